@@ -1,0 +1,42 @@
+#include "framework/app.h"
+
+namespace rdz::framework {
+
+App::App(platform::Platform& platform, AppConfig config, const StoredTable& files)
+    : platform_(platform),
+      config_(std::move(config)),
+      pages_(files, build_policy(config_.policy), "/" + config_.page) {}
+
+bool App::is_app_page(const std::string& uri) {
+  std::string origin = std::string(kAppOrigin) + "/";
+  return uri.rfind(origin, 0) == 0;
+}
+
+Status App::build(const std::string& data_dir, const std::string& injected_script,
+                  platform::MessageHandler messages) {
+  platform::WebContextOptions web;
+  web.app_scheme = kAppScheme;
+  web.data_dir = data_dir;
+  web.injected_script = injected_script;
+  web.message_channel = kMessageChannel;
+  web.developer_tools = !build_settings().release();
+  const PageServer* pages = &pages_;
+  if (auto s = platform_.configure_web(
+          web, [pages](const std::string& path) { return pages->serve(path); }, std::move(messages));
+      !s)
+    return s;
+  for (auto options : config_.windows) {
+    options.url = std::string(kAppOrigin) + "/" + config_.page;
+    auto window = platform_.create_window(options);
+    if (!window) return err("window " + options.label + ": " + window.error());
+    windows_[options.label] = std::move(*window);
+  }
+  return ok();
+}
+
+platform::Window* App::window(const std::string& label) const {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace rdz::framework

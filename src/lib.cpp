@@ -1,0 +1,83 @@
+#include "lib.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "framework/app.h"
+#include "framework/config.h"
+#include "framework/paths.h"
+#include "framework/stored_files.h"
+#include "platform/gtk/gtk_platform.h"
+#ifdef RDZ_TEST_BUILD
+#include "framework/test_control.h"
+#endif
+
+namespace rdz {
+namespace {
+
+constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+
+struct ContextJob {
+  std::optional<Result<framework::AppConfig>> config;
+};
+
+// The application context is built on a thread with a large stack of its own
+// and joined before anything else happens.
+Result<framework::AppConfig> build_context() {
+  ContextJob job;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kContextStack);
+  pthread_t thread;
+  int rc = pthread_create(
+      &thread, &attr,
+      [](void* data) -> void* {
+        auto* j = static_cast<ContextJob*>(data);
+        j->config.emplace(framework::load_config());
+        return nullptr;
+      },
+      &job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) return err(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
+  pthread_join(thread, nullptr);
+  return std::move(*job.config);
+}
+
+}  // namespace
+
+int run() {
+  auto config = build_context();
+  if (!config) {
+    std::cerr << "building the generated application context failed: " << config.error() << "\n";
+    return 101;
+  }
+  auto platform = platform::gtk::make_platform();
+  if (!platform) {
+    std::cerr << "error while building Rarederuza: " << platform.error() << "\n";
+    return 1;
+  }
+  auto data = framework::data_dir(config->identifier);
+  if (!data) {
+    std::cerr << "error while building Rarederuza: " << data.error() << "\n";
+    return 1;
+  }
+  framework::App app(**platform, std::move(*config), framework::app_files());
+  auto built = app.build(*data, "", [](platform::PageMessage message) {
+    message.reply(err("not allowed"));
+  });
+  if (!built) {
+    std::cerr << "error while building Rarederuza: " << built.error() << "\n";
+    return 1;
+  }
+#ifdef RDZ_TEST_BUILD
+  if (auto s = framework::start_test_control(app); !s) std::cerr << s.error() << "\n";
+#endif
+  if (auto* main = app.window("main")) (void)main->show();
+  return (*platform)->run();
+}
+
+}  // namespace rdz

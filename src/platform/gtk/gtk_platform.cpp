@@ -1,0 +1,551 @@
+#include "platform/gtk/gtk_platform.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+// Xlib defines Status as a macro; ours is a type.
+#undef Status
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace rdz::platform::gtk {
+namespace {
+
+// Timer throttling of hidden pages; the main view keeps its timers at full
+// rate while hidden so the app engine keeps publishing.
+constexpr const char* kThrottlingFeatures[] = {
+    "HiddenPageDOMTimerThrottling",
+    "HiddenPageDOMTimerThrottlingAutoIncreases",
+    "DOMTimersThrottling",
+};
+
+class GtkWebView;
+
+struct WebShared {
+  WebKitWebContext* context = nullptr;
+  WebContextOptions options;
+  PageHandler pages;
+  MessageHandler messages;
+};
+
+class GtkWebViewImpl : public WebView {
+ public:
+  explicit GtkWebViewImpl(WebKitWebView* view) : view_(view) {}
+
+  void load(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
+
+  void run_script(const std::string& script) override {
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  }
+
+  void run_script_for_result(const std::string& script,
+                             std::function<void(Result<std::string>)> done) override {
+    auto* callback = new std::function<void(Result<std::string>)>(std::move(done));
+    webkit_web_view_call_async_javascript_function(
+        view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<std::function<void(Result<std::string>)>> cb(
+              static_cast<std::function<void(Result<std::string>)>*>(data));
+          GError* error = nullptr;
+          JSCValue* value =
+              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result,
+                                                                  &error);
+          if (!value) {
+            std::string text = error ? error->message : "script failed";
+            if (error) g_error_free(error);
+            (*cb)(err(text));
+            return;
+          }
+          char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+          std::string out = json ? json : "null";
+          g_free(json);
+          g_object_unref(value);
+          (*cb)(out);
+        },
+        callback);
+  }
+
+  std::string uri() const override {
+    const char* u = webkit_web_view_get_uri(view_);
+    return u ? u : "";
+  }
+
+ private:
+  WebKitWebView* view_;
+};
+
+class GtkWindowImpl : public Window {
+ public:
+  GtkWindowImpl(WebShared& web, const WindowOptions& options) : options_(options) {
+    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    g_object_ref_sink(window_);
+    gtk_window_set_title(window_, options.title.c_str());
+    gtk_window_set_default_size(window_, static_cast<int>(options.size.width),
+                                static_cast<int>(options.size.height));
+    gtk_window_set_resizable(window_, options.resizable);
+    gtk_window_set_decorated(window_, options.decorations);
+    gtk_window_set_keep_above(window_, options.always_on_top);
+    gtk_window_set_skip_taskbar_hint(window_, options.skip_taskbar);
+    gtk_window_set_skip_pager_hint(window_, options.skip_taskbar);
+    if (options.all_workspaces) gtk_window_stick(window_);
+    if (!options.focused) {
+      // A floating window that never steals focus from the user's work.
+      gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_UTILITY);
+      gtk_window_set_accept_focus(window_, FALSE);
+      gtk_window_set_focus_on_map(window_, FALSE);
+    }
+    if (options.transparent) {
+      GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
+      if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen))
+        gtk_widget_set_visual(GTK_WIDGET(window_), visual);
+      gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+    }
+
+    manager_ = webkit_user_content_manager_new();
+    if (!web.options.injected_script.empty()) {
+      auto* script = webkit_user_script_new(web.options.injected_script.c_str(),
+                                            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
+                                            nullptr);
+      webkit_user_content_manager_add_script(manager_, script);
+      webkit_user_script_unref(script);
+    }
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web.context,
+                                         "user-content-manager", manager_, nullptr));
+    web_ = &web;
+    view_impl_ = std::make_unique<GtkWebViewImpl>(view_);
+    configure_view(options);
+    if (!web.options.message_channel.empty()) {
+      std::string signal = "script-message-with-reply-received::" + web.options.message_channel;
+      g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
+      webkit_user_content_manager_register_script_message_handler_with_reply(
+          manager_, web.options.message_channel.c_str(), nullptr);
+    }
+    if (!options.resizable)
+      gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(options.size.width),
+                                  static_cast<int>(options.size.height));
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_widget_show(GTK_WIDGET(view_));
+    (void)set_min_size(options.min_size);
+
+    g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+    g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+    g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
+    g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state), this);
+    g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+    gtk_widget_realize(GTK_WIDGET(window_));
+    if (!options.url.empty()) view_impl_->load(options.url);
+  }
+
+  ~GtkWindowImpl() override {
+    gtk_widget_destroy(GTK_WIDGET(window_));
+    g_object_unref(window_);
+    g_object_unref(manager_);
+  }
+
+  const std::string& label() const override { return options_.label; }
+  WebView& webview() override { return *view_impl_; }
+
+  Status show() override {
+    gtk_widget_show(GTK_WIDGET(window_));
+    return ok();
+  }
+  Status hide() override {
+    gtk_widget_hide(GTK_WIDGET(window_));
+    return ok();
+  }
+  Result<bool> is_visible() const override { return gtk_widget_get_visible(GTK_WIDGET(window_)) != 0; }
+  Result<bool> is_minimized() const override { return minimized_; }
+  Status unminimize() override {
+    gtk_window_deiconify(window_);
+    return ok();
+  }
+  Result<bool> is_focused() const override { return gtk_window_is_active(window_) != 0; }
+  Status focus() override {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    guint32 time = gdk ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
+    gtk_window_present_with_time(window_, time);
+    if (gdk) gdk_window_focus(gdk, time);
+    return ok();
+  }
+  Status set_accept_focus(bool on) override {
+    gtk_window_set_accept_focus(window_, on);
+    return ok();
+  }
+  Status toggle_maximize() override {
+    if (!options_.maximizable) return err("window " + options_.label + " cannot be maximized");
+    if (gtk_window_is_maximized(window_))
+      gtk_window_unmaximize(window_);
+    else
+      gtk_window_maximize(window_);
+    return ok();
+  }
+  Status start_drag() override {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    int x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    guint32 time = gdk ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
+    gtk_window_begin_move_drag(window_, 1, x, y, time);
+    return ok();
+  }
+  Result<Point> position() const override {
+    int x = 0, y = 0;
+    gtk_window_get_position(window_, &x, &y);
+    return Point{double(x), double(y)};
+  }
+  Status set_position(Point p) override {
+    gtk_window_move(window_, static_cast<int>(p.x), static_cast<int>(p.y));
+    return ok();
+  }
+  Result<Size> size() const override {
+    int w = 0, h = 0;
+    gtk_window_get_size(window_, &w, &h);
+    return Size{double(w), double(h)};
+  }
+  Status set_size(Size s) override {
+    if (!options_.resizable)
+      gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(s.width),
+                                  static_cast<int>(s.height));
+    gtk_window_resize(window_, static_cast<int>(s.width), static_cast<int>(s.height));
+    return ok();
+  }
+  Status set_min_size(std::optional<Size> s) override {
+    GdkGeometry geometry{};
+    if (s) {
+      geometry.min_width = static_cast<int>(s->width);
+      geometry.min_height = static_cast<int>(s->height);
+    }
+    gtk_window_set_geometry_hints(window_, nullptr, s ? &geometry : nullptr,
+                                  s ? GDK_HINT_MIN_SIZE : GdkWindowHints(0));
+    return ok();
+  }
+  Result<double> scale_factor() const override {
+    return double(gtk_widget_get_scale_factor(GTK_WIDGET(window_)));
+  }
+  Result<Monitor> current_monitor() const override;
+  Status set_input_region(const std::optional<std::vector<Rect>>& rects) override {
+    input_region_ = rects;
+    apply_input_region();
+    return ok();
+  }
+  void on_event(std::function<void(WindowEvent&)> handler) override {
+    handlers_.push_back(std::move(handler));
+  }
+  std::uint64_t native_id() const override {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    return gdk ? gdk_x11_window_get_xid(gdk) : 0;
+  }
+
+ private:
+  void configure_view(const WindowOptions& options) {
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_enable_developer_extras(settings, web_->options.developer_tools);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    if (!options.background_throttling) {
+      WebKitFeatureList* features = webkit_settings_get_all_features();
+      for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features, i);
+        for (const char* name : kThrottlingFeatures)
+          if (g_strcmp0(webkit_feature_get_identifier(feature), name) == 0)
+            webkit_settings_set_feature_enabled(settings, feature, FALSE);
+      }
+      webkit_feature_list_unref(features);
+    }
+    if (options.transparent) {
+      GdkRGBA clear{0, 0, 0, 0};
+      webkit_web_view_set_background_color(view_, &clear);
+    }
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  }
+
+  void apply_input_region() {
+    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    if (!gdk) return;
+    if (!input_region_) {
+      gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
+      return;
+    }
+    cairo_region_t* region = cairo_region_create();
+    for (const auto& r : *input_region_) {
+      cairo_rectangle_int_t rect{static_cast<int>(r.x), static_cast<int>(r.y),
+                                 static_cast<int>(r.width + 0.999), static_cast<int>(r.height + 0.999)};
+      cairo_region_union_rectangle(region, &rect);
+    }
+    gdk_window_input_shape_combine_region(gdk, region, 0, 0);
+    cairo_region_destroy(region);
+  }
+
+  void emit(WindowEvent::Kind kind, bool* prevent = nullptr) {
+    WindowEvent event{kind, prevent};
+    for (auto& handler : handlers_) handler(event);
+  }
+
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    bool prevent = false;
+    self->emit(WindowEvent::Kind::close_requested, &prevent);
+    // The three windows live as long as the program: closing hides.
+    if (!prevent) gtk_widget_hide(GTK_WIDGET(self->window_));
+    return TRUE;
+  }
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure* e, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    if (e->x != self->last_x_ || e->y != self->last_y_) {
+      self->last_x_ = e->x;
+      self->last_y_ = e->y;
+      self->emit(WindowEvent::Kind::moved);
+    }
+    if (e->width != self->last_w_ || e->height != self->last_h_) {
+      self->last_w_ = e->width;
+      self->last_h_ = e->height;
+      self->emit(WindowEvent::Kind::resized);
+    }
+    return FALSE;
+  }
+  static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    static_cast<GtkWindowImpl*>(self_ptr)->emit(WindowEvent::Kind::focused);
+    return FALSE;
+  }
+  static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    static_cast<GtkWindowImpl*>(self_ptr)->emit(WindowEvent::Kind::unfocused);
+    return FALSE;
+  }
+  static gboolean on_state(GtkWidget*, GdkEventWindowState* e, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    if (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
+      self->minimized_ = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+      self->emit(self->minimized_ ? WindowEvent::Kind::minimized : WindowEvent::Kind::restored);
+    }
+    return FALSE;
+  }
+  static void on_realize(GtkWidget*, gpointer self_ptr) {
+    static_cast<GtkWindowImpl*>(self_ptr)->apply_input_region();
+  }
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      auto* action = webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      std::string prefix = self->web_->options.app_scheme + ":";
+      if (!uri || std::string(uri).rfind(prefix, 0) != 0) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+    }
+    return FALSE;
+  }
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+    PageMessage message;
+    message.window_label = self->options_.label;
+    message.page_uri = self->view_impl_->uri();
+    message.body = text ? text : "null";
+    g_free(text);
+    webkit_script_message_reply_ref(reply);
+    JSCContext* context = jsc_value_get_context(value);
+    g_object_ref(context);
+    message.reply = [reply, context](Result<std::string> answer) {
+      if (answer) {
+        JSCValue* result = jsc_value_new_from_json(context, answer->c_str());
+        if (!result) result = jsc_value_new_null(context);
+        webkit_script_message_reply_return_value(reply, result);
+        g_object_unref(result);
+      } else {
+        webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
+      }
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    };
+    self->web_->messages(std::move(message));
+    return TRUE;
+  }
+
+  WindowOptions options_;
+  GtkWindow* window_ = nullptr;
+  WebKitUserContentManager* manager_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebShared* web_ = nullptr;
+  std::unique_ptr<GtkWebViewImpl> view_impl_;
+  std::vector<std::function<void(WindowEvent&)>> handlers_;
+  std::optional<std::vector<Rect>> input_region_;
+  bool minimized_ = false;
+  int last_x_ = -1, last_y_ = -1, last_w_ = -1, last_h_ = -1;
+};
+
+Monitor describe(GdkMonitor* monitor) {
+  GdkRectangle geometry, workarea;
+  gdk_monitor_get_geometry(monitor, &geometry);
+  gdk_monitor_get_workarea(monitor, &workarea);
+  Monitor m;
+  const char* model = gdk_monitor_get_model(monitor);
+  m.model = model ? model : "";
+  m.scale = gdk_monitor_get_scale_factor(monitor);
+  m.frame = {double(geometry.x), double(geometry.y), double(geometry.width), double(geometry.height)};
+  m.work_area = {double(workarea.x), double(workarea.y), double(workarea.width), double(workarea.height)};
+  m.physical_width = static_cast<int>(geometry.width * m.scale);
+  m.physical_height = static_cast<int>(geometry.height * m.scale);
+  return m;
+}
+
+Result<Monitor> GtkWindowImpl::current_monitor() const {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr;
+  if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return err("no display");
+  return describe(monitor);
+}
+
+class GtkPlatform : public Platform {
+ public:
+  Status configure_web(const WebContextOptions& options, PageHandler pages,
+                       MessageHandler messages) override {
+    web_.options = options;
+    web_.pages = std::move(pages);
+    web_.messages = std::move(messages);
+    std::string data = options.data_dir + "/webkit";
+    std::string cache = options.data_dir + "/webkit-cache";
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    web_.context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    webkit_web_context_set_cache_model(web_.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_.context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, options.app_scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, options.app_scheme.c_str());
+    webkit_web_context_register_uri_scheme(web_.context, options.app_scheme.c_str(), on_scheme_request,
+                                           this, nullptr);
+    return ok();
+  }
+
+  Result<std::unique_ptr<Window>> create_window(const WindowOptions& options) override {
+    if (!web_.context) return err("the web context is not configured");
+    return std::unique_ptr<Window>(std::make_unique<GtkWindowImpl>(web_, options));
+  }
+
+  std::vector<Monitor> monitors() const override {
+    std::vector<Monitor> out;
+    GdkDisplay* display = gdk_display_get_default();
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+      out.push_back(describe(gdk_display_get_monitor(display, i)));
+    return out;
+  }
+
+  Result<Point> cursor_position() const override {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    if (!seat) return err("no pointer");
+    int x = 0, y = 0;
+    gdk_device_get_position(gdk_seat_get_pointer(seat), nullptr, &x, &y);
+    return Point{double(x), double(y)};
+  }
+
+  void post_main(std::function<void()> task) override {
+    auto* heap = new std::function<void()>(std::move(task));
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  }
+
+  TimerId schedule(std::chrono::milliseconds delay, std::function<void()> task) override {
+    auto id = next_timer_++;
+    auto* entry = new TimerEntry{this, id, std::move(task)};
+    guint source = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(std::max<long long>(0, delay.count())),
+        [](gpointer data) -> gboolean {
+          auto* e = static_cast<TimerEntry*>(data);
+          e->owner->timers_.erase(e->id);
+          e->task();
+          return G_SOURCE_REMOVE;
+        },
+        entry, [](gpointer data) { delete static_cast<TimerEntry*>(data); });
+    timers_[id] = source;
+    return id;
+  }
+
+  void cancel(TimerId id) override {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    g_source_remove(it->second);
+    timers_.erase(it);
+  }
+
+  Clock::time_point now() const override { return Clock::now(); }
+
+  int run() override {
+    gtk_main();
+    return exit_code_;
+  }
+
+  void quit(int exit_code) override {
+    exit_code_ = exit_code;
+    gtk_main_quit();
+  }
+
+ private:
+  struct TimerEntry {
+    GtkPlatform* owner;
+    TimerId id;
+    std::function<void()> task;
+  };
+
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
+    auto* self = static_cast<GtkPlatform*>(self_ptr);
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    PageResponse page = self->web_.pages(path ? path : "/");
+    GBytes* bytes = g_bytes_new(page.body.data(), page.body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(page.body.size()));
+    webkit_uri_scheme_response_set_status(response, page.status, nullptr);
+    webkit_uri_scheme_response_set_content_type(response, page.content_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    for (const auto& [name, value] : page.headers)
+      soup_message_headers_append(headers, name.c_str(), value.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  WebShared web_;
+  std::map<TimerId, guint> timers_;
+  TimerId next_timer_ = 1;
+  int exit_code_ = 0;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Platform>> make_platform() {
+  // Global placement, the global cursor and input shapes need X11.
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr))
+    return err("cannot open a display: Rarederuza needs an X11 or XWayland desktop (is DISPLAY set?)");
+  return std::unique_ptr<Platform>(std::make_unique<GtkPlatform>());
+}
+
+}  // namespace rdz::platform::gtk

@@ -1,0 +1,115 @@
+// Drives the test build of the real program through its control socket.
+// Use inside scripts/with-desktop (it provides DISPLAY, D-Bus and a keyring).
+import { spawn, execFileSync } from "node:child_process";
+import { once } from "node:events";
+import { mkdtempSync, existsSync } from "node:fs";
+import net from "node:net";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+
+const root = path.resolve(import.meta.dirname, "../../..");
+export const binary = process.env.RDZ_TEST_BINARY ?? path.join(root, "build/dev/rarederuza-test");
+
+export class Shell {
+  static async start({ env = {} } = {}) {
+    const dir = mkdtempSync(path.join(tmpdir(), "rdz-shell-"));
+    const socketPath = path.join(dir, "control.sock");
+    const child = spawn(binary, [], {
+      env: { ...process.env, RDZ_TEST_CONTROL: socketPath, ...env },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    const shell = new Shell(child, socketPath);
+    child.stdout.on("data", (d) => (shell.stdout += d));
+    child.stderr.on("data", (d) => (shell.stderr += d));
+    for (let i = 0; i < 200 && !existsSync(socketPath); i++) {
+      if (child.exitCode !== null) break;
+      await sleep(25);
+    }
+    if (!existsSync(socketPath)) {
+      child.kill("SIGKILL");
+      throw new Error(`the program did not start: ${shell.stderr}`);
+    }
+    await shell.connect();
+    return shell;
+  }
+
+  constructor(child, socketPath) {
+    this.child = child;
+    this.socketPath = socketPath;
+    this.stdout = "";
+    this.stderr = "";
+    this.pending = [];
+    this.buffer = "";
+  }
+
+  async connect() {
+    this.socket = net.createConnection(this.socketPath);
+    await once(this.socket, "connect");
+    this.socket.setEncoding("utf8");
+    this.socket.on("data", (chunk) => {
+      this.buffer += chunk;
+      let nl;
+      while ((nl = this.buffer.indexOf("\n")) >= 0) {
+        const line = this.buffer.slice(0, nl);
+        this.buffer = this.buffer.slice(nl + 1);
+        this.pending.shift()?.(JSON.parse(line));
+      }
+    });
+  }
+
+  request(message) {
+    return new Promise((resolve, reject) => {
+      this.pending.push((answer) => (answer.ok ? resolve(answer.value) : reject(new Error(answer.error))));
+      this.socket.write(JSON.stringify(message) + "\n");
+    });
+  }
+
+  /** Runs the body of an async function in a window's page and returns its result. */
+  eval(window, script) {
+    return this.request({ op: "eval", window, script });
+  }
+
+  /** Waits until a script returns a truthy value in a window. */
+  async waitFor(window, script, { timeout = 10000, interval = 50 } = {}) {
+    const end = Date.now() + timeout;
+    let last;
+    while (Date.now() < end) {
+      try {
+        last = await this.eval(window, script);
+        if (last) return last;
+      } catch (e) {
+        last = e;
+      }
+      await sleep(interval);
+    }
+    throw new Error(`timed out waiting in ${window} for ${script} (last: ${last})`);
+  }
+
+  windows() {
+    return this.request({ op: "windows" });
+  }
+
+  async xid(label) {
+    const list = await this.windows();
+    return list.find((w) => w.label === label)?.xid;
+  }
+
+  /** Reads an X property of a window with xprop. */
+  xprop(xid, ...props) {
+    return execFileSync("xprop", ["-id", String(xid), ...props], { encoding: "utf8" });
+  }
+
+  async stop() {
+    if (this.child.exitCode !== null) return this.child.exitCode;
+    const exited = once(this.child, "exit");
+    try {
+      await Promise.race([this.request({ op: "quit" }), sleep(2000)]);
+    } catch {}
+    const timer = setTimeout(() => this.child.kill("SIGKILL"), 3000);
+    await exited;
+    clearTimeout(timer);
+    this.socket?.destroy();
+    return this.child.exitCode;
+  }
+}
