@@ -1,5 +1,12 @@
+/// <reference types="vitest/config" />
+import { readFileSync } from "node:fs";
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
+
+// The one application version every window reports; a build may override it.
+process.env.VITE_APP_VERSION ||= (
+  JSON.parse(readFileSync(new URL("./package.json", import.meta.url), "utf8")) as { version: string }
+).version;
 
 // Every file the program stores is named name-hash.ext under assets/, so a
 // changed file always gets a new name and the table can be built from the

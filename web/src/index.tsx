@@ -1,10 +1,35 @@
-import { createRoot } from "react-dom/client";
+// Boot: every window loads this page and shows the one view its label names.
+// Each view is its own chunk, so a window downloads and parses only its own.
 
-// Placeholder boot until view routing lands: shows which window this is.
-const label =
-  (globalThis as { __RDZ__?: { label?: string } }).__RDZ__?.label ??
-  new URLSearchParams(location.search).get("window") ??
-  "main";
-document.documentElement.dataset.view = label;
-const root = document.getElementById("root");
-if (root) createRoot(root).render(<div id="boot">Rarederuza</div>);
+import type { ComponentType } from "react";
+import { createRoot } from "react-dom/client";
+import { windowKind, type WindowKind } from "./shared/bridge";
+import { CrashBoundary, initCrashReporting } from "./shared/crashReporting";
+import { DragStrip } from "./shared/dragStrip";
+import "./styles/base.css";
+
+const views: Record<WindowKind, () => Promise<ComponentType>> = {
+  main: () => import("./MainWindow/MainWindow").then((m) => m.MainWindow),
+  overlay: () => import("./Overlay/Overlay").then((m) => m.Overlay),
+  panel: () => import("./Panel/Panel").then((m) => m.Panel),
+};
+
+const kind = windowKind();
+initCrashReporting(kind);
+document.documentElement.dataset.view = kind;
+
+views[kind]().then(
+  (View) => {
+    const root = document.getElementById("root");
+    if (!root) return;
+    createRoot(root).render(
+      <CrashBoundary>
+        {kind === "main" && <DragStrip />}
+        <View />
+      </CrashBoundary>,
+    );
+  },
+  // A view that cannot be loaded leaves the window empty (or transparent);
+  // reloading would not bring back a file missing from the program.
+  () => {},
+);
