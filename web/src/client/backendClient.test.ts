@@ -8,6 +8,12 @@ async function loadPage() {
   vi.stubEnv("VITE_BUILD_ENV", "test");
   vi.stubEnv("VITE_BACKEND_URL", "");
   vi.stubEnv("VITE_BACKEND_KEY", "anon-key");
+  // Each reload is another client on the same storage key, which the auth
+  // library warns about; here that is the point.
+  const warn = console.warn;
+  vi.spyOn(console, "warn").mockImplementation((...args: unknown[]) => {
+    if (!String(args[0]).includes("Multiple GoTrueClient instances")) warn(...args);
+  });
   const page = await import("./backendClient");
   loaded.push(page);
   return page;
@@ -48,6 +54,7 @@ describe("the page's backend client", () => {
     for (const page of loaded.splice(0)) page.backendClient.auth.stopAutoRefresh();
     vi.unstubAllEnvs();
     vi.unstubAllGlobals();
+    vi.restoreAllMocks();
     localStorage.clear();
     delete window.__RDZ_INTERNALS__;
   });
@@ -99,14 +106,12 @@ describe("the page's backend client", () => {
   });
 
   it("clears both keys inside the shell even when the first removal fails", async () => {
-    const shell = fakeShell(
-      new Map([
-        ["sb-127-auth-token", "{}"],
-        ["sb-127-auth-token-code-verifier", "v"],
-      ]),
-    );
+    const shell = fakeShell();
     shell.install();
     const page = await loadPage();
+    await page.backendClient.auth.getSession(); // let start-up settle
+    shell.keyring.set("sb-127-auth-token", "{}");
+    shell.keyring.set("sb-127-auth-token-code-verifier", "v");
     const removals = () => shell.calls.filter((c) => c.command === "secure_remove").map((c) => c.args.key);
     const already = removals().length;
     shell.failNext("secure_remove", "keyring locked");
