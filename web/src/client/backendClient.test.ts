@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeShell } from "./fakeShell";
+import { fakeKeyringShell } from "./fakeKeyringShell";
 
 // The module builds its client when it is loaded, like a page does; each test
 // loads a fresh copy, and a second load over the same keyring is a restart.
@@ -69,7 +69,7 @@ describe("the page's backend client", () => {
   it("keeps an e-mail code sign-in in the keyring and finds it again after a restart", async () => {
     const service = authService();
     vi.stubGlobal("fetch", service.fetch);
-    const shell = fakeShell();
+    const shell = fakeKeyringShell();
     shell.install();
     const page = await loadPage();
 
@@ -97,7 +97,7 @@ describe("the page's backend client", () => {
 
   it("lets a keyring failure reach the caller instead of reading as signed out", async () => {
     vi.stubGlobal("fetch", authService().fetch);
-    const shell = fakeShell();
+    const shell = fakeKeyringShell();
     shell.install();
     const page = await loadPage();
     await page.backendClient.auth.getSession(); // let start-up settle
@@ -106,7 +106,7 @@ describe("the page's backend client", () => {
   });
 
   it("clears both keys inside the shell even when the first removal fails", async () => {
-    const shell = fakeShell();
+    const shell = fakeKeyringShell();
     shell.install();
     const page = await loadPage();
     await page.backendClient.auth.getSession(); // let start-up settle

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeShell, type FakeShell } from "./fakeShell";
+import { fakeKeyringShell, type FakeKeyringShell } from "./fakeKeyringShell";
 import { clearSessionKeys, SecureSessionStorage } from "./secureSessionStorage";
 
 const KEYS = ["sb-127-auth-token", "sb-127-auth-token-code-verifier"];
@@ -11,9 +11,9 @@ afterEach(() => {
 });
 
 describe("SecureSessionStorage inside the shell", () => {
-  let shell: FakeShell;
+  let shell: FakeKeyringShell;
   beforeEach(() => {
-    shell = fakeShell();
+    shell = fakeKeyringShell();
     shell.install();
   });
 
@@ -71,7 +71,7 @@ describe("SecureSessionStorage in a plain browser", () => {
 
 describe("clearing the stored session", () => {
   it("still removes the verifier when the first removal fails, then fails with that error", async () => {
-    const shell = fakeShell(new Map([[KEYS[0]!, "session"], [KEYS[1]!, "verifier"]]));
+    const shell = fakeKeyringShell(new Map([[KEYS[0]!, "session"], [KEYS[1]!, "verifier"]]));
     shell.install();
     shell.failNext("secure_remove", "keyring locked");
     await expect(clearSessionKeys(SecureSessionStorage, KEYS)).rejects.toThrow("keyring locked");
@@ -83,7 +83,7 @@ describe("clearing the stored session", () => {
   });
 
   it("reports the first of two failures", async () => {
-    const shell = fakeShell();
+    const shell = fakeKeyringShell();
     shell.install();
     shell.failNext("secure_remove", "first");
     shell.failNext("secure_remove", "second");
@@ -91,7 +91,7 @@ describe("clearing the stored session", () => {
   });
 
   it("inside the shell leaves local storage alone", async () => {
-    const shell = fakeShell(new Map([[KEYS[0]!, "session"]]));
+    const shell = fakeKeyringShell(new Map([[KEYS[0]!, "session"]]));
     shell.install();
     localStorage.setItem("sb-other-auth-token", "x");
     await clearSessionKeys(SecureSessionStorage, KEYS);

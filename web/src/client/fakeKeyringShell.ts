@@ -3,7 +3,7 @@
 
 import type { ShellInternals } from "../shared/internals";
 
-export interface FakeShell {
+export interface FakeKeyringShell {
   internals: ShellInternals;
   /** What the keyring holds, by key. Shared across page reloads in a test. */
   keyring: Map<string, string>;
@@ -15,8 +15,8 @@ export interface FakeShell {
   uninstall(): void;
 }
 
-export function fakeShell(keyring = new Map<string, string>()): FakeShell {
-  const calls: FakeShell["calls"] = [];
+export function fakeKeyringShell(keyring = new Map<string, string>()): FakeKeyringShell {
+  const calls: FakeKeyringShell["calls"] = [];
   const failures = new Map<string, string[]>();
   const internals: ShellInternals = {
     label: "main",
