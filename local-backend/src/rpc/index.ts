@@ -1,0 +1,20 @@
+import { registerAccount } from "./account.js";
+import { registerChat } from "./chat.js";
+import { registerDesk } from "./desk.js";
+import { registerLooks } from "./looks.js";
+import { registerNotifications } from "./notifications.js";
+import { Registry } from "./registry.js";
+import { registerReplies } from "./replies.js";
+import { registerRooms } from "./rooms.js";
+
+export function buildRegistry(): Registry {
+  const r = new Registry();
+  registerAccount(r);
+  registerLooks(r);
+  registerRooms(r);
+  registerDesk(r);
+  registerChat(r);
+  registerReplies(r);
+  registerNotifications(r);
+  return r;
+}
