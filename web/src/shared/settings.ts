@@ -16,6 +16,12 @@ export interface Settings {
   readonly analyticsHost: string;
   /** The crash-reporting address (DSN); empty turns crash reporting off. */
   readonly crashDsn: string;
+  /** The maker's legal pages (terms and privacy). */
+  readonly legalUrl: string;
+  /** Where the user downloads a new version by hand. */
+  readonly downloadUrl: string;
+  /** The self-update manifest's address. */
+  readonly updateEndpoint: string;
   /** The application version, "unknown" when the build did not say. */
   readonly appVersion: string;
   readonly buildEnv: BuildEnv;
@@ -28,6 +34,7 @@ function text(env: Env, name: string): string {
   return typeof value === "string" ? value.trim() : "";
 }
 
+// The native build names its release builds "release".
 function buildEnvOf(value: string): BuildEnv {
   return value === "development" || value === "test" ? value : "production";
 }
@@ -40,6 +47,9 @@ export function readSettings(env: Env): Settings {
     analyticsKey: text(env, "VITE_ANALYTICS_KEY"),
     analyticsHost: text(env, "VITE_ANALYTICS_HOST"),
     crashDsn: text(env, "VITE_CRASH_DSN"),
+    legalUrl: text(env, "VITE_LEGAL_URL"),
+    downloadUrl: text(env, "VITE_DOWNLOAD_URL"),
+    updateEndpoint: text(env, "VITE_UPDATE_ENDPOINT"),
     appVersion: text(env, "VITE_APP_VERSION") || "unknown",
     buildEnv: buildEnvOf(text(env, "VITE_BUILD_ENV")),
   };
