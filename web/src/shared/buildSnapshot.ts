@@ -9,25 +9,18 @@ import {
   type RoomMember,
 } from "./seatModel";
 import type {
-  AccountInfo,
   AppCommand,
   AppCommandType,
   AppSnapshot,
-  AuthState,
   ChatLine,
   ChatState,
-  ConnectionState,
   DoneLine,
   EpochMs,
   FocusSession,
-  InviteShare,
   IsoTime,
   Look,
-  OAuthProvider,
-  OnboardingState,
   OverlayBackground,
   OverlayLayoutMode,
-  OverlayResult,
   OverlaySize,
   OverlayStyleName,
   PlayEntry,
@@ -188,42 +181,34 @@ export function orderChatLines<T extends { id: string; createdAt: IsoTime }>(lin
 
 // ---- The snapshot ------------------------------------------------------------
 
+/** Fields the engine holds exactly as the snapshot shows them. */
+type CopiedFields =
+  | "auth" | "onboarding" | "account" | "oauthProvider" | "error" | "notice" | "deskTaken" | "connection"
+  | "invite" | "overlayResult" | "discussionsRev" | "features" | "mentionUnread";
+
 /** The engine's working state, as far as a snapshot shows it. */
-export interface SnapshotSource {
-  auth: AuthState;
+export interface SnapshotSource extends Pick<AppSnapshot, CopiedFields> {
   userId: string | null;
   profile: { name: string; avatarId: number | null; roomTheme: string; checkedInToday: boolean } | null;
   /** Set while the terms prompt waits for the user. */
   consent: { busy: boolean; error: string | null } | null;
-  onboarding: OnboardingState | null;
-  account: AccountInfo;
-  oauthProvider: OAuthProvider | null;
-  error: string | null;
-  notice: string | null;
   busyCount: number;
   room: { id: string; name: string; seatCount: number; chatMuted: boolean } | null;
   rooms: readonly RoomSummary[];
   members: readonly RoomMember[];
   /** Optimistic desk commands in start order. */
   optimistic: ReadonlyArray<{ command: AppCommand; slow: boolean; stillTrying: boolean }>;
-  deskTaken: boolean;
-  connection: ConnectionState;
   doneConfirmed: readonly DoneLine[];
   donePending: readonly DoneLine[];
-  invite: InviteShare | null;
-  overlayResult: OverlayResult | null;
   cheeredUsers: Iterable<string>;
   onIt: Readonly<Record<string, ReadonlyArray<{ userId: string; name: string }>>>;
-  discussionsRev: number;
   myFocus: FocusSession | null;
   /** Other members' sessions from presence. */
   presenceFocus: Readonly<Record<string, FocusSession>>;
   plays: readonly PlayEntry[];
   /** The user's last poke time per target. */
   pokeTimes: Readonly<Record<string, EpochMs>>;
-  features: { focus: boolean; play: boolean };
   chat: ChatInternal;
-  mentionUnread: number;
   /** The looks cache: user id -> look. */
   looks: Readonly<Record<string, Look | null>>;
   /** The user's own look kept on this device. */
