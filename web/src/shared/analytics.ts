@@ -204,7 +204,7 @@ export function createAnalytics(deps: AnalyticsDeps): Analytics {
     },
 
     identify(id) {
-      if (id !== userId) userId = id;
+      userId = id;
       if (consent === "on") {
         if (initialised) client.identify(id);
         deps.setCrashUser(id);
