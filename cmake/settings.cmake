@@ -38,6 +38,7 @@ set(RDZ_UPDATE_ENDPOINT "https://updates.rarederuza.app/latest.json" CACHE STRIN
 set(RDZ_UPDATE_PUBKEY "" CACHE STRING "update signing public key (minisign, base64 of the key file)")
 set(RDZ_LEGAL_URL "https://rarederuza.app/legal" CACHE STRING "terms and privacy address")
 set(RDZ_DOWNLOAD_URL "https://rarederuza.app/download" CACHE STRING "download page address")
+set(RDZ_SUPPORT_EMAIL "support@rarederuza.app" CACHE STRING "support e-mail address")
 
 if(RDZ_BUILD_ENV STREQUAL "release")
   if(NOT RDZ_BACKEND_URL MATCHES "^https://")

@@ -28,6 +28,9 @@ struct Settings {
   std::string local_backend;        // loopback origin of the local backend
   std::string update_endpoint;
   std::string update_public_key;
+  std::string legal_url;            // the maker's site; terms and privacy pages lie under it
+  std::string download_url;         // the product's download page
+  std::string support_email;
   bool release() const { return build_env == "release"; }
 };
 
