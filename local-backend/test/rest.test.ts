@@ -83,7 +83,7 @@ describe("remote procedures", () => {
       headers: { apikey: server.anonKey, authorization: "Bearer a.b.c", "content-type": "application/json" },
       body: "{}",
     });
-    expect((await res.json()).code).toBe("PGRST301");
+    expect(((await res.json()) as { code: string }).code).toBe("PGRST301");
     const nokey = await fetch(`${server.url}/rest/v1/rpc/get_me`, { method: "POST", body: "{}" });
     expect(nokey.status).toBe(401);
   });
