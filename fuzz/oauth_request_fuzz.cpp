@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(route.payload.code.has_value() != route.payload.error.has_value());
     const auto& value = route.payload.code ? *route.payload.code : *route.payload.error;
     check(!value.empty() && valid_utf8(value));
-    (void)to_json(route.payload).dump();
+    (void)nlohmann::json(route.payload).dump();
   }
   // The same bytes as the query of a request carrying the right state.
   std::string head = "GET /callback?qm_state=" + kState + "&" + std::string(input) + " HTTP/1.1\r\n\r\n";

@@ -46,11 +46,10 @@ std::pair<std::string_view, std::string_view> key_value(std::string_view piece) 
 
 }  // namespace
 
-nlohmann::json to_json(const OAuthCallback& callback) {
-  nlohmann::json out = nlohmann::json::object();
+void to_json(nlohmann::json& out, const OAuthCallback& callback) {
+  out = nlohmann::json::object();
   out["code"] = callback.code ? nlohmann::json(*callback.code) : nlohmann::json(nullptr);
   out["error"] = callback.error ? nlohmann::json(*callback.error) : nlohmann::json(nullptr);
-  return out;
 }
 
 std::string utf8_lossy(std::string_view bytes) {

@@ -23,7 +23,8 @@ struct OAuthCallback {
   std::optional<std::string> error;
   bool operator==(const OAuthCallback&) const = default;
 };
-nlohmann::json to_json(const OAuthCallback& callback);
+// nlohmann::json(callback) gives {"code": ..., "error": ...}.
+void to_json(nlohmann::json& out, const OAuthCallback& callback);
 
 // Page texts the listener answers with. The fixed ones hold no markup
 // characters and go into the page as they are.

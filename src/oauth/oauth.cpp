@@ -187,7 +187,7 @@ void close_connection(Shared& shared, int fd) {
 
 void emit_callback(platform::Platform& platform, framework::EventSink& events,
                    const OAuthCallback& payload) {
-  platform.post_main([&events, json = to_json(payload)] { events.emit(std::string(kCallbackEvent), json); });
+  platform.post_main([&events, json = nlohmann::json(payload)] { events.emit(std::string(kCallbackEvent), json); });
 }
 
 int bind_loopback(std::uint16_t port) {

@@ -44,7 +44,8 @@ struct Options {
 struct PortReply {
   std::uint16_t port = 0;
 };
-inline nlohmann::json to_json(const PortReply& reply) { return {{"port", reply.port}}; }
+// nlohmann::json(reply) gives {"port": ...}.
+inline void to_json(nlohmann::json& out, const PortReply& reply) { out = {{"port", reply.port}}; }
 
 // The program's one sign-in state, created empty at start-up. Its destructor
 // cancels the current attempt, answers a waiting browser and waits for every

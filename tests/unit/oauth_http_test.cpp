@@ -136,8 +136,8 @@ TEST(OAuthHttp, ResponseCarriesTheFourHeadersAndTheByteLength) {
 }
 
 TEST(OAuthHttp, CallbackPayloadWritesBothKeys) {
-  EXPECT_EQ(to_json(OAuthCallback{"abc", std::nullopt}).dump(), R"({"code":"abc","error":null})");
-  EXPECT_EQ(to_json(OAuthCallback{std::nullopt, "timed_out"}).dump(), R"({"code":null,"error":"timed_out"})");
+  EXPECT_EQ(nlohmann::json(OAuthCallback{"abc", std::nullopt}).dump(), R"({"code":"abc","error":null})");
+  EXPECT_EQ(nlohmann::json(OAuthCallback{std::nullopt, "timed_out"}).dump(), R"({"code":null,"error":"timed_out"})");
 }
 
 TEST(OAuthHttp, HeadEndsAtTheBlankLineOrTheLimit) {

@@ -192,8 +192,11 @@ TEST_F(OAuthListener, RefusesMalformedStatesAndAcceptsTheWholeRange) {
 TEST_F(OAuthListener, DeliversTheCodeThenAnswersWithTheVerdictOnce) {
   auto options = fast_options();
   OAuthState state(options);
-  auto port = listen(state);
+  auto reply_port = oauth_listen(state, sink, platform, kState);
+  ASSERT_TRUE(reply_port.ok());
+  auto port = reply_port->port;
   EXPECT_EQ(port, options.ports[0]);
+  EXPECT_EQ(json(*reply_port).dump(), R"({"port":)" + std::to_string(port) + "}");
 
   auto browser = request_async(port, callback("code=abc"));
   ASSERT_TRUE(pump_until([&] { return callbacks().size() == 1; }));
