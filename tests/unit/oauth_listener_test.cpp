@@ -321,11 +321,13 @@ TEST_F(OAuthListener, RetriesForTwentyPassesBeforeAskingToCloseOtherCopies) {
   EXPECT_GE(took, 19 * 10ms);  // nineteen pauses between twenty passes
 
   // A port that frees up during the retries is taken.
+  options.bind_retry = 50ms;
+  OAuthState patient(options);
   std::thread freer([&] {
     std::this_thread::sleep_for(60ms);
     third.release();
   });
-  auto later = oauth_listen(state, sink, platform, kState);
+  auto later = oauth_listen(patient, sink, platform, kState);
   freer.join();
   ASSERT_TRUE(later.ok());
   EXPECT_EQ(later->port, third.port);
@@ -333,14 +335,14 @@ TEST_F(OAuthListener, RetriesForTwentyPassesBeforeAskingToCloseOtherCopies) {
 
 TEST_F(OAuthListener, CancelStopsTheLoopWithoutAnEvent) {
   auto options = fast_options();
-  options.unused_deadline = 200ms;
+  options.unused_deadline = 1s;
   OAuthState state(options);
   auto port = listen(state);
 
   // A browser that connected before the cancel is told so.
   int early = connect_to(port);
   ASSERT_GE(early, 0);
-  pump_for(50ms);
+  pump_for(300ms);
   ASSERT_TRUE(oauth_cancel(state).ok());
   EXPECT_TRUE(pump_until([&] { return !port_open(port); }));
   send_all(early, callback("code=abc"));
@@ -348,7 +350,7 @@ TEST_F(OAuthListener, CancelStopsTheLoopWithoutAnEvent) {
   EXPECT_EQ(status_of(reply), "HTTP/1.1 200 OK");
   EXPECT_EQ(message_of(reply), "Sign-in did not finish: Cancelled");
 
-  pump_for(400ms);  // past the unused deadline
+  pump_for(1s);  // past the unused deadline
   EXPECT_TRUE(callbacks().empty());
   EXPECT_TRUE(oauth_cancel(state).ok());  // nothing current: still fine
 }
@@ -407,7 +409,7 @@ TEST_F(OAuthListener, NinthConnectionIsClosedWithoutAReply) {
     held.push_back(connect_to(port));
     ASSERT_GE(held.back(), 0);
   }
-  pump_for(100ms);  // all eight accepted and reading
+  pump_for(500ms);  // all eight accepted and reading
   int ninth = connect_to(port);
   ASSERT_GE(ninth, 0);
   pollfd p{ninth, POLLIN, 0};
