@@ -49,6 +49,13 @@ void handle(App& app, int fd, const std::string& line) {
     });
     return;
   }
+  if (op == "show" || op == "hide") {
+    auto* window = app.window(request.value("window", ""));
+    if (!window) return write_line(fd, {{"ok", false}, {"error", "no such window"}});
+    auto done = op == "show" ? window->show() : window->hide();
+    if (!done) return write_line(fd, {{"ok", false}, {"error", done.error()}});
+    return write_line(fd, {{"ok", true}, {"value", nullptr}});
+  }
   if (op == "quit") {
     write_line(fd, {{"ok", true}});
     app.platform().quit(0);

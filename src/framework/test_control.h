@@ -13,6 +13,7 @@ namespace rdz::framework {
 // answers are JSON, one per line:
 //   {"op":"eval","window":"main","script":"return document.title"} -> {"ok":true,"value":...}
 //   {"op":"windows"} -> {"ok":true,"value":[{"label":"main","xid":123,"visible":true}]}
+//   {"op":"show","window":"overlay"}, {"op":"hide","window":"main"}
 //   {"op":"quit"}
 Status start_test_control(App& app);
 

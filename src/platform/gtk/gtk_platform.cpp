@@ -523,6 +523,8 @@ class GtkPlatform : public Platform {
     webkit_uri_scheme_response_set_status(response, page.status, nullptr);
     webkit_uri_scheme_response_set_content_type(response, page.content_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    // The header set replaces the response's own, so it carries the type too.
+    soup_message_headers_append(headers, "Content-Type", page.content_type.c_str());
     for (const auto& [name, value] : page.headers)
       soup_message_headers_append(headers, name.c_str(), value.c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers);

@@ -58,9 +58,15 @@ export class Shell {
     });
   }
 
-  request(message) {
+  request(message, { timeout = 15000 } = {}) {
     return new Promise((resolve, reject) => {
-      this.pending.push((answer) => (answer.ok ? resolve(answer.value) : reject(new Error(answer.error))));
+      // Answers come back in order, so a late one still takes its own slot.
+      const timer = setTimeout(() => reject(new Error(`no answer to ${JSON.stringify(message)}`)), timeout);
+      this.pending.push((answer) => {
+        clearTimeout(timer);
+        if (answer.ok) resolve(answer.value);
+        else reject(new Error(answer.error));
+      });
       this.socket.write(JSON.stringify(message) + "\n");
     });
   }
@@ -104,7 +110,7 @@ export class Shell {
     if (this.child.exitCode !== null) return this.child.exitCode;
     const exited = once(this.child, "exit");
     try {
-      await Promise.race([this.request({ op: "quit" }), sleep(2000)]);
+      await this.request({ op: "quit" }, { timeout: 2000 });
     } catch {}
     const timer = setTimeout(() => this.child.kill("SIGKILL"), 3000);
     await exited;
