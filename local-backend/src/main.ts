@@ -39,6 +39,12 @@ async function main(): Promise<void> {
   };
   process.on("SIGTERM", () => stop("SIGTERM"));
   process.on("SIGINT", () => stop("SIGINT"));
+  // Started through npm, a stop signal reaches npm but not always this process; when
+  // the launcher is gone the server has been orphaned and stops as if told to.
+  const parent = process.ppid;
+  setInterval(() => {
+    if (process.ppid !== parent) stop("launcher gone");
+  }, 500).unref();
 }
 
 main().catch((e: unknown) => {

@@ -145,7 +145,7 @@ async function route(b: Backend, req: IncomingMessage, res: ServerResponse, path
     throw new AuthFailure(400, "unsupported_grant_type", "unsupported_grant_type");
   }
 
-  if (path === "/authorize" && method === "GET") return startAuthorize(b, res, url, null);
+  if (path === "/authorize" && method === "GET") return startAuthorize(b, res, url);
 
   if (path === "/authorize/answer" && method === "POST") return answerAuthorize(b, req, res);
 
@@ -232,7 +232,7 @@ function rememberAuthorize(b: Backend, url: URL, linkUserId: string | null): str
 }
 
 /** The identity provider's page: answers at once with a queued test answer, else asks who signs in. */
-function startAuthorize(b: Backend, res: ServerResponse, url: URL, _unused: null): void {
+function startAuthorize(b: Backend, res: ServerResponse, url: URL): void {
   let id = url.searchParams.get("request");
   if (!id) {
     const provider = url.searchParams.get("provider") ?? "";
