@@ -30,5 +30,7 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
+    // Tests run as a test build: the client then uses the local backend.
+    env: { VITE_BUILD_ENV: "test" },
   },
 });
