@@ -29,6 +29,10 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
+// The largest window width or height the window system takes (X11 keeps
+// window geometry in 16-bit fields); sizes beyond it break the connection.
+inline constexpr double kMaxWindowExtent = 32767;
+
 struct Rect {
   double x = 0;
   double y = 0;
@@ -106,6 +110,15 @@ class Window {
   virtual Result<bool> is_focused() const = 0;
   virtual Status focus() = 0;                 // present and take keyboard focus
   virtual Status set_accept_focus(bool on) = 0;
+  // Makes the window a floating panel: a utility window above the others, on
+  // every workspace, out of the taskbar and pager, that neither being shown
+  // nor a click makes focused, and that takes no key input until
+  // set_panel_key_focus(true).
+  virtual Status make_floating_panel() = 0;
+  // Key input of a floating panel. On: it accepts focus and takes it. Off: it
+  // refuses focus and drops key input that still reaches it; focus is not
+  // handed to any other window.
+  virtual Status set_panel_key_focus(bool on) = 0;
   virtual Status toggle_maximize() = 0;
   virtual Status start_drag() = 0;            // a move-drag following the pointer
 

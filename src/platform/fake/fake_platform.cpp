@@ -73,6 +73,23 @@ Status FakeWindow::set_accept_focus(bool on) {
   return ok();
 }
 
+Status FakeWindow::make_floating_panel() {
+  if (auto s = check("make_floating_panel"); !s) return s;
+  floating_panel = true;
+  accept_focus = false;
+  takes_keys = false;
+  return ok();
+}
+
+Status FakeWindow::set_panel_key_focus(bool on) {
+  if (auto s = check(on ? "key_focus_on" : "key_focus_off"); !s) return s;
+  accept_focus = on;
+  takes_keys = on;
+  // Off never moves focus anywhere: the window keeps it, it just stops taking keys.
+  if (on) focused = true;
+  return ok();
+}
+
 Status FakeWindow::toggle_maximize() {
   if (auto s = check("toggle_maximize"); !s) return s;
   maximized = !maximized;

@@ -42,6 +42,8 @@ class FakeWindow : public Window {
   Result<bool> is_focused() const override;
   Status focus() override;
   Status set_accept_focus(bool on) override;
+  Status make_floating_panel() override;
+  Status set_panel_key_focus(bool on) override;
   Status toggle_maximize() override;
   Status start_drag() override;
   Result<Point> position() const override;
@@ -70,6 +72,8 @@ class FakeWindow : public Window {
   bool visible = false;
   bool focused = false;
   bool accept_focus = true;
+  bool floating_panel = false;
+  bool takes_keys = true;     // key input reaches the page
   bool maximized = false;
   std::optional<Size> min_size;
   std::optional<std::vector<Rect>> input_region;

@@ -136,6 +136,8 @@ class GtkWindowImpl : public Window {
     g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
     g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
     g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state), this);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
+    g_signal_connect(window_, "key-release-event", G_CALLBACK(on_key), this);
     g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
     gtk_widget_realize(GTK_WIDGET(window_));
     if (!options.url.empty()) view_impl_->load(options.url);
@@ -174,6 +176,27 @@ class GtkWindowImpl : public Window {
   }
   Status set_accept_focus(bool on) override {
     gtk_window_set_accept_focus(window_, on);
+    return ok();
+  }
+  Status make_floating_panel() override {
+    // The type hint only takes effect before the window is first mapped.
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window_)))
+      gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_UTILITY);
+    gtk_window_set_keep_above(window_, TRUE);
+    gtk_window_stick(window_);
+    gtk_window_set_skip_taskbar_hint(window_, TRUE);
+    gtk_window_set_skip_pager_hint(window_, TRUE);
+    gtk_window_set_accept_focus(window_, FALSE);
+    gtk_window_set_focus_on_map(window_, FALSE);
+    takes_keys_ = false;
+    return ok();
+  }
+  Status set_panel_key_focus(bool on) override {
+    takes_keys_ = on;
+    gtk_window_set_accept_focus(window_, on);
+    // Off leaves focus where it is: whoever holds it keeps it, and keys that
+    // still arrive here are dropped (on_key).
+    if (on) return focus();
     return ok();
   }
   Status toggle_maximize() override {
@@ -326,6 +349,10 @@ class GtkWindowImpl : public Window {
     }
     return FALSE;
   }
+  // Runs before the window hands the key to its focused view; true stops it.
+  static gboolean on_key(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    return !static_cast<GtkWindowImpl*>(self_ptr)->takes_keys_;
+  }
   static void on_realize(GtkWidget*, gpointer self_ptr) {
     static_cast<GtkWindowImpl*>(self_ptr)->apply_input_region();
   }
@@ -387,6 +414,7 @@ class GtkWindowImpl : public Window {
   std::vector<std::function<void(WindowEvent&)>> handlers_;
   std::optional<std::vector<Rect>> input_region_;
   bool minimized_ = false;
+  bool takes_keys_ = true;
   int last_x_ = -1, last_y_ = -1, last_w_ = -1, last_h_ = -1;
 };
 

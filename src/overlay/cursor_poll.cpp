@@ -1,0 +1,97 @@
+#include "overlay/cursor_poll.h"
+
+#include "overlay/overlay.h"
+
+namespace rdz::overlay {
+namespace {
+
+bool near(const LocalPoint& p) {
+  return -kNearMargin <= p.px && p.px <= p.width + kNearMargin && -kNearMargin <= p.py &&
+         p.py <= p.height + kNearMargin;
+}
+
+// The platform reports the cursor and the window in logical points already.
+std::optional<LocalPoint> local_point(const Overlay& overlay, const platform::Window& window) {
+  auto cursor = overlay.host.platform.cursor_position();
+  if (!cursor) return std::nullopt;
+  auto position = window.position();
+  if (!position) return std::nullopt;
+  auto size = window.size();
+  if (!size) return std::nullopt;
+  return LocalPoint{cursor->x - position->x, cursor->y - position->y, size->width, size->height};
+}
+
+nlohmann::json hover_payload(const std::optional<std::size_t>& index) {
+  nlohmann::json payload = nlohmann::json::object();
+  payload["index"] = index ? nlohmann::json(*index) : nlohmann::json(nullptr);
+  return payload;
+}
+
+void schedule_next(Overlay& overlay, std::chrono::milliseconds delay) {
+  overlay.poll_timer = overlay.host.platform.schedule(delay, [&overlay] {
+    overlay.poll_timer = 0;
+    schedule_next(overlay, run_poll_cycle(overlay));
+  });
+}
+
+}  // namespace
+
+std::optional<std::size_t> hit_test(const std::vector<HitRect>& rects, double px, double py) {
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    if (rects[i].contains(px, py)) return i;
+  return std::nullopt;
+}
+
+PollStep poll_step(const PollMemory& memory, bool active, const std::vector<HitRect>& rects,
+                   const std::optional<LocalPoint>& cursor) {
+  PollStep step;
+  if (!active) {
+    step.forget_hover = true;
+    return step;
+  }
+  std::optional<std::size_t> hit;
+  if (cursor) {
+    step.interval = near(*cursor) ? kPollFast : kPollSlow;
+    hit = hit_test(rects, cursor->px, cursor->py);
+  }
+  bool click_through = !hit;
+  if (click_through != memory.click_through) step.click_through = click_through;
+  if (!memory.announced || *memory.announced != hit) step.announce = hit;
+  return step;
+}
+
+void start_cursor_poll(Overlay& overlay) {
+  if (overlay.poll_started) return;
+  overlay.poll_started = true;
+  schedule_next(overlay, std::chrono::milliseconds(0));
+}
+
+std::chrono::milliseconds run_poll_cycle(Overlay& overlay) {
+  auto [rects, visible] =
+      overlay.state.with([](OverlayInner& s) { return std::pair{s.hit_rects, s.layout_visible}; });
+  platform::Window* window = overlay.window();
+  bool active = window && visible;
+  std::optional<LocalPoint> cursor;
+  if (active) cursor = local_point(overlay, *window);
+  PollStep step = poll_step(overlay.poll, active, rects, cursor);
+
+  if (step.forget_hover) overlay.poll.announced.reset();
+  if (step.click_through) {
+    std::optional<std::vector<platform::Rect>> region;
+    if (*step.click_through) region.emplace();  // an empty shape: every click passes through
+    // A shape that could not be set is tried again next cycle.
+    if (window->set_input_region(region)) {
+      overlay.poll.click_through = *step.click_through;
+      overlay.state.with([&](OverlayInner& s) { s.ignoring_cursor = *step.click_through; });
+    }
+  }
+  if (step.announce) {
+    overlay.state.with([&](OverlayInner& s) { s.hovered = *step.announce; });
+    overlay.host.events.emit_to(std::string(kOverlayLabel), std::string(kHoverEvent),
+                                hover_payload(*step.announce));
+    overlay.poll.announced = step.announce;
+  }
+  return step.interval;
+}
+
+}  // namespace rdz::overlay

@@ -1,0 +1,25 @@
+#include "overlay/overlay.h"
+
+namespace rdz::overlay {
+
+Overlay::Overlay(OverlayState& state, Host host) : state(state), host(std::move(host)) {}
+
+Overlay::~Overlay() {
+  for (auto id : {settle_timer, save_timer, poll_timer})
+    if (id) host.platform.cancel(id);
+}
+
+Status apply_rect(Overlay& overlay, platform::Window& window, Place at, Extent size) {
+  overlay.state.with([&](OverlayInner& s) {
+    s.last_applied = std::pair{at.x, at.y};
+    s.placed = true;
+  });
+  if (auto done = window.set_size({size.w, size.h}); !done) return done;
+  return window.set_position({at.x, at.y});
+}
+
+void emit_anchor(Overlay& overlay, Corner corner) {
+  overlay.host.events.emit(std::string(kAnchorEvent), {{"corner", std::string(corner_text(corner))}});
+}
+
+}  // namespace rdz::overlay
