@@ -181,6 +181,8 @@ describe("quick replies", () => {
     expect((await rpcError(ben!, "undo_reply_action", { p_action_id: action })).message).toBe("not_found");
     await rpc(ana!, "set_pose", { p_pose: "working" });
     expect((await rpcError(ben!, "reply_on_it", { p_thread_id: thread })).message).toBe("thread_not_found");
+    const posts = await rpc<{ thread_id: string | null; closed: boolean }[]>(ben!, "get_status_discussions");
+    expect(posts.find((p) => p.thread_id === thread)?.closed).toBe(true);
   });
 
   it("toggles a cheer on a celebration and shows it in the status discussions", async () => {
@@ -272,5 +274,22 @@ describe("account, looks and rooms", () => {
       { update_required: true, min_version: "1.2.0", latest_version: "1.10.0", store_url: "https://example.test/get", update_available: true },
     ]);
     expect((await rpc<Record<string, unknown>[]>(anon, "app_requirement", { p_platform: "linux", p_version: "1.10.0" }))[0]).toMatchObject({ update_required: false, update_available: false });
+  });
+});
+
+describe("starter-only changes", () => {
+  it("lets only whoever started the room change its theme or remove a member", async () => {
+    const [ana, ben] = await people("ana@example.test", "ben@example.test");
+    expect((await rpcError(ben!, "set_room_theme", { p_theme: "neon_city" })).message).toBe("not_room_starter");
+    expect((await rpcError(ben!, "remove_room_member", { p_room: ROOM, p_user: CY })).message).toBe("not_room_starter");
+    await rpc(ana!, "set_room_theme", { p_theme: "neon_city" });
+    expect((await ana!.from("rooms").select("theme").single()).data).toEqual({ theme: "neon_city" });
+    expect((await rpcError(ana!, "remove_room_member", { p_room: ROOM, p_user: ANA })).message).toBe("cannot_target_self");
+    await rpc(ben!, "sit_down");
+    await rpc(ana!, "remove_room_member", { p_room: ROOM, p_user: BEN });
+    expect(await rpc(ben!, "get_my_room")).toEqual([]);
+    expect((await rpc<{ user_id: string }[]>(ana!, "get_room_members")).map((m) => m.user_id)).toEqual([ANA, CY]);
+    const { data } = await ben!.from("messages").select("body").eq("room_id", ROOM);
+    expect(data).toEqual([]);
   });
 });

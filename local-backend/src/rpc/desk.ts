@@ -42,8 +42,13 @@ function statusPost(call: Call, roomId: string, event: string | null, body: stri
 }
 
 function closeOpenThread(call: Call, roomId: unknown): void {
-  const t = call.b.db.openThread(roomId, call.uid);
-  if (t) call.b.store.update("stuck_threads", t, { closed_at: call.b.db.now() });
+  const { db, store } = call.b;
+  const t = db.openThread(roomId, call.uid);
+  if (!t) return;
+  store.update("stuck_threads", t, { closed_at: db.now() });
+  for (const post of store.filter("status_posts", (p) => p.thread_id === t.id && p.closed !== true)) {
+    store.update("status_posts", post, { closed: true });
+  }
 }
 
 export function registerDesk(r: Registry): void {

@@ -203,6 +203,33 @@ export function registerRooms(r: Registry): void {
     return "requested";
   });
 
+  // Starter-only changes to the room itself.
+  r.define("set_room_theme", "p_theme", (call) => {
+    const room = activeRoom(call);
+    if (room.started_by !== call.uid) raise("not_room_starter");
+    const theme = call.requiredText("p_theme");
+    if (!ROOM_THEMES.has(theme)) raise("invalid_input", "unknown room theme");
+    call.b.store.update("rooms", room, { theme });
+    call.b.realtime.broadcast(`room:${room.id}`, "room_updated", { theme });
+  });
+
+  r.define("remove_room_member", "p_room, p_user", (call) => {
+    const { db, store } = call.b;
+    const roomId = call.requiredUuid("p_room");
+    const user = call.requiredUuid("p_user");
+    const room = requireMember(call, roomId);
+    if (room.started_by !== call.uid) raise("not_room_starter");
+    if (user === call.uid) raise("cannot_target_self");
+    const membership = db.membership(roomId, user);
+    if (!membership) raise("not_found");
+    const visit = db.openVisit(roomId, user);
+    if (visit) db.endVisit(visit);
+    store.remove("room_members", membership);
+    const p = db.profile(user);
+    if (p && p.active_room_id === roomId) store.update("profiles", p, { active_room_id: null });
+    call.b.realtime.broadcast(`room:${roomId}`, "member_removed", { user_id: user });
+  });
+
   r.define("share_invite", "", (call) => {
     const room = activeRoom(call);
     return [{ invite_url: `${call.b.settings.siteUrl}/join/${room.invite_code}`, invite_code: room.invite_code }];
