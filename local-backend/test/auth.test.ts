@@ -168,6 +168,18 @@ describe("browser sign-in with PKCE", () => {
     expect(res.headers.get("location")!.startsWith(server.backend.settings.siteUrl)).toBe(true);
   });
 
+  it("links a free identity to the signed-in account", async () => {
+    server = await start(roomFixture());
+    const ana = await signInWithPassword(server, "ana@example.test", "secret-pw");
+    const { data } = await ana.auth.linkIdentity({ provider: "apple", options: { redirectTo: "http://127.0.0.1:47822/callback", skipBrowserRedirect: true } });
+    await control(server, "/identity", { provider: "apple", email: "ana.private@example.test" });
+    const back = new URL((await fetch(data.url!, { redirect: "manual" })).headers.get("location")!);
+    const exchanged = await ana.auth.exchangeCodeForSession(back.searchParams.get("code")!);
+    expect(exchanged.error).toBeNull();
+    expect(exchanged.data.user?.id).toBe(ANA);
+    expect(exchanged.data.user?.identities?.map((i) => i.provider).sort()).toEqual(["apple", "email"]);
+  });
+
   it("refuses to link an identity that belongs to someone else", async () => {
     server = await start(roomFixture());
     await control(server, "/identity", { provider: "google", email: "taken@example.test" });
@@ -180,7 +192,9 @@ describe("browser sign-in with PKCE", () => {
     await control(server, "/identity", { provider: "google", email: "taken@example.test" });
     const res = await fetch(data.url!, { redirect: "manual" });
     const back = new URL(res.headers.get("location")!);
-    expect(back.searchParams.get("error_code")).toBe("identity_already_exists");
+    const exchanged = await ana.auth.exchangeCodeForSession(back.searchParams.get("code")!);
+    expect(exchanged.error).toMatchObject({ code: "identity_already_exists", message: "Identity is already linked to another user" });
+    expect((await ana.auth.getUser()).data.user?.identities?.map((i) => i.provider)).toEqual(["email"]);
   });
 });
 

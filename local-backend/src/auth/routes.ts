@@ -284,12 +284,15 @@ function finish(b: Backend, p: Pending, answer: { email: string } | { error: str
   if (!email) return failWith("invalid_request", "validation_failed", "The identity provider gave no usable e-mail address");
   let user: User;
   if (p.linkUserId) {
-    const owner = b.auth.identityOwner(p.provider, email);
-    if (owner && owner.id !== p.linkUserId) {
-      return failWith("invalid_request", "identity_already_exists", "Identity is already linked to another user");
-    }
     const linking = b.auth.users.get(p.linkUserId);
     if (!linking) return failWith("invalid_request", "user_not_found", "User not found");
+    const owner = b.auth.identityOwner(p.provider, email);
+    if (owner && owner.id !== linking.id) {
+      // The app's loopback listener passes on only a code or a bare error word, so the
+      // conflict is told at the code exchange, where the client reads the message.
+      const taken = new AuthFailure(422, "identity_already_exists", "Identity is already linked to another user");
+      return withQuery(p.redirectTo, { code: b.auth.createFlow(linking.id, p.provider, p.challenge, p.method, taken) });
+    }
     user = linking;
   } else {
     user = b.auth.identityOwner(p.provider, email) ?? findOrCreate(b, email);

@@ -43,6 +43,8 @@ type Flow = {
   user_id: string;
   provider: string;
   created_at_ms: number;
+  /** A flow that can only fail: its exchange answers this error. */
+  failure: AuthFailure | null;
 };
 
 export class AuthFailure extends Error {
@@ -305,9 +307,9 @@ export class AuthState {
 
   // ---- PKCE ----
 
-  createFlow(userId: string, provider: string, challenge: string, method: string): string {
+  createFlow(userId: string, provider: string, challenge: string, method: string, failure: AuthFailure | null = null): string {
     const code = randomUUID();
-    this.flows.set(code, { code, challenge, method: method.toLowerCase(), user_id: userId, provider, created_at_ms: this.clock.now() });
+    this.flows.set(code, { code, challenge, method: method.toLowerCase(), user_id: userId, provider, created_at_ms: this.clock.now(), failure });
     return code;
   }
 
@@ -324,6 +326,7 @@ export class AuthState {
       throw new AuthFailure(403, "bad_code_verifier", "code challenge does not match previously saved code verifier");
     }
     this.flows.delete(flow.code);
+    if (flow.failure) throw flow.failure;
     const user = this.users.get(flow.user_id);
     if (!user) throw new AuthFailure(404, "user_not_found", "User not found");
     return this.startSession(user, "oauth");
