@@ -7,7 +7,7 @@ import WebSocket from "ws";
 import { verifyJwt } from "../src/jwt.js";
 import { loadSettings, PACKAGE_ROOT } from "../src/settings.js";
 import type { RunningBackend } from "../src/server.js";
-import { roomFixture, signInWithPassword, start, ANA } from "./helpers.js";
+import { control, roomFixture, signInWithPassword, start, ANA } from "./helpers.js";
 
 let server: RunningBackend | undefined;
 afterEach(async () => {
@@ -115,5 +115,22 @@ describe("the server process", () => {
     }
     const [exitCode] = await once(proc, "exit");
     expect(exitCode).toBe(0);
+  });
+});
+
+describe("fixture files", () => {
+  it.each(["demo", "empty", "room-full"])("seeds %s and keeps its people at their desks without a client", async (name) => {
+    server = await start(name);
+    await control(server, "/clock", { advanceMs: 60 * 60_000 });
+    for (const room of server.backend.store.rows("rooms")) server.backend.db.sweepVisits(room.id);
+    const visits = server.backend.store.filter("visits", (v) => v.ended_at === null);
+    expect(visits.length).toBe(server.backend.store.rows("visits").length);
+  });
+
+  it("gives the full room no free desk", async () => {
+    server = await start("room-full");
+    const tess = await signInWithPassword(server, "tester@rarederuza.test", "demo-password");
+    const { error } = await tess.rpc("sit_down");
+    expect(error?.message).toBe("desks_full");
   });
 });

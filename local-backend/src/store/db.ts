@@ -3,7 +3,10 @@ import type { Row, Store } from "./store.js";
 
 /** A desk stays held this long after its owner steps away. */
 export const AWAY_HOLD_MS = 30 * 60 * 1000;
-/** A seated visit whose client stopped beating for this long is closed (its app quit without saying so). */
+/**
+ * A seated visit whose client stopped beating for this long is closed (its app quit without
+ * saying so). Visits that no client ever beat for (fixture people) are left alone.
+ */
 export const VISIT_STALE_MS = 10 * 60 * 1000;
 export const DEFAULT_SEAT_COUNT = 5;
 export const ROOM_LIMIT = 20;
@@ -85,8 +88,8 @@ export class Db {
   sweepVisits(roomId: unknown): void {
     const now = this.clock.now();
     for (const v of this.store.filter("visits", (v) => v.room_id === roomId && v.ended_at === null)) {
-      if (v.status !== "seated") continue;
-      const beat = ms(v.last_beat_at ?? v.joined_at);
+      if (v.status !== "seated" || v.last_beat_at === null) continue;
+      const beat = ms(v.last_beat_at);
       if (Number.isFinite(beat) && now - beat >= VISIT_STALE_MS) {
         this.store.update("visits", v, { status: "left", ended_at: this.now() });
       }
