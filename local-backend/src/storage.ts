@@ -53,14 +53,14 @@ function readObject(b: Backend, bucket: string, path: string): { body: Buffer; t
   return { body: readFileSync(file), type: TYPES[extname(file).toLowerCase()] ?? "application/octet-stream" };
 }
 
-/** Signing is allowed for the service key, and for a user inside their own folder of a private bucket. */
+/** Signing is allowed for the service key, and for a user inside their own folder of a private bucket (public ones are written by the service only). */
 function maySign(b: Backend, req: IncomingMessage, bucket: string, path: string): boolean {
   const token = bearerToken(req);
   const check = token ? b.keys.caller(token) : null;
   if (!check || !check.ok) return false;
   if (check.caller.role === "service_role") return true;
   const uid = check.caller.userId;
-  return uid !== null && (PUBLIC_BUCKETS.has(bucket) || PRIVATE_BUCKETS.has(bucket)) && path.startsWith(`${uid}/`);
+  return uid !== null && PRIVATE_BUCKETS.has(bucket) && path.startsWith(`${uid}/`);
 }
 
 export async function handleStorage(b: Backend, req: IncomingMessage, res: ServerResponse, path: string, url: URL): Promise<void> {

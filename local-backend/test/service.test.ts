@@ -60,6 +60,7 @@ describe("storage", () => {
     expect((await fetch(read.data!.signedUrl.replace("photo.png", "other.png"))).status).toBe(400);
     // Someone else's folder is not theirs to sign.
     expect((await bucket.createSignedUploadUrl("someone-else/photo.png")).error).not.toBeNull();
+    expect((await ana.storage.from("characters").createSignedUploadUrl(`${ANA}/catalog.json`)).error).not.toBeNull();
   });
 });
 
