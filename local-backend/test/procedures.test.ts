@@ -293,3 +293,25 @@ describe("starter-only changes", () => {
     expect(data).toEqual([]);
   });
 });
+
+describe("stuck threads", () => {
+  it("is marked solved by its owner, tells the room and takes congratulations", async () => {
+    const [ana, ben] = await people("ana@example.test", "ben@example.test");
+    await rpc(ana!, "sit_down");
+    await rpc(ben!, "sit_down");
+    await rpc(ana!, "set_pose", { p_pose: "need_hand", p_text: "flaky test" });
+    const thread = ((await ben!.from("stuck_threads").select("id")).data![0]!.id) as string;
+    await rpc(ben!, "send_stuck_message", { p_id: crypto.randomUUID(), p_thread_id: thread, p_body: "retry it" });
+    expect((await rpcError(ben!, "mark_solved", { p_thread_id: thread })).message).toBe("not_found");
+    expect((await rpcError(ben!, "say_congrats", { p_thread_id: thread })).message).toBe("thread_not_found");
+    const [solved] = await rpc<Record<string, unknown>[]>(ana!, "mark_solved", { p_thread_id: thread, p_text: "it was the clock" });
+    expect(solved).toMatchObject({ id: thread, solved_at: expect.any(String), closed_at: null });
+    const { data: note } = await ben!.from("messages").select("body").eq("thread_id", thread).eq("system_event", "stuck_solved").maybeSingle();
+    expect(note).toEqual({ body: "it was the clock" });
+    expect((await rpc<{ pose: string; user_id: string }[]>(ben!, "get_room_members")).find((m) => m.user_id === ANA)?.pose).toBe("working");
+    await rpc(ben!, "say_congrats", { p_thread_id: thread, p_note: "nice" });
+    expect((await rpcError(ana!, "say_congrats", { p_thread_id: thread })).message).toBe("cannot_target_self");
+    const list = await rpc<{ system_event: string | null; body: string }[]>(ana!, "list_stuck_thread", { p_thread_id: thread });
+    expect(list.map((m) => `${m.system_event ?? "chat"}:${m.body}`)).toEqual(["need_hand:flaky test", "chat:retry it", "stuck_solved:it was the clock", "congrats:nice"]);
+  });
+});

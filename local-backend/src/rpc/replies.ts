@@ -29,7 +29,58 @@ function threadMessageRow(m: Row): Row {
   return { id: m.id, thread_id: m.thread_id, author_id: m.author_id, kind: m.kind, system_event: m.system_event, body: m.body, created_at: m.created_at };
 }
 
+function visibleThread(call: Call, threadId: string): Row {
+  const t = call.b.store.find("stuck_threads", (x) => x.id === threadId);
+  if (!t || !call.b.db.isMember(t.room_id, call.uid)) raise("thread_not_found");
+  return t;
+}
+
+function threadRow(t: Row): Row {
+  return { id: t.id, room_id: t.room_id, user_id: t.user_id, stuck_since: t.stuck_since, solved_at: t.solved_at, closed_at: t.closed_at };
+}
+
 export function registerReplies(r: Registry): void {
+  r.define("list_stuck_thread", "p_thread_id", (call) => {
+    const thread = visibleThread(call, call.requiredUuid("p_thread_id"));
+    return call.b.store
+      .filter("messages", (m) => m.thread_id === thread.id)
+      .sort((a, b) => String(a.created_at).localeCompare(String(b.created_at)))
+      .map(threadMessageRow);
+  });
+
+  r.define("mark_solved", "p_thread_id, p_text?", (call) => {
+    const { db, store } = call.b;
+    const thread = openThreadById(call, call.requiredUuid("p_thread_id"));
+    if (thread.user_id !== call.uid) raise("not_found", "only the person who is stuck marks it solved");
+    const text = call.text("p_text", { optional: true, max: 80 }) ?? "";
+    store.update("stuck_threads", thread, { solved_at: db.now() });
+    for (const post of store.filter("status_posts", (p) => p.thread_id === thread.id)) store.update("status_posts", post, { closed: true });
+    db.systemMessage(thread.room_id as string, call.uid, "stuck_solved", text, thread.id as string);
+    const visit = db.openVisit(thread.room_id, call.uid);
+    if (visit && visit.pose === "need_hand") store.update("visits", visit, { pose: "working", stuck_with: null });
+    call.b.realtime.broadcast(`room:${thread.room_id}`, "stuck_thread_solved", { thread_id: thread.id, user_id: call.uid });
+    return [threadRow(thread)];
+  });
+
+  r.define("say_congrats", "p_thread_id, p_note?", (call) => {
+    const { db, store } = call.b;
+    const thread = visibleThread(call, call.requiredUuid("p_thread_id"));
+    if (thread.solved_at === null) raise("thread_not_found");
+    if (thread.user_id === call.uid) raise("cannot_target_self");
+    const note = call.text("p_note", { optional: true, max: 80 }) ?? "";
+    const msg = store.insert("messages", {
+      room_id: null,
+      thread_id: thread.id,
+      author_id: call.uid,
+      kind: "system",
+      system_event: "congrats",
+      body: note,
+      created_at: db.now(),
+    });
+    call.b.realtime.broadcast(`room:${thread.room_id}`, "stuck_thread_congrats", { thread_id: thread.id, user_id: call.uid });
+    return [threadMessageRow(msg)];
+  });
+
   r.define("reply_on_it", "p_thread_id", (call) => {
     const { db, store } = call.b;
     const thread = openThreadById(call, call.requiredUuid("p_thread_id"));
