@@ -7,11 +7,14 @@
 #include <iostream>
 #include <optional>
 
+#include "commands.h"
 #include "framework/app.h"
+#include "framework/bridge.h"
 #include "framework/config.h"
 #include "framework/paths.h"
 #include "framework/stored_files.h"
 #include "platform/gtk/gtk_platform.h"
+#include "shell.h"
 #ifdef RDZ_TEST_BUILD
 #include "framework/test_control.h"
 #endif
@@ -66,13 +69,20 @@ int run() {
     return 1;
   }
   framework::App app(**platform, std::move(*config), framework::app_files());
-  auto built = app.build(*data, "", [](platform::PageMessage message) {
-    message.reply(err("not allowed"));
+  // Page messages can only arrive once the loop runs, after the router exists.
+  framework::Router* router = nullptr;
+  auto built = app.build(*data, framework::init_script_for, [&router](platform::PageMessage message) {
+    if (router) router->handle(std::move(message));
+    else message.reply(err("not ready"));
   });
   if (!built) {
     std::cerr << "error while building Rarederuza: " << built.error() << "\n";
     return 1;
   }
+  framework::Events events(app);
+  Shell shell(app, events);
+  framework::Router routes(app, events, [&shell](framework::Request& r) { return on_invoke(shell, r); });
+  router = &routes;
 #ifdef RDZ_TEST_BUILD
   if (auto s = framework::start_test_control(app); !s) std::cerr << s.error() << "\n";
 #endif

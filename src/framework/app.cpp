@@ -12,12 +12,12 @@ bool App::is_app_page(const std::string& uri) {
   return uri.rfind(origin, 0) == 0;
 }
 
-Status App::build(const std::string& data_dir, const std::string& injected_script,
+Status App::build(const std::string& data_dir,
+                  const std::function<std::string(const std::string& label)>& init_script,
                   platform::MessageHandler messages) {
   platform::WebContextOptions web;
   web.app_scheme = kAppScheme;
   web.data_dir = data_dir;
-  web.injected_script = injected_script;
   web.message_channel = kMessageChannel;
   web.developer_tools = !build_settings().release();
   const PageServer* pages = &pages_;
@@ -27,6 +27,7 @@ Status App::build(const std::string& data_dir, const std::string& injected_scrip
     return s;
   for (auto options : config_.windows) {
     options.url = std::string(kAppOrigin) + "/" + config_.page;
+    if (init_script) options.init_script = init_script(options.label);
     auto window = platform_.create_window(options);
     if (!window) return err("window " + options.label + ": " + window.error());
     windows_[options.label] = std::move(*window);

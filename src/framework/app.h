@@ -3,6 +3,7 @@
 // context serving the stored front-end, and the three windows it builds,
 // hidden, at start-up.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +26,10 @@ class App {
   App(platform::Platform& platform, AppConfig config, const StoredTable& files);
 
   // Sets up the web context and creates every window of the configuration,
-  // hidden. injected_script runs in every page before its own scripts.
-  Status build(const std::string& data_dir, const std::string& injected_script,
+  // hidden. init_script(label) runs in that window's pages before their own
+  // scripts.
+  Status build(const std::string& data_dir,
+               const std::function<std::string(const std::string& label)>& init_script,
                platform::MessageHandler messages);
 
   platform::Window* window(const std::string& label) const;

@@ -73,6 +73,7 @@ struct WindowOptions {
   bool title_hidden = false;
   bool background_throttling = true;
   std::string url;                // the page the view loads
+  std::string init_script;        // runs in the view before any page script
 };
 
 struct WindowEvent {
@@ -88,6 +89,9 @@ class WebView {
   virtual void load(const std::string& url) = 0;
   // Runs script in the page; the result is dropped.
   virtual void run_script(const std::string& script) = 0;
+  // Calls a fixed function body with one text argument named `message`. The
+  // text travels as data and is never pasted into script source.
+  virtual void call_with_message(const std::string& body, const std::string& message) = 0;
   // Runs the body of an async function in the page and hands back what it
   // returns (awaited) serialised as JSON, or the exception's text. Used by the
   // test build's control channel.
@@ -162,7 +166,6 @@ using MessageHandler = std::function<void(PageMessage)>;
 struct WebContextOptions {
   std::string app_scheme;        // pages are served only from here
   std::string data_dir;          // persistent storage of every view
-  std::string injected_script;   // runs before any page script, in every view
   std::string message_channel;   // name of the page-to-native message handler
   bool developer_tools = false;
   bool automation = false;       // test build: accept a WebDriver session

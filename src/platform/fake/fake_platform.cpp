@@ -8,6 +8,11 @@ void FakeWebView::load(const std::string& url) { uri_ = url; }
 
 void FakeWebView::run_script(const std::string& script) { scripts.push_back(script); }
 
+void FakeWebView::call_with_message(const std::string& body, const std::string& message) {
+  scripts.push_back(body);
+  messages.push_back(message);
+}
+
 void FakeWebView::run_script_for_result(const std::string& script,
                                         std::function<void(Result<std::string>)> done) {
   scripts.push_back(script);

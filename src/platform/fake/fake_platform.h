@@ -16,11 +16,13 @@ class FakeWebView : public WebView {
  public:
   void load(const std::string& url) override;
   void run_script(const std::string& script) override;
+  void call_with_message(const std::string& body, const std::string& message) override;
   void run_script_for_result(const std::string& script,
                              std::function<void(Result<std::string>)> done) override;
   std::string uri() const override { return uri_; }
 
-  std::vector<std::string> scripts;  // every script run, in order
+  std::vector<std::string> scripts;   // every script run, in order
+  std::vector<std::string> messages;  // every message handed to call_with_message
 
  private:
   std::string uri_;

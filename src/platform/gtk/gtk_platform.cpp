@@ -41,6 +41,14 @@ class GtkWebViewImpl : public WebView {
                                         nullptr, nullptr);
   }
 
+  void call_with_message(const std::string& body, const std::string& message) override {
+    GVariantDict args;
+    g_variant_dict_init(&args, nullptr);
+    g_variant_dict_insert_value(&args, "message", g_variant_new_string(message.c_str()));
+    webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1, g_variant_dict_end(&args),
+                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+  }
+
   void run_script_for_result(const std::string& script,
                              std::function<void(Result<std::string>)> done) override {
     auto* callback = new std::function<void(Result<std::string>)>(std::move(done));
@@ -105,8 +113,8 @@ class GtkWindowImpl : public Window {
     }
 
     manager_ = webkit_user_content_manager_new();
-    if (!web.options.injected_script.empty()) {
-      auto* script = webkit_user_script_new(web.options.injected_script.c_str(),
+    if (!options.init_script.empty()) {
+      auto* script = webkit_user_script_new(options.init_script.c_str(),
                                             WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
                                             nullptr);

@@ -1,0 +1,94 @@
+#include "commands.h"
+
+#include "shell.h"
+
+namespace rdz {
+
+using nlohmann::json;
+
+Error Args::invalid(const char* key, const std::string& reason) const {
+  return err(std::string("invalid args `") + key + "` for command `" + command_ + "`: " + reason);
+}
+
+const json* Args::find(const char* key) const {
+  auto it = args_.find(key);
+  return it == args_.end() ? nullptr : &*it;
+}
+
+Result<std::string> Args::string(const char* key) const {
+  auto* v = find(key);
+  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
+  if (!v->is_string()) return invalid(key, "expected a string, got " + std::string(v->type_name()));
+  return v->get<std::string>();
+}
+
+Result<bool> Args::boolean(const char* key) const {
+  auto* v = find(key);
+  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
+  if (!v->is_boolean()) return invalid(key, "expected a boolean, got " + std::string(v->type_name()));
+  return v->get<bool>();
+}
+
+Result<double> Args::number(const char* key) const {
+  auto* v = find(key);
+  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
+  if (!v->is_number()) return invalid(key, "expected a number, got " + std::string(v->type_name()));
+  return v->get<double>();
+}
+
+Result<std::optional<std::string>> Args::optional_string(const char* key) const {
+  auto* v = find(key);
+  if (!v || v->is_null()) return std::optional<std::string>{};
+  if (!v->is_string()) return invalid(key, "expected a string, got " + std::string(v->type_name()));
+  return std::optional<std::string>(v->get<std::string>());
+}
+
+Result<json> Args::value(const char* key) const {
+  auto* v = find(key);
+  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
+  return *v;
+}
+
+namespace {
+
+Result<json> done(Status s) {
+  if (!s) return err(s.error());
+  return json(nullptr);
+}
+
+// Reads an argument into `name`, or returns its error from the handler.
+#define RDZ_ARG(name, read)        \
+  auto name = (read);              \
+  if (!name) return err(name.error())
+
+}  // namespace
+
+const std::vector<Command>& command_table() {
+  static const std::vector<Command> table{
+      {"show_main", [](Shell& s, const Args&) { return done(show_main_and_focus(s)); }},
+      {"quit_app",
+       [](Shell& s, const Args&) -> Result<json> {
+         s.request_exit(0);
+         return json(nullptr);
+       }},
+      {"debug_log",
+       [](Shell&, const Args& a) -> Result<json> {
+         // Accepted and dropped: the pages' debug logging needs a target.
+         RDZ_ARG(message, a.string("message"));
+         return json(nullptr);
+       }},
+  };
+  return table;
+}
+
+bool on_invoke(Shell& shell, framework::Request& request) {
+  for (const auto& command : command_table()) {
+    if (request.command != command.name) continue;
+    Args args(request.command, request.args);
+    request.reply(command.run(shell, args));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace rdz
