@@ -1,0 +1,45 @@
+#pragma once
+// Tells the pages when the user goes away from the computer (sleep, displays
+// off, screen locked) and comes back. Each away episode is reported once:
+// further away signals are swallowed until a back signal, and a back signal
+// with no away before it is swallowed too.
+
+#include <mutex>
+#include <string>
+
+#include "framework/events.h"
+#include "platform/session_signals.h"
+
+namespace rdz::presence {
+
+inline constexpr const char* kAwayEvent = "system-away";
+inline constexpr const char* kBackEvent = "system-back";
+
+enum class Direction { away, back };
+
+struct Observation {
+  Direction direction;
+  const char* reason;  // "sleep", "screens-sleep", "locked", "wake", "screens-wake", "unlocked"
+};
+
+Observation observe(platform::SessionChange change);
+
+// The one away flag, shared by every source.
+class Presence {
+ public:
+  explicit Presence(framework::EventSink& events) : events_(events) {}
+
+  void on_presence_notification(Direction direction, const std::string& reason);
+  bool away() const;
+
+ private:
+  framework::EventSink& events_;
+  mutable std::mutex lock_;
+  bool away_ = false;
+};
+
+// Starts watching the desktop's signals. presence and signals must live as
+// long as the program.
+void start(Presence& presence, platform::SessionSignals& signals);
+
+}  // namespace rdz::presence
