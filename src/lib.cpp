@@ -12,6 +12,7 @@
 #include "framework/bridge.h"
 #include "framework/config.h"
 #include "framework/paths.h"
+#include "framework/single_instance.h"
 #include "framework/stored_files.h"
 #include "platform/gtk/gtk_platform.h"
 #include "shell.h"
@@ -50,6 +51,12 @@ Result<framework::AppConfig> build_context() {
   return std::move(*job.config);
 }
 
+// Called once the event loop runs. The first failing step ends the program.
+Status on_setup(Shell& shell) {
+  if (auto* main = shell.app.window("main")) (void)main->show();
+  return ok();
+}
+
 }  // namespace
 
 int run() {
@@ -58,6 +65,10 @@ int run() {
     std::cerr << "building the generated application context failed: " << config.error() << "\n";
     return 101;
   }
+  // A second launch hands over to the running copy and ends.
+  auto instance_path = framework::SingleInstance::socket_path(config->identifier);
+  if (framework::SingleInstance::forward(instance_path, {})) return 0;
+
   auto platform = platform::gtk::make_platform();
   if (!platform) {
     std::cerr << "error while building Rarederuza: " << platform.error() << "\n";
@@ -83,10 +94,21 @@ int run() {
   Shell shell(app, events);
   framework::Router routes(app, events, [&shell](framework::Request& r) { return on_invoke(shell, r); });
   router = &routes;
+
+  auto instance = framework::SingleInstance::listen(instance_path, **platform, [&shell](auto) {
+    (void)show_main_and_focus(shell);
+  });
+  if (!instance) std::cerr << "start-up: " << instance.error() << "\n";
+
 #ifdef RDZ_TEST_BUILD
   if (auto s = framework::start_test_control(app); !s) std::cerr << s.error() << "\n";
 #endif
-  if (auto* main = app.window("main")) (void)main->show();
+  (*platform)->post_main([&shell] {
+    if (auto s = on_setup(shell); !s) {
+      std::cerr << "Failed to setup app: " << s.error() << "\n";
+      shell.platform.quit(1);
+    }
+  });
   return (*platform)->run();
 }
 
