@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "links/open_external.h"
+#include "oauth/oauth.h"
 #include "shell.h"
 
 namespace rdz {
@@ -76,6 +78,25 @@ const std::vector<Command>& command_table() {
          // Accepted and dropped: the pages' debug logging needs a target.
          RDZ_ARG(message, a.string("message"));
          return json(nullptr);
+       }},
+      {"oauth_listen",
+       [](Shell& s, const Args& a) -> Result<json> {
+         RDZ_ARG(state, a.string("state"));
+         auto reply = oauth::oauth_listen(s.oauth, s.events, s.platform, *state);
+         if (!reply) return err(reply.error());
+         return json(*reply);
+       }},
+      {"oauth_cancel", [](Shell& s, const Args&) { return done(oauth::oauth_cancel(s.oauth)); }},
+      {"oauth_finish",
+       [](Shell& s, const Args& a) -> Result<json> {
+         RDZ_ARG(ok, a.boolean("ok"));
+         RDZ_ARG(message, a.string("message"));
+         return done(oauth::oauth_finish(s.oauth, *ok, *message));
+       }},
+      {"open_external",
+       [](Shell&, const Args& a) -> Result<json> {
+         RDZ_ARG(url, a.string("url"));
+         return done(links::open_external(*url));
        }},
   };
   return table;

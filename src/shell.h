@@ -7,6 +7,7 @@
 
 #include "framework/app.h"
 #include "framework/bridge.h"
+#include "oauth/oauth.h"
 #include "platform/platform.h"
 
 namespace rdz {
@@ -21,6 +22,11 @@ struct Shell {
   // Asks the program to exit with this code. The exit-requested hook decides
   // whether it goes ahead (it may hold it back, as the two-phase quit does).
   std::function<void(int code)> request_exit = [this](int code) { platform.quit(code); };
+
+  // The sign-in listener's state. Its destructor waits for the listener's
+  // threads, so the shell must go before the events and the platform they
+  // post to, as it does when made after them.
+  oauth::OAuthState oauth;
 };
 
 // Brings the main window to the front: show, unminimize, focus.
