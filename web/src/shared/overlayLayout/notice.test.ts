@@ -67,7 +67,9 @@ describe("notice in the desk style", () => {
     const noChip = layoutOverlay({ buddies: working(2), size: "medium", quiet: false, notice: { buddyIndex: null, text: "hey" } });
     const n2 = noChip.bubbles.at(-1)!;
     expect(n2.buddyIndex).toBe(-1);
-    expect(n2.y).toBe(noChip.grip.y - 4 - 30);
+    // centred by the grip it would cover the sprite beside it, above and below, so it rises over the sprite
+    expect(n2.x).toBe(300 - 232);
+    expect(n2.y).toBe(104 - 4 - 30);
   });
 });
 
