@@ -2,6 +2,7 @@
 import { readFileSync } from "node:fs";
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
+import { artPlugin } from "./art/vitePlugin";
 
 // The one application version every window reports; a build may override it.
 process.env.VITE_APP_VERSION ||= (
@@ -12,7 +13,7 @@ process.env.VITE_APP_VERSION ||= (
 // changed file always gets a new name and the table can be built from the
 // output directory alone.
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), artPlugin()],
   base: "./",
   build: {
     outDir: "dist",
@@ -29,7 +30,7 @@ export default defineConfig({
   server: { port: 1437, strictPort: true },
   test: {
     environment: "jsdom",
-    include: ["src/**/*.test.{ts,tsx}"],
+    include: ["src/**/*.test.{ts,tsx}", "art/**/*.test.ts"],
     // Tests run as a test build: the client then uses the local backend.
     env: { VITE_BUILD_ENV: "test" },
   },

@@ -1,0 +1,29 @@
+// The local backend's "characters" bucket: the builder art of every look a
+// user can build, drawn by the same pipeline as the built-in pictures.
+
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { allBuilderLooks } from "../src/shared/looks/builderLook";
+import { defaultCatalog } from "../src/shared/looks/catalog";
+import { builderPictures } from "./manifest";
+import { rasteriseAll } from "./render";
+
+/** Writes (or refreshes) `<bucket>/<builder folder>/{heads,sprites}/…`; catalog.json is left as it is. */
+export async function writeCharactersBucket(bucket: string): Promise<number> {
+  const catalogFile = join(bucket, "catalog.json");
+  let folder = defaultCatalog().builder;
+  if (existsSync(catalogFile)) {
+    const builder = (JSON.parse(readFileSync(catalogFile, "utf8")) as { builder?: unknown }).builder;
+    if (typeof builder === "string" && /^b\d+$/.test(builder)) folder = builder;
+  }
+  const pictures = allBuilderLooks().flatMap(builderPictures);
+  const rendered = await rasteriseAll(pictures);
+  for (const p of pictures) {
+    const file = join(bucket, folder, p.name);
+    const bytes = rendered.get(p.name)!;
+    if (existsSync(file) && readFileSync(file).equals(bytes)) continue;
+    mkdirSync(dirname(file), { recursive: true });
+    writeFileSync(file, bytes);
+  }
+  return pictures.length;
+}

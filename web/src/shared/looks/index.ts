@@ -1,0 +1,10 @@
+export * from "./lookData";
+export * from "./builderLook";
+export * from "./classicLook";
+export * from "./catalog";
+export * from "./loadCatalog";
+export * from "./characterArt";
+export * from "./builtInArt";
+export * from "./customLooks";
+export * from "./looksManifest";
+export { CharacterImage, preload, initialOf, type CharacterImageProps } from "./CharacterImage";
