@@ -365,7 +365,8 @@ export class AppEngine {
       this.showMain();
       return;
     }
-    if (session.userId !== this.src.userId) await this.beginSession(session.userId, null);
+    // Start is done once the session is known; the account check runs on.
+    if (session.userId !== this.src.userId) void this.beginSession(session.userId, null);
   }
 
   protected async beginSession(userId: string, method: SignInMethod | null): Promise<void> {
@@ -445,6 +446,7 @@ export class AppEngine {
     this.publish();
     try {
       await this.deps.backend.acceptTerms();
+      if (gen !== this.generation) return;
       await this.deps.backend.acceptLegalVersion(LEGAL_VERSION);
     } catch (failure) {
       if (gen !== this.generation) return;

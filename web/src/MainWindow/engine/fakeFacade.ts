@@ -1,0 +1,111 @@
+// A backend facade for engine tests whose every call is a promise the test
+// settles, in any order it likes. Calls with an `auto` answer settle at once.
+
+import { vi } from "vitest";
+import type { AuthChangeListener, BackendFacade, SessionRef } from "../backend/backendFacade";
+import type { Profile } from "../backend/records";
+
+export interface Pending {
+  args: unknown[];
+  resolve(value?: unknown): void;
+  reject(failure: unknown): void;
+  settled: boolean;
+}
+
+type OpName = Exclude<keyof BackendFacade, "mock" | "onAuthChange">;
+
+const OPS: OpName[] = [
+  "getSession", "sendCode", "verifyCode", "signInWithPassword", "signInWithOAuth", "linkIdentity", "cancelOAuth",
+  "finishOAuth", "signOutLocally", "signOut", "getIdentities", "addEmail", "getPendingEmail", "getSignedInEmail",
+  "getMe", "getMyRoom", "getRoomMembers", "setLook", "getLooks", "sitDown", "leaveRoom", "setAway", "heartbeat",
+  "checkIn", "setPose", "getDoneToday", "markDone", "shareInvite", "setChatMuted", "leaveCrew", "setActiveRoom",
+  "sendPlay", "acceptTerms", "acceptLegalVersion", "updateProfile", "setStruggles", "finishOnboarding", "createRoom",
+  "joinWithCode", "joinPublicRoom", "listPublicRooms", "getMyRooms", "getForYou", "getRecentPeople", "listMessages",
+  "sendMessage", "markChatRead",
+];
+
+export interface FakeFacade {
+  facade: BackendFacade;
+  /** Every call by operation, settled or not. */
+  calls: Map<OpName, Pending[]>;
+  /** Answers given at once: a value, or a function of the arguments (throw to fail). */
+  auto: Partial<Record<OpName, (...args: unknown[]) => unknown>>;
+  /** The oldest unsettled call of an operation. */
+  next(name: OpName): Pending;
+  count(name: OpName): number;
+  /** Reports a session change as the client would (the facade already delays it a tick). */
+  emitAuth(session: SessionRef | null, kind: string): void;
+}
+
+export function fakeFacade(): FakeFacade {
+  const calls = new Map<OpName, Pending[]>();
+  const auto: FakeFacade["auto"] = {
+    cancelOAuth: () => undefined,
+    finishOAuth: () => undefined,
+    signOutLocally: () => undefined,
+    updateProfile: () => undefined,
+  };
+  let listener: AuthChangeListener | null = null;
+  const facade = { mock: false } as Record<string, unknown>;
+  facade.onAuthChange = (l: AuthChangeListener) => {
+    listener = l;
+    return () => {
+      if (listener === l) listener = null;
+    };
+  };
+  for (const name of OPS) {
+    facade[name] = vi.fn((...args: unknown[]) => {
+      let resolve!: (v: unknown) => void;
+      let reject!: (e: unknown) => void;
+      const promise = new Promise((res, rej) => ((resolve = res), (reject = rej)));
+      const pending: Pending = {
+        args,
+        settled: false,
+        resolve: (v) => ((pending.settled = true), resolve(v)),
+        reject: (e) => ((pending.settled = true), reject(e)),
+      };
+      calls.set(name, [...(calls.get(name) ?? []), pending]);
+      const answer = auto[name];
+      if (answer) {
+        try {
+          pending.resolve(answer(...args));
+        } catch (failure) {
+          pending.reject(failure);
+        }
+      }
+      return promise;
+    });
+  }
+  return {
+    facade: facade as unknown as BackendFacade,
+    calls,
+    auto,
+    next(name) {
+      const found = (calls.get(name) ?? []).find((p) => !p.settled);
+      if (!found) throw new Error(`no pending ${name}`);
+      return found;
+    },
+    count: (name) => calls.get(name)?.length ?? 0,
+    emitAuth(session, kind) {
+      listener?.(session, kind);
+    },
+  };
+}
+
+export function profile(overrides: Partial<Profile> = {}): Profile {
+  return {
+    userId: "u-1",
+    createdAt: null,
+    name: "Dana",
+    avatarId: 4,
+    roomId: null,
+    roomName: null,
+    visitId: null,
+    checkedInToday: false,
+    roomTheme: "greenhouse",
+    onboarded: true,
+    termsAccepted: true,
+    timeZone: "Europe/Berlin",
+    ...overrides,
+  };
+}
