@@ -4,7 +4,6 @@
 // play channel. Each becomes a typed callback; the engine decides what to do.
 
 import type { RealtimeChannel, SupabaseClient } from "@supabase/supabase-js";
-import { backendClient } from "../client/backendClient";
 import { PLAY_CHANNEL, ROOM_CHANNEL } from "../client/contract";
 import type { FocusSession } from "./focus";
 import { parseMessageRow, type MessageLine } from "./messageRows";
@@ -45,6 +44,7 @@ export interface RoomChannel {
 export type ChannelClient = Pick<SupabaseClient, "channel" | "removeChannel">;
 
 export interface RoomChannelOptions {
+  /** The window's own backend client when not given. */
   client?: ChannelClient;
   now?: () => number;
 }
@@ -77,7 +77,7 @@ type Listener = (payload: { new?: unknown; payload?: unknown }) => void;
 type Listenable = { on(type: string, filter: Record<string, unknown>, callback: Listener): unknown };
 
 export function openChannel(roomId: string, myUserId: string, handlers: RoomChannelHandlers, options: RoomChannelOptions = {}): RoomChannel {
-  const client = options.client ?? backendClient;
+  let client: ChannelClient | null = options.client ?? null;
   const now = options.now ?? Date.now;
   const roomTopic = ROOM_CHANNEL.name(roomId);
   const playTopic = PLAY_CHANNEL.name(roomId);
@@ -111,9 +111,10 @@ export function openChannel(roomId: string, myUserId: string, handlers: RoomChan
     room.track(payload).catch(() => {});
   };
 
-  const build = () => {
+  const build = (using: ChannelClient) => {
+    client = using;
     if (closed) return;
-    const channel = client.channel(roomTopic, { config: { private: ROOM_CHANNEL.private, presence: { key: ROOM_CHANNEL.presenceKey(myUserId) } } });
+    const channel = using.channel(roomTopic, { config: { private: ROOM_CHANNEL.private, presence: { key: ROOM_CHANNEL.presenceKey(myUserId) } } });
     room = channel;
     const on = channel as unknown as Listenable;
     const presence = () => call("onPresence", parsePresence(channel.presenceState()));
@@ -153,7 +154,7 @@ export function openChannel(roomId: string, myUserId: string, handlers: RoomChan
     }
 
     try {
-      const plays = client.channel(playTopic, { config: { private: PLAY_CHANNEL.private } });
+      const plays = using.channel(playTopic, { config: { private: PLAY_CHANNEL.private } });
       (plays as unknown as Listenable).on("broadcast", { event: PLAY_CHANNEL.event }, (message) => {
         const parsed = parsePlay(message.payload);
         if (parsed) call("onPlay", parsed);
@@ -175,8 +176,16 @@ export function openChannel(roomId: string, myUserId: string, handlers: RoomChan
   };
 
   const pending = [removing.get(roomTopic), removing.get(playTopic)].filter(Boolean);
-  if (pending.length === 0) build();
-  else void Promise.all(pending).then(build);
+  if (client && pending.length === 0) {
+    build(client);
+  } else {
+    // The window's client is loaded on first use, so that importing this
+    // module never starts a backend client.
+    const given = client;
+    void Promise.all(pending)
+      .then(async () => given ?? (await import("../client/backendClient")).backendClient)
+      .then(build);
+  }
 
   return {
     track(next) {
@@ -195,8 +204,8 @@ export function openChannel(roomId: string, myUserId: string, handlers: RoomChan
       subscribed = false;
       clearTimeout(membersTimer);
       clearTimeout(roomTimer);
-      if (room) removeLater(client, roomTopic, room, (error) => console.warn("room channel: closing failed", error));
-      if (play) removeLater(client, playTopic, play, () => {});
+      if (client && room) removeLater(client, roomTopic, room, (error) => console.warn("room channel: closing failed", error));
+      if (client && play) removeLater(client, playTopic, play, () => {});
       room = null;
       play = null;
     },

@@ -1,0 +1,165 @@
+// @vitest-environment node
+// The room channel against the local backend, a real server speaking the
+// hosted service's realtime protocol: two members of the demo room. It runs
+// in Node rather than the page's test document so that the client uses Node's
+// own WebSocket.
+
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import type { MessageLine } from "./messageRows";
+import type { ParsedPresence } from "./presence";
+import { openChannel, type ChannelStatus, type RoomChannel, type RoomChannelHandlers } from "./roomChannel";
+
+const BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../local-backend") + "/";
+const ANON_KEY = (JSON.parse(readFileSync(`${BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }).anonKey;
+const ROOM = "10000000-0000-4000-8000-000000000001";
+const DANA = "00000000-0000-4000-8000-000000000001";
+const MAYA = "00000000-0000-4000-8000-000000000002";
+
+// Node 20 has no WebSocket of its own; the local backend's package brings one.
+const WebSocketImpl = ((await import(`${BACKEND_DIR}node_modules/ws/wrapper.mjs`)) as { default: never }).default;
+
+let server: ChildProcess | undefined;
+let backendUrl = "";
+
+beforeAll(async () => {
+  execFileSync(`${BACKEND_DIR}node_modules/.bin/tsc`, ["-p", "."], { cwd: BACKEND_DIR, stdio: "inherit" });
+  server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], { cwd: BACKEND_DIR, stdio: ["ignore", "pipe", "pipe"] });
+  backendUrl = await new Promise<string>((resolve, reject) => {
+    let output = "";
+    const onData = (chunk: Buffer) => {
+      output += chunk.toString();
+      const ready = /local backend ready on (\S+)/.exec(output);
+      if (ready?.[1]) resolve(ready[1]);
+    };
+    server!.stdout!.on("data", onData);
+    server!.stderr!.on("data", onData);
+    server!.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
+  });
+}, 120_000);
+
+afterAll(() => {
+  server?.kill("SIGTERM");
+});
+
+const clients: SupabaseClient[] = [];
+const open: RoomChannel[] = [];
+afterEach(async () => {
+  for (const channel of open.splice(0)) channel.close();
+  for (const client of clients.splice(0)) await client.removeAllChannels();
+});
+
+async function control(path: string, body: unknown): Promise<unknown> {
+  const answer = await fetch(`${backendUrl}/__test${path}`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
+  expect(answer.ok).toBe(true);
+  return answer.json();
+}
+
+async function signedIn(email: string): Promise<SupabaseClient> {
+  const client = createClient(backendUrl, ANON_KEY, {
+    auth: { persistSession: false, autoRefreshToken: false },
+    realtime: { transport: WebSocketImpl },
+  });
+  if (email === "demo@rarederuza.test") {
+    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
+    if (error) throw error;
+  } else {
+    await control("/clock", { advanceMs: 61_000 }); // past the pause between two codes
+    const sent = await client.auth.signInWithOtp({ email });
+    if (sent.error) throw sent.error;
+    const answer = await fetch(`${backendUrl}/__test/email-code?email=${encodeURIComponent(email)}`);
+    const { code } = (await answer.json()) as { code: string };
+    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
+    if (error) throw error;
+  }
+  await client.realtime.setAuth((await client.auth.getSession()).data.session!.access_token);
+  clients.push(client);
+  return client;
+}
+
+function listener() {
+  const seen = {
+    statuses: [] as ChannelStatus[],
+    presence: {} as ParsedPresence,
+    members: 0,
+    room: 0,
+    messages: [] as MessageLine[],
+  };
+  const handlers: RoomChannelHandlers = {
+    onPresence: (p) => (seen.presence = p),
+    onMembersChanged: () => (seen.members += 1),
+    onRoomChanged: () => (seen.room += 1),
+    onMessage: (line) => seen.messages.push(line),
+    onMessageUpdated: () => {},
+    onPlay: () => {},
+    onStatus: (s) => seen.statuses.push(s),
+  };
+  return { seen, handlers };
+}
+
+function waitFor<T>(check: () => T | undefined | null | false, timeoutMs = 5000): Promise<T> {
+  return new Promise((resolve, reject) => {
+    const started = Date.now();
+    const tick = () => {
+      const value = check();
+      if (value) return resolve(value);
+      if (Date.now() - started > timeoutMs) return reject(new Error("timed out waiting"));
+      setTimeout(tick, 20);
+    };
+    tick();
+  });
+}
+
+function joined(client: SupabaseClient, userId: string) {
+  const { seen, handlers } = listener();
+  const channel = openChannel(ROOM, userId, handlers, { client });
+  open.push(channel);
+  return { seen, channel };
+}
+
+describe("two members on the room channel", () => {
+  it("see each other's presence come and go, a row change and a server broadcast", async () => {
+    const dana = joined(await signedIn("demo@rarederuza.test"), DANA);
+    const mayaClient = await signedIn("maya@rarederuza.test");
+    const maya = joined(mayaClient, MAYA);
+    await waitFor(() => dana.seen.statuses.includes("SUBSCRIBED") && maya.seen.statuses.includes("SUBSCRIBED"));
+
+    maya.channel.track({ visit_id: "visit-maya", state: "seated", focus: { started: new Date().toISOString(), until: null } });
+    const seenMaya = await waitFor(() => dana.seen.presence[MAYA]);
+    expect(seenMaya).toMatchObject({ userId: MAYA, visitId: "visit-maya", state: "seated", focus: { until: null } });
+
+    maya.channel.untrack();
+    await waitFor(() => !(MAYA in dana.seen.presence));
+
+    // A message row and a visit row from Dana reach Maya.
+    expect((await clients[0]!.rpc("sit_down")).error).toBeNull();
+    await waitFor(() => maya.seen.members > 0);
+    const id = crypto.randomUUID();
+    expect((await clients[0]!.rpc("send_message", { p_id: id, p_body: "hello room", p_room_id: ROOM })).error).toBeNull();
+    const line = await waitFor(() => maya.seen.messages.find((m) => m.id === id));
+    expect(line).toMatchObject({ roomId: ROOM, authorId: DANA, kind: "chat", body: "hello room" });
+
+    // The starter changes the theme; the service broadcasts room_updated.
+    expect((await mayaClient.rpc("set_room_theme", { p_theme: "tatami" })).error).toBeNull();
+    await waitFor(() => dana.seen.room > 0);
+  }, 30_000);
+
+  it("opens again after the service closed the channel", async () => {
+    const danaClient = await signedIn("demo@rarederuza.test");
+    const first = joined(danaClient, DANA);
+    await waitFor(() => first.seen.statuses.includes("SUBSCRIBED"));
+    expect(await control("/channels/close", { topic: `room:${ROOM}` })).toMatchObject({ closed: expect.any(Number) });
+    await waitFor(() => first.seen.statuses.includes("CLOSED"));
+    first.channel.close();
+
+    const again = joined(danaClient, DANA);
+    again.channel.track({ visit_id: "visit-dana", state: "away" });
+    await waitFor(() => again.seen.statuses.includes("SUBSCRIBED"));
+    const maya = joined(await signedIn("maya@rarederuza.test"), MAYA);
+    await waitFor(() => maya.seen.presence[DANA]?.state === "away");
+  }, 30_000);
+});
