@@ -3,18 +3,18 @@ import { BackendError, BACKEND_ERROR_TEXTS } from "../../shared/backendErrors";
 import type { AppCommand, AppSnapshot } from "../../shared/snapshot";
 import { SignInCancelled } from "../backend/oauthHandoff";
 import { AppEngine, ENGINE_TEXTS } from "./appEngine";
-import type { EngineDeps, EngineShell } from "./engineDeps";
-import { fakeFacade, profile, type FakeFacade } from "./fakeFacade";
+import type { EngineAnalytics, EngineDeps, EngineShell } from "./engineDeps";
+import { fakeFacade, profile, type FakeFacade, type Pending } from "./fakeFacade";
 
 const flush = async () => {
   for (let i = 0; i < 20; i += 1) await Promise.resolve();
 };
 
-function shell(): EngineShell & { [K in "setTrayTitle" | "showMain" | "signedOut"]: ReturnType<typeof vi.fn> } {
+function shell() {
   return {
-    setTrayTitle: vi.fn(async () => {}),
-    showMain: vi.fn(async () => {}),
-    signedOut: vi.fn(async () => {}),
+    setTrayTitle: vi.fn<EngineShell["setTrayTitle"]>(async () => {}),
+    showMain: vi.fn<EngineShell["showMain"]>(async () => {}),
+    signedOut: vi.fn<NonNullable<EngineShell["signedOut"]>>(async () => {}),
   };
 }
 
@@ -22,7 +22,7 @@ let fake: FakeFacade;
 let sh: ReturnType<typeof shell>;
 let engine: AppEngine;
 let snapshots: AppSnapshot[];
-let analytics: { track: ReturnType<typeof vi.fn>; identify: ReturnType<typeof vi.fn>; reset: ReturnType<typeof vi.fn> };
+let analytics: { [K in keyof EngineAnalytics]: ReturnType<typeof vi.fn<EngineAnalytics[K]>> };
 
 function makeEngine(extra: Partial<EngineDeps> = {}) {
   engine = new AppEngine({ backend: fake.facade, shell: sh, analytics, timeZone: () => "Europe/Berlin", ...extra });
@@ -123,7 +123,7 @@ describe("generation", () => {
     await engine.start();
     fake.emitAuth({ userId: "u-b" }, "SIGNED_IN");
     await flush();
-    const [first, second] = fake.calls.get("getMe")!;
+    const [first, second] = fake.calls.get("getMe")! as [Pending, Pending];
 
     second.resolve(profile({ userId: "u-b", name: "Bo" }));
     await flush();
