@@ -1,0 +1,114 @@
+// The engine over the real facade and client against the local backend, in
+// a plain browser: snapshots travel on the broadcast bus and the session
+// lives in local storage.
+
+import { spawn, execFileSync, type ChildProcess } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import type { AppSnapshot } from "../../shared/snapshot";
+
+const BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../../local-backend") + "/";
+const ANON_KEY = (JSON.parse(readFileSync(`${BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }).anonKey;
+const EMAIL = "demo@rarederuza.test";
+
+let server: ChildProcess | undefined;
+let backendUrl = "";
+
+beforeAll(async () => {
+  execFileSync(`${BACKEND_DIR}node_modules/.bin/tsc`, ["-p", "."], { cwd: BACKEND_DIR, stdio: "inherit" });
+  server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], {
+    cwd: BACKEND_DIR,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  backendUrl = await new Promise<string>((resolve, reject) => {
+    let output = "";
+    const onData = (chunk: Buffer) => {
+      output += chunk.toString();
+      const ready = /local backend ready on (\S+)/.exec(output);
+      if (ready?.[1]) resolve(ready[1]);
+    };
+    server!.stdout!.on("data", onData);
+    server!.stderr!.on("data", onData);
+    server!.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
+  });
+}, 120_000);
+
+afterAll(() => {
+  server?.kill("SIGTERM");
+});
+
+afterEach(() => {
+  vi.unstubAllEnvs();
+  localStorage.clear();
+});
+
+async function control(path: string, body?: unknown): Promise<unknown> {
+  const answer = await fetch(`${backendUrl}/__test/${path}`, body === undefined ? undefined : {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify(body),
+  });
+  expect(answer.ok).toBe(true);
+  return answer.json();
+}
+
+async function until<T>(read: () => T | undefined, what: string): Promise<T> {
+  for (let i = 0; i < 200; i += 1) {
+    const value = read();
+    if (value !== undefined) return value;
+    await new Promise((r) => setTimeout(r, 25));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+describe("the engine against the local backend", () => {
+  it("signs in with an e-mail code, publishes signed_in on the bus, and signs out clearing the session", async () => {
+    vi.resetModules();
+    vi.stubEnv("VITE_BUILD_ENV", "test");
+    vi.stubEnv("VITE_BACKEND_URL", backendUrl);
+    vi.stubEnv("VITE_BACKEND_KEY", ANON_KEY);
+    const { backendClient, clearStoredSession, STORAGE_KEY } = await import("../../client/backendClient");
+    const { createBackendFacade } = await import("../backend/backendFacade");
+    const { AppEngine } = await import("./appEngine");
+    const { publishSnapshot, followSnapshots } = await import("../../shared/snapshotBus");
+
+    const facade = createBackendFacade({
+      client: backendClient,
+      clearStoredSession,
+      readers: { chatLine: () => null, looks: () => ({}) },
+    });
+    const shell = { setTrayTitle: vi.fn(async () => {}), showMain: vi.fn(async () => {}), signedOut: vi.fn(async () => {}) };
+    const engine = new AppEngine({ backend: facade, shell, timeZone: () => "Europe/Berlin" });
+    const stopHost = publishSnapshot(engine);
+    let followed: AppSnapshot | null = null;
+    const stopFollowing = followSnapshots((snapshot) => (followed = snapshot));
+    try {
+      await engine.start();
+      expect(engine.getSnapshot().auth).toBe("signed_out");
+
+      await control("clock", { advanceMs: 61_000 });
+      await facade.sendCode(EMAIL);
+      const { code } = (await control(`email-code?email=${encodeURIComponent(EMAIL)}`)) as { code: string };
+      await expect(engine.verifyEmailCode(EMAIL, "000000")).rejects.toThrow("That code is wrong or expired. Ask for a new one.");
+      await engine.verifyEmailCode(EMAIL, code);
+
+      const onBus = await until(() => (followed?.auth === "signed_in" ? followed : undefined), "signed_in on the bus");
+      expect(onBus.me).toMatchObject({ userId: "00000000-0000-4000-8000-000000000001", name: "Dana" });
+      expect(shell.showMain).toHaveBeenCalled();
+      expect(localStorage.getItem(STORAGE_KEY)).not.toBeNull();
+
+      await engine.dispatch({ type: "sign_out" });
+      expect(engine.getSnapshot()).toMatchObject({ auth: "signed_out", error: null, me: null });
+      await until(() => (followed?.auth === "signed_out" ? true : undefined), "signed_out on the bus");
+      expect(localStorage.getItem(STORAGE_KEY)).toBeNull();
+      expect((await backendClient.auth.getSession()).data.session).toBeNull();
+    } finally {
+      stopFollowing();
+      stopHost();
+      engine.stop();
+      backendClient.auth.stopAutoRefresh();
+    }
+  }, 30_000);
+});
