@@ -2,7 +2,7 @@
 // assets named after the picture, pet frames keep their "/pets/" names, and a
 // build also refreshes the local backend's "characters" bucket.
 
-import { mkdirSync, readFileSync, writeFileSync, existsSync } from "node:fs";
+import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { Plugin } from "vite";
 import { builtInPictures, petPictures, type Picture } from "./manifest";
@@ -13,13 +13,13 @@ const VIRTUAL_ID = "virtual:rarederuza-art";
 const RESOLVED_ID = "\0" + VIRTUAL_ID;
 const DEV_PREFIX = "/@rarederuza-art/";
 const HERE = import.meta.dirname ?? new URL(".", import.meta.url).pathname;
-const NAMED_DIR = join(HERE, "..", "node_modules", ".cache", "rarederuza-art", "named");
 
 const TYPES: Record<string, string> = { png: "image/png", jpg: "image/jpeg", webp: "image/webp" };
 
 export function artPlugin(options: { charactersBucket?: string | false } = {}): Plugin {
   let command: "build" | "serve" = "serve";
   let byName: Map<string, Picture> | null = null;
+  let references: Map<string, string> | null = null;
   const pictures = () => (byName ??= new Map([...builtInPictures(), ...petPictures()].map((p) => [p.name, p])));
 
   return {
@@ -31,32 +31,24 @@ export function artPlugin(options: { charactersBucket?: string | false } = {}): 
       return id === VIRTUAL_ID ? RESOLVED_ID : undefined;
     },
     async buildStart() {
-      if (command !== "build" || options.charactersBucket === false) return;
-      const bucket = options.charactersBucket ?? join(HERE, "..", "..", "local-backend", "storage", "characters");
-      if (existsSync(join(bucket, "..")))
-        await writeCharactersBucket(bucket);
-    },
-    async load(id) {
-      if (id !== RESOLVED_ID) return undefined;
+      if (command !== "build") return;
+      // Emitted whether or not a page imports them yet, so every build carries
+      // every picture; the art module refers to them by reference.
       const builtIn = builtInPictures();
-      if (command === "serve") {
-        const map = Object.fromEntries(builtIn.map((p) => [p.name, DEV_PREFIX + p.name]));
+      const rendered = await rasteriseAll(builtIn);
+      references = new Map(builtIn.map((p) => [p.name, this.emitFile({ type: "asset", name: p.name, source: rendered.get(p.name)! })]));
+      if (options.charactersBucket === false) return;
+      const bucket = options.charactersBucket ?? join(HERE, "..", "..", "local-backend", "storage", "characters");
+      if (existsSync(join(bucket, ".."))) await writeCharactersBucket(bucket);
+    },
+    load(id) {
+      if (id !== RESOLVED_ID) return undefined;
+      if (command === "serve" || references === null) {
+        const map = Object.fromEntries(builtInPictures().map((p) => [p.name, DEV_PREFIX + p.name]));
         return `export default ${JSON.stringify(map)};`;
       }
-      // Each picture is written under its own name so the asset pipeline
-      // names the stored file after it, then imported like any other asset.
-      const rendered = await rasteriseAll(builtIn);
-      mkdirSync(NAMED_DIR, { recursive: true });
-      const lines: string[] = [];
-      const entries: string[] = [];
-      builtIn.forEach((p, i) => {
-        const file = join(NAMED_DIR, p.name);
-        const bytes = rendered.get(p.name)!;
-        if (!existsSync(file) || !readFileSync(file).equals(bytes)) writeFileSync(file, bytes);
-        lines.push(`import a${i} from ${JSON.stringify(file)};`);
-        entries.push(`${JSON.stringify(p.name)}: a${i}`);
-      });
-      return `${lines.join("\n")}\nexport default {${entries.join(", ")}};`;
+      const entries = [...references].map(([name, ref]) => `${JSON.stringify(name)}: import.meta.ROLLUP_FILE_URL_${ref}`);
+      return `export default {${entries.join(", ")}};`;
     },
     async generateBundle() {
       const pets = petPictures();
