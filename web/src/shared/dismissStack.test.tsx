@@ -1,10 +1,11 @@
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { useRef, useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import { dispatch, dispatchPress, push, useDismiss } from "./dismissStack";
 
 const removers: Array<() => void> = [];
 afterEach(() => {
+  cleanup();
   for (const remove of removers.splice(0)) remove();
 });
 
