@@ -7,7 +7,6 @@
 // name can move the user away or back. A bus or service that is missing is
 // reported once and skipped.
 #include <gio/gio.h>
-#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -109,9 +108,10 @@ class DBusSessionSignals : public SessionSignals {
                                                                             : SessionChange::wake);
                     });
     // Lock and Unlock go to our own session's object, whose path logind
-    // tells us.
-    g_dbus_connection_call(bus, kLogin, kLoginPath, kLoginManager, "GetSessionByPID",
-                           g_variant_new("(u)", static_cast<guint32>(getpid())),
+    // tells us. "auto" is the caller's session, or the user's graphical one
+    // when the program was started outside any session (a user service).
+    g_dbus_connection_call(bus, kLogin, kLoginPath, kLoginManager, "GetSession",
+                           g_variant_new("(s)", "auto"),
                            G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, self->cancel_,
                            &DBusSessionSignals::session_path_ready, self);
     g_object_unref(bus);

@@ -1,0 +1,91 @@
+// Drives the desktop services of the real platform for the desktop tests:
+//   desktop_probe secret-get <service> <key>
+//   desktop_probe secret-set <service> <key> <value>
+//   desktop_probe secret-remove <service> <key>
+//     print one JSON line: {"value": text or null} or {"error": text}
+//   desktop_probe presence
+//     prints every event the presence observers send, one JSON line each
+//   desktop_probe idle
+//     prints the idle seconds
+#include <gtk/gtk.h>
+
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "idle.h"
+#include "platform/gtk/desktop_services.h"
+#include "presence.h"
+#include "secure_store.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct PrintingSink : rdz::framework::EventSink {
+  void emit(const std::string& event, const json& payload) override {
+    std::cout << json{{"event", event}, {"to", "all"}, {"payload", payload}}.dump() << std::endl;
+  }
+  void emit_to(const std::string& label, const std::string& event, const json& payload) override {
+    std::cout << json{{"event", event}, {"to", label}, {"payload", payload}}.dump() << std::endl;
+  }
+};
+
+int usage() {
+  std::cerr << "usage: desktop_probe secret-get|secret-set|secret-remove|presence|idle ...\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  std::string op = argv[1];
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  int status = 0;
+  auto finish = [&](const json& answer) {
+    std::cout << answer.dump() << std::endl;
+    status = answer.contains("error") ? 1 : 0;
+    g_main_loop_quit(loop);
+  };
+
+  auto secrets = rdz::platform::gtk::make_secret_store();
+  auto signals = rdz::platform::gtk::make_session_signals();
+  PrintingSink sink;
+  rdz::presence::Presence presence(sink);
+
+  if (op.rfind("secret-", 0) == 0) {
+    if (argc < 4) return usage();
+    rdz::secure_store::Keychain keychain{*secrets, argv[2]};
+    std::string key = argv[3];
+    auto done = [&](rdz::Status s) { finish(s ? json{{"value", nullptr}} : json{{"error", s.error()}}); };
+    if (op == "secret-get") {
+      rdz::secure_store::secure_get(keychain, key, [&](rdz::Result<std::optional<std::string>> r) {
+        if (!r) return finish(json{{"error", r.error()}});
+        finish(*r ? json{{"value", **r}} : json{{"value", nullptr}});
+      });
+    } else if (op == "secret-set" && argc >= 5) {
+      rdz::secure_store::secure_set(keychain, key, argv[4], done);
+    } else if (op == "secret-remove") {
+      rdz::secure_store::secure_remove(keychain, key, done);
+    } else {
+      return usage();
+    }
+  } else if (op == "presence") {
+    rdz::presence::start(presence, *signals);
+  } else if (op == "idle") {
+    if (!gtk_init_check(&argc, &argv)) {
+      std::cerr << "no display\n";
+      return 1;
+    }
+    auto clock = rdz::platform::gtk::make_idle_clock();
+    std::cout << json(rdz::idle::idle_seconds(*clock)).dump() << std::endl;
+    return 0;
+  } else {
+    return usage();
+  }
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return status;
+}
