@@ -73,6 +73,16 @@ const std::vector<Command>& command_table() {
          s.request_exit(0);
          return json(nullptr);
        }},
+      {"restart_app",
+       [](Shell& s, const Args&) -> Result<json> {
+         s.quit.restart_app();
+         return json(nullptr);
+       }},
+      {"quit_ready",
+       [](Shell& s, const Args&) -> Result<json> {
+         s.quit.quit_ready();
+         return json(nullptr);
+       }},
       {"debug_log",
        [](Shell&, const Args& a) -> Result<json> {
          // Accepted and dropped: the pages' debug logging needs a target.

@@ -1,6 +1,9 @@
 #include "lib.h"
 
 #include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +11,7 @@
 #include <optional>
 
 #include "commands.h"
+#include "main_window.h"
 #include "framework/app.h"
 #include "framework/bridge.h"
 #include "framework/config.h"
@@ -53,13 +57,15 @@ Result<framework::AppConfig> build_context() {
 
 // Called once the event loop runs. The first failing step ends the program.
 Status on_setup(Shell& shell) {
-  if (auto* main = shell.app.window("main")) (void)main->show();
+  if (auto* main = shell.app.window("main")) {
+    main_window::hook_events(*main, shell.events, shell.data_dir);
+    main_window::restore(*main, shell.platform, shell.data_dir);
+    (void)main->show();
+  }
   return ok();
 }
 
-}  // namespace
-
-int run() {
+int run_until_exit(bool& restart) {
   auto config = build_context();
   if (!config) {
     std::cerr << "building the generated application context failed: " << config.error() << "\n";
@@ -109,7 +115,24 @@ int run() {
       shell.platform.quit(1);
     }
   });
-  return (*platform)->run();
+  int code = (*platform)->run();
+  restart = shell.quit.restart_requested();
+  return code;
+}
+
+}  // namespace
+
+int run() {
+  bool restart = false;
+  int code = run_until_exit(restart);
+  if (restart) {
+    // Everything of this run is gone (windows, the single-instance socket),
+    // so the new program starts as a first launch.
+    char* const argv[] = {const_cast<char*>("rarederuza"), nullptr};
+    ::execv("/proc/self/exe", argv);
+    std::cerr << "restart: cannot start the program again: " << std::strerror(errno) << "\n";
+  }
+  return code;
 }
 
 }  // namespace rdz

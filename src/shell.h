@@ -7,8 +7,10 @@
 
 #include "framework/app.h"
 #include "framework/bridge.h"
+#include "framework/paths.h"
 #include "oauth/oauth.h"
 #include "platform/platform.h"
+#include "quit.h"
 
 namespace rdz {
 
@@ -19,9 +21,18 @@ struct Shell {
   platform::Platform& platform;
   framework::Events& events;
 
-  // Asks the program to exit with this code. The exit-requested hook decides
-  // whether it goes ahead (it may hold it back, as the two-phase quit does).
-  std::function<void(int code)> request_exit = [this](int code) { platform.quit(code); };
+  // Asks the program to exit with this code. Every request saves the main
+  // window's place; the two-phase quit decides whether it goes ahead.
+  void request_exit(int code);
+
+  // The per-user data directory; empty when it cannot be determined.
+  std::string data_dir = [this] {
+    auto dir = framework::data_dir(app.config().identifier);
+    return dir ? *dir : std::string();
+  }();
+
+  quit::Quit quit{platform, events, [this] { request_exit(exit_code); }};
+  int exit_code = 0;
 
   // The sign-in listener's state. Its destructor waits for the listener's
   // threads, so the shell must go before the events and the platform they
