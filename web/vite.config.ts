@@ -2,7 +2,7 @@
 import { readFileSync } from "node:fs";
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
-import { artPlugin } from "./art/vitePlugin";
+import { artPlugin } from "./art/vitePlugin.ts";
 
 // The one application version every window reports; a build may override it.
 process.env.VITE_APP_VERSION ||= (

@@ -3,10 +3,10 @@
 
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { allBuilderLooks } from "../src/shared/looks/builderLook";
-import { defaultCatalog } from "../src/shared/looks/catalog";
-import { builderPictures } from "./manifest";
-import { rasteriseAll } from "./render";
+import { allBuilderLooks } from "../src/shared/looks/builderLook.ts";
+import { defaultCatalog } from "../src/shared/looks/catalog.ts";
+import { builderPictures } from "./manifest.ts";
+import { rasteriseAll } from "./render.ts";
 
 /** Writes (or refreshes) `<bucket>/<builder folder>/{heads,sprites}/…`; catalog.json is left as it is. */
 export async function writeCharactersBucket(bucket: string): Promise<number> {

@@ -1,9 +1,9 @@
 // The people: one parameterised figure drawn for every look, pose and head.
 // Shapes are plain SVG so a change to the drawing reads as a diff.
 
-import type { BuilderLook, Look } from "../src/shared/snapshot";
-import { styleParts } from "../src/shared/looks/builderLook";
-import { BUILDER_EYES, BUILDER_HAIRS, BUILDER_SKINS, HAIR_COLOURS, OUTFITS, SKINS, colourOf } from "../src/shared/looks/lookData";
+import type { BuilderLook, Look } from "../src/shared/snapshot.ts";
+import { styleParts } from "../src/shared/looks/builderLook.ts";
+import { BUILDER_EYES, BUILDER_HAIRS, BUILDER_SKINS, HAIR_COLOURS, OUTFITS, SKINS, colourOf } from "../src/shared/looks/lookData.ts";
 
 export type HairShape = "bald" | "buzz" | "short" | "curly" | "afro" | "bun" | "long" | "wavy" | "bob" | "pony" | "braids";
 export type FigurePose = "working" | "need_hand" | "celebrating" | "glance-left" | "glance-right";

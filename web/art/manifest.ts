@@ -1,13 +1,13 @@
 // Every picture the front-end stores, by the names the pages load it under.
 // Names that the pages spell differently for one picture share one drawing.
 
-import type { BuilderLook } from "../src/shared/snapshot";
-import { builderKey } from "../src/shared/looks/builderLook";
-import { presetClassic, AVATAR_COUNT } from "../src/shared/looks/lookData";
-import { emptyDeskSvg, figureFromBuilder, figureFromClassic, headSvg, spriteSvg, HEAD_SIZE, SPRITE_H, SPRITE_W, type FigurePose } from "./figure";
-import { PET_FRAMES, petBoxSvg, petFrameNames, type PetKind } from "./pets";
-import { BALL_SIZE, LAMP_H, LAMP_W, focusLampCutoutSvg, focusLampSvg, paperBallSvg } from "./props";
-import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, WIDE_WALL_LINE, roomSvg } from "./rooms";
+import type { BuilderLook } from "../src/shared/snapshot.ts";
+import { builderKey } from "../src/shared/looks/builderLook.ts";
+import { presetClassic, AVATAR_COUNT } from "../src/shared/looks/lookData.ts";
+import { emptyDeskSvg, figureFromBuilder, figureFromClassic, headSvg, spriteSvg, HEAD_SIZE, SPRITE_H, SPRITE_W, type FigurePose } from "./figure.ts";
+import { PET_FRAMES, petBoxSvg, petFrameNames, type PetKind } from "./pets.ts";
+import { BALL_SIZE, LAMP_H, LAMP_W, focusLampCutoutSvg, focusLampSvg, paperBallSvg } from "./props.ts";
+import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, WIDE_WALL_LINE, roomSvg } from "./rooms.ts";
 
 export type Format = "png" | "jpg" | "webp";
 

@@ -1,8 +1,8 @@
 import sharp from "sharp";
 import { describe, expect, it } from "vitest";
-import { petPictures } from "./manifest";
-import { PET_FRAMES, type PetKind } from "./pets";
-import { rasterise } from "./render";
+import { petPictures } from "./manifest.ts";
+import { PET_FRAMES, type PetKind } from "./pets.ts";
+import { rasterise } from "./render.ts";
 
 /** The visible-pixel box of a picture: left, top, right and bottom, the last two exclusive. */
 async function visibleBox(png: Buffer) {

@@ -5,7 +5,7 @@ import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import sharp, { type Sharp } from "sharp";
-import type { Drawing, Format, Picture } from "./manifest";
+import type { Drawing, Format, Picture } from "./manifest.ts";
 
 const CACHE_DIR = join(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "..", "node_modules", ".cache", "rarederuza-art");
 

@@ -5,9 +5,9 @@
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import type { Plugin } from "vite";
-import { builtInPictures, petPictures, type Picture } from "./manifest";
-import { rasterise, rasteriseAll } from "./render";
-import { writeCharactersBucket } from "./charactersBucket";
+import { builtInPictures, petPictures, type Picture } from "./manifest.ts";
+import { rasterise, rasteriseAll } from "./render.ts";
+import { writeCharactersBucket } from "./charactersBucket.ts";
 
 const VIRTUAL_ID = "virtual:rarederuza-art";
 const RESOLVED_ID = "\0" + VIRTUAL_ID;

@@ -1,6 +1,6 @@
 // Builder looks: one of the builder styles with skin, hair and eye colours.
 
-import type { BuilderLook } from "../snapshot";
+import type { BuilderLook } from "../snapshot.ts";
 import {
   BUILDER_EYES,
   BUILDER_HAIRS,
@@ -9,7 +9,7 @@ import {
   BUILDER_STYLES,
   type Choice,
   has,
-} from "./lookData";
+} from "./lookData.ts";
 
 export type BuilderField = keyof BuilderLook;
 export type Gender = "m" | "f";

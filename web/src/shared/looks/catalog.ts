@@ -1,7 +1,7 @@
 // The character catalogue (catalog.json of the "characters" bucket): which
 // vocabularies the backend draws and which generation of art to use.
 
-import { HAIR_COLOURS, OUTFIT_WORD, OUTFITS, SKINS, has } from "./lookData";
+import { HAIR_COLOURS, OUTFIT_WORD, OUTFITS, SKINS, has } from "./lookData.ts";
 
 export interface LookCatalog {
   version: string;

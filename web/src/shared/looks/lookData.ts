@@ -2,7 +2,7 @@
 // data, shared by the looks logic, the pickers and the art generator (which
 // runs at build time, so nothing here may touch the page or the settings).
 
-import type { BuilderLook, Look } from "../snapshot";
+import type { BuilderLook, Look } from "../snapshot.ts";
 
 export interface Choice {
   value: string;
