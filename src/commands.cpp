@@ -2,7 +2,10 @@
 
 #include "links/open_external.h"
 #include "oauth/oauth.h"
+#include "idle.h"
+#include "secure_store.h"
 #include "shell.h"
+#include "update_menu.h"
 
 namespace rdz {
 
@@ -83,6 +86,36 @@ const std::vector<Command>& command_table() {
          s.quit.quit_ready();
          return json(nullptr);
        }},
+      {"idle_seconds",
+       [](Shell& s, const Args&) -> Result<json> { return json(idle::idle_seconds(*s.idle_clock)); }},
+      {"set_update_menu",
+       [](Shell& s, const Args& a) -> Result<json> {
+         RDZ_ARG(ready, a.boolean("ready"));
+         return done(update_menu::set_update_menu(s.update_menu, *ready));
+       }},
+      {"secure_get",
+       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+         auto key = a.string("key");
+         if (!key) return reply(err(key.error()));
+         secure_store::secure_get(s.keychain(), *key, [reply](Result<std::optional<std::string>> value) {
+           if (!value) return reply(err(value.error()));
+           reply(*value ? json(**value) : json(nullptr));
+         });
+       })},
+      {"secure_set",
+       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+         auto key = a.string("key");
+         if (!key) return reply(err(key.error()));
+         auto value = a.string("value");
+         if (!value) return reply(err(value.error()));
+         secure_store::secure_set(s.keychain(), *key, *value, [reply](Status st) { reply(done(st)); });
+       })},
+      {"secure_remove",
+       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+         auto key = a.string("key");
+         if (!key) return reply(err(key.error()));
+         secure_store::secure_remove(s.keychain(), *key, [reply](Status st) { reply(done(st)); });
+       })},
       {"debug_log",
        [](Shell&, const Args& a) -> Result<json> {
          // Accepted and dropped: the pages' debug logging needs a target.
@@ -116,7 +149,8 @@ bool on_invoke(Shell& shell, framework::Request& request) {
   for (const auto& command : command_table()) {
     if (request.command != command.name) continue;
     Args args(request.command, request.args);
-    request.reply(command.run(shell, args));
+    if (command.later) command.later(shell, args, request.reply);
+    else request.reply(command.now(shell, args));
     return true;
   }
   return false;

@@ -38,9 +38,17 @@ class Args {
   const nlohmann::json& args_;
 };
 
+using RunNow = std::function<Result<nlohmann::json>(Shell&, const Args&)>;
+// For commands whose answer comes later from the main loop (the keychain's).
+using RunLater = std::function<void(Shell&, const Args&, framework::Reply)>;
+
 struct Command {
+  Command(const char* name, RunNow run) : name(name), now(std::move(run)) {}
+  Command(const char* name, RunLater run) : name(name), later(std::move(run)) {}
+
   const char* name;
-  std::function<Result<nlohmann::json>(Shell&, const Args&)> run;
+  RunNow now;
+  RunLater later;
 };
 
 // The table, in the order the program documents its commands.

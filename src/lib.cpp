@@ -18,6 +18,7 @@
 #include "framework/paths.h"
 #include "framework/single_instance.h"
 #include "framework/stored_files.h"
+#include "platform/gtk/desktop_services.h"
 #include "platform/gtk/gtk_platform.h"
 #include "shell.h"
 #ifdef RDZ_TEST_BUILD
@@ -62,6 +63,11 @@ Status on_setup(Shell& shell) {
     main_window::restore(*main, shell.platform, shell.data_dir);
     (void)main->show();
   }
+  // Then, in this order: the overlay, the application menu, the tray; then
+  // the presence observers and the overlay's cursor poll.
+  auto show_main = [&shell] { return show_main_and_focus(shell); };
+  if (auto s = update_menu::setup_app_menu(shell.update_menu, *shell.menus, show_main, shell.events); !s) return s;
+  presence::start(shell.presence, *shell.session_signals);
   return ok();
 }
 
@@ -98,6 +104,10 @@ int run_until_exit(bool& restart) {
   }
   framework::Events events(app);
   Shell shell(app, events);
+  shell.secrets = platform::gtk::make_secret_store();
+  shell.session_signals = platform::gtk::make_session_signals();
+  shell.idle_clock = platform::gtk::make_idle_clock();
+  shell.menus = platform::gtk::make_menus();
   framework::Router routes(app, events, [&shell](framework::Request& r) { return on_invoke(shell, r); });
   router = &routes;
 

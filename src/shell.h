@@ -4,13 +4,21 @@
 // reference; lives as long as the event loop.
 
 #include <functional>
+#include <memory>
 
 #include "framework/app.h"
 #include "framework/bridge.h"
 #include "framework/paths.h"
 #include "oauth/oauth.h"
 #include "platform/platform.h"
+#include "platform/app_menu.h"
+#include "platform/idle.h"
+#include "platform/secret_store.h"
+#include "platform/session_signals.h"
+#include "presence.h"
 #include "quit.h"
+#include "secure_store.h"
+#include "update_menu.h"
 
 namespace rdz {
 
@@ -33,6 +41,17 @@ struct Shell {
 
   quit::Quit quit{platform, events, [this] { request_exit(exit_code); }};
   int exit_code = 0;
+
+  // Operating-system services, made by start-up for the life of the program.
+  std::unique_ptr<platform::SecretStore> secrets;
+  std::unique_ptr<platform::SessionSignals> session_signals;
+  std::unique_ptr<platform::IdleClock> idle_clock;
+  std::unique_ptr<platform::Menus> menus;
+
+  update_menu::UpdateMenu update_menu;
+  presence::Presence presence{events};
+  // The keychain: the application identifier is the service of every item.
+  secure_store::Keychain keychain() const { return {*secrets, app.config().identifier}; }
 
   // The sign-in listener's state. Its destructor waits for the listener's
   // threads, so the shell must go before the events and the platform they

@@ -1,0 +1,60 @@
+// The keychain commands from a page, against the desktop's Secret Service.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { after, before, describe, test } from "node:test";
+
+import { Shell } from "./lib/shell.mjs";
+
+const SERVICE = "app.rarederuza.desktop";
+
+function lookup(account) {
+  try {
+    return execFileSync("secret-tool", ["lookup", "service", SERVICE, "account", account], { encoding: "utf8" });
+  } catch {
+    return null;
+  }
+}
+
+describe("the keychain commands", () => {
+  let shell;
+  before(async () => {
+    shell = await Shell.start();
+    await shell.waitFor("overlay", "return !!window.__RDZ_INTERNALS__");
+  });
+  after(async () => {
+    await shell?.stop();
+  });
+
+  test("set, get and remove reach the keyring from any window", async () => {
+    const session = JSON.stringify({ access_token: "a.b.c", note: "quote \" and Zoë" });
+    const answer = await shell.eval(
+      "overlay",
+      `const i = window.__RDZ_INTERNALS__;
+       const set = await i.invoke("secure_set", { key: "sb-127-auth-token", value: ${JSON.stringify(session)} });
+       const got = await i.invoke("secure_get", { key: "sb-127-auth-token" });
+       const missing = await i.invoke("secure_get", { key: "nothing-here" });
+       return { set, got, missing };`,
+    );
+    assert.deepEqual(answer, { set: null, got: session, missing: null });
+    assert.equal(lookup("sb-127-auth-token"), session);
+    const removed = await shell.eval(
+      "panel",
+      `const i = window.__RDZ_INTERNALS__;
+       const first = await i.invoke("secure_remove", { key: "sb-127-auth-token" });
+       const again = await i.invoke("secure_remove", { key: "sb-127-auth-token" });
+       return [first, again, await i.invoke("secure_get", { key: "sb-127-auth-token" })];`,
+    );
+    assert.deepEqual(removed, [null, null, null]);
+    assert.equal(lookup("sb-127-auth-token"), null);
+  });
+
+  test("a missing argument fails before the keyring is asked", async () => {
+    const answer = await shell.eval(
+      "main",
+      `try { await window.__RDZ_INTERNALS__.invoke("secure_set", { key: "k" }); return "resolved"; }
+       catch (e) { return String(e); }`,
+    );
+    assert.match(answer, /`value`.*`secure_set`/);
+    assert.equal(lookup("k"), null);
+  });
+});
