@@ -29,9 +29,11 @@ struct Size {
   bool operator==(const Size&) const = default;
 };
 
-// The largest window width or height the window system takes (X11 keeps
-// window geometry in 16-bit fields); sizes beyond it break the connection.
-inline constexpr double kMaxWindowExtent = 32767;
+// The largest window width or height the desktop takes. X11 keeps window
+// sizes in 16-bit fields, and a web view cannot draw a surface larger than
+// the common GL framebuffer limit of 16384: beyond it the page stops drawing
+// and answering. A zero size is an X protocol error.
+inline constexpr double kMaxWindowExtent = 16384;
 
 struct Rect {
   double x = 0;
