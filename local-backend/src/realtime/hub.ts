@@ -18,7 +18,7 @@ import { decodeBinary, decodeText, encode, type Frame } from "./frames.js";
 export const SOCKET_PATH = "/realtime/v1/websocket";
 
 /** Tables whose row changes clients may follow. */
-const FOLLOWED_TABLES = new Set(["visits", "check_ins", "messages", "notifications"]);
+const FOLLOWED_TABLES = new Set(["visits", "check_ins", "messages", "notifications", "today_items", "today_item_cheers"]);
 
 type Binding = { id: number; event: string; schema: string; table: string; filter: string | undefined; filters: Filter[] };
 

@@ -1,11 +1,13 @@
 import { registerAccount } from "./account.js";
 import { registerChat } from "./chat.js";
 import { registerDesk } from "./desk.js";
+import { registerDiscussions } from "./discussions.js";
 import { registerLooks } from "./looks.js";
 import { registerNotifications } from "./notifications.js";
 import { Registry } from "./registry.js";
 import { registerReplies } from "./replies.js";
 import { registerRooms } from "./rooms.js";
+import { registerToday } from "./today.js";
 
 export function buildRegistry(): Registry {
   const r = new Registry();
@@ -16,5 +18,7 @@ export function buildRegistry(): Registry {
   registerChat(r);
   registerReplies(r);
   registerNotifications(r);
+  registerToday(r);
+  registerDiscussions(r);
   return r;
 }

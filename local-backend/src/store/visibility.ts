@@ -22,6 +22,9 @@ const RULES: Record<string, Rule> = {
   },
   stuck_threads: memberOfRow,
   notifications: (_db, row, uid) => row.user_id === uid,
+  // A today list is seen by everyone who shares a room with its owner.
+  today_items: (db, row, uid) => typeof row.user_id === "string" && db.sharesRoom(uid, row.user_id),
+  today_item_cheers: (db, row, uid) => typeof row.item_user_id === "string" && db.sharesRoom(uid, row.item_user_id),
 };
 
 /** Tables that answer REST reads; the others exist only behind procedures and channels. */
