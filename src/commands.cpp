@@ -2,6 +2,7 @@
 
 #include "links/open_external.h"
 #include "oauth/oauth.h"
+#include "overlay/commands.h"
 #include "idle.h"
 #include "secure_store.h"
 #include "shell.h"
@@ -121,6 +122,45 @@ const std::vector<Command>& command_table() {
          // Accepted and dropped: the pages' debug logging needs a target.
          RDZ_ARG(message, a.string("message"));
          return json(nullptr);
+       }},
+      {"overlay_layout",
+       [](Shell& s, const Args& a) -> Result<json> {
+         RDZ_ARG(width, a.number("width"));
+         RDZ_ARG(height, a.number("height"));
+         RDZ_ARG(rects_arg, a.value("rects"));
+         auto rects = overlay::read_hit_rects(*rects_arg);
+         if (!rects) return err("invalid args `rects` for command `overlay_layout`: " + rects.error());
+         RDZ_ARG(visible, a.boolean("visible"));
+         RDZ_ARG(style, a.optional_string("style"));
+         auto reply = overlay::overlay_layout(s.overlay, *width, *height, std::move(*rects), *visible, *style);
+         if (!reply) return err(reply.error());
+         return json(overlay::to_json(*reply));
+       }},
+      {"overlay_reset_position",
+       [](Shell& s, const Args&) -> Result<json> {
+         auto reply = overlay::overlay_reset_position(s.overlay);
+         if (!reply) return err(reply.error());
+         return json(overlay::to_json(*reply));
+       }},
+      {"overlay_user_resize",
+       [](Shell& s, const Args& a) -> Result<json> {
+         RDZ_ARG(width, a.number("width"));
+         RDZ_ARG(height, a.number("height"));
+         auto size = overlay::overlay_user_resize(s.overlay, *width, *height);
+         if (!size) return err(size.error());
+         return json(overlay::to_json(*size));
+       }},
+      {"overlay_user_size",
+       [](Shell& s, const Args&) -> Result<json> {
+         auto size = overlay::overlay_user_size(s.overlay);
+         return size ? json(overlay::to_json(*size)) : json(nullptr);
+       }},
+      {"overlay_clear_user_size",
+       [](Shell& s, const Args&) { return done(overlay::overlay_clear_user_size(s.overlay)); }},
+      {"overlay_set_key_focus",
+       [](Shell& s, const Args& a) -> Result<json> {
+         RDZ_ARG(on, a.boolean("on"));
+         return done(overlay::overlay_set_key_focus(s.overlay, *on));
        }},
       {"oauth_listen",
        [](Shell& s, const Args& a) -> Result<json> {

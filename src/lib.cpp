@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "commands.h"
+#include "overlay/commands.h"
+#include "overlay/cursor_poll.h"
 #include "main_window.h"
 #include "framework/app.h"
 #include "framework/bridge.h"
@@ -65,9 +67,11 @@ Status on_setup(Shell& shell) {
   }
   // Then, in this order: the overlay, the application menu, the tray; then
   // the presence observers and the overlay's cursor poll.
+  if (auto s = overlay::setup(shell.overlay); !s) return s;
   auto show_main = [&shell] { return show_main_and_focus(shell); };
   if (auto s = update_menu::setup_app_menu(shell.update_menu, *shell.menus, show_main, shell.events); !s) return s;
   presence::start(shell.presence, *shell.session_signals);
+  overlay::start_cursor_poll(shell.overlay);
   return ok();
 }
 

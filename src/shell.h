@@ -10,6 +10,7 @@
 #include "framework/bridge.h"
 #include "framework/paths.h"
 #include "oauth/oauth.h"
+#include "overlay/overlay.h"
 #include "platform/platform.h"
 #include "platform/app_menu.h"
 #include "platform/idle.h"
@@ -52,6 +53,13 @@ struct Shell {
   presence::Presence presence{events};
   // The keychain: the application identifier is the service of every item.
   secure_store::Keychain keychain() const { return {*secrets, app.config().identifier}; }
+
+  // The overlay's shared state, and its handle on the application: the
+  // window labelled "overlay", the events and the data directory.
+  overlay::OverlayState overlay_state;
+  overlay::Overlay overlay{overlay_state, overlay::Host{platform, [this] { return app.window("overlay"); }, events,
+                                                        data_dir.empty() ? std::nullopt
+                                                                         : std::optional<std::string>(data_dir)}};
 
   // The sign-in listener's state. Its destructor waits for the listener's
   // threads, so the shell must go before the events and the platform they
