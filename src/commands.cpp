@@ -98,6 +98,7 @@ const std::vector<Command>& command_table() {
        RunLater([](Shell& s, const Args& a, framework::Reply reply) {
          auto key = a.string("key");
          if (!key) return reply(err(key.error()));
+         if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));
          secure_store::secure_get(s.keychain(), *key, [reply](Result<std::optional<std::string>> value) {
            if (!value) return reply(err(value.error()));
            reply(*value ? json(**value) : json(nullptr));
@@ -109,12 +110,14 @@ const std::vector<Command>& command_table() {
          if (!key) return reply(err(key.error()));
          auto value = a.string("value");
          if (!value) return reply(err(value.error()));
+         if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));
          secure_store::secure_set(s.keychain(), *key, *value, [reply](Status st) { reply(done(st)); });
        })},
       {"secure_remove",
        RunLater([](Shell& s, const Args& a, framework::Reply reply) {
          auto key = a.string("key");
          if (!key) return reply(err(key.error()));
+         if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));
          secure_store::secure_remove(s.keychain(), *key, [reply](Status st) { reply(done(st)); });
        })},
       {"debug_log",

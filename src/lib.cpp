@@ -17,6 +17,7 @@
 #include "framework/app.h"
 #include "framework/bridge.h"
 #include "framework/config.h"
+#include "framework/deep_links.h"
 #include "framework/paths.h"
 #include "framework/single_instance.h"
 #include "framework/stored_files.h"
@@ -75,7 +76,7 @@ Status on_setup(Shell& shell) {
   return ok();
 }
 
-int run_until_exit(bool& restart) {
+int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   auto config = build_context();
   if (!config) {
     std::cerr << "building the generated application context failed: " << config.error() << "\n";
@@ -83,7 +84,8 @@ int run_until_exit(bool& restart) {
   }
   // A second launch hands over to the running copy and ends.
   auto instance_path = framework::SingleInstance::socket_path(config->identifier);
-  if (framework::SingleInstance::forward(instance_path, {})) return 0;
+  auto links = framework::links_among(args, config->deep_link_scheme);
+  if (framework::SingleInstance::forward(instance_path, links)) return 0;
 
   auto platform = platform::gtk::make_platform();
   if (!platform) {
@@ -114,9 +116,13 @@ int run_until_exit(bool& restart) {
   shell.menus = platform::gtk::make_menus();
   framework::Router routes(app, events, [&shell](framework::Request& r) { return on_invoke(shell, r); });
   router = &routes;
+  framework::DeepLinks deep_links(links);
+  deep_links.add_to(routes);
+  (*platform)->on_quit_request([&shell] { shell.request_exit(0); });
 
-  auto instance = framework::SingleInstance::listen(instance_path, **platform, [&shell](auto) {
+  auto instance = framework::SingleInstance::listen(instance_path, **platform, [&shell, &deep_links](auto links) {
     (void)show_main_and_focus(shell);
+    deep_links.deliver(shell.events, links);
   });
   if (!instance) std::cerr << "start-up: " << instance.error() << "\n";
 
@@ -136,9 +142,9 @@ int run_until_exit(bool& restart) {
 
 }  // namespace
 
-int run() {
+int run(const std::vector<std::string>& args) {
   bool restart = false;
-  int code = run_until_exit(restart);
+  int code = run_until_exit(args, restart);
   if (restart) {
     // Everything of this run is gone (windows, the single-instance socket),
     // so the new program starts as a first launch.

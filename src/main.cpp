@@ -1,3 +1,3 @@
 #include "lib.h"
 
-int main() { return rdz::run(); }
+int main(int argc, char** argv) { return rdz::run(std::vector<std::string>(argv + 1, argv + argc)); }

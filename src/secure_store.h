@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/result.h"
 #include "platform/secret_store.h"
@@ -27,6 +28,13 @@ struct Keychain {
 
 // The stored text, nullopt when nothing is stored under the key, or the
 // keychain's error text.
+// The only keys pages may use: the backend client's session key for the
+// configured backend ("sb-<first label of its host>-auth-token") and its
+// sign-in code verifier (that key + "-code-verifier"). Every window runs a
+// backend client on the one stored session, so nothing else belongs here.
+std::vector<std::string> session_keys(const std::string& backend_url);
+Status check_key(const std::vector<std::string>& allowed, const std::string& key);
+
 void secure_get(const Keychain& keychain, const std::string& key, GetReply reply);
 // Creates the item or replaces its value.
 void secure_set(const Keychain& keychain, const std::string& key, const std::string& value,

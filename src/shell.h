@@ -53,6 +53,8 @@ struct Shell {
   presence::Presence presence{events};
   // The keychain: the application identifier is the service of every item.
   secure_store::Keychain keychain() const { return {*secrets, app.config().identifier}; }
+  // The keys pages may keep there: the backend session's two.
+  std::vector<std::string> session_keys = secure_store::session_keys(framework::build_settings().backend_url);
 
   // The overlay's shared state, and its handle on the application: the
   // window labelled "overlay", the events and the data directory.

@@ -194,6 +194,10 @@ class Platform {
   virtual TimerId schedule(std::chrono::milliseconds delay, std::function<void()> task) = 0;
   virtual void cancel(TimerId id) = 0;
   virtual Clock::time_point now() const = 0;
+  // Where the desktop asks the program to quit: termination signals and the
+  // quit shortcut (Ctrl+Q) in any window. Set before windows are created.
+  virtual void on_quit_request(std::function<void()> handler) = 0;
+
   virtual int run() = 0;                // returns the code given to quit
   virtual void quit(int exit_code) = 0;
 };

@@ -1,26 +1,128 @@
-// Start-up and the single running copy, in the real program.
+// Start-up, the single running copy, deep links, the ways to quit, restart
+// and idle time, in the real program.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { after, before, describe, test } from "node:test";
+import { execFileSync, spawnSync } from "node:child_process";
+import { once } from "node:events";
+import { existsSync, rmSync } from "node:fs";
+import path from "node:path";
+import { describe, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
 
 import { binary, Shell } from "./lib/shell.mjs";
 
-describe("a second launch", () => {
-  let shell;
-  before(async () => {
-    shell = await Shell.start();
-  });
-  after(async () => {
-    await shell?.stop();
+const placeFile = path.join(process.env.XDG_DATA_HOME ?? "", "app.rarederuza.desktop", "main-window.json");
+
+function secondLaunch(...args) {
+  return spawnSync(binary, args, { env: { ...process.env, RDZ_TEST_CONTROL: "" }, timeout: 10000 });
+}
+
+async function watchQuit(shell) {
+  await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
+  await shell.eval(
+    "main",
+    `window.__quits = 0;
+     await window.__RDZ_INTERNALS__.listen("system-quit", () => window.__quits++);
+     return null;`,
+  );
+}
+
+describe("the program's life", () => {
+  test("a second launch brings the hidden main window back and hands over its links", async () => {
+    const shell = await Shell.start();
+    try {
+      await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
+      await shell.eval(
+        "main",
+        `window.__links = [];
+         await window.__RDZ_INTERNALS__.listen("deep-link://new-url", (e) => window.__links.push(e.payload));
+         return null;`,
+      );
+      await shell.request({ op: "hide", window: "main" });
+      const second = secondLaunch("--not-a-link", "rarederuza://room/42?x=1");
+      assert.equal(second.status, 0, String(second.stderr));
+      const links = await shell.waitFor("main", "return window.__links.length && window.__links");
+      assert.deepEqual(links, [["rarederuza://room/42?x=1"]]);
+      const visible = Object.fromEntries((await shell.windows()).map((w) => [w.label, w.visible]));
+      assert.equal(visible.main, true);
+      assert.equal(shell.child.exitCode, null, "the first copy keeps running");
+    } finally {
+      await shell.stop();
+    }
   });
 
-  test("brings the hidden main window back and ends", async () => {
-    await shell.request({ op: "hide", window: "main" });
-    const second = spawnSync(binary, [], { env: { ...process.env, RDZ_TEST_CONTROL: "" }, timeout: 10000 });
-    assert.equal(second.status, 0, String(second.stderr));
-    await shell.waitFor("main", "return true");
-    const visible = Object.fromEntries((await shell.windows()).map((w) => [w.label, w.visible]));
-    assert.equal(visible.main, true);
-    assert.equal(shell.child.exitCode, null, "the first copy keeps running");
+  test("a first launch carrying a link offers it to the main window", async () => {
+    const shell = await Shell.start({ args: ["rarederuza://invite/abc"] });
+    try {
+      await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
+      const current = await shell.eval(
+        "main",
+        `return await window.__RDZ_INTERNALS__.invoke("plugin:deep-link|get_current")`,
+      );
+      assert.deepEqual(current, ["rarederuza://invite/abc"]);
+    } finally {
+      await shell.stop();
+    }
+  });
+
+  test("SIGTERM takes the two-phase road and saves the place", async () => {
+    rmSync(placeFile, { force: true });
+    const shell = await Shell.start();
+    await watchQuit(shell);
+    const exited = once(shell.child, "exit");
+    shell.child.kill("SIGTERM");
+    await shell.waitFor("main", "return window.__quits === 1", { timeout: 3000 });
+    const [code] = await exited;
+    assert.equal(code, 0);
+    assert.ok(existsSync(placeFile));
+  });
+
+  test("Ctrl+Q in the main window takes the two-phase road", async () => {
+    const shell = await Shell.start();
+    try {
+      await watchQuit(shell);
+      const xid = await shell.xid("main");
+      execFileSync("xdotool", ["windowactivate", "--sync", String(xid)]);
+      const exited = once(shell.child, "exit");
+      execFileSync("xdotool", ["key", "--clearmodifiers", "ctrl+q"]);
+      await shell.waitFor("main", "return window.__quits === 1", { timeout: 3000 });
+      const [code] = await exited;
+      assert.equal(code, 0);
+    } finally {
+      await shell.stop();
+    }
+  });
+
+  test("restart_app starts the program again as one copy, with its storage", async () => {
+    const shell = await Shell.start();
+    await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
+    await shell.eval("main", `localStorage.setItem("rarederuza.restartCheck", "kept"); return null;`);
+    const firstPid = shell.child.pid;
+    shell.eval("main", `return await window.__RDZ_INTERNALS__.invoke("restart_app")`).catch(() => {});
+    // Same process id (the program replaces itself), a fresh control socket.
+    await sleep(2500);
+    await shell.connect();
+    try {
+      const kept = await shell.waitFor("main", `return localStorage.getItem("rarederuza.restartCheck")`);
+      assert.equal(kept, "kept");
+      assert.equal(shell.child.pid, firstPid);
+      assert.equal(secondLaunch().status, 0, "a later launch hands over to the restarted copy");
+    } finally {
+      await shell.stop();
+    }
+  });
+
+  test("idle_seconds is small after input and grows while idle", async () => {
+    const shell = await Shell.start();
+    try {
+      await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
+      execFileSync("xdotool", ["mousemove", "--sync", "200", "200"]);
+      const fresh = await shell.eval("main", `return await window.__RDZ_INTERNALS__.invoke("idle_seconds")`);
+      assert.ok(fresh < 1, `idle ${fresh} s right after input`);
+      await sleep(1500);
+      const later = await shell.eval("main", `return await window.__RDZ_INTERNALS__.invoke("idle_seconds")`);
+      assert.ok(later >= 1.2 && later > fresh, `idle ${later} s after 1.5 s`);
+    } finally {
+      await shell.stop();
+    }
   });
 });

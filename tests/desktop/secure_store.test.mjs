@@ -32,7 +32,7 @@ describe("the keychain commands", () => {
       `const i = window.__RDZ_INTERNALS__;
        const set = await i.invoke("secure_set", { key: "sb-127-auth-token", value: ${JSON.stringify(session)} });
        const got = await i.invoke("secure_get", { key: "sb-127-auth-token" });
-       const missing = await i.invoke("secure_get", { key: "nothing-here" });
+       const missing = await i.invoke("secure_get", { key: "sb-127-auth-token-code-verifier" });
        return { set, got, missing };`,
     );
     assert.deepEqual(answer, { set: null, got: session, missing: null });
@@ -46,6 +46,18 @@ describe("the keychain commands", () => {
     );
     assert.deepEqual(removed, [null, null, null]);
     assert.equal(lookup("sb-127-auth-token"), null);
+  });
+
+  test("keys other than the backend session's are refused", async () => {
+    const answer = await shell.eval(
+      "main",
+      `const i = window.__RDZ_INTERNALS__;
+       const fail = async (p) => { try { await p; return "resolved"; } catch (e) { return String(e); } };
+       return [await fail(i.invoke("secure_set", { key: "other", value: "v" })),
+               await fail(i.invoke("secure_get", { key: "sb-evil-auth-token" }))];`,
+    );
+    assert.deepEqual(answer, ["that key is not kept in the keychain", "that key is not kept in the keychain"]);
+    assert.equal(lookup("other"), null);
   });
 
   test("a missing argument fails before the keyring is asked", async () => {

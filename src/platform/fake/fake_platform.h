@@ -105,8 +105,13 @@ class FakePlatform : public Platform {
   TimerId schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
   void cancel(TimerId id) override;
   Clock::time_point now() const override { return now_; }
+  void on_quit_request(std::function<void()> handler) override { quit_request_ = std::move(handler); }
   int run() override;
   void quit(int exit_code) override;
+  // The desktop asking to quit (a signal or the shortcut).
+  void desktop_quit() {
+    if (quit_request_) quit_request_();
+  }
 
   // Test controls.
   void set_monitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
@@ -144,6 +149,7 @@ class FakePlatform : public Platform {
   std::mutex posted_lock_;
   std::vector<std::function<void()>> posted_;
   std::optional<int> quit_code_;
+  std::function<void()> quit_request_;
   std::map<std::string, FakeWindow*> windows_;
   std::optional<std::string> window_failure_;
 };

@@ -1,11 +1,13 @@
 #include "platform/gtk/gtk_platform.h"
 
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 // Xlib defines Status as a macro; ours is a type.
 #undef Status
 
+#include <csignal>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -25,6 +27,7 @@ class GtkWebView;
 
 struct WebShared {
   WebKitWebContext* context = nullptr;
+  std::function<void()> quit_request;
   WebContextOptions options;
   PageHandler pages;
   MessageHandler messages;
@@ -361,6 +364,15 @@ class GtkWindowImpl : public Window {
   static gboolean on_key(GtkWidget*, GdkEvent*, gpointer self_ptr) {
     return !static_cast<GtkWindowImpl*>(self_ptr)->takes_keys_;
   }
+  static gboolean on_key_press(GtkWidget*, GdkEventKey* e, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    bool ctrl_only = (e->state & gtk_accelerator_get_default_mod_mask()) == GDK_CONTROL_MASK;
+    if (ctrl_only && (e->keyval == GDK_KEY_q || e->keyval == GDK_KEY_Q) && self->web_->quit_request) {
+      self->web_->quit_request();
+      return TRUE;
+    }
+    return FALSE;
+  }
   static void on_realize(GtkWidget*, gpointer self_ptr) {
     static_cast<GtkWindowImpl*>(self_ptr)->apply_input_region();
   }
@@ -530,6 +542,19 @@ class GtkPlatform : public Platform {
   }
 
   Clock::time_point now() const override { return Clock::now(); }
+
+  void on_quit_request(std::function<void()> handler) override {
+    web_.quit_request = std::move(handler);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+      g_unix_signal_add(
+          signal,
+          [](gpointer self_ptr) -> gboolean {
+            auto* self = static_cast<GtkPlatform*>(self_ptr);
+            if (self->web_.quit_request) self->web_.quit_request();
+            return G_SOURCE_CONTINUE;
+          },
+          this);
+  }
 
   int run() override {
     gtk_main();

@@ -12,10 +12,10 @@ const root = path.resolve(import.meta.dirname, "../../..");
 export const binary = process.env.RDZ_TEST_BINARY ?? path.join(root, "build/dev/rarederuza-test");
 
 export class Shell {
-  static async start({ env = {} } = {}) {
+  static async start({ env = {}, args = [] } = {}) {
     const dir = mkdtempSync(path.join(tmpdir(), "rdz-shell-"));
     const socketPath = path.join(dir, "control.sock");
-    const child = spawn(binary, [], {
+    const child = spawn(binary, args, {
       env: { ...process.env, RDZ_TEST_CONTROL: socketPath, ...env },
       stdio: ["ignore", "pipe", "pipe"],
     });
