@@ -19,6 +19,7 @@ import {
   type Procedures,
 } from "../../client/contract";
 import { BackendError, GENERIC_ERROR_TEXT, signInError, toBackendError, type SignInStep } from "../../shared/backendErrors";
+import { openChannel, type RoomChannel, type RoomChannelHandlers } from "../../shared/roomChannel";
 import type { RoomMember } from "../../shared/seatModel";
 import type { ChatLine, DoneLine, IdentityKind, Look, OAuthProvider, RoomSummary } from "../../shared/snapshot";
 import { HANDOFF_TEXTS, OAuthHandoff, shellHandoffNative, type HandoffNative } from "./oauthHandoff";
@@ -37,6 +38,7 @@ import {
   type PublicRoomSummary,
   type RecentPerson,
 } from "./records";
+import { createInboxApi, type InboxApi } from "../../shared/inbox/inboxApi";
 
 export const SIGN_IN_FIRST = "Sign in first.";
 export const LOOKS_BATCH = 200;
@@ -90,6 +92,8 @@ export interface BackendFacade {
   checkIn(text: string): Promise<void>;
   setPose(pose: string, text?: string | null): Promise<void>;
   getDoneToday(userId: string): Promise<DoneLine[]>;
+  /** The room's realtime channel on this facade's client. */
+  openRoomChannel(roomId: string, userId: string, handlers: RoomChannelHandlers): RoomChannel;
   markDone(text: string): Promise<DoneLine>;
   shareInvite(): Promise<{ url: string; code: string | null }>;
   setChatMuted(muted: boolean): Promise<void>;
@@ -109,9 +113,38 @@ export interface BackendFacade {
   getForYou(): Promise<ForYouItem[]>;
   getRecentPeople(): Promise<RecentPerson[]>;
   // Chat
-  listMessages(roomId: string, page?: { before?: string; limit?: number }): Promise<ChatLine[]>;
+  listMessages(roomId: string, page?: { before?: MessageCursor; limit?: number }): Promise<ChatLine[]>;
   sendMessage(id: string, body: string, roomId: string): Promise<ChatLine>;
   markChatRead(): Promise<void>;
+  // Inbox and push preferences
+  getNotifications: InboxApi["getNotifications"];
+  markNotificationsRead: InboxApi["markNotificationsRead"];
+  openNotificationsChannel: InboxApi["openNotificationsChannel"];
+  getPeopleSummary: InboxApi["getPeopleSummary"];
+  getPushPrefs: InboxApi["getPushPrefs"];
+  setPushPref: InboxApi["setPushPref"];
+  setQuietHours: InboxApi["setQuietHours"];
+  setShareUsualHours: InboxApi["setShareUsualHours"];
+}
+
+/**
+ * Where an older page starts: strictly before this line in (created_at, id)
+ * order, so lines sharing a timestamp across a page edge are not skipped.
+ */
+export interface MessageCursor {
+  createdAt: string;
+  id: string;
+}
+
+/** PostgREST quotes a value that holds its reserved characters. */
+function filterValue(value: string): string {
+  return /[,.:()"\\\s]/.test(value) ? `"${value.replace(/["\\]/g, (c) => `\\${c}`)}"` : value;
+}
+
+/** The (created_at, id) < cursor condition as one "or" filter. */
+export function beforeCursorFilter(cursor: MessageCursor): string {
+  const at = filterValue(cursor.createdAt);
+  return `created_at.lt.${at},and(created_at.eq.${at},id.lt.${filterValue(cursor.id)})`;
 }
 
 /** Readers that belong to the modules owning those records. */
@@ -139,6 +172,19 @@ type AuthAnswer = { error: unknown };
 function check<T extends AuthAnswer>(answer: T): T {
   if (answer.error) throw answer.error;
   return answer;
+}
+
+function inboxForwards(inbox: InboxApi): Pick<BackendFacade, keyof InboxApi> {
+  return {
+    getNotifications: (limit) => inbox.getNotifications(limit),
+    markNotificationsRead: (ids) => inbox.markNotificationsRead(ids),
+    openNotificationsChannel: (userId, handler) => inbox.openNotificationsChannel(userId, handler),
+    getPeopleSummary: () => inbox.getPeopleSummary(),
+    getPushPrefs: () => inbox.getPushPrefs(),
+    setPushPref: (kind, on) => inbox.setPushPref(kind, on),
+    setQuietHours: (on, start, end) => inbox.setQuietHours(on, start, end),
+    setShareUsualHours: (on) => inbox.setShareUsualHours(on),
+  };
 }
 
 export function createBackendFacade(deps: FacadeDeps): BackendFacade {
@@ -418,6 +464,7 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
       if (rest.length > 0) args.p_text = rest[0] ?? "";
       await callProcedure(client, "set_pose", args);
     }),
+    openRoomChannel: (roomId, userId, handlers) => openChannel(roomId, userId, handlers, { client }),
     getDoneToday: mapped(async (userId: string) =>
       (await procedureRows(client, "get_done_today", { p_user: userId })).map(doneLineOf),
     ),
@@ -513,10 +560,13 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
       (await procedureRows(client, "get_recent_people", { p_days: 7 })).map(recentPersonOf),
     ),
 
-    listMessages: mapped(async (roomId: string, page: { before?: string; limit?: number } = {}) => {
+    listMessages: mapped(async (roomId: string, page: { before?: MessageCursor; limit?: number } = {}) => {
       let query = client.from("messages").select(MESSAGE_COLUMNS).eq("room_id", roomId);
-      if (page.before) query = query.lt("created_at", page.before);
-      const { data, error } = await query.order("created_at", { ascending: false }).limit(page.limit ?? CHAT_PAGE_SIZE);
+      if (page.before) query = query.or(beforeCursorFilter(page.before));
+      const { data, error } = await query
+        .order("created_at", { ascending: false })
+        .order("id", { ascending: false })
+        .limit(page.limit ?? CHAT_PAGE_SIZE);
       if (error) throw error;
       return readRows<MessageRow>(data)
         .map((row) => readers.chatLine(row))
@@ -531,6 +581,7 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
     markChatRead: mapped(async () => {
       await callProcedure(client, "mark_chat_read");
     }),
+    ...inboxForwards(createInboxApi(client)),
   };
   return facade;
 }

@@ -1,0 +1,92 @@
+// The small desktop-notification helper the engine and the notification
+// screens share: permission, showing one, hearing new inbox rows, and the
+// target of the last one shown so that a click can be routed.
+
+import { isNative, safeInvoke } from "../bridge";
+import type { InboxNotification } from "../inbox/inboxRows";
+
+export const NOTIFY_COMMANDS = {
+  isPermissionGranted: "plugin:notification|is_permission_granted",
+  requestPermission: "plugin:notification|request_permission",
+  notify: "plugin:notification|notify",
+} as const;
+
+const FAILED = Symbol("failed");
+
+/** The page's own view of the permission, when the system has decided it. */
+function decidedPermission(): boolean | null {
+  try {
+    const state = globalThis.Notification?.permission;
+    if (state === "granted") return true;
+    if (state === "denied") return false;
+  } catch {
+    // No page notifications: ask the facility.
+  }
+  return null;
+}
+
+export async function notificationPermitted(): Promise<boolean> {
+  if (!isNative()) return false;
+  const decided = decidedPermission();
+  if (decided !== null) return decided;
+  return (await safeInvoke<unknown>(NOTIFY_COMMANDS.isPermissionGranted, {}, false)) === true;
+}
+
+export async function requestNotificationPermission(): Promise<boolean> {
+  if (!isNative()) return false;
+  if (await notificationPermitted()) return true;
+  return (await safeInvoke<unknown>(NOTIFY_COMMANDS.requestPermission, {}, "denied")) === "granted";
+}
+
+/** Raises a system notification when permitted; true when it was handed over. */
+export async function showNotification(title: string, body: string): Promise<boolean> {
+  if (!(await notificationPermitted())) return false;
+  const answer = await safeInvoke<unknown>(NOTIFY_COMMANDS.notify, { title, body }, FAILED);
+  if (answer === FAILED) {
+    console.warn("notification failed");
+    return false;
+  }
+  return true;
+}
+
+// ---- New inbox rows for the screens that follow them ---------------------------
+
+type InboxListener = (notification: InboxNotification) => void;
+const inboxListeners = new Set<InboxListener>();
+
+export function onNewNotification(listener: InboxListener): () => void {
+  inboxListeners.add(listener);
+  return () => void inboxListeners.delete(listener);
+}
+
+export function announceNewNotification(notification: InboxNotification): void {
+  for (const listener of [...inboxListeners]) {
+    try {
+      listener(notification);
+    } catch (error) {
+      console.warn("notification listener failed", error);
+    }
+  }
+}
+
+// ---- Where the last notification shown leads -----------------------------------
+
+export interface NotifyTarget {
+  kind: string;
+  roomId?: string | null;
+  [key: string]: unknown;
+}
+
+let lastTarget: { target: NotifyTarget; at: number } | null = null;
+
+export function rememberTarget(target: NotifyTarget, at: number): void {
+  lastTarget = { target, at };
+}
+
+/** The last target if it is at most maxAgeMs old; taking it clears it. */
+export function takeTarget(maxAgeMs: number, now: number): NotifyTarget | null {
+  const kept = lastTarget;
+  lastTarget = null;
+  if (!kept || now - kept.at > maxAgeMs) return null;
+  return kept.target;
+}
