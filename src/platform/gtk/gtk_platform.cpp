@@ -150,6 +150,8 @@ class GtkWindowImpl : public Window {
     g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
     g_signal_connect(window_, "key-release-event", G_CALLBACK(on_key), this);
     g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+    // Ahead of the view, so the page cannot swallow the quit shortcut.
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
     gtk_widget_realize(GTK_WIDGET(window_));
     if (!options.url.empty()) view_impl_->load(options.url);
   }
