@@ -6,7 +6,9 @@ import type { Row } from "../store/store.js";
 // horizontal filters (also the realtime filters), ordering and limits.
 
 export type Op = "eq" | "neq" | "lt" | "lte" | "gt" | "gte" | "in" | "is" | "like" | "ilike";
-export type Filter = { column: string; op: Op; value: string | string[]; negate: boolean };
+export type Filter =
+  | { column: string; op: Op; value: string | string[]; negate: boolean }
+  | { group: "and" | "or"; items: Filter[]; negate: boolean };
 export type Order = { column: string; desc: boolean; nullsFirst: boolean };
 export type Query = {
   select: string[] | null;
@@ -78,6 +80,53 @@ export function parseFilter(table: string, schema: TableSchema, column: string, 
   return { column, op, value: raw, negate };
 }
 
+/** Splits a logic-tree list on commas outside parentheses and double quotes. */
+function splitTree(text: string): string[] {
+  const out: string[] = [];
+  let cur = "";
+  let depth = 0;
+  let quoted = false;
+  for (let i = 0; i < text.length; i++) {
+    const ch = text[i]!;
+    if (ch === "\\" && quoted && i + 1 < text.length) {
+      cur += ch + text[++i];
+      continue;
+    }
+    if (ch === '"') quoted = !quoted;
+    else if (!quoted && ch === "(") depth++;
+    else if (!quoted && ch === ")") depth--;
+    if (ch === "," && depth === 0 && !quoted) {
+      out.push(cur);
+      cur = "";
+      continue;
+    }
+    cur += ch;
+  }
+  out.push(cur);
+  return out;
+}
+
+function unquote(value: string): string {
+  return value.startsWith('"') && value.endsWith('"') && value.length >= 2 ? value.slice(1, -1).replace(/\\(.)/g, "$1") : value;
+}
+
+/** "or=(a.lt.1,and(b.eq.2,c.gt.3))" and its "and" and "not." forms. */
+export function parseGroup(table: string, schema: TableSchema, key: string, value: string): Filter {
+  const negate = key.startsWith("not.");
+  const group = (negate ? key.slice(4) : key) as "and" | "or";
+  if (!value.startsWith("(") || !value.endsWith(")")) parseError(`logic tree (${value})`);
+  const items = splitTree(value.slice(1, -1)).map((part): Filter => {
+    const nested = /^(not\.)?(and|or)(\(.*\))$/s.exec(part);
+    if (nested) return parseGroup(table, schema, `${nested[1] ?? ""}${nested[2]}`, nested[3]!);
+    const dot = part.indexOf(".");
+    if (dot <= 0) parseError(`logic tree (${value})`);
+    const leaf = parseFilter(table, schema, part.slice(0, dot), part.slice(dot + 1));
+    if ("column" in leaf && typeof leaf.value === "string") leaf.value = unquote(leaf.value);
+    return leaf;
+  });
+  return { group, items, negate };
+}
+
 export function parseQuery(table: string, schema: TableSchema, params: URLSearchParams): Query {
   const q: Query = { select: null, filters: [], order: [], limit: null, offset: 0 };
   for (const [key, value] of params) {
@@ -117,6 +166,8 @@ export function parseQuery(table: string, schema: TableSchema, params: URLSearch
       const n = Number(value);
       if (!Number.isInteger(n) || n < 0) parseError(`offset (${value})`);
       q.offset = n;
+    } else if (key === "or" || key === "and" || key === "not.or" || key === "not.and") {
+      q.filters.push(parseGroup(table, schema, key, value));
     } else if (!RESERVED.has(key)) {
       q.filters.push(parseFilter(table, schema, key, value));
     }
@@ -160,6 +211,10 @@ function compare(a: Scalar, b: Scalar): number {
 }
 
 export function matches(schema: TableSchema, row: Row, f: Filter): boolean {
+  if ("group" in f) {
+    const result = f.group === "or" ? f.items.some((item) => matches(schema, row, item)) : f.items.every((item) => matches(schema, row, item));
+    return f.negate ? !result : result;
+  }
   const type = schema[f.column];
   const actual = coerce(type, row[f.column]);
   let result: boolean;

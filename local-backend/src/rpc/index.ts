@@ -4,6 +4,7 @@ import { registerDesk } from "./desk.js";
 import { registerDiscussions } from "./discussions.js";
 import { registerLooks } from "./looks.js";
 import { registerNotifications } from "./notifications.js";
+import { registerPushPrefs } from "./pushPrefs.js";
 import { Registry } from "./registry.js";
 import { registerReplies } from "./replies.js";
 import { registerRooms } from "./rooms.js";
@@ -18,6 +19,7 @@ export function buildRegistry(): Registry {
   registerChat(r);
   registerReplies(r);
   registerNotifications(r);
+  registerPushPrefs(r);
   registerToday(r);
   registerDiscussions(r);
   return r;
