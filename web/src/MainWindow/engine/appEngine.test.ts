@@ -25,7 +25,9 @@ let snapshots: AppSnapshot[];
 let analytics: { [K in keyof EngineAnalytics]: ReturnType<typeof vi.fn<EngineAnalytics[K]>> };
 
 function makeEngine(extra: Partial<EngineDeps> = {}) {
-  engine = new AppEngine({ backend: fake.facade, shell: sh, analytics, timeZone: () => "Europe/Berlin", ...extra });
+  // The session flow on its own: the room picture is left out here.
+  const room = { refresh: async () => {} };
+  engine = new AppEngine({ backend: fake.facade, shell: sh, analytics, timeZone: () => "Europe/Berlin", room, ...extra });
   snapshots = [];
   engine.subscribe((s) => snapshots.push(s));
   return engine;

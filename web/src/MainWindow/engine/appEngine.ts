@@ -11,7 +11,9 @@ import { SignInCancelled } from "../backend/oauthHandoff";
 import type { Profile } from "../backend/records";
 import { routeOf, NO_ROOM_TEXT } from "./dispatchRoutes";
 import { IDLE_POLL_MS, resolveDeps, ROOM_REFRESH_MS, type EngineDeps, type ResolvedDeps } from "./engineDeps";
+import type { EngineCore } from "./engineCore";
 import { TimerSlots } from "./engineTimers";
+import { RoomEngine } from "./roomEngine";
 import { BAD_EMAIL_TEXT, isRealTimeZone, isRelayAddress, normalEmail, verifyRetryDelay } from "./sessionRules";
 import { trayTitle } from "./trayTitle";
 import { raisePageEvent, windowEvent } from "./windowCommands";
@@ -118,6 +120,34 @@ export class AppEngine {
     this.src.auth = "loading";
     this.snapshot = buildSnapshot(this.src, this.deps.now());
     this.registerCommands();
+    this.roomEngine = new RoomEngine(this.core());
+    if (!deps.room) this.deps.room = this.roomEngine;
+    if (!deps.session) this.deps.session = this.roomEngine;
+  }
+
+  /** The room, desk and away parts; other parts reach its procedures here. */
+  protected readonly roomEngine: RoomEngine;
+
+  /** What the engine's parts see of it; `src` and `generation` are read live. */
+  protected core(): EngineCore {
+    const engine = this;
+    return {
+      deps: engine.deps,
+      timers: engine.timers,
+      get src() {
+        return engine.src;
+      },
+      get generation() {
+        return engine.generation;
+      },
+      storeProfile: (profile) => engine.storeProfile(profile),
+      publish: () => engine.publish(),
+      endSession: (error) => engine.sessionEndedReset(error),
+      asFailure,
+      debug: (line) => engine.debug(line),
+      handle: (type, handler) => engine.handle(type, handler),
+      handleBusy: (type, handler) => engine.handleBusy(type, handler),
+    };
   }
 
   // ---- Public surface ------------------------------------------------------

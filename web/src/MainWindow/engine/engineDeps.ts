@@ -8,6 +8,7 @@ import type { BackendFacade } from "../backend/backendFacade";
 import type { Profile } from "../backend/records";
 import { APPLE_RELAY_DOMAIN } from "./sessionRules";
 import { pageTimers, type Timers } from "./engineTimers";
+import { createLookStore, type LookStore } from "./lookStore";
 
 /** The shell as the engine uses it; the optional parts may be missing outside the shell. */
 export interface EngineShell {
@@ -107,6 +108,8 @@ export interface EngineDeps {
   idleAwaySeconds?: number;
   features?: { focus: boolean; play: boolean };
   appleRelayDomain?: string;
+  /** The user's own look kept on this device. */
+  lookStore?: LookStore;
   onboarding?: OnboardingHooks;
   room?: RoomHooks;
   notifications?: NotificationHooks;
@@ -146,6 +149,7 @@ export function resolveDeps(deps: EngineDeps): ResolvedDeps {
     idleAwaySeconds: deps.idleAwaySeconds ?? 900,
     features: deps.features ?? { focus: true, play: true },
     appleRelayDomain: deps.appleRelayDomain ?? APPLE_RELAY_DOMAIN,
+    lookStore: deps.lookStore ?? createLookStore(),
     onboarding: deps.onboarding,
     room: deps.room ?? { refresh: async () => {} },
     notifications: deps.notifications ?? { open: () => {}, close: () => {} },

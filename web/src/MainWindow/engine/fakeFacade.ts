@@ -4,6 +4,17 @@
 import { vi } from "vitest";
 import type { AuthChangeListener, BackendFacade, SessionRef } from "../backend/backendFacade";
 import type { Profile } from "../backend/records";
+import type { RoomChannelHandlers, TrackEntry } from "../../shared/roomChannel";
+
+/** A room channel the fake facade opened; the test plays the service's side. */
+export interface FakeChannel {
+  roomId: string;
+  userId: string;
+  handlers: RoomChannelHandlers;
+  tracked: TrackEntry[];
+  untracks: number;
+  closed: boolean;
+}
 
 export interface Pending {
   args: unknown[];
@@ -12,7 +23,7 @@ export interface Pending {
   settled: boolean;
 }
 
-type OpName = Exclude<keyof BackendFacade, "mock" | "onAuthChange">;
+type OpName = Exclude<keyof BackendFacade, "mock" | "onAuthChange" | "openRoomChannel">;
 
 const OPS: OpName[] = [
   "getSession", "sendCode", "verifyCode", "signInWithPassword", "signInWithOAuth", "linkIdentity", "cancelOAuth",
@@ -33,6 +44,8 @@ export interface FakeFacade {
   /** The oldest unsettled call of an operation. */
   next(name: OpName): Pending;
   count(name: OpName): number;
+  /** Every room channel opened, oldest first. */
+  channels: FakeChannel[];
   /** Reports a session change as the client would (the facade already delays it a tick). */
   emitAuth(session: SessionRef | null, kind: string): void;
 }
@@ -53,6 +66,16 @@ export function fakeFacade(): FakeFacade {
       if (listener === l) listener = null;
     };
   };
+  const channels: FakeChannel[] = [];
+  facade.openRoomChannel = vi.fn((roomId: string, userId: string, handlers: RoomChannelHandlers) => {
+    const channel: FakeChannel = { roomId, userId, handlers, tracked: [], untracks: 0, closed: false };
+    channels.push(channel);
+    return {
+      track: (entry: TrackEntry) => void channel.tracked.push(entry),
+      untrack: () => void (channel.untracks += 1),
+      close: () => void (channel.closed = true),
+    };
+  });
   for (const name of OPS) {
     facade[name] = vi.fn((...args: unknown[]) => {
       let resolve!: (v: unknown) => void;
@@ -80,6 +103,7 @@ export function fakeFacade(): FakeFacade {
     facade: facade as unknown as BackendFacade,
     calls,
     auto,
+    channels,
     next(name) {
       const found = (calls.get(name) ?? []).find((p) => !p.settled);
       if (!found) throw new Error(`no pending ${name}`);

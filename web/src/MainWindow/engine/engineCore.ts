@@ -1,0 +1,100 @@
+// What the room, desk and away handling sees of the engine: its state, its
+// generation, publishing and command registration. The engine hands this
+// over once; `src` and `generation` are read live because a full reset
+// replaces the working state.
+
+import type { BackendError } from "../../shared/backendErrors";
+import { confirmedMembers, membersWithPending, type SnapshotSource } from "../../shared/buildSnapshot";
+import type { MessageLine } from "../../shared/messageRows";
+import type { Play } from "../../shared/playRules";
+import { mySeat, type RoomMember } from "../../shared/seatModel";
+import type { AppCommand, AppCommandType, SeatState } from "../../shared/snapshot";
+import type { Profile } from "../backend/records";
+import type { ResolvedDeps } from "./engineDeps";
+import type { TimerSlots } from "./engineTimers";
+
+export interface EngineCore {
+  readonly deps: ResolvedDeps;
+  readonly timers: TimerSlots;
+  readonly src: SnapshotSource;
+  readonly generation: number;
+  storeProfile(profile: Profile): void;
+  publish(): void;
+  /** The account-gone reset; the caller has checked the generation. */
+  endSession(error: BackendError): void;
+  /** Any failure as the engine reports it. */
+  asFailure(failure: unknown): BackendError;
+  debug(line: string): void;
+  handle<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => unknown): void;
+  handleBusy<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => Promise<unknown>): void;
+}
+
+/** Room-channel events that belong to the chat, focus and play parts of the engine. */
+export interface RoomSideHooks {
+  onMessage?(line: MessageLine): void;
+  onMessageUpdated?(line: MessageLine): void;
+  onPlay?(play: Play): void;
+  /** After every refresh: the chat follows the current room (null without one). */
+  followRoom?(roomId: string | null): void;
+  /** The channel is subscribed again: reload the chat when it shows this room. */
+  reloadChatIfShowing?(roomId: string): void;
+  /** Ends the user's focus session without a notice and stops its tick. */
+  endFocusQuietly?(): void;
+}
+
+/** The user's member record with only the desk-taken rule applied. */
+export function confirmedMe(src: SnapshotSource): RoomMember | null {
+  return confirmedMembers(src.members, src.deskTaken).find((m) => m.isMe) ?? null;
+}
+
+/** Drives the away, resume, focus and play decisions. */
+export function confirmedSeat(src: SnapshotSource, now: number): SeatState {
+  return mySeat(confirmedMembers(src.members, src.deskTaken), now);
+}
+
+/** The user's record as the views see it, with optimistic changes applied. */
+export function pendingMe(src: SnapshotSource): RoomMember | null {
+  const profile = src.profile;
+  const members = membersWithPending(
+    src.members,
+    src.deskTaken,
+    src.optimistic.map((entry) => entry.command),
+    src.userId && profile ? { userId: src.userId, name: profile.name, avatarId: profile.avatarId } : null,
+  );
+  return members.find((m) => m.isMe) ?? null;
+}
+
+/** Drives the snapshot, the holds-a-desk test and the needs-check-in test. */
+export function pendingSeat(src: SnapshotSource, now: number): SeatState {
+  const me = pendingMe(src);
+  return me ? mySeat([me], now) : "out";
+}
+
+export function needsCheckIn(src: SnapshotSource, now: number): boolean {
+  return pendingSeat(src, now) === "seated" && !(src.profile?.checkedInToday ?? false);
+}
+
+/** Whether the user holds a visit at all (a visit id and not out). */
+export function holdsVisit(member: RoomMember | null): member is RoomMember & { visitId: string } {
+  return member !== null && member.visitId !== null && member.status !== "out";
+}
+
+/** Waits for a backend call at most `ms`; failures and time-outs both just end the wait. */
+export function capped(call: () => Promise<unknown>, ms: number, timers: ResolvedDeps["timers"]): Promise<void> {
+  return new Promise<void>((resolve) => {
+    const handle = timers.setTimeout(resolve, ms);
+    let running: Promise<unknown>;
+    try {
+      running = call();
+    } catch {
+      running = Promise.resolve();
+    }
+    void running.then(
+      () => {},
+      () => {},
+    ).then(() => {
+      timers.clearTimeout(handle);
+      resolve();
+    });
+  });
+}
