@@ -59,23 +59,6 @@ Result<framework::AppConfig> build_context() {
   return std::move(*job.config);
 }
 
-// Called once the event loop runs. The first failing step ends the program.
-Status on_setup(Shell& shell) {
-  if (auto* main = shell.app.window("main")) {
-    main_window::hook_events(*main, shell.events, shell.data_dir);
-    main_window::restore(*main, shell.platform, shell.data_dir);
-    (void)main->show();
-  }
-  // Then, in this order: the overlay, the application menu, the tray; then
-  // the presence observers and the overlay's cursor poll.
-  if (auto s = overlay::setup(shell.overlay); !s) return s;
-  auto show_main = [&shell] { return show_main_and_focus(shell); };
-  if (auto s = update_menu::setup_app_menu(shell.update_menu, *shell.menus, show_main, shell.events); !s) return s;
-  presence::start(shell.presence, *shell.session_signals);
-  overlay::start_cursor_poll(shell.overlay);
-  return ok();
-}
-
 int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   auto config = build_context();
   if (!config) {

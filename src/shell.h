@@ -69,6 +69,11 @@ struct Shell {
   oauth::OAuthState oauth;
 };
 
+// Called once the event loop runs: the main window restored and shown, then
+// the overlay, the application menu and the tray, then the presence
+// observers and the overlay's cursor poll. The first failing step ends it.
+Status on_setup(Shell& shell);
+
 // Brings the main window to the front: show, unminimize, focus.
 Status show_main_and_focus(Shell& shell);
 
