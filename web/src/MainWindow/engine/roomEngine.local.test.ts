@@ -1,0 +1,138 @@
+// @vitest-environment node
+// Two people's engines over the real facade against the local backend: what
+// one does at their desk reaches the other through the room's channel.
+
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { createBackendFacade } from "../backend/backendFacade";
+import { AppEngine } from "./appEngine";
+
+const BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../../local-backend") + "/";
+const ANON_KEY = (JSON.parse(readFileSync(`${BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }).anonKey;
+const DANA = "00000000-0000-4000-8000-000000000001";
+
+// Node 20 has no WebSocket of its own; the local backend's package brings one.
+const WebSocketImpl = ((await import(`${BACKEND_DIR}node_modules/ws/wrapper.mjs`)) as { default: never }).default;
+
+let server: ChildProcess | undefined;
+let backendUrl = "";
+
+beforeAll(async () => {
+  execFileSync(`${BACKEND_DIR}node_modules/.bin/tsc`, ["-p", "."], { cwd: BACKEND_DIR, stdio: "inherit" });
+  server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], {
+    cwd: BACKEND_DIR,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  backendUrl = await new Promise<string>((resolve, reject) => {
+    let output = "";
+    const onData = (chunk: Buffer) => {
+      output += chunk.toString();
+      const ready = /local backend ready on (\S+)/.exec(output);
+      if (ready?.[1]) resolve(ready[1]);
+    };
+    server!.stdout!.on("data", onData);
+    server!.stderr!.on("data", onData);
+    server!.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
+  });
+}, 120_000);
+
+afterAll(() => {
+  server?.kill("SIGTERM");
+});
+
+async function signedIn(email: string): Promise<SupabaseClient> {
+  const client = createClient(backendUrl, ANON_KEY, {
+    auth: { persistSession: false, autoRefreshToken: false },
+    realtime: { transport: WebSocketImpl },
+  });
+  if (email === "demo@rarederuza.test") {
+    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
+    if (error) throw error;
+  } else {
+    await fetch(`${backendUrl}/__test/clock`, {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: JSON.stringify({ advanceMs: 61_000 }),
+    });
+    const sent = await client.auth.signInWithOtp({ email });
+    if (sent.error) throw sent.error;
+    const answer = await fetch(`${backendUrl}/__test/email-code?email=${encodeURIComponent(email)}`);
+    const { code } = (await answer.json()) as { code: string };
+    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
+    if (error) throw error;
+  }
+  await client.realtime.setAuth((await client.auth.getSession()).data.session!.access_token);
+  return client;
+}
+
+function engineFor(client: SupabaseClient, quitReady: () => Promise<void> = async () => {}): AppEngine {
+  const backend = createBackendFacade({ client, clearStoredSession: async () => {}, readers: { chatLine: () => null, looks: () => ({}) } });
+  return new AppEngine({
+    backend,
+    shell: { setTrayTitle: async () => {}, showMain: async () => {}, quitReady },
+    timeZone: () => "Europe/Berlin",
+    lookStore: { read: () => null, write: () => {} },
+  });
+}
+
+async function until<T>(read: () => T | undefined | null | false, what: string, ms = 5_000): Promise<T> {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = read();
+    if (value !== undefined && value !== null && value !== false) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+describe("two engines in one room", () => {
+  it("one sits down and the other's engine shows them seated within a second; standing up reaches it too", async () => {
+    const dana = engineFor(await signedIn("demo@rarederuza.test"));
+    const maya = engineFor(await signedIn("maya@rarederuza.test"));
+    try {
+      await Promise.all([dana.start(), maya.start()]);
+      await until(() => dana.getSnapshot().room && maya.getSnapshot().room, "both in the room");
+      await until(() => maya.getSnapshot().connection === "SUBSCRIBED", "maya's channel");
+      await until(() => dana.getSnapshot().connection === "SUBSCRIBED", "dana's channel");
+      expect(maya.getSnapshot().room?.id).toBe(dana.getSnapshot().room?.id);
+
+      const sat = Date.now();
+      await dana.dispatch({ type: "sit_down" });
+      expect(dana.getSnapshot()).toMatchObject({ mySeat: "seated", error: null });
+      await until(() => maya.getSnapshot().buddies.some((b) => b.userId === DANA), "dana seated in maya's snapshot", 1_000);
+      expect(Date.now() - sat).toBeLessThan(1_500);
+
+      await dana.dispatch({ type: "stand_up" });
+      await until(() => !maya.getSnapshot().buddies.some((b) => b.userId === DANA), "dana gone from maya's snapshot", 1_500);
+    } finally {
+      dana.stop();
+      maya.stop();
+    }
+  }, 30_000);
+
+  it("quitting while seated stands the user up on the backend before quit-ready", async () => {
+    let ready = false;
+    const client = await signedIn("demo@rarederuza.test");
+    const dana = engineFor(client, async () => void (ready = true));
+    try {
+      await dana.start();
+      await until(() => dana.getSnapshot().room, "the room");
+      await dana.dispatch({ type: "sit_down" });
+      expect([dana.getSnapshot().mySeat, dana.getSnapshot().error]).toEqual(["seated", null]);
+      const visitOf = async () => {
+        const { data } = await client.rpc("get_room_members");
+        return (data as Array<{ user_id: string; visit_id: string | null }>).find((row) => row.user_id === DANA)?.visit_id ?? null;
+      };
+      expect(await visitOf()).not.toBeNull();
+      (dana as unknown as { deps: { session: { onSystemEvent(e: { kind: string }): void } } }).deps.session.onSystemEvent({ kind: "quit" });
+      await until(() => ready, "quit-ready", 1_500);
+      expect(await visitOf()).toBeNull();
+    } finally {
+      dana.stop();
+    }
+  }, 30_000);
+});
