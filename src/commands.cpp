@@ -6,6 +6,7 @@
 #include "idle.h"
 #include "secure_store.h"
 #include "shell.h"
+#include "tray/shell_host.h"
 #include "update_menu.h"
 
 namespace rdz {
@@ -183,6 +184,21 @@ const std::vector<Command>& command_table() {
        [](Shell&, const Args& a) -> Result<json> {
          RDZ_ARG(url, a.string("url"));
          return done(links::open_external(*url));
+       }},
+      {"hide_panel",
+       [](Shell& s, const Args&) {
+         auto panel = tray::host_for(s).panel;
+         return done(tray::hide(panel, "hide_panel"));
+       }},
+      {"set_tray_title",
+       [](Shell& s, const Args& a) -> Result<json> {
+         RDZ_ARG(title, a.string("title"));
+         return done(tray::set_tray_title(tray::host_for(s), *title));
+       }},
+      {"tray_signed_out",
+       [](Shell& s, const Args&) -> Result<json> {
+         tray::tray_signed_out(tray::host_for(s));
+         return json(nullptr);
        }},
   };
   return table;

@@ -23,6 +23,7 @@
 #include "framework/stored_files.h"
 #include "platform/gtk/desktop_services.h"
 #include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/tray.h"
 #include "shell.h"
 #ifdef RDZ_TEST_BUILD
 #include "framework/test_control.h"
@@ -97,6 +98,7 @@ int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   shell.session_signals = platform::gtk::make_session_signals();
   shell.idle_clock = platform::gtk::make_idle_clock();
   shell.menus = platform::gtk::make_menus();
+  shell.trays = platform::gtk::make_trays();
   framework::Router routes(app, events, [&shell](framework::Request& r) { return on_invoke(shell, r); });
   router = &routes;
   framework::DeepLinks deep_links(links);

@@ -3,6 +3,7 @@
 #include "main_window.h"
 #include "overlay/commands.h"
 #include "overlay/cursor_poll.h"
+#include "tray/shell_host.h"
 
 namespace rdz {
 
@@ -27,11 +28,13 @@ Status on_setup(Shell& shell) {
     main_window::restore(*main, shell.platform, shell.data_dir);
     (void)main->show();
   }
+  tray::hook_panel_window(shell);
   // Then, in this order: the overlay, the application menu, the tray; then
   // the presence observers and the overlay's cursor poll.
   if (auto s = overlay::setup(shell.overlay); !s) return s;
   auto show_main = [&shell] { return show_main_and_focus(shell); };
   if (auto s = update_menu::setup_app_menu(shell.update_menu, *shell.menus, show_main, shell.events); !s) return s;
+  if (auto s = tray::setup(tray::host_for(shell)); !s) return s;
   presence::start(shell.presence, *shell.session_signals);
   overlay::start_cursor_poll(shell.overlay);
   return ok();

@@ -16,9 +16,11 @@
 #include "platform/idle.h"
 #include "platform/secret_store.h"
 #include "platform/session_signals.h"
+#include "platform/tray.h"
 #include "presence.h"
 #include "quit.h"
 #include "secure_store.h"
+#include "tray/panel.h"
 #include "update_menu.h"
 
 namespace rdz {
@@ -48,8 +50,11 @@ struct Shell {
   std::unique_ptr<platform::SessionSignals> session_signals;
   std::unique_ptr<platform::IdleClock> idle_clock;
   std::unique_ptr<platform::Menus> menus;
+  std::unique_ptr<platform::Trays> trays;
 
   update_menu::UpdateMenu update_menu;
+  // The drop-down panel's pending close, shared by its hooks and commands.
+  tray::PanelBlur panel_blur;
   presence::Presence presence{events};
   // The keychain: the application identifier is the service of every item.
   secure_store::Keychain keychain() const { return {*secrets, app.config().identifier}; }
