@@ -1,4 +1,183 @@
-// The main window's root; its screens arrive with the app engine.
-export function MainWindow() {
-  return <div data-testid="main-view" className="main-view" />;
+// The main window's root. It makes the services once, follows the snapshot
+// like every other view, sizes the window for what it shows, and always
+// keeps the update-required gate above everything.
+
+import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
+import { safeInvoke, setMainSize, isNative } from "../shared/bridge";
+import { sendCommand, useSnapshot } from "../shared/snapshotBus";
+import type { AppCommand, AppSnapshot, ViewSnapshot } from "../shared/snapshot";
+import { mainWindowSize } from "./engine/mainWindowSize";
+import { appServices, type AppServices } from "./root/appServices";
+import { chooseScreen } from "./root/screenSelector";
+import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
+import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
+import type { GateUpdates } from "./root/gateSources";
+import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
+import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
+import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
+
+/** A link the frame opens: a room, a room or friend invite, or a code. */
+export type FrameLink = { kind: string } & Record<string, unknown>;
+export type AuthLink = { kind: "auth"; result: "confirmed" | "pending" | null };
+
+/** Where links come from (the deep-link module); every link it has goes to the handler in order. */
+export interface LinkSource {
+  register(handler: (link: FrameLink | AuthLink) => void): () => void;
+}
+
+export interface FrameProps {
+  snapshot: ViewSnapshot;
+  services: AppServices;
+  send: (command: AppCommand) => void;
+  pendingLink: FrameLink | null;
+  onLinkDone: () => void;
+}
+
+export interface MainWindowProps {
+  links?: LinkSource;
+  updates?: GateUpdates;
+  /** The signed-in frame; until it is given, a bare landing shows the signed-in state. */
+  renderFrame?: (props: FrameProps) => ReactNode;
+  /** The onboarding flow, before (`signedIn` false) or after sign-in. */
+  renderOnboarding?: (props: { snapshot: ViewSnapshot; signedIn: boolean; handlers: SignInHandlers }) => ReactNode;
+  /** A short page message ("Email linked"); the frame's toast host takes it once it exists. */
+  onToast?: (text: string) => void;
+}
+
+export const ROOT_TEXTS = {
+  heading: "Rarederuza",
+  tryAgain: "Try again",
+  signOut: "Sign out",
+  loading: "Loading Rarederuza",
+  emailLinked: "Email linked",
+  waitingConfirm: "Waiting for the other confirmation",
+} as const;
+
+const noLinks: LinkSource = { register: () => () => {} };
+
+function BootScreen() {
+  return (
+    <main className="boot" role="status" aria-label={ROOT_TEXTS.loading}>
+      <div className="logo" aria-hidden="true" />
+      <div className="placeholder-line" aria-hidden="true" />
+      <div className="placeholder-line" aria-hidden="true" />
+      <div className="placeholder-line" aria-hidden="true" />
+    </main>
+  );
+}
+
+function StartupError({ error }: { error: string }) {
+  return (
+    <main className="startup-error">
+      <h1>{ROOT_TEXTS.heading}</h1>
+      <p>{error}</p>
+      <button type="button" className="primary" onClick={() => sendCommand({ type: "retry_verify" })}>
+        {ROOT_TEXTS.tryAgain}
+      </button>
+      <button type="button" className="ghost" onClick={() => sendCommand({ type: "sign_out" })}>
+        {ROOT_TEXTS.signOut}
+      </button>
+    </main>
+  );
+}
+
+function SignedInLanding({ snapshot }: FrameProps) {
+  return <main className="app-frame" data-testid="app-frame" data-user={snapshot.me?.userId ?? ""} />;
+}
+
+function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
+  return useSyncExternalStore(queue.subscribe, queue.current);
+}
+
+export function MainWindow({ links = noLinks, updates, renderFrame = SignedInLanding, renderOnboarding, onToast }: MainWindowProps = {}) {
+  const services = useMemo(() => appServices(), []);
+  const snapshot = useSnapshot();
+  const queue = useMemo(() => createPendingLinks<FrameLink>(), []);
+  const pendingLink = usePendingLink(queue);
+  const [toast, setToast] = useState<string | null>(null);
+  const showToast = onToast ?? setToast;
+
+  useEffect(
+    () =>
+      links.register((link) => {
+        if (link.kind === "auth") {
+          sendCommand({ type: "refresh_identities" });
+          const result = (link as AuthLink).result;
+          if (result === "confirmed") showToast(ROOT_TEXTS.emailLinked);
+          else if (result === "pending") showToast(ROOT_TEXTS.waitingConfirm);
+        } else {
+          queue.push(link as FrameLink);
+        }
+        if (isNative()) void safeInvoke("show_main", undefined, undefined);
+      }),
+    [links, queue, showToast],
+  );
+
+  useEffect(() => {
+    if (!toast) return;
+    const timer = setTimeout(() => setToast(null), 2000);
+    return () => clearTimeout(timer);
+  }, [toast]);
+
+  const hasOnboarding = snapshot.onboarding != null;
+  useEffect(() => {
+    const size = mainWindowSize(snapshot.auth, hasOnboarding);
+    void setMainSize(size.width, size.height);
+  }, [snapshot.auth, hasOnboarding]);
+
+  const handlers: SignInHandlers = {
+    mock: snapshot.mock,
+    pendingProvider: snapshot.oauthProvider ?? null,
+    error: snapshot.error ?? snapshot.onboarding?.error ?? null,
+    onOAuth: (provider) => sendCommand({ type: "oauth_sign_in", provider }),
+    onCancelOAuth: () => sendCommand({ type: "oauth_cancel" }),
+    sendCode: (email) => services.backend.sendCode(email),
+    verifyCode: (email, code) => services.engine.verifyEmailCode(email, code),
+  };
+
+  const onLinkDone = useCallback(() => queue.done(), [queue]);
+
+  let screen: ReactNode = null;
+  switch (chooseScreen(snapshot as AppSnapshot)) {
+    case "consent":
+      screen = <TermsConsentDialog busy={snapshot.consent?.busy ?? false} error={snapshot.consent?.error ?? null} send={sendCommand} />;
+      break;
+    case "startup_error":
+      screen = <StartupError error={snapshot.error ?? ""} />;
+      break;
+    case "boot":
+      screen = <BootScreen />;
+      break;
+    case "onboarding_signed_out":
+      screen = renderOnboarding ? renderOnboarding({ snapshot, signedIn: false, handlers }) : <SignInScreen {...handlers} />;
+      break;
+    case "sign_in":
+      screen = <SignInScreen {...handlers} />;
+      break;
+    case "onboarding":
+      screen = renderOnboarding ? renderOnboarding({ snapshot, signedIn: true, handlers }) : <BootScreen />;
+      break;
+    case "app":
+      screen = (
+        <>
+          {renderFrame({ snapshot, services, send: sendCommand, pendingLink, onLinkDone })}
+          <LegalNoticePrompt />
+        </>
+      );
+      break;
+  }
+
+  const rpcClient = useCallback(async () => (await import("../client/backendClient")).backendClient, []);
+
+  return (
+    <div data-testid="main-view" className="main-view" data-auth={snapshot.auth}>
+      {screen}
+      {toast && (
+        <div className="toast" role="status">
+          {toast}
+        </div>
+      )}
+      <UpdateRequiredGate client={rpcClient} updates={updates} />
+    </div>
+  );
 }

@@ -500,8 +500,9 @@ describe("dispatch", () => {
     await engine.start();
     await flush();
     expect(refresh).toHaveBeenCalledWith(true);
-    expect(register).toHaveBeenCalledTimes(1);
-    expect(register.mock.calls[0]).toMatchObject([expect.any(Function), 60_000]);
+    // The room refresh and the unread-notification count, each every minute.
+    expect(register).toHaveBeenCalledTimes(2);
+    expect(register.mock.calls.map((call) => (call as unknown[])[1])).toEqual([60_000, 60_000]);
     await dispatch({ type: "feedback_sent", lengthBucket: "short" });
     expect(analytics.track).toHaveBeenCalledWith("desktop_feedback_submitted", { length_bucket: "short" });
   });

@@ -13,6 +13,8 @@ import { routeOf, NO_ROOM_TEXT } from "./dispatchRoutes";
 import { IDLE_POLL_MS, resolveDeps, ROOM_REFRESH_MS, type EngineDeps, type ResolvedDeps } from "./engineDeps";
 import type { EngineCore } from "./engineCore";
 import { TimerSlots } from "./engineTimers";
+import { Mentions } from "./mentions";
+import { RoomChat } from "./roomChat";
 import { RoomEngine } from "./roomEngine";
 import { BAD_EMAIL_TEXT, isRealTimeZone, isRelayAddress, normalEmail, verifyRetryDelay } from "./sessionRules";
 import { trayTitle } from "./trayTitle";
@@ -123,7 +125,17 @@ export class AppEngine {
     this.roomEngine = new RoomEngine(this.core());
     if (!deps.room) this.deps.room = this.roomEngine;
     if (!deps.session) this.deps.session = this.roomEngine;
+    this.chat = new RoomChat(this.core());
+    this.chat.register();
+    Object.assign(this.roomEngine.hooks, this.chat.hooks);
+    this.mentions = new Mentions(this.core(), this.chat, (count) => (this.unreadNotifications = count));
+    this.mentions.register();
+    if (!deps.notifications) this.deps.notifications = this.mentions;
   }
+
+  /** The current room's chat and the user's mentions. */
+  protected readonly chat: RoomChat;
+  protected readonly mentions: Mentions;
 
   /** The room, desk and away parts; other parts reach its procedures here. */
   protected readonly roomEngine: RoomEngine;

@@ -1,0 +1,97 @@
+// Blocks the whole window when the backend no longer accepts this version.
+
+import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import type { RpcClient } from "../../client/contract";
+import { openExternal, safeInvoke } from "../../shared/bridge";
+import { APP_VERSION, settings } from "../../shared/settings";
+import { useDismissBlock } from "./modalGuards";
+import { fetchAppRequirement, noAutomaticUpdates, type GateUpdates } from "./gateSources";
+import { GATE_POLL_MS, GATE_TEXTS, gateButton, gateDecision, type GateState } from "./updateGate";
+
+export interface UpdateRequiredGateProps {
+  client: () => Promise<RpcClient>;
+  updates?: GateUpdates;
+  version?: string;
+  defaultDownload?: string;
+  pollMs?: number;
+}
+
+export function UpdateRequiredGate({ client, updates = noAutomaticUpdates, version = APP_VERSION, defaultDownload = settings.downloadUrl, pollMs = GATE_POLL_MS }: UpdateRequiredGateProps) {
+  const [gate, setGate] = useState<GateState>({ blocked: false, downloadUrl: defaultDownload });
+
+  useEffect(() => {
+    let live = true;
+    const ask = async () => {
+      try {
+        const requirement = await fetchAppRequirement(await client(), version);
+        if (live && requirement) setGate(gateDecision(requirement, version, defaultDownload));
+      } catch {
+        // A failed check keeps the last decision.
+      }
+    };
+    void ask();
+    const timer = setInterval(() => void ask(), pollMs);
+    return () => {
+      live = false;
+      clearInterval(timer);
+    };
+  }, [client, version, defaultDownload, pollMs]);
+
+  if (!gate.blocked) return null;
+  return <GateDialog downloadUrl={gate.downloadUrl} updates={updates} />;
+}
+
+function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: GateUpdates }) {
+  // Read as plain values, so a store that hands out a fresh record per read still settles.
+  const phase = useSyncExternalStore(updates.subscribe, () => updates.current().phase);
+  const percent = useSyncExternalStore(updates.subscribe, () => updates.current().percent);
+  const [failed, setFailed] = useState(false);
+  const primary = useRef<HTMLButtonElement>(null);
+  useDismissBlock(true);
+
+  useEffect(() => {
+    primary.current?.focus();
+    // Nothing behind the gate may react to Escape.
+    const swallow = (event: KeyboardEvent) => {
+      if (event.key === "Escape" || event.key === "Esc") {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+      }
+    };
+    window.addEventListener("keydown", swallow, true);
+    return () => window.removeEventListener("keydown", swallow, true);
+  }, []);
+
+  const button = gateButton(phase, percent, failed);
+  const press = async () => {
+    if (button.action === "download") {
+      openExternal(downloadUrl);
+      return;
+    }
+    if (button.action !== "install") return;
+    let ok = false;
+    try {
+      ok = await updates.installAndRestart();
+    } catch {
+      ok = false;
+    }
+    if (!ok) setFailed(true);
+  };
+
+  return (
+    <div className="modal-backdrop gate">
+      <div className="modal" role="alertdialog" aria-modal="true" aria-labelledby="gate-title" aria-describedby="gate-body">
+        <h2 id="gate-title">{GATE_TEXTS.title}</h2>
+        <p id="gate-body">{GATE_TEXTS.body + (failed ? GATE_TEXTS.failedTail : "")}</p>
+        <div className="modal-actions">
+          <button type="button" className="ghost" onClick={() => void safeInvoke("quit_app", undefined, undefined)}>
+            {GATE_TEXTS.quit}
+          </button>
+          <button type="button" className="primary" ref={primary} disabled={!button.enabled} onClick={() => void press()}>
+            {button.label}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

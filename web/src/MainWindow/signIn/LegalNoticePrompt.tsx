@@ -1,0 +1,94 @@
+// Signed-in people agree once to changed terms; after that, someone who has
+// never answered the chat-review question is asked it.
+
+import { useEffect, useState } from "react";
+import { ChatReviewChoiceDialog } from "../settings/ChatReviewChoiceDialog";
+import { useCountsAsModal, useDismissBlock } from "../root/modalGuards";
+import { LegalLink } from "./LegalLink";
+import { chatReviewChoiceDue, legalApi, noticeDue, type LegalApi, type LegalStatus } from "./legalStatus";
+import { LEGAL_TEXTS as T, LEGAL_VERSION, PRIVACY_URL } from "./legalTexts";
+
+type Showing = "none" | "notice" | "choice";
+
+function next(status: LegalStatus | null): Showing {
+  if (noticeDue(status)) return "notice";
+  if (chatReviewChoiceDue(status)) return "choice";
+  return "none";
+}
+
+export function LegalNoticePrompt({ api = legalApi }: { api?: LegalApi }) {
+  const [status, setStatus] = useState<LegalStatus | null>(null);
+  const [showing, setShowing] = useState<Showing>("none");
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  useEffect(() => {
+    let live = true;
+    api.status().then(
+      (read) => {
+        if (!live) return;
+        setStatus(read);
+        setShowing(next(read));
+      },
+      () => {},
+    );
+    return () => {
+      live = false;
+    };
+  }, [api]);
+
+  const notice = showing === "notice";
+  useDismissBlock(notice);
+  useCountsAsModal(notice);
+
+  const agree = async () => {
+    if (saving) return;
+    setSaving(true);
+    setError(null);
+    try {
+      await api.acceptVersion(LEGAL_VERSION);
+      const updated = status ? { ...status, legal_version: LEGAL_VERSION } : status;
+      setStatus(updated);
+      setShowing(chatReviewChoiceDue(updated) ? "choice" : "none");
+    } catch {
+      setError(T.generic);
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  if (showing === "choice") {
+    return (
+      <ChatReviewChoiceDialog
+        api={api}
+        onChosen={(on, read) => {
+          setStatus(read ?? (status ? { ...status, chat_review_consent: on, chat_review_choice_at: new Date().toISOString() } : status));
+          setShowing("none");
+        }}
+        onClose={() => setShowing("none")}
+      />
+    );
+  }
+  if (!notice) return null;
+  return (
+    <div className="modal-backdrop">
+      <div className="modal" role="dialog" aria-modal="true" aria-labelledby="notice-title">
+        <h2 id="notice-title">{T.noticeTitle}</h2>
+        <ul>
+          {T.noticeBullets.map((line) => (
+            <li key={line}>{line}</li>
+          ))}
+        </ul>
+        {error && <p role="alert">{error}</p>}
+        <div className="modal-actions">
+          <LegalLink href={PRIVACY_URL} label={T.noticeReadName}>
+            <span className="ghost">{T.noticeRead}</span>
+          </LegalLink>
+          <button type="button" className="primary" disabled={saving} onClick={() => void agree()}>
+            {saving ? T.noticeSaving : T.noticeAgree}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
