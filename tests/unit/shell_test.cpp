@@ -9,6 +9,7 @@
 #include "framework/config_data.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_services.h"
+#include "platform/fake/fake_tray.h"
 
 namespace rdz::framework {
 const StoredTable& fixture_files();
@@ -49,6 +50,7 @@ struct ShellHarness {
     signals = sig.get();
     shell->session_signals = std::move(sig);
     shell->idle_clock = std::make_unique<platform::fake::FakeIdleClock>();
+    shell->trays = std::make_unique<platform::fake::FakeTrays>();
   }
 
   FakeWindow& main() { return *platform.window("main"); }
@@ -155,6 +157,35 @@ TEST(SecureStore, SessionKeysFollowTheBackendAddress) {
             (std::vector<std::string>{"sb-abcd-auth-token", "sb-abcd-auth-token-code-verifier"}));
   EXPECT_TRUE(secure_store::session_keys("").empty());
   EXPECT_TRUE(secure_store::session_keys("nonsense").empty());
+}
+
+TEST(Setup, BuildsTheTrayAndItsCommandsReachIt) {
+  ShellHarness h;
+  auto* trays = static_cast<platform::fake::FakeTrays*>(h.shell->trays.get());
+  auto missing = h.invoke("set_tray_title", {{"title", "x"}});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "tray icon is missing");
+
+  ASSERT_TRUE(on_setup(*h.shell).ok());
+  auto* icon = trays->icon("tray");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(h.invoke("set_tray_title", {{"title", "2 here"}}).ok());
+  EXPECT_EQ(icon->title, "2 here");
+  EXPECT_FALSE(h.invoke("set_tray_title").ok()) << "title is required";
+
+  // A left click opens the panel, and its focus loss is hooked.
+  icon->click({platform::TrayEvent::Kind::click, platform::TrayEvent::Button::left,
+               platform::TrayEvent::State::released, {{100, 0, 24, 24}, false}});
+  auto& panel = *h.platform.window("panel");
+  ASSERT_TRUE(panel.visible);
+  panel.deliver(platform::WindowEvent::Kind::unfocused);
+  EXPECT_TRUE(h.shell->panel_blur.state.closing.has_value());
+  EXPECT_EQ(*h.invoke("hide_panel"), json(nullptr));
+  EXPECT_FALSE(panel.visible);
+
+  EXPECT_EQ(*h.invoke("tray_signed_out"), json(nullptr));
+  EXPECT_EQ(icon->title, "");
+  EXPECT_EQ(icon->tooltip, "Rarederuza");
 }
 
 }  // namespace
