@@ -4,6 +4,7 @@ import { registerDesk } from "./desk.js";
 import { registerDiscussions } from "./discussions.js";
 import { registerLooks } from "./looks.js";
 import { registerNotifications } from "./notifications.js";
+import { registerPersonInvites } from "./personInvites.js";
 import { registerPushPrefs } from "./pushPrefs.js";
 import { Registry } from "./registry.js";
 import { registerReplies } from "./replies.js";
@@ -22,5 +23,6 @@ export function buildRegistry(): Registry {
   registerPushPrefs(r);
   registerToday(r);
   registerDiscussions(r);
+  registerPersonInvites(r);
   return r;
 }

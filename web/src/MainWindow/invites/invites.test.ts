@@ -150,7 +150,7 @@ describe("friend-invite procedures", () => {
     expect(await again.checkEnabled()).toBe(true);
   });
 
-  it("sends free ranges only when given, and drops invite rows without an id", async () => {
+  it("sends free ranges as null when none are given, and drops invite rows without an id", async () => {
     const { client, calls } = fakeClient({
       pick_person_invite_start: [{ data: [{}] }, { data: [{ status: "taken", picked_start: "s" }] }],
       my_person_invites: [{ data: [{ state: "weird" }, { invite_id: "a", state: "weird", ranges: [{ id: "r", starts_at: "s" }] }] }],
@@ -158,7 +158,7 @@ describe("friend-invite procedures", () => {
     const api = createPersonInvites(client);
     expect(await api.pickStart(T, "s", null)).toEqual({ status: "ok", pickedStart: null });
     await api.pickStart(T, "s", "Ana", [{ startsAt: "a", endsAt: "b" }]);
-    expect(calls[0]![1]).not.toHaveProperty("p_free");
+    expect(calls[0]![1]).toMatchObject({ p_free: null });
     expect(calls[1]![1]).toMatchObject({ p_free: [{ starts_at: "a", ends_at: "b" }] });
     const mine = await api.myInvites();
     expect(mine.map((m) => [m.inviteId, m.state, m.minutes, m.ranges.length])).toEqual([["a", "open", 60, 0]]);

@@ -127,8 +127,8 @@ export function createPersonInvites(client: () => Promise<RpcClient>): PersonInv
       return claimOf(r);
     },
     pickStart: async (token, start, name, free) => {
-      const args: Record<string, unknown> = { p_token: token, p_start: start, p_name: name };
-      if (free) args.p_free = rangeArgs(free);
+      // The procedure always takes p_free; null says "no free time given".
+      const args: Record<string, unknown> = { p_token: token, p_start: start, p_name: name, p_free: free ? rangeArgs(free) : null };
       const r = row(await call("pick_person_invite_start", args)) ?? {};
       return { status: textOrNull(r.status) ?? "ok", pickedStart: textOrNull(r.picked_start) };
     },
