@@ -31,6 +31,7 @@ add_custom_command(
     VITE_CRASH_DSN=${RDZ_CRASH_DSN}
     VITE_LEGAL_URL=${RDZ_LEGAL_URL}
     VITE_DOWNLOAD_URL=${RDZ_DOWNLOAD_URL}
+    VITE_SUPPORT_EMAIL=${RDZ_SUPPORT_EMAIL}
     VITE_UPDATE_ENDPOINT=${RDZ_UPDATE_ENDPOINT}
     ${NPM} exec --no -- vite build --outDir ${RDZ_WEB_DIST} --emptyOutDir --logLevel warn
   COMMAND ${CMAKE_COMMAND} -E touch ${RDZ_WEB_STAMP}
