@@ -18,11 +18,13 @@
 #include "framework/bridge.h"
 #include "framework/config.h"
 #include "framework/deep_links.h"
+#include "framework/notifications.h"
 #include "framework/paths.h"
 #include "framework/single_instance.h"
 #include "framework/stored_files.h"
 #include "platform/gtk/desktop_services.h"
 #include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/notifications.h"
 #include "platform/gtk/tray.h"
 #include "shell.h"
 #ifdef RDZ_TEST_BUILD
@@ -103,6 +105,9 @@ int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   router = &routes;
   framework::DeepLinks deep_links(links);
   deep_links.add_to(routes);
+  auto notification_server = platform::gtk::make_notification_server();
+  framework::Notifications notifications(*notification_server, app.config().product_name);
+  notifications.add_to(routes);
   (*platform)->on_quit_request([&shell] { shell.request_exit(0); });
 
   auto instance = framework::SingleInstance::listen(instance_path, **platform, [&shell, &deep_links](auto links) {

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop's notification server (org.freedesktop.Notifications on the
+// session bus). Calls never block: every answer arrives later on the main
+// loop, exactly once.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/result.h"
+
+namespace rdz::platform {
+
+class NotificationServer {
+ public:
+  using Capabilities = std::function<void(Result<std::vector<std::string>>)>;
+  using Shown = std::function<void(Status)>;
+
+  virtual ~NotificationServer() = default;
+
+  // What the server says it can do ("body", "body-markup", ...); an error
+  // when no server answers on the session bus.
+  virtual void capabilities(Capabilities done) = 0;
+  // Hands one notification over. The summary is plain text; the body is
+  // passed as it stands, so a caller decides about the server's markup.
+  virtual void show(const std::string& app_name, const std::string& summary,
+                    const std::string& body, Shown done) = 0;
+};
+
+}  // namespace rdz::platform
