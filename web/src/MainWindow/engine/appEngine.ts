@@ -13,7 +13,10 @@ import { routeOf, NO_ROOM_TEXT } from "./dispatchRoutes";
 import { IDLE_POLL_MS, resolveDeps, ROOM_REFRESH_MS, type EngineDeps, type ResolvedDeps } from "./engineDeps";
 import type { EngineCore } from "./engineCore";
 import { TimerSlots } from "./engineTimers";
+import { FocusSessions } from "./focusSession";
 import { Mentions } from "./mentions";
+import { Plays } from "./play";
+import { QuickReplies } from "./quickReplies";
 import { RoomChat } from "./roomChat";
 import { RoomEngine } from "./roomEngine";
 import { BAD_EMAIL_TEXT, isRealTimeZone, isRelayAddress, normalEmail, verifyRetryDelay } from "./sessionRules";
@@ -128,6 +131,7 @@ export class AppEngine {
     this.chat = new RoomChat(this.core());
     this.chat.register();
     Object.assign(this.roomEngine.hooks, this.chat.hooks);
+    this.addQuickActions();
     this.mentions = new Mentions(this.core(), this.chat, (count) => (this.unreadNotifications = count));
     this.mentions.register();
     if (!deps.notifications) this.deps.notifications = this.mentions;
@@ -136,6 +140,36 @@ export class AppEngine {
   /** The current room's chat and the user's mentions. */
   protected readonly chat: RoomChat;
   protected readonly mentions: Mentions;
+
+  protected quickReplies!: QuickReplies;
+  protected focus!: FocusSessions;
+  protected plays!: Plays;
+
+  /** Quick replies, focus and play; they listen on the room side after the chat. */
+  private addQuickActions(): void {
+    const core = this.core();
+    const hooks = this.roomEngine.hooks;
+    this.quickReplies = new QuickReplies(core, {
+      chat: this.chat,
+      openPerson: (userId, view) => void this.handlers.get("open_person")?.({ type: "open_person", userId, view }),
+    });
+    this.quickReplies.register();
+    this.focus = new FocusSessions(core, { reannounce: () => this.roomEngine.reannounce(), refreshTrayTitle: () => this.refreshTrayTitle() });
+    this.focus.register();
+    this.plays = new Plays(core);
+    this.plays.register();
+    const { followRoom, onMessage } = hooks;
+    hooks.followRoom = (roomId) => {
+      followRoom?.(roomId);
+      this.quickReplies.followRoom(roomId);
+    };
+    hooks.onMessage = (line) => {
+      onMessage?.(line);
+      this.quickReplies.onMessage(line);
+    };
+    hooks.onPlay = (play) => this.plays.onIncoming(play);
+    hooks.endFocusQuietly = () => this.focus.endQuietly();
+  }
 
   /** The room, desk and away parts; other parts reach its procedures here. */
   protected readonly roomEngine: RoomEngine;

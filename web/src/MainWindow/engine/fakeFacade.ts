@@ -5,6 +5,7 @@ import { vi } from "vitest";
 import type { AuthChangeListener, BackendFacade, SessionRef } from "../backend/backendFacade";
 import type { Profile } from "../backend/records";
 import type { RoomChannelHandlers, TrackEntry } from "../../shared/roomChannel";
+import type { InboxHandler } from "../../shared/inbox/inboxApi";
 
 /** A room channel the fake facade opened; the test plays the service's side. */
 export interface FakeChannel {
@@ -23,7 +24,7 @@ export interface Pending {
   settled: boolean;
 }
 
-type OpName = Exclude<keyof BackendFacade, "mock" | "onAuthChange" | "openRoomChannel">;
+type OpName = Exclude<keyof BackendFacade, "mock" | "onAuthChange" | "openRoomChannel" | "openNotificationsChannel">;
 
 const OPS: OpName[] = [
   "getSession", "sendCode", "verifyCode", "signInWithPassword", "signInWithOAuth", "linkIdentity", "cancelOAuth",
@@ -32,8 +33,18 @@ const OPS: OpName[] = [
   "checkIn", "setPose", "getDoneToday", "markDone", "shareInvite", "setChatMuted", "leaveCrew", "setActiveRoom",
   "sendPlay", "acceptTerms", "acceptLegalVersion", "updateProfile", "setStruggles", "finishOnboarding", "createRoom",
   "joinWithCode", "joinPublicRoom", "listPublicRooms", "getMyRooms", "getForYou", "getRecentPeople", "listMessages",
-  "sendMessage", "markChatRead",
+  "sendMessage", "markChatRead", "replyOnIt", "replyWave", "replyCheer", "undoReplyAction", "getOnIt",
 ];
+
+// The user's inbox, kept apart from the room's operations above.
+const INBOX_OPS: OpName[] = ["getNotifications", "markNotificationsRead", "getPeopleSummary"];
+
+/** A notifications channel the fake facade opened; the test sends its rows. */
+export interface FakeInboxChannel {
+  userId: string;
+  handler: InboxHandler;
+  closed: boolean;
+}
 
 export interface FakeFacade {
   facade: BackendFacade;
@@ -46,6 +57,8 @@ export interface FakeFacade {
   count(name: OpName): number;
   /** Every room channel opened, oldest first. */
   channels: FakeChannel[];
+  /** Every notifications channel opened, oldest first. */
+  inboxChannels: FakeInboxChannel[];
   /** Reports a session change as the client would (the facade already delays it a tick). */
   emitAuth(session: SessionRef | null, kind: string): void;
 }
@@ -76,7 +89,13 @@ export function fakeFacade(): FakeFacade {
       close: () => void (channel.closed = true),
     };
   });
-  for (const name of OPS) {
+  const inboxChannels: FakeInboxChannel[] = [];
+  facade.openNotificationsChannel = vi.fn((userId: string, handler: InboxHandler) => {
+    const channel: FakeInboxChannel = { userId, handler, closed: false };
+    inboxChannels.push(channel);
+    return { close: () => void (channel.closed = true) };
+  });
+  for (const name of [...OPS, ...INBOX_OPS]) {
     facade[name] = vi.fn((...args: unknown[]) => {
       let resolve!: (v: unknown) => void;
       let reject!: (e: unknown) => void;
@@ -104,6 +123,7 @@ export function fakeFacade(): FakeFacade {
     calls,
     auto,
     channels,
+    inboxChannels,
     next(name) {
       const found = (calls.get(name) ?? []).find((p) => !p.settled);
       if (!found) throw new Error(`no pending ${name}`);
