@@ -1,4 +1,341 @@
-// The overlay's root; its figures and pop-ups arrive with the overlay view.
-export function Overlay() {
-  return <div data-testid="overlay-view" className="overlay-view" />;
+// The overlay window's view: follows the snapshot, decides whether to show,
+// lays itself out, tells the native side its size and click-through shape,
+// and turns pointer input into pop-ups, window drags, zoom and commands.
+
+import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
+import { safeInvoke } from "../shared/bridge";
+import { useDismiss } from "../shared/dismissStack";
+import { activeSession } from "../shared/focus";
+import {
+  alignFromCorner,
+  dockFromCorner,
+  normaliseSize,
+  normaliseStyle,
+  type LayoutHit,
+  type PanelKind,
+} from "../shared/overlayLayout";
+import type { AppCommand, OverlaySize } from "../shared/snapshot";
+import { sendCommand, useSnapshot } from "../shared/snapshotBus";
+import { pillWord } from "../shared/statusWords";
+import { currentItem } from "../shared/today/todayItems";
+import type { TodayStore } from "../shared/today/todayStore";
+import { clickOutcome } from "./clickDispatch";
+import { listCardHeight } from "./listCardSize";
+import { menuHeight, menuItems, type MenuItemId, type MenuState } from "./menuItems";
+import { useCorner, useLayoutReport, useNativeHover } from "./nativeLayout";
+import { OverlayMenu } from "./OverlayMenu";
+import { anyOpen, CLOSED, openCard, type PopupState } from "./popups";
+import { usePressDrag } from "./pressDrag";
+import { useReducedMotion } from "./reducedMotion";
+import { renderChain } from "./renderChain";
+import { Stage } from "./Stage";
+import { CHROME_LINGER_MS, MOTION_VARIABLES, POPUP_AUTO_CLOSE_MS, TOAST_MS } from "./timing";
+import { overlayToday, useTodayVersion } from "./todayLists";
+import { NO_UPDATES, useUpdateReady, type UpdateSource } from "./updateFlag";
+import { visibleBuddies, overlayVisible } from "./visibility";
+import { RESIZE_START_EVENT, useZoom, type ZoomGeometry } from "./zoomState";
+import "./overlay.css";
+
+const PANEL_KINDS: ReadonlySet<string> = new Set<PanelKind>(["card", "menu", "toast", "quick"]);
+const OFFLINE_STATES: ReadonlySet<string> = new Set(["CLOSED", "CHANNEL_ERROR", "TIMED_OUT"]);
+
+export const OFFLINE_TEXT = "Offline. Reconnecting.";
+export const UPDATE_FLAG_TEXT = "Update ready. Open the menu to restart.";
+
+export interface OverlayProps {
+  /** The window's self-update state. */
+  update?: UpdateSource;
+  today?: TodayStore;
+  /** The main window already shows this room, so the overlay steps aside. */
+  mainShowsSameRoom?: boolean;
+}
+
+export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShowsSameRoom = false }: OverlayProps) {
+  const snapshot = useSnapshot();
+  useTodayVersion(today);
+  const updateReady = useUpdateReady(update);
+  const reducedMotion = useReducedMotion();
+  const style = normaliseStyle(snapshot.overlayStyle);
+  const size = normaliseSize(snapshot.overlaySize);
+  const [corner, setCorner] = useCorner(style);
+  const align = alignFromCorner(corner);
+  const dock = dockFromCorner(corner);
+
+  const shown = useMemo(() => visibleBuddies(snapshot), [snapshot.buddies, snapshot.overlayShowMe]);
+  const visible = overlayVisible(snapshot, shown, mainShowsSameRoom);
+
+  const [popups, setPopups] = useState<PopupState>(CLOSED);
+  const [hovered, setHovered] = useState<number | null>(null);
+  const [pressed, setPressed] = useState<number | null>(null);
+  const [toast, setToast] = useState<{ id: number; text: string } | null>(null);
+  const [chromeLinger, setChromeLinger] = useState(false);
+
+  const geometry = useRef<ZoomGeometry>({ base: { width: 1, height: 1 }, align, dock });
+  const zoomControl = useZoom(size, geometry);
+
+  const bar = style === "bar" || style === "stack";
+  const myCurrent = currentItem(today.mine());
+  const focusRunning = activeSession(snapshot.myFocus ?? null, Date.now()) !== null;
+  const chat = snapshot.chat;
+  const unread = chat.roomId && !chat.muted ? Math.max(0, chat.unread) : 0;
+  const menuState: MenuState = {
+    updateReady,
+    unread,
+    myPose: snapshot.myPose,
+    mySeat: snapshot.mySeat,
+    busy: snapshot.busy,
+  };
+  const livePopups = visible ? popups : CLOSED;
+
+  const chain = renderChain({
+    shown,
+    size,
+    quiet: snapshot.overlayLayout === "quiet",
+    align,
+    dock,
+    style,
+    roomName: snapshot.room?.name ?? null,
+    notice: null,
+    selfActions: { focus: true, help: myCurrent !== undefined },
+    zoom: zoomControl.zoom,
+    popups: livePopups,
+    toast: visible && toast !== null,
+    replyOpen: false,
+    listCardHeight: (userId) => {
+      const buddy = shown.find((b) => b.userId === userId);
+      return listCardHeight(buddy?.isMe ? today.mine() : today.of(userId), popups.askId !== null);
+    },
+    menuHeight: menuHeight(menuState),
+    resizing: zoomControl.resizing,
+    visible,
+  });
+  geometry.current = { base: chain.layout, align, dock };
+  const { placed } = chain;
+
+  useLayoutReport(
+    { key: chain.key, width: placed.width, height: placed.height, rects: chain.rects, visible, style },
+    setCorner,
+  );
+  useNativeHover(setHovered);
+
+  // Hidden, the overlay forgets its pop-ups.
+  useEffect(() => {
+    if (visible) return;
+    setPopups(CLOSED);
+    setToast(null);
+    setHovered(null);
+    setPressed(null);
+  }, [visible]);
+
+  // A card or menu left alone closes by itself, unless the user is writing into it.
+  const cardOrMenu = livePopups.card !== null || livePopups.menu;
+  useEffect(() => {
+    if (!cardOrMenu || hovered !== null || popups.askId !== null) return;
+    const timer = setTimeout(() => setPopups(CLOSED), POPUP_AUTO_CLOSE_MS);
+    return () => clearTimeout(timer);
+  }, [cardOrMenu, hovered, popups.askId]);
+
+  useEffect(() => {
+    if (!toast) return;
+    const timer = setTimeout(() => setToast(null), TOAST_MS);
+    return () => clearTimeout(timer);
+  }, [toast]);
+
+  useDismiss(anyOpen(livePopups), () => setPopups(CLOSED), { ignore: ".overlay-hit, .overlay-panel" });
+
+  const chromeActive = hovered !== null || zoomControl.resizing;
+  useEffect(() => {
+    if (chromeActive) {
+      setChromeLinger(true);
+      return;
+    }
+    const timer = setTimeout(() => setChromeLinger(false), CHROME_LINGER_MS);
+    return () => clearTimeout(timer);
+  }, [chromeActive]);
+  const chrome = chromeActive || chromeLinger || anyOpen(livePopups);
+
+  useEffect(() => {
+    const release = () => setPressed(null);
+    window.addEventListener("pointerup", release);
+    return () => window.removeEventListener("pointerup", release);
+  }, []);
+
+  const drag = usePressDrag(() => setPressed(null));
+
+  const root = useRef<HTMLDivElement>(null);
+  const onWheel = zoomControl.onWheel;
+  useEffect(() => {
+    const element = root.current;
+    if (!element) return;
+    // Not passive: a Ctrl-wheel zooms the overlay, not the page.
+    element.addEventListener("wheel", onWheel, { passive: false });
+    return () => element.removeEventListener("wheel", onWheel);
+  }, [onWheel, visible]);
+
+  const send = useCallback((command: AppCommand) => sendCommand(command), []);
+
+  const resetZoomAndSize = (next: OverlaySize) => {
+    zoomControl.setZoom(1);
+    send({ type: "set_overlay_size", size: next });
+  };
+
+  const onClickHit = (hit: LayoutHit) => {
+    if (drag.takeSuppressedClick()) return;
+    const outcome = clickOutcome(hit, {
+      style,
+      popups: livePopups,
+      buddies: shown,
+      focusRunning,
+      myCurrentItem: myCurrent,
+      notice: null,
+    });
+    setPopups(outcome.popups);
+    if (outcome.clearHelp) void today.clearHelp(outcome.clearHelp);
+    for (const command of outcome.commands) send(command);
+  };
+
+  const onPointerEnter = (hit: LayoutHit, index: number) => {
+    setHovered(index);
+    if (style === "bar" && hit.kind === "item" && !livePopups.pinned) {
+      const buddy = shown[hit.buddyIndex];
+      if (buddy) setPopups(openCard(buddy.userId, false));
+    }
+  };
+
+  const onPointerDown = (event: ReactPointerEvent, hit: LayoutHit, index: number) => {
+    if (event.button !== 0) return;
+    setPressed(index);
+    if (hit.kind === "chevron") {
+      event.preventDefault();
+      window.dispatchEvent(new CustomEvent(RESIZE_START_EVENT, { detail: { x: event.screenX, y: event.screenY } }));
+      setPopups(CLOSED);
+      return;
+    }
+    drag.press(event.clientX, event.clientY);
+  };
+
+  const onMenuItem = (id: Exclude<MenuItemId, "div-look" | "div-widget" | "size" | "style">) => {
+    setPopups(CLOSED);
+    switch (id) {
+      case "update":
+        update.restart();
+        return;
+      case "open_chat":
+        return send({ type: "open_chat" });
+      case "status":
+        return send({ type: "open_status" });
+      case "hand":
+        return send(
+          snapshot.myPose === "need_hand" && !snapshot.needsCheckIn
+            ? { type: "lower_hand" }
+            : { type: "open_status", pose: "need_hand" },
+        );
+      case "stand":
+        return send({ type: "open_stand_confirm" });
+      case "reset":
+        void safeInvoke("overlay_reset_position", undefined, undefined);
+        return;
+      case "hide":
+        return send({ type: "set_overlay_hidden", hidden: true });
+      case "open":
+        void safeInvoke("show_main", undefined, undefined);
+        return;
+    }
+  };
+
+  if (!visible) return <div ref={root} data-testid="overlay-view" className="overlay-view is-hidden" />;
+
+  const grip = placed.grip;
+  const menuPanel = placed.panels.find((p) => p.kind === "menu");
+  const offline = OFFLINE_STATES.has(snapshot.connection);
+
+  return (
+    <div
+      ref={root}
+      data-testid="overlay-view"
+      className={`overlay-view is-${style}${chrome ? " has-chrome" : ""}${reducedMotion ? " reduced-motion" : ""}`}
+      data-corner={corner}
+      style={{ ...MOTION_VARIABLES, width: placed.width, height: placed.height }}
+    >
+      <Stage
+        layout={chain.layout}
+        at={placed.box}
+        zoom={chain.zoom}
+        shown={shown}
+        stageKey={`${size}|${style}`}
+      />
+      {!bar && chrome && (
+        <div className="overlay-grip" aria-hidden style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }} />
+      )}
+      {(offline || updateReady) && (
+        <div className="overlay-flags" style={{ left: grip.x + grip.w / 2, top: grip.y + grip.h - 4 }}>
+          {offline && <span className="overlay-flag is-offline" title={OFFLINE_TEXT}>{OFFLINE_TEXT}</span>}
+          {updateReady && <span className="overlay-flag is-update" title="Update ready">{UPDATE_FLAG_TEXT}</span>}
+        </div>
+      )}
+      {placed.chevron && chrome && (
+        <div
+          className="overlay-chevron"
+          aria-hidden
+          style={{ left: placed.chevron.x, top: placed.chevron.y, width: placed.chevron.w, height: placed.chevron.h }}
+        />
+      )}
+      {placed.hits.map((hit, index) => {
+        if (PANEL_KINDS.has(hit.kind)) return null;
+        const r = chain.rects[index]!;
+        return (
+          <div
+            key={index}
+            className={`overlay-hit is-${hit.kind}${pressed === index ? " is-pressed" : ""}`}
+            data-hit={hit.kind}
+            data-index={index}
+            style={{ left: r.x, top: r.y, width: r.w, height: r.h, zIndex: 100 + placed.hits.length - index }}
+            onPointerEnter={() => onPointerEnter(hit, index)}
+            onPointerLeave={() => {
+              setHovered(null);
+              setPressed(null);
+            }}
+            onContextMenu={(event) => {
+              event.preventDefault();
+              setPopups({ ...CLOSED, menu: true });
+            }}
+            onDoubleClick={hit.kind === "chevron" ? () => resetZoomAndSize(size) : undefined}
+            onPointerDown={(event) => onPointerDown(event, hit, index)}
+            onClick={() => onClickHit(hit)}
+          />
+        );
+      })}
+      {placed.panels.map((panel) => {
+        if (panel.kind === "menu") return null;
+        const buddy = shown.find((b) => b.userId === livePopups.card);
+        const r = panel.rect;
+        return (
+          <div
+            key={panel.kind}
+            className={`overlay-panel is-${panel.kind}`}
+            data-panel={panel.kind}
+            style={{ left: r.x, top: r.y, width: r.w, height: r.h }}
+          >
+            {panel.kind === "toast" && toast?.text}
+            {(panel.kind === "card" || panel.kind === "quick") && buddy && (
+              <div className="overlay-card-head">
+                <strong>{buddy.isMe ? "Your list" : buddy.name}</strong> <span>{pillWord(buddy)}</span>
+              </div>
+            )}
+          </div>
+        );
+      })}
+      {menuPanel && (
+        <OverlayMenu
+          rect={menuPanel.rect}
+          items={menuItems(menuState)}
+          size={size}
+          style={style}
+          onItem={onMenuItem}
+          onSize={resetZoomAndSize}
+          onStyle={(next) => send({ type: "set_overlay_style", style: next })}
+        />
+      )}
+    </div>
+  );
 }
