@@ -33,5 +33,6 @@ export default defineConfig({
     include: ["src/**/*.test.{ts,tsx}", "art/**/*.test.ts"],
     // Tests run as a test build: the client then uses the local backend.
     env: { VITE_BUILD_ENV: "test" },
+    globalSetup: ["./vitest.globalSetup.ts"],
   },
 });

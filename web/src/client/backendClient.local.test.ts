@@ -2,43 +2,23 @@
 // speaks the hosted service's auth protocol. The shell's keyring is the
 // in-memory fake; the keyring itself is checked by the desktop tests.
 
-import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { dirname, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { LOCAL_ANON_KEY, startLocalBackend, type LocalBackend } from "../shared/testing/localBackend";
 import { toBackendError } from "../shared/backendErrors";
 import { fakeKeyringShell, type FakeKeyringShell } from "./fakeKeyringShell";
 
-const BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../local-backend") + "/";
-const ANON_KEY = (JSON.parse(readFileSync(`${BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }).anonKey;
 const EMAIL = "demo@rarederuza.test";
 
-let server: ChildProcess | undefined;
+let backend: LocalBackend | undefined;
 let backendUrl = "";
 
 beforeAll(async () => {
-  // Built first and started as node itself, so that stopping it stops the server.
-  execFileSync(`${BACKEND_DIR}node_modules/.bin/tsc`, ["-p", "."], { cwd: BACKEND_DIR, stdio: "inherit" });
-  server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], {
-    cwd: BACKEND_DIR,
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  backendUrl = await new Promise<string>((resolve, reject) => {
-    let output = "";
-    const onData = (chunk: Buffer) => {
-      output += chunk.toString();
-      const ready = /local backend ready on (\S+)/.exec(output);
-      if (ready?.[1]) resolve(ready[1]);
-    };
-    server!.stdout!.on("data", onData);
-    server!.stderr!.on("data", onData);
-    server!.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
-  });
+  backend = await startLocalBackend();
+  backendUrl = backend.url;
 }, 120_000);
 
 afterAll(() => {
-  server?.kill("SIGTERM");
+  backend?.stop();
 });
 
 const loaded: (typeof import("./backendClient"))[] = [];
@@ -48,7 +28,7 @@ async function loadPage() {
   vi.resetModules();
   vi.stubEnv("VITE_BUILD_ENV", "test");
   vi.stubEnv("VITE_BACKEND_URL", backendUrl);
-  vi.stubEnv("VITE_BACKEND_KEY", ANON_KEY);
+  vi.stubEnv("VITE_BACKEND_KEY", LOCAL_ANON_KEY);
   const page = await import("./backendClient");
   loaded.push(page);
   return page;

@@ -4,45 +4,28 @@
 // in Node rather than the page's test document so that the client uses Node's
 // own WebSocket.
 
-import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { dirname, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "./testing/localBackend";
 import { createThreadsApi } from "./threads/threadsApi";
 import { TodayStore } from "./today/todayStore";
 
-const BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../local-backend") + "/";
-const ANON_KEY = (JSON.parse(readFileSync(`${BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }).anonKey;
 const ROOM = "10000000-0000-4000-8000-000000000001";
 const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
 
-// Node 20 has no WebSocket of its own; the local backend's package brings one.
-const WebSocketImpl = ((await import(`${BACKEND_DIR}node_modules/ws/wrapper.mjs`)) as { default: never }).default;
+const WebSocketImpl = await nodeWebSocket();
 
-let server: ChildProcess | undefined;
+let backend: LocalBackend | undefined;
 let backendUrl = "";
 
 beforeAll(async () => {
-  execFileSync(`${BACKEND_DIR}node_modules/.bin/tsc`, ["-p", "."], { cwd: BACKEND_DIR, stdio: "inherit" });
-  server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], { cwd: BACKEND_DIR, stdio: ["ignore", "pipe", "pipe"] });
-  backendUrl = await new Promise<string>((resolve, reject) => {
-    let output = "";
-    const onData = (chunk: Buffer) => {
-      output += chunk.toString();
-      const ready = /local backend ready on (\S+)/.exec(output);
-      if (ready?.[1]) resolve(ready[1]);
-    };
-    server!.stdout!.on("data", onData);
-    server!.stderr!.on("data", onData);
-    server!.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
-  });
+  backend = await startLocalBackend();
+  backendUrl = backend.url;
 }, 120_000);
 
 afterAll(() => {
-  server?.kill("SIGTERM");
+  backend?.stop();
 });
 
 const clients: SupabaseClient[] = [];
@@ -59,7 +42,7 @@ async function control(path: string, body: unknown): Promise<unknown> {
 }
 
 async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = createClient(backendUrl, ANON_KEY, {
+  const client = createClient(backendUrl, LOCAL_ANON_KEY, {
     auth: { persistSession: false, autoRefreshToken: false },
     realtime: { transport: WebSocketImpl },
   });

@@ -2,41 +2,22 @@
 // a plain browser: snapshots travel on the broadcast bus and the session
 // lives in local storage.
 
-import { spawn, execFileSync, type ChildProcess } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { dirname, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
 import type { AppSnapshot } from "../../shared/snapshot";
 
-const BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../../local-backend") + "/";
-const ANON_KEY = (JSON.parse(readFileSync(`${BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }).anonKey;
 const EMAIL = "demo@rarederuza.test";
 
-let server: ChildProcess | undefined;
+let backend: LocalBackend | undefined;
 let backendUrl = "";
 
 beforeAll(async () => {
-  execFileSync(`${BACKEND_DIR}node_modules/.bin/tsc`, ["-p", "."], { cwd: BACKEND_DIR, stdio: "inherit" });
-  server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], {
-    cwd: BACKEND_DIR,
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  backendUrl = await new Promise<string>((resolve, reject) => {
-    let output = "";
-    const onData = (chunk: Buffer) => {
-      output += chunk.toString();
-      const ready = /local backend ready on (\S+)/.exec(output);
-      if (ready?.[1]) resolve(ready[1]);
-    };
-    server!.stdout!.on("data", onData);
-    server!.stderr!.on("data", onData);
-    server!.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
-  });
+  backend = await startLocalBackend();
+  backendUrl = backend.url;
 }, 120_000);
 
 afterAll(() => {
-  server?.kill("SIGTERM");
+  backend?.stop();
 });
 
 afterEach(() => {
@@ -68,7 +49,10 @@ describe("the engine against the local backend", () => {
     vi.resetModules();
     vi.stubEnv("VITE_BUILD_ENV", "test");
     vi.stubEnv("VITE_BACKEND_URL", backendUrl);
-    vi.stubEnv("VITE_BACKEND_KEY", ANON_KEY);
+    vi.stubEnv("VITE_BACKEND_KEY", LOCAL_ANON_KEY);
+    // The test document's own WebSocket dispatches events the realtime
+    // client's Node runtime rejects; a page has one WebSocket, and so does this.
+    vi.stubGlobal("WebSocket", await nodeWebSocket());
     const { backendClient, clearStoredSession, STORAGE_KEY } = await import("../../client/backendClient");
     const { createBackendFacade } = await import("../backend/backendFacade");
     const { AppEngine } = await import("./appEngine");

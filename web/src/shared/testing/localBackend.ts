@@ -1,0 +1,45 @@
+// Starts the local backend (a real server speaking the hosted service's
+// protocols) for a test file, in test mode with the demo data on a free port.
+// vitest.globalSetup.ts compiles it once before any test file runs.
+
+import { spawn } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+export const LOCAL_BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../../local-backend") + "/";
+
+/** The local backend's public key, from its settings. */
+export const LOCAL_ANON_KEY = (
+  JSON.parse(readFileSync(`${LOCAL_BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }
+).anonKey;
+
+export interface LocalBackend {
+  url: string;
+  stop(): void;
+}
+
+export async function startLocalBackend(): Promise<LocalBackend> {
+  // Started as node itself, so that stopping it stops the server.
+  const server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], {
+    cwd: LOCAL_BACKEND_DIR,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const url = await new Promise<string>((resolve, reject) => {
+    let output = "";
+    const onData = (chunk: Buffer) => {
+      output += chunk.toString();
+      const ready = /local backend ready on (\S+)/.exec(output);
+      if (ready?.[1]) resolve(ready[1]);
+    };
+    server.stdout.on("data", onData);
+    server.stderr.on("data", onData);
+    server.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
+  });
+  return { url, stop: () => server.kill("SIGTERM") };
+}
+
+/** Node 20 has no WebSocket of its own; the local backend's package brings one. */
+export async function nodeWebSocket(): Promise<never> {
+  return ((await import(`${LOCAL_BACKEND_DIR}node_modules/ws/wrapper.mjs`)) as { default: never }).default;
+}
