@@ -52,7 +52,8 @@ export interface QuickActions {
   poke: (buddy: Pick<Buddy, "userId" | "name" | "isMe">) => void;
   openReply: (userId: string, target: ReplyTarget, surface?: ReplySurface) => void;
   typeReply: (text: string) => void;
-  sendReply: (text?: string) => void;
+  /** Sends the field's text, or the given text (a chip); `open` starts a reply when none is open. */
+  sendReply: (text?: string, open?: { userId: string; target: ReplyTarget; surface: ReplySurface }) => void;
   closeReply: () => void;
   /** Something is being written or waits for its undo window: keep the pop-up open. */
   holdsPopup: boolean;
@@ -151,10 +152,11 @@ export function useQuickActions(input: QuickActionsInput): QuickActions {
   const typeReply = useCallback((text: string) => setReply((r) => (r ? replyType(r, text) : r)), []);
 
   const sendReply = useCallback(
-    (text?: string) => {
-      if (!reply) return;
+    (text?: string, open?: { userId: string; target: ReplyTarget; surface: ReplySurface }) => {
+      const from = reply ?? (open ? replyOpen(open.userId, open.target, open.surface) : null);
+      if (!from) return;
       const requestId = nextRequestId();
-      const next = replySend(reply, text ?? reply.text, requestId);
+      const next = replySend(from, text ?? from.text, requestId);
       if (!next) return;
       setReply(next);
       if (next.surface === "chat") send({ type: "send_chat_reply", userId: next.userId, text: next.text, requestId });
