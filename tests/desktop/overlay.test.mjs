@@ -55,6 +55,11 @@ async function start(dataHome) {
   const shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
   for (const label of ["main", "overlay"]) await shell.waitFor(label, "return !!window.__RDZ_INTERNALS__");
   await shell.waitFor("main", "return document.readyState === 'complete'");
+  // The overlay view reports its own layout once when it mounts (signed out,
+  // so not visible) and again only when that layout changes, which nothing
+  // here does. Let that report land first so the tests' own calls come after it.
+  await shell.waitFor("overlay", "return !!document.querySelector('[data-testid=overlay-view]')");
+  await sleep(300);
   await shell.eval(
     "overlay",
     `window.__events = [];
