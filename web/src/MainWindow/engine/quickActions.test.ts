@@ -164,8 +164,8 @@ describe("cheer", () => {
   });
 
   it.each([
-    ["no celebration", () => void (discussions = [post("s", "u-2", "2026-03-02T09:00:00Z", { systemEvent: null })]), QUICK_REPLY_TEXTS.nothingToCheer],
-    ["no threads client", () => void (threadsApi = undefined as unknown as ThreadsApi), QUICK_REPLY_TEXTS.notAvailable],
+    ["no celebration", (): void => void (discussions = [post("s", "u-2", "2026-03-02T09:00:00Z", { systemEvent: null })]), QUICK_REPLY_TEXTS.nothingToCheer],
+    ["no threads client", (): void => void (threadsApi = undefined as unknown as ThreadsApi), QUICK_REPLY_TEXTS.notAvailable],
   ])("fails without touching the engine's error: %s", async (_name, arrange, message) => {
     arrange();
     await start();
@@ -320,8 +320,7 @@ describe("focus", () => {
   });
 
   it("needs the confirmed seat; a running session is not replaced; extending an open-ended one does nothing", async () => {
-    members = [seatedMe({}), member({})];
-    members[0] = { ...members[0]!, status: "away", awaySince: "2026-03-02T09:59:00Z" };
+    members = [{ ...seatedMe(), status: "away", awaySince: "2026-03-02T09:59:00Z" }, member({})];
     await start();
     await dispatch({ type: "start_focus", length: 25 });
     expect(snap()).toMatchObject({ myFocus: null, error: "Sit down to focus." });

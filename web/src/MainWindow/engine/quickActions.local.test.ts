@@ -1,0 +1,148 @@
+// @vitest-environment node
+// Two people's engines over the real facade against the local backend: a
+// cheer and its undo, and a poke that reaches the other as the server's play.
+
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { dirname, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { createThreadsApi, type ThreadsApi } from "../../shared/threads/threadsApi";
+import { createBackendFacade } from "../backend/backendFacade";
+import { facadeReaders } from "../root/facadeReaders";
+import { AppEngine } from "./appEngine";
+
+const BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../../local-backend") + "/";
+const ANON_KEY = (JSON.parse(readFileSync(`${BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }).anonKey;
+const DANA = "00000000-0000-4000-8000-000000000001";
+const MAYA = "00000000-0000-4000-8000-000000000002";
+
+// Node 20 has no WebSocket of its own; the local backend's package brings one.
+const WebSocketImpl = ((await import(`${BACKEND_DIR}node_modules/ws/wrapper.mjs`)) as { default: never }).default;
+
+let server: ChildProcess | undefined;
+let backendUrl = "";
+
+beforeAll(async () => {
+  execFileSync(`${BACKEND_DIR}node_modules/.bin/tsc`, ["-p", "."], { cwd: BACKEND_DIR, stdio: "inherit" });
+  server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], {
+    cwd: BACKEND_DIR,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  backendUrl = await new Promise<string>((resolve, reject) => {
+    let output = "";
+    const onData = (chunk: Buffer) => {
+      output += chunk.toString();
+      const ready = /local backend ready on (\S+)/.exec(output);
+      if (ready?.[1]) resolve(ready[1]);
+    };
+    server!.stdout!.on("data", onData);
+    server!.stderr!.on("data", onData);
+    server!.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
+  });
+}, 120_000);
+
+afterAll(() => {
+  server?.kill("SIGTERM");
+});
+
+async function moveClock(advanceMs: number): Promise<number> {
+  const answer = await fetch(`${backendUrl}/__test/clock`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify({ advanceMs }),
+  });
+  return Date.parse(((await answer.json()) as { now: string }).now);
+}
+
+async function signedIn(email: string): Promise<SupabaseClient> {
+  const client = createClient(backendUrl, ANON_KEY, {
+    auth: { persistSession: false, autoRefreshToken: false },
+    realtime: { transport: WebSocketImpl },
+  });
+  if (email === "demo@rarederuza.test") {
+    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
+    if (error) throw error;
+  } else {
+    await moveClock(61_000);
+    const sent = await client.auth.signInWithOtp({ email });
+    if (sent.error) throw sent.error;
+    const answer = await fetch(`${backendUrl}/__test/email-code?email=${encodeURIComponent(email)}`);
+    const { code } = (await answer.json()) as { code: string };
+    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
+    if (error) throw error;
+  }
+  await client.realtime.setAuth((await client.auth.getSession()).data.session!.access_token);
+  return client;
+}
+
+/** Engines run on the backend's clock, which the sign-ins moved ahead. */
+function engineFor(client: SupabaseClient, threads: ThreadsApi, offsetMs: number): AppEngine {
+  const backend = createBackendFacade({ client, clearStoredSession: async () => {}, readers: facadeReaders });
+  return new AppEngine({
+    backend,
+    threads,
+    shell: { setTrayTitle: async () => {}, showMain: async () => {} },
+    now: () => Date.now() + offsetMs,
+    timeZone: () => "Europe/Berlin",
+    lookStore: { read: () => null, write: () => {} },
+  });
+}
+
+async function until<T>(read: () => T | undefined | null | false, what: string, ms = 5_000): Promise<T> {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = read();
+    if (value !== undefined && value !== null && value !== false) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+describe("quick replies and play between two engines", () => {
+  it("a cheer reaches the other's snapshot and undo takes it back; a poke arrives with the server's sender", async () => {
+    const danaClient = await signedIn("demo@rarederuza.test");
+    const mayaClient = await signedIn("maya@rarederuza.test");
+    const offset = (await moveClock(0)) - Date.now();
+    const mayaThreads = createThreadsApi(mayaClient);
+    const dana = engineFor(danaClient, createThreadsApi(danaClient), offset);
+    const maya = engineFor(mayaClient, mayaThreads, offset);
+    try {
+      await Promise.all([dana.start(), maya.start()]);
+      await until(() => dana.getSnapshot().connection === "SUBSCRIBED" && maya.getSnapshot().connection === "SUBSCRIBED", "both channels");
+      await dana.dispatch({ type: "sit_down" });
+      await maya.dispatch({ type: "sit_down" });
+      expect([dana.getSnapshot().mySeat, maya.getSnapshot().mySeat]).toEqual(["seated", "seated"]);
+      await maya.dispatch({ type: "set_pose", pose: "celebrating", text: "Shipped the beta" });
+      expect(maya.getSnapshot().error).toBeNull();
+
+      await dana.dispatch({ type: "cheer", userId: MAYA, requestId: "ov-1-1" });
+      expect(dana.getSnapshot().overlayResult).toEqual({ requestId: "ov-1-1", kind: "cheer", userId: MAYA, ok: true, cheered: true });
+      expect(dana.getSnapshot().cheeredUsers).toEqual([MAYA]);
+      const cheerLine = await until(
+        () => maya.getSnapshot().chat.items.find((line) => line.systemEvent === "cheer" && line.authorId === DANA),
+        "dana's cheer in maya's chat",
+      );
+      const mine = async () => (await mayaThreads.getDiscussions()).find((d) => d.authorId === MAYA && d.systemEvent === "celebrating");
+      expect((await mine())?.cheerNames).toEqual(["Dana"]);
+
+      await dana.dispatch({ type: "undo_reply", requestId: "ov-1-1" });
+      expect(dana.getSnapshot().overlayResult).toEqual({ requestId: "ov-1-1", kind: "undo", userId: MAYA, ok: true, cheered: false });
+      expect(dana.getSnapshot().cheeredUsers).toEqual([]);
+      expect((await mine())?.cheerNames).toEqual([]);
+      const { data } = await mayaClient.from("messages").select("id").eq("id", cheerLine.id);
+      expect(data).toEqual([]);
+
+      await maya.dispatch({ type: "set_pose", pose: "working" });
+      await dana.dispatch({ type: "refresh_room" });
+      await dana.dispatch({ type: "poke", to: MAYA });
+      expect(dana.getSnapshot().plays.map((p) => [p.kind, p.from, p.to])).toEqual([["poke", DANA, MAYA]]);
+      const arrived = await until(() => maya.getSnapshot().plays.find((p) => p.kind === "poke"), "the poke at maya", 3_000);
+      expect(arrived).toMatchObject({ kind: "poke", from: DANA, to: MAYA, outcome: null });
+    } finally {
+      dana.stop();
+      maya.stop();
+    }
+  }, 30_000);
+});
