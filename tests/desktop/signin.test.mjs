@@ -118,7 +118,7 @@ function forgetBrowser() {
   for (const name of ["opened", "landed", "page"]) rmSync(path.join(browserDir, name), { force: true });
 }
 
-test("Continue with Google goes through the browser and the loopback listener; a cancel at the provider shows on the screen", async () => {
+test("Continue with Google goes through the browser and the loopback listener; a cancel at the provider or in the app leaves the user signed out", async () => {
   await secretTool("clear", ...KEYRING);
   forgetBrowser();
   const shell = await startProgram();
@@ -133,6 +133,28 @@ test("Continue with Google goes through the browser and the loopback listener; a
     assert.match(cancelled.landed, /^http:\/\/127\.0\.0\.1:478\d\d\/callback\?/);
     assert.match(cancelled.landed, /error=access_denied/);
     await shell.waitFor("main", `${UI} return button("Continue with Google")?.disabled === false && !document.body.textContent.includes("Waiting for your browser...")`);
+    forgetBrowser();
+
+    // Nothing queued: the tab stays on the provider's page while the app waits;
+    // the app's Cancel ends the attempt, and the page's answer then finds no listener.
+    await clickWhenEnabled(shell, "Continue with Google");
+    const asking = await waitForBrowser();
+    assert.match(asking.page, /choose the account that signs in/);
+    await shell.waitFor("main", `${UI} return document.body.textContent.includes("Waiting for your browser...") && button("Continue with Google")?.disabled === true`);
+    await clickWhenEnabled(shell, "Cancel");
+    await shell.waitFor("main", `${UI} return button("Continue with Google")?.disabled === false && !document.body.textContent.includes("Waiting for your browser...")`);
+    assert.equal(await shell.eval("main", "return document.body.textContent.includes('Sign-in was cancelled.')"), false);
+    const request = /name="request" value="([^"]+)"/.exec(asking.page)[1];
+    const answered = await fetch(`${BACKEND}/auth/v1/authorize/answer`, {
+      method: "POST",
+      headers: { "content-type": "application/x-www-form-urlencoded" },
+      body: new URLSearchParams({ request, email: "maya@rarederuza.test", choice: "continue" }),
+      redirect: "manual",
+    });
+    const late = answered.headers.get("location");
+    assert.match(late, /^http:\/\/127\.0\.0\.1:478\d\d\/callback\?.*code=/);
+    await assert.rejects(fetch(late));
+    assert.equal(await shell.eval("main", signedIn), false);
     forgetBrowser();
 
     await control("/identity", { provider: "google", email: "maya@rarederuza.test" });
