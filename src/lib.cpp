@@ -22,6 +22,8 @@
 #include "framework/paths.h"
 #include "framework/single_instance.h"
 #include "framework/stored_files.h"
+#include "framework/updater/install.h"
+#include "framework/updater/updater.h"
 #include "platform/gtk/desktop_services.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/notifications.h"
@@ -108,6 +110,13 @@ int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   auto notification_server = platform::gtk::make_notification_server();
   framework::Notifications notifications(*notification_server, app.config().product_name);
   notifications.add_to(routes);
+  framework::updater::UpdaterOptions update_options;
+  update_options.endpoint = app.config().update_endpoint;
+  update_options.public_key = app.config().update_public_key;
+  update_options.running_version = app.config().version;
+  update_options.install_root = framework::updater::installed_root("/proc/self/exe");
+  framework::updater::Updater updater(**platform, events, std::move(update_options));
+  updater.add_to(routes);
   (*platform)->on_quit_request([&shell] { shell.request_exit(0); });
 
   auto instance = framework::SingleInstance::listen(instance_path, **platform, [&shell, &deep_links](auto links) {
@@ -138,8 +147,11 @@ int run(const std::vector<std::string>& args) {
   if (restart) {
     // Everything of this run is gone (windows, the single-instance socket),
     // so the new program starts as a first launch.
+    // An installed copy restarts through its launcher, so an update that
+    // switched `current` takes effect; a build tree runs itself again.
+    auto target = framework::updater::restart_target("/proc/self/exe");
     char* const argv[] = {const_cast<char*>("rarederuza"), nullptr};
-    ::execv("/proc/self/exe", argv);
+    ::execv(target.c_str(), argv);
     std::cerr << "restart: cannot start the program again: " << std::strerror(errno) << "\n";
   }
   return code;
