@@ -105,7 +105,7 @@ function useOneShot(trigger: unknown, ms: number, enabled: boolean): boolean {
   return on;
 }
 
-function BubbleBody({ bubble }: { bubble: DeskBubble }) {
+export function BubbleBody({ bubble }: { bubble: DeskBubble }) {
   return (
     <>
       {bubble.tag && <span className="bubble-tag">{bubble.tag}</span>}

@@ -52,7 +52,7 @@ export interface QuickActions {
   poke: (buddy: Pick<Buddy, "userId" | "name" | "isMe">) => void;
   openReply: (userId: string, target: ReplyTarget, surface?: ReplySurface) => void;
   typeReply: (text: string) => void;
-  /** Sends the field's text, or the given text (a chip); `open` starts a reply when none is open. */
+  /** Sends the field's text, or the given text (a chip); `open` starts a reply when none for that person and surface is open. */
   sendReply: (text?: string, open?: { userId: string; target: ReplyTarget; surface: ReplySurface }) => void;
   closeReply: () => void;
   /** Something is being written or waits for its undo window: keep the pop-up open. */
@@ -153,7 +153,10 @@ export function useQuickActions(input: QuickActionsInput): QuickActions {
 
   const sendReply = useCallback(
     (text?: string, open?: { userId: string; target: ReplyTarget; surface: ReplySurface }) => {
-      const from = reply ?? (open ? replyOpen(open.userId, open.target, open.surface) : null);
+      // A reply left over from another person or pop-up must not carry this
+      // text to them: `open` says where it goes.
+      const belongs = reply !== null && (!open || (reply.userId === open.userId && reply.surface === open.surface));
+      const from = belongs ? reply : open ? replyOpen(open.userId, open.target, open.surface) : null;
       if (!from) return;
       const requestId = nextRequestId();
       const next = replySend(from, text ?? from.text, requestId);

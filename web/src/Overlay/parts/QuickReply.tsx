@@ -1,0 +1,127 @@
+// The quick reply that opens on a desk figure's status bubble: a few chips
+// that act or answer at once, and a short reply field.
+
+import { useEffect, useRef } from "react";
+import { CharacterImage } from "../../shared/looks";
+import type { Dock, PlacedPanel } from "../../shared/overlayLayout";
+import type { Buddy } from "../../shared/snapshot";
+import { QUICK_ACTION, pillWord, replyPlaceholder } from "../../shared/statusWords";
+import type { ReplyTarget } from "../popups";
+import { quickChips, type QuickChip } from "./cardActions";
+import { TAPPED_WORDS, canUndo, replyText, undoLabel } from "./quickActions";
+import type { QuickActions } from "./useQuickActions";
+import "./parts.css";
+
+export const CARET_INSET = 16;
+
+export interface QuickReplyProps {
+  buddy: Buddy;
+  target: ReplyTarget;
+  /** The user holds a desk (seated or away). */
+  holdsDesk: boolean;
+  dock: Dock;
+  /** The placed quick panel: its rectangle and the x it points at, in window coordinates. */
+  panel: Pick<PlacedPanel, "rect" | "anchorX">;
+  focusMinutesLeft: number | null;
+  actions: QuickActions;
+  /** Closes every pop-up. */
+  onClose: () => void;
+}
+
+/** The caret's x within the panel: under the anchor, kept 16 inside the panel's edges. */
+export function caretX(panel: Pick<PlacedPanel, "rect" | "anchorX">): number {
+  const { rect } = panel;
+  const x = (panel.anchorX ?? rect.x + rect.w / 2) - rect.x;
+  return Math.max(CARET_INSET, Math.min(x, rect.w - CARET_INSET));
+}
+
+export function QuickReply({ buddy, target, holdsDesk, dock, panel, focusMinutesLeft, actions, onClose }: QuickReplyProps) {
+  const { tap, reply, cheer } = actions;
+  const myTap = tap && tap.userId === buddy.userId ? tap : null;
+  const myReply = reply && reply.userId === buddy.userId && reply.surface === "quick" ? reply : null;
+  const open = { userId: buddy.userId, target, surface: "quick" as const };
+  const field = useRef<HTMLInputElement>(null);
+  const typing = myReply?.phase === "typing" || myReply?.phase === "failed";
+  useEffect(() => {
+    if (typing) field.current?.focus();
+  }, [typing]);
+
+  // The field belongs to the reply machine only once the user goes to write,
+  // so hovering past a quick reply neither grabs the keyboard nor holds it open.
+  const startWriting = () => {
+    if (!myReply) actions.openReply(buddy.userId, target, "quick");
+  };
+
+  const chip = (c: QuickChip) => {
+    if (c.kind === "action") actions.act(c.action, buddy.userId);
+    else actions.sendReply(c.label, open);
+  };
+
+  const sending = myReply?.phase === "sending";
+  const sent = myReply?.phase === "sent";
+  const text = myReply?.text ?? "";
+  const error = myReply?.error ?? myTap?.error ?? (cheer?.userId === buddy.userId ? cheer.error : null);
+  const caretDown = dock === "up";
+
+  return (
+    <div className="quick-reply" role="dialog" aria-label={`Reply to ${buddy.name}`}>
+      <span className={`quick-caret ${caretDown ? "is-down" : "is-up"}`} style={{ left: caretX(panel) }} aria-hidden="true" />
+      <div className="quick-head">
+        <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
+        <div>
+          <div className="quick-name">
+            {buddy.name} <span className="quick-pill">{pillWord(buddy, focusMinutesLeft)}</span>
+          </div>
+          {buddy.text.trim() !== "" && <div className="quick-status">{buddy.text}</div>}
+        </div>
+      </div>
+      {myTap ? (
+        <div className="quick-tapped">
+          <span>{TAPPED_WORDS[myTap.kind]}</span>
+          <button type="button" disabled={!canUndo(myTap)} onClick={actions.undo}>
+            {undoLabel(myTap)}
+          </button>
+        </div>
+      ) : sent ? (
+        <div className="reply-sent">Sent</div>
+      ) : (
+        <div className="quick-chips">
+          {quickChips(buddy, holdsDesk).map((c) => (
+            <button key={c.label} type="button" className={c.kind === "action" ? "is-action" : undefined} disabled={sending} onClick={() => chip(c)}>
+              {c.label}
+            </button>
+          ))}
+        </div>
+      )}
+      {!sent && (
+        <div className="quick-field">
+          <input
+            ref={field}
+            value={text}
+            maxLength={QUICK_ACTION.replyMax}
+            placeholder={replyPlaceholder(buddy.name)}
+            disabled={sending}
+            onPointerDown={startWriting}
+            onFocus={startWriting}
+            onChange={(e) => {
+              startWriting();
+              actions.typeReply(e.target.value);
+            }}
+            onKeyDown={(e) => {
+              if (e.key === "Enter") actions.sendReply(undefined, open);
+              if (e.key === "Escape") onClose();
+            }}
+          />
+          <button type="button" disabled={sending || replyText(text) === null} onClick={() => actions.sendReply(undefined, open)}>
+            {sending ? "Sending…" : "Send"}
+          </button>
+        </div>
+      )}
+      {error && (
+        <div className="quick-error" role="alert">
+          {error}
+        </div>
+      )}
+    </div>
+  );
+}
