@@ -170,4 +170,43 @@ describe("room chat between two engines", () => {
       maya.stop();
     }
   }, 60_000);
+
+  it("120 messages sent one after another across the channel's reopen are all delivered, in the first page or by paging", async () => {
+    const { dana, maya, danaClient, roomId } = await twoInTheRoom();
+    try {
+      const closed = await fetch(`${backendUrl}/__test/channels/close`, {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify({ topic: `room:${roomId}` }),
+      });
+      expect(((await closed.json()) as { closed: number }).closed).toBeGreaterThan(0);
+      await until(() => maya.getSnapshot().connection !== "SUBSCRIBED", "maya's channel down");
+      // Paced so that the sending spans the reopen a second later: some lines
+      // land while the channel is down, some while it comes back and its first
+      // page is on the way, the rest live.
+      const ids = Array.from({ length: 120 }, () => crypto.randomUUID());
+      let sentBeforeBack = -1;
+      for (const [i, id] of ids.entries()) {
+        const answer = await danaClient.rpc("send_message", { p_id: id, p_body: `one by one ${i}`, p_room_id: roomId });
+        expect(answer.error).toBeNull();
+        if (sentBeforeBack < 0 && maya.getSnapshot().connection === "SUBSCRIBED") sentBeforeBack = i;
+        if (i >= 70) await new Promise((r) => setTimeout(r, 10));
+      }
+      expect(sentBeforeBack).toBeGreaterThan(0);
+      expect(sentBeforeBack).toBeLessThan(119);
+      await until(() => has(maya, ids[119]!), "the newest line");
+      for (let round = 0; round < 10 && !ids.every((id) => has(maya, id)); round += 1) {
+        await until(() => !maya.getSnapshot().chat.loadingOlder && maya.getSnapshot().chat.status === "ready", "paging to settle");
+        expect(maya.getSnapshot().chat.hasMore).toBe(true);
+        await maya.dispatch({ type: "chat_load_older" });
+        await until(() => !maya.getSnapshot().chat.loadingOlder, "an older page");
+      }
+      expect(ids.filter((id) => !has(maya, id))).toEqual([]);
+      const items = maya.getSnapshot().chat.items;
+      expect(new Set(items.map((l) => l.id)).size).toBe(items.length);
+    } finally {
+      dana.stop();
+      maya.stop();
+    }
+  }, 60_000);
 });

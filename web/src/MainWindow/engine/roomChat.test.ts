@@ -64,6 +64,19 @@ describe("merging pages", () => {
     expect(result.lines).toHaveLength(count);
     expect(result.hasMore).toBe(hasMore);
   });
+
+  // After a reconnect lines 31..250 are new; the chat followed 1..30 before it
+  // asked for the page, and more came live while the page was on its way.
+  it.each([
+    ["a live line inside the page proves nothing: the gap below goes to paging", [...lines(1, 30), line(249)], lines(201, 250), 201, 250],
+    ["lines that came after the page was read stay", [...lines(1, 30), line(251), line(252)], lines(201, 250), 201, 252],
+    ["a followed line in a full page joins both runs", lines(1, 30), lines(30, 79), 1, 79],
+  ] as const)("%s", (_, held, page, first, last) => {
+    const followed = new Set(lines(1, 30).map((l) => l.id));
+    const result = applyFirstPage(held, page, false, followed);
+    expect(result.lines.map((l) => l.id)).toEqual(lines(first, last).map((l) => l.id));
+    expect(result.hasMore).toBe(first !== 1);
+  });
 });
 
 describe("the room chat", () => {
@@ -139,6 +152,38 @@ describe("the room chat", () => {
     await flush();
     expect(core.src.chat.unread).toBe(0);
     expect(backend.markChatRead).toHaveBeenCalledTimes(2);
+  });
+
+  it("after a reconnect its own line sent while the channel was down does not hide the lines missed before it", async () => {
+    const { core, chat, backend, run } = setUp();
+    backend.listMessages.mockResolvedValueOnce(lines(1, 10).reverse());
+    chat.follow("r1");
+    await flush();
+    expect(core.src.chat.hasMore).toBe(false);
+    // Lines 11..148 land while the channel is down; the user's own line (sorted last) goes through the send call.
+    await run({ type: "send_message", text: "anyone?", clientId: "c1" });
+    const own = { ...line(900), id: "c1", body: "anyone?", authorId: "me" };
+    backend.listMessages.mockResolvedValueOnce([own, ...lines(100, 148).reverse()]);
+    chat.hooks.reloadChatIfShowing!("r1");
+    await flush();
+    expect(core.src.chat).toMatchObject({ status: "ready", hasMore: true });
+    expect(core.src.chat.lines.map((l) => l.id)).toEqual([...lines(100, 148).map((l) => l.id), "c1"]);
+    backend.listMessages.mockResolvedValueOnce(lines(50, 99).reverse());
+    await run({ type: "chat_load_older" });
+    expect(backend.listMessages).toHaveBeenLastCalledWith("r1", { before: { createdAt: line(100).createdAt, id: "m100" }, limit: 50 });
+  });
+
+  it("takes a change to a held line but not to one older than all it holds", async () => {
+    const { core, chat, backend, run } = setUp();
+    backend.listMessages.mockResolvedValueOnce(lines(51, 100).reverse());
+    chat.follow("r1");
+    await flush();
+    chat.hooks.onMessageUpdated!({ ...line(10), body: "edited long ago" });
+    chat.hooks.onMessageUpdated!({ ...line(60), body: "edited" });
+    expect(core.src.chat.lines.map((l) => l.id)).toEqual(lines(51, 100).map((l) => l.id));
+    expect(core.src.chat.lines.find((l) => l.id === "m060")!.body).toBe("edited");
+    await run({ type: "chat_load_older" });
+    expect(backend.listMessages).toHaveBeenLastCalledWith("r1", { before: { createdAt: line(51).createdAt, id: "m051" }, limit: 50 });
   });
 
   it("drops a page that arrives after a session change", async () => {

@@ -25,16 +25,30 @@ export function mergeLines(present: readonly ChatLineRecord[], incoming: readonl
 }
 
 /**
- * A first page against the lines already held. When the page shares no line
- * with them, more than a page arrived while the chat was not following (a
- * reconnect): merging would leave a silent gap, so the page replaces them and
- * paging older continues from its oldest line.
+ * A first page against the lines already held. `followed` names the held
+ * lines that came from pages or the channel in one unbroken run, as they stood
+ * when the page was asked for; lines that arrived while the page was on its
+ * way, or the user's own lines confirmed while the channel was down, prove
+ * nothing about what came before them. When the page shares no followed line,
+ * more than a page arrived while the chat was not following (a reconnect):
+ * merging would leave a silent gap, so the held lines older than the page go
+ * and paging older continues from its oldest line. Held lines from the page's
+ * oldest on stay, as they arrived live after it was read.
  */
-export function applyFirstPage(held: readonly ChatLineRecord[], page: readonly ChatLineRecord[], hadMore: boolean) {
+export function applyFirstPage(
+  held: readonly ChatLineRecord[],
+  page: readonly ChatLineRecord[],
+  hadMore: boolean,
+  followed: ReadonlySet<string> = new Set(held.map((line) => line.id)),
+) {
   const full = page.length >= CHAT_PAGE_SIZE;
   if (held.length === 0) return { lines: mergeLines([], page), hasMore: full };
-  const ids = new Set(held.map((line) => line.id));
-  if (!page.some((line) => ids.has(line.id))) return { lines: mergeLines([], page), hasMore: full };
+  if (!page.some((line) => followed.has(line.id))) {
+    const merged = mergeLines(held, page);
+    if (page.length === 0) return { lines: merged.filter((line) => !followed.has(line.id)), hasMore: false };
+    const oldest = orderChatLines(page)[0]!.id;
+    return { lines: merged.slice(merged.findIndex((line) => line.id === oldest)), hasMore: full };
+  }
   return { lines: mergeLines(held, page), hasMore: hadMore };
 }
 
@@ -42,6 +56,8 @@ export class RoomChat {
   /** Whether the main window's chat view is on screen. */
   visible = false;
   private readRoomListeners: Array<(roomId: string) => void> = [];
+  /** The user's own lines held only from their send call, not yet seen on the channel or in a page. */
+  private sentOnly = new Set<string>();
 
   constructor(private readonly core: EngineCore) {}
 
@@ -85,9 +101,11 @@ export class RoomChat {
   follow(roomId: string | null): void {
     if (roomId === null) {
       if (this.chat.roomId !== null) this.chat = { ...EMPTY_CHAT };
+      this.sentOnly.clear();
       return;
     }
     if (this.chat.roomId === roomId) return;
+    this.sentOnly.clear();
     const unread = this.core.src.rooms.find((summary) => summary.id === roomId)?.unread ?? 0;
     this.chat = { ...EMPTY_CHAT, roomId, status: "loading", unread };
     void this.loadFirstPage();
@@ -106,10 +124,12 @@ export class RoomChat {
     if (roomId === null) return;
     const gen = core.generation;
     const current = () => gen === core.generation && this.chat.roomId === roomId;
+    const followed = new Set(this.chat.lines.map((line) => line.id).filter((id) => !this.sentOnly.has(id)));
     try {
       const page = await core.deps.backend.listMessages(roomId, { limit: CHAT_PAGE_SIZE });
       if (!current()) return;
-      const { lines, hasMore } = applyFirstPage(this.chat.lines, page.map(record), this.chat.hasMore);
+      for (const line of page) this.sentOnly.delete(line.id);
+      const { lines, hasMore } = applyFirstPage(this.chat.lines, page.map(record), this.chat.hasMore, followed);
       this.chat = { ...this.chat, status: "ready", lines, hasMore, error: null };
     } catch (failure) {
       if (gen !== core.generation) return;
@@ -133,6 +153,7 @@ export class RoomChat {
     try {
       const page = await core.deps.backend.listMessages(roomId, { before: { createdAt: oldest.createdAt, id: oldest.id }, limit: CHAT_PAGE_SIZE });
       if (gen !== core.generation || this.chat.roomId !== roomId) return;
+      for (const line of page) this.sentOnly.delete(line.id);
       this.chat = {
         ...this.chat,
         lines: mergeLines(this.chat.lines, page.map(record)),
@@ -155,6 +176,7 @@ export class RoomChat {
     const mine = line.authorId !== null && line.authorId === this.core.src.userId;
     const known = chat.lines.some((held) => held.id === line.id);
     const countIt = !known && !mine && !this.visible;
+    this.sentOnly.delete(line.id);
     this.chat = {
       ...chat,
       outgoing: chat.outgoing.filter((out) => out.id !== line.id),
@@ -168,6 +190,10 @@ export class RoomChat {
   private onMessageUpdated(line: MessageLine): void {
     const chat = this.chat;
     if (chat.roomId === null || line.roomId !== chat.roomId) return;
+    // A change to a line older than everything held would become the paging
+    // cursor and skip the lines between; it arrives with its page instead.
+    const oldest = orderChatLines(chat.lines)[0];
+    if (oldest && !chat.lines.some((held) => held.id === line.id) && orderChatLines([oldest, record(line)])[0]!.id !== oldest.id) return;
     this.chat = { ...chat, lines: mergeLines(chat.lines, [record(line)]) };
     this.core.publish();
   }
@@ -236,6 +262,7 @@ export class RoomChat {
       if (gen !== core.generation) return;
       core.deps.analytics.track("chat_message_sent", { surface: "room_chat" });
       if (this.chat.roomId === roomId) {
+        if (!this.chat.lines.some((held) => held.id === confirmed.id)) this.sentOnly.add(confirmed.id);
         this.chat = {
           ...this.chat,
           outgoing: this.chat.outgoing.filter((out) => out.id !== clientId),
