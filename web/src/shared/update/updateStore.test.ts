@@ -45,7 +45,7 @@ describe("UpdateStore", () => {
     store.subscribe(() => phases.push(JSON.stringify(store.getState())));
 
     const run = store.check(false);
-    u.checks[0].resolve(u.update);
+    u.checks[0]!.resolve(u.update);
     await tick();
     u.emit({ event: "Started", data: { contentLength: 1000 } });
     u.emit({ event: "Progress", data: { chunkLength: 250 } });
@@ -70,7 +70,7 @@ describe("UpdateStore", () => {
     const u = manualUpdater();
     const store = new UpdateStore({ updater: u.updater });
     void store.check(true);
-    u.checks[0].resolve(u.update);
+    u.checks[0]!.resolve(u.update);
     await tick();
     u.emit({ event: "Started", data: {} });
     u.emit({ event: "Progress", data: { chunkLength: 10 } });
@@ -103,7 +103,7 @@ describe("UpdateStore", () => {
     const store = new UpdateStore({ updater: u.updater });
     const first = store.check(false);
     expect(store.check(true)).toBe(first);
-    u.checks[0].resolve(u.update);
+    u.checks[0]!.resolve(u.update);
     await tick();
     expect(store.getState().phase).toBe("downloading");
     expect(store.check(false)).toBe(first); // the timer's tick gets the running check
