@@ -163,3 +163,40 @@ TEST(UpdaterSignature, ABorrowedKeyIdOrAnEditedTrustedCommentFails) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string run(const std::string& command) {
+  FILE* p = ::popen(command.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  return ::pclose(p) == 0 ? out : std::string();
+}
+
+TEST(UpdaterReleaseSign, TheReleaseHelpersManifestAndSignatureAreAccepted) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  TempDir dir;
+  const std::string script = std::string(RDZ_SOURCE_DIR) + "/scripts/release-sign";
+  const auto secret = (dir.path / "key.pem").string();
+  auto setting = run("'" + script + "' keygen --secret '" + secret + "'");
+  ASSERT_FALSE(setting.empty());
+  while (!setting.empty() && setting.back() == '\n') setting.pop_back();
+  EXPECT_EQ(setting.size(), 152u);
+
+  const auto archive = dir.path / "r-0.2.0.tar.gz";
+  write_all(archive, updater_test::make_archive({updater_test::program("0.2.0")}));
+  const auto manifest = dir.path / "latest.json";
+  ASSERT_FALSE(run("'" + script + "' sign --secret '" + secret + "' --archive '" + archive.string() +
+                   "' --version 0.2.0 --url https://updates.example/r-0.2.0.tar.gz --out '" + manifest.string() +
+                   "' && echo done")
+                   .empty());
+  auto release = parse_manifest(updater_test::read_all(manifest));
+  ASSERT_TRUE(release) << release.error();
+  EXPECT_EQ(release->version, "0.2.0");
+  EXPECT_TRUE(verify(archive.string(), setting, release->signature).ok());
+  write_all(archive, "changed");
+  EXPECT_FALSE(verify(archive.string(), setting, release->signature));
+}
+
+}  // namespace
