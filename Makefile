@@ -4,7 +4,7 @@ BUILD ?= build/dev
 JOBS ?= $(shell nproc)
 BACKEND_PORT := 54321
 
-.PHONY: all deps build run test test-unit test-web test-backend test-desktop test-e2e bench fuzz clean
+.PHONY: all deps build install run test test-unit test-web test-backend test-desktop test-e2e bench fuzz clean
 
 all: build
 
@@ -16,6 +16,11 @@ $(BUILD)/CMakeCache.txt:
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
+
+# Installs for this user under the XDG data directory, in version
+# directories with a `current` link and a launcher that updates switch.
+install: build
+	@scripts/install-app $(BUILD)
 
 # Builds, starts the local backend with its demo data, and opens the program.
 run: build
