@@ -109,7 +109,9 @@ describe("the overlay window", () => {
 
     // An ordinary layout records nothing, and its own move settles nothing.
     await sleep(500);
-    assert.equal(existsSync(layoutFile()), false);
+    // The view's own hidden report saves the (still empty) file on hiding.
+    const recorded = existsSync(layoutFile()) ? JSON.parse(readFileSync(layoutFile(), "utf8")) : { displays: {} };
+    assert.deepEqual(recorded, { displays: {} });
     assert.deepEqual(await events(shell, "qm://overlay-anchor"), []);
   });
 
@@ -170,8 +172,12 @@ describe("the overlay window", () => {
     assert.deepEqual(await invoke(shell, "overlay_reset_position"), { ok: { corner: "bottom-right" } });
     await layout(shell, { rects: [[0, 0, 100, 100], { x: 150, y: 0, w: 50, h: 50 }] });
     await until(() => geometry(overlay).x === DESK.x, "the overlay to move back");
-    // The main window under the overlay, recording the clicks it gets.
-    run("xdotool", "windowmove", "--sync", String(main), "1000", "500");
+    // The main window under the overlay's empty corner, recording the clicks
+    // it gets. Its size depends on the screen it shows (the sign-in screen is
+    // narrow), so it is placed by its own size.
+    const below = { x: DESK.x + 300, y: DESK.y + 150 };
+    const { width, height } = geometry(main);
+    run("xdotool", "windowmove", "--sync", String(main), String(below.x + 20 - width), String(below.y + 20 - height));
     await shell.eval("main", `window.__clicks = []; document.addEventListener("mousedown", (e) => window.__clicks.push([e.screenX, e.screenY])); return true;`);
     await shell.eval("overlay", `window.__clicks = 0; document.addEventListener("mousedown", () => window.__clicks++); return true;`);
 
@@ -184,7 +190,7 @@ describe("the overlay window", () => {
     assert.equal(await shell.eval("overlay", "return window.__clicks"), 1, "a rectangle takes the click");
     assert.deepEqual(await shell.eval("main", "return window.__clicks"), []);
 
-    run("xdotool", "mousemove", String(DESK.x + 300), String(DESK.y + 150));
+    run("xdotool", "mousemove", String(below.x), String(below.y));
     await until(async () => (await events(shell, "qm://hover")).at(-1)?.index === null, "hover over nothing");
     await sleep(200);
     run("xdotool", "click", "1");

@@ -96,7 +96,12 @@ class GtkWindowImpl : public Window {
     gtk_window_set_title(window_, options.title.c_str());
     gtk_window_set_default_size(window_, static_cast<int>(options.size.width),
                                 static_cast<int>(options.size.height));
-    gtk_window_set_resizable(window_, options.resizable);
+    // A window the user may not resize still has to follow set_size both
+    // ways. GTK sizes a non-resizable window to its content's natural size,
+    // and a web view's natural size is the size it already has, so such a
+    // window could grow but never shrink. Fixed size hints keep the user out
+    // instead (see fix_size).
+    gtk_window_set_resizable(window_, TRUE);
     gtk_window_set_decorated(window_, options.decorations);
     gtk_window_set_keep_above(window_, options.always_on_top);
     gtk_window_set_skip_taskbar_hint(window_, options.skip_taskbar);
@@ -140,7 +145,10 @@ class GtkWindowImpl : public Window {
                                   static_cast<int>(options.size.height));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
-    (void)set_min_size(options.min_size);
+    if (options.resizable)
+      (void)set_min_size(options.min_size);
+    else
+      fix_size(options.size);
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
@@ -249,7 +257,15 @@ class GtkWindowImpl : public Window {
       gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(s.width),
                                   static_cast<int>(s.height));
     gtk_window_resize(window_, static_cast<int>(s.width), static_cast<int>(s.height));
+    if (!options_.resizable) fix_size(s);
     return ok();
+  }
+  void fix_size(Size s) {
+    GdkGeometry geometry{};
+    geometry.min_width = geometry.max_width = static_cast<int>(s.width);
+    geometry.min_height = geometry.max_height = static_cast<int>(s.height);
+    gtk_window_set_geometry_hints(window_, nullptr, &geometry,
+                                  GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
   }
   Status set_min_size(std::optional<Size> s) override {
     GdkGeometry geometry{};
