@@ -94,7 +94,11 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCom
           const classes = ["mini-chat-line", mine && "is-mine", line.id === replyTo.lineId && "is-highlight", `is-${line.status}`].filter(Boolean).join(" ");
           return (
             <div key={line.id} className={classes} data-line-id={line.id} aria-current={line.id === replyTo.lineId ? "true" : undefined}>
-              {!mine && <CharacterImage kind="head" look={author?.look ?? null} avatarId={author?.avatarId ?? 1} name={author?.name} />}
+              {!mine && (
+                <span className="mini-chat-avatar">
+                  <CharacterImage kind="head" look={author?.look ?? null} avatarId={author?.avatarId ?? 1} name={author?.name} />
+                </span>
+              )}
               <div className="mini-chat-body">
                 <div className="mini-chat-meta">
                   <span className="mini-chat-author">{authorName(line, chat, myId)}</span>
