@@ -102,7 +102,7 @@ int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   shell.session_signals = platform::gtk::make_session_signals();
   shell.idle_clock = platform::gtk::make_idle_clock();
   shell.menus = platform::gtk::make_menus();
-  shell.trays = platform::gtk::make_trays();
+  shell.trays = platform::gtk::make_desktop_trays();
   framework::Router routes(app, events, [&shell](framework::Request& r) { return on_invoke(shell, r); });
   router = &routes;
   framework::DeepLinks deep_links(links);

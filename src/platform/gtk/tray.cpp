@@ -53,6 +53,12 @@ GdkPixbuf* to_pixbuf(const Image& image, bool as_template) {
   return pixbuf;
 }
 
+Error fail(const char* what, GError* error) {
+  std::string text = std::string(what) + (error ? error->message : "unknown error");
+  if (error) g_error_free(error);
+  return err(text);
+}
+
 class GtkTrayIcon : public TrayIcon {
  public:
   explicit GtkTrayIcon(TrayOptions options)
@@ -184,37 +190,7 @@ class GtkTrayIcon : public TrayIcon {
 
 class GtkTrays : public Trays {
  public:
-  Result<Image> decode_png(std::string_view bytes) override {
-    GError* error = nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", &error);
-    if (!loader) return fail("tray: no PNG loader: ", error);
-    bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()),
-                                           bytes.size(), &error);
-    bool closed = gdk_pixbuf_loader_close(loader, written ? &error : nullptr);
-    if (!written || !closed) {
-      g_object_unref(loader);
-      return fail("tray: decoding the icon failed: ", error);
-    }
-    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (!pixbuf) {
-      g_object_unref(loader);
-      return err("tray: decoding the icon failed");
-    }
-    GdkPixbuf* rgba = gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
-    g_object_unref(loader);
-    if (!rgba) return err("tray: decoding the icon failed");
-
-    Image image;
-    image.width = gdk_pixbuf_get_width(rgba);
-    image.height = gdk_pixbuf_get_height(rgba);
-    image.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
-    int stride = gdk_pixbuf_get_rowstride(rgba);
-    const guchar* in = gdk_pixbuf_read_pixels(rgba);
-    for (int y = 0; y < image.height; ++y)
-      std::copy_n(in + y * stride, std::size_t(image.width) * 4, &image.rgba[std::size_t(y) * image.width * 4]);
-    g_object_unref(rgba);
-    return image;
-  }
+  Result<Image> decode_png(std::string_view bytes) override { return gtk::decode_png(bytes); }
 
   Result<TrayIcon*> build(TrayOptions options) override {
     if (options.id.empty()) return err("tray: an icon needs an id");
@@ -231,18 +207,44 @@ class GtkTrays : public Trays {
   }
 
  private:
-  static Error fail(const char* what, GError* error) {
-    std::string text = std::string(what) + (error ? error->message : "unknown error");
-    if (error) g_error_free(error);
-    return err(text);
-  }
-
   std::map<std::string, std::unique_ptr<GtkTrayIcon>> icons_;
 };
 
 }  // namespace
 
 std::unique_ptr<Trays> make_trays() { return std::make_unique<GtkTrays>(); }
+
+Result<Image> decode_png(std::string_view bytes) {
+  GError* error = nullptr;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", &error);
+  if (!loader) return fail("tray: no PNG loader: ", error);
+  bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()),
+                                         bytes.size(), &error);
+  bool closed = gdk_pixbuf_loader_close(loader, written ? &error : nullptr);
+  if (!written || !closed) {
+    g_object_unref(loader);
+    return fail("tray: decoding the icon failed: ", error);
+  }
+  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+  if (!pixbuf) {
+    g_object_unref(loader);
+    return err("tray: decoding the icon failed");
+  }
+  GdkPixbuf* rgba = gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
+  g_object_unref(loader);
+  if (!rgba) return err("tray: decoding the icon failed");
+
+  Image image;
+  image.width = gdk_pixbuf_get_width(rgba);
+  image.height = gdk_pixbuf_get_height(rgba);
+  image.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
+  int stride = gdk_pixbuf_get_rowstride(rgba);
+  const guchar* in = gdk_pixbuf_read_pixels(rgba);
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(in + y * stride, std::size_t(image.width) * 4, &image.rgba[std::size_t(y) * image.width * 4]);
+  g_object_unref(rgba);
+  return image;
+}
 
 }  // namespace rdz::platform::gtk
 

@@ -1,14 +1,33 @@
 #pragma once
 // The desktop's tray: an XEmbed status icon (GtkStatusIcon), which reports
-// left and right clicks and where the icon sits.
+// left and right clicks and where the icon sits, or a StatusNotifierItem on
+// the session bus where the panel hosts those instead, which reports only
+// where a click landed.
 
 #include <memory>
+#include <string_view>
 
 #include "platform/tray.h"
+
+typedef struct _GDBusConnection GDBusConnection;
 
 namespace rdz::platform::gtk {
 
 // Needs the GDK display to be open (make_platform).
 std::unique_ptr<Trays> make_trays();
+
+// Items exported on `bus` (kept referenced) and registered with the
+// StatusNotifierWatcher there, whenever one is running.
+std::unique_ptr<Trays> make_sni_trays(GDBusConnection* bus);
+
+// The tray this desktop has: XEmbed when a tray manager owns the screen's
+// system-tray selection, else StatusNotifierItem when a watcher is on the
+// session bus, else none, said once on stderr; the icon is then kept but
+// shown nowhere, and the program is reached through its main window.
+// Needs the GDK display to be open.
+std::unique_ptr<Trays> make_desktop_trays();
+
+// A PNG as 8-bit RGBA pixels.
+Result<Image> decode_png(std::string_view bytes);
 
 }  // namespace rdz::platform::gtk
