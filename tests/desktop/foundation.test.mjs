@@ -38,6 +38,10 @@ describe("the program's windows and pages", () => {
   });
 
   test("each window carries the flags of its definition", async () => {
+    // The overlay view reports its first layout (hidden while signed out) as
+    // it mounts; show the window after that.
+    await shell.waitFor("overlay", "return document.getElementById('root')?.childElementCount > 0");
+    await sleep(500);
     await shell.request({ op: "show", window: "overlay" });
     await shell.request({ op: "show", window: "panel" });
     try {
@@ -62,6 +66,10 @@ describe("the program's windows and pages", () => {
       assert.doesNotMatch(panel, /_NET_WM_STATE_STICKY|_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/);
       assert.match(panel, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0, 0x0/, "panel is undecorated");
 
+      // The configured minimum holds at the configured size (a smaller
+      // screen lowers it, as the sign-in screen does).
+      await shell.eval("main", `await window.__RDZ_INTERNALS__.invoke("plugin:window|set_size", { width: 1280, height: 820 }); return null;`);
+      await sleep(200);
       const main = shell.xprop(await shell.xid("main"), "WM_NORMAL_HINTS", "_MOTIF_WM_HINTS", "_NET_WM_STATE");
       assert.match(main, /minimum size: 960 by 640/);
       assert.doesNotMatch(main, /_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x2, 0x0, 0x0/, "main is decorated");

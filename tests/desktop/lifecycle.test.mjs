@@ -99,9 +99,9 @@ describe("the program's life", () => {
     const firstPid = shell.child.pid;
     shell.eval("main", `return await window.__RDZ_INTERNALS__.invoke("restart_app")`).catch(() => {});
     // Same process id (the program replaces itself), a fresh control socket.
-    await sleep(2500);
-    await shell.connect();
     try {
+      await sleep(1000);
+      await shell.connect({ timeout: 10000 });
       const kept = await shell.waitFor("main", `return localStorage.getItem("rarederuza.restartCheck")`);
       assert.equal(kept, "kept");
       assert.equal(shell.child.pid, firstPid);

@@ -43,9 +43,22 @@ export class Shell {
     this.buffer = "";
   }
 
-  async connect() {
-    this.socket = net.createConnection(this.socketPath);
-    await once(this.socket, "connect");
+  async connect({ timeout = 0 } = {}) {
+    // After a restart the new process needs a moment to open its socket.
+    const end = Date.now() + timeout;
+    for (;;) {
+      this.socket?.destroy();
+      this.socket = net.createConnection(this.socketPath);
+      try {
+        await once(this.socket, "connect");
+        break;
+      } catch (error) {
+        if (Date.now() >= end) throw error;
+        await sleep(100);
+      }
+    }
+    this.pending = [];
+    this.buffer = "";
     this.socket.setEncoding("utf8");
     this.socket.on("data", (chunk) => {
       this.buffer += chunk;
