@@ -1,8 +1,9 @@
 // The main window's root. It makes the services once, follows the snapshot
-// like every other view, sizes the window for what it shows, and always
-// keeps the update-required gate above everything.
+// like every other view, sizes the window for what it shows, registers the
+// device and keeps the today lists on the current room, and always keeps the
+// update-required gate above everything.
 
-import { useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
+import { lazy, Suspense, useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
 import { safeInvoke, setMainSize, isNative } from "../shared/bridge";
 import { sendCommand, useSnapshot } from "../shared/snapshotBus";
 import type { AppCommand, AppSnapshot, ViewSnapshot } from "../shared/snapshot";
@@ -11,7 +12,9 @@ import { appServices, type AppServices } from "./root/appServices";
 import { chooseScreen } from "./root/screenSelector";
 import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
+import { gateUpdates } from "../shared/update/updateStore";
 import type { GateUpdates } from "./root/gateSources";
+import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
 import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
 import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
@@ -89,7 +92,10 @@ function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
   return useSyncExternalStore(queue.subscribe, queue.current);
 }
 
-export function MainWindow({ links = noLinks, updates, renderFrame = SignedInLanding, renderOnboarding, onToast }: MainWindowProps = {}) {
+// The update banner hosts the update state; it loads apart from the screens.
+const UpdateReadyBanner = lazy(() => import("../UpdateReadyBanner/UpdateReadyBanner"));
+
+export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFrame = SignedInLanding, renderOnboarding, onToast }: MainWindowProps = {}) {
   const services = useMemo(() => appServices(), []);
   const snapshot = useSnapshot();
   const queue = useMemo(() => createPendingLinks<FrameLink>(), []);
@@ -177,6 +183,9 @@ export function MainWindow({ links = noLinks, updates, renderFrame = SignedInLan
           {toast}
         </div>
       )}
+      <Suspense fallback={null}>
+        <UpdateReadyBanner variant="main" />
+      </Suspense>
       <UpdateRequiredGate client={rpcClient} updates={updates} />
     </div>
   );

@@ -2,7 +2,7 @@
 // status, two overlay settings and the ways into the main window. It follows
 // the snapshot bus and owns nothing but its motion, the editor flag and taps.
 
-import { useCallback, useRef, type ReactNode } from "react";
+import { lazy, Suspense, useCallback, useRef, type ReactNode } from "react";
 import { safeInvoke } from "../shared/bridge";
 import { MockPeople, QuietSwitch, ResetPosition, SizeChoice } from "../shared/OverlayControls";
 import { StillTrying, pendingOf } from "../shared/pending";
@@ -89,7 +89,14 @@ function RoomHead({ snapshot }: { snapshot: ViewSnapshot }) {
   );
 }
 
-export function Panel({ updateBanner = null, send: sendIn = sendCommand, stuckChat: stuckChatIn, debugLog }: PanelProps = {}) {
+const UpdateReadyBanner = lazy(() => import("../UpdateReadyBanner/UpdateReadyBanner"));
+const panelBanner = (
+  <Suspense fallback={null}>
+    <UpdateReadyBanner variant="panel" />
+  </Suspense>
+);
+
+export function Panel({ updateBanner = panelBanner, send: sendIn = sendCommand, stuckChat: stuckChatIn, debugLog }: PanelProps = {}) {
   const snapshot = useSnapshot();
   const root = useRef<HTMLDivElement>(null);
   usePanelMotion(root, { hide: hidePanel, debugLog });
