@@ -14,7 +14,6 @@ import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
 import { gateUpdates } from "../shared/update/updateStore";
 import type { GateUpdates } from "./root/gateSources";
-import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
 import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
 import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
