@@ -5,7 +5,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
 import { safeInvoke } from "../shared/bridge";
 import { useDismiss } from "../shared/dismissStack";
-import { activeSession } from "../shared/focus";
+import { activeSession, minutesLeftRounded, msLeft } from "../shared/focus";
+import { useNotifyPrefs } from "../shared/notify/notifyPrefs";
+import { useQuietHours } from "../shared/notify/quietHours";
 import {
   alignFromCorner,
   dockFromCorner,
@@ -16,7 +18,7 @@ import {
 } from "../shared/overlayLayout";
 import type { AppCommand, OverlaySize } from "../shared/snapshot";
 import { sendCommand, useSnapshot } from "../shared/snapshotBus";
-import { pillWord } from "../shared/statusWords";
+import { displayName, pillWord } from "../shared/statusWords";
 import { currentItem } from "../shared/today/todayItems";
 import type { TodayStore } from "../shared/today/todayStore";
 import { clickOutcome } from "./clickDispatch";
@@ -28,6 +30,14 @@ import { anyOpen, CLOSED, openCard, type PopupState } from "./popups";
 import { usePressDrag } from "./pressDrag";
 import { useReducedMotion } from "./reducedMotion";
 import { renderChain } from "./renderChain";
+import { BuddyCard } from "./parts/BuddyCard";
+import { Toast } from "./parts/ChatNotice";
+import { deskBubble } from "./parts/deskBubble";
+import { mainShowsSameRoom, useMainRoom } from "./parts/mainRoomSync";
+import { pokeCueText, usePokeCue } from "./parts/pokeCue";
+import { GripBadge } from "./parts/UnreadBadges";
+import { badgeSplit, chatNotice, noticeMode, unreadModel } from "./parts/unread";
+import { useQuickActions } from "./parts/useQuickActions";
 import { Stage } from "./Stage";
 import { CHROME_LINGER_MS, MOTION_VARIABLES, POPUP_AUTO_CLOSE_MS, TOAST_MS } from "./timing";
 import { overlayToday, useTodayVersion } from "./todayLists";
@@ -46,12 +56,13 @@ export interface OverlayProps {
   /** The window's self-update state. */
   update?: UpdateSource;
   today?: TodayStore;
-  /** The main window already shows this room, so the overlay steps aside. */
-  mainShowsSameRoom?: boolean;
 }
 
-export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShowsSameRoom = false }: OverlayProps) {
+export function Overlay({ update = NO_UPDATES, today = overlayToday() }: OverlayProps) {
   const snapshot = useSnapshot();
+  const mainRoom = useMainRoom();
+  const [notifyPrefs] = useNotifyPrefs();
+  const quietHours = useQuietHours();
   useTodayVersion(today);
   const updateReady = useUpdateReady(update);
   const reducedMotion = useReducedMotion();
@@ -62,13 +73,14 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShows
   const dock = dockFromCorner(corner);
 
   const shown = useMemo(() => visibleBuddies(snapshot), [snapshot.buddies, snapshot.overlayShowMe]);
-  const visible = overlayVisible(snapshot, shown, mainShowsSameRoom);
+  const visible = overlayVisible(snapshot, shown, mainShowsSameRoom(mainRoom, snapshot.room?.id));
 
   const [popups, setPopups] = useState<PopupState>(CLOSED);
   const [hovered, setHovered] = useState<number | null>(null);
   const [pressed, setPressed] = useState<number | null>(null);
   const [toast, setToast] = useState<{ id: number; text: string } | null>(null);
   const [chromeLinger, setChromeLinger] = useState(false);
+  const [dismissedLine, setDismissedLine] = useState<string | null>(null);
 
   const geometry = useRef<ZoomGeometry>({ base: { width: 1, height: 1 }, align, dock });
   const zoomControl = useZoom(size, geometry);
@@ -87,6 +99,33 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShows
   };
   const livePopups = visible ? popups : CLOSED;
 
+  const now = Date.now();
+  const unreadNow = unreadModel(snapshot);
+  const mode = noticeMode({ enabled: notifyPrefs.enabled, quiet: quietHours, now, focusing: focusRunning });
+  const miniChatOpen = livePopups.miniChat !== null;
+  const notice = chatNotice(unreadNow, mode, miniChatOpen, dismissedLine);
+  const noticeIndex = notice ? shown.findIndex((b) => b.userId === notice.authorId) : -1;
+  const badges = badgeSplit(unreadNow, mode, shown.map((b) => b.userId), miniChatOpen);
+  // Plays count only from the first signed-in snapshot on, so the ones already
+  // there then never show a cue.
+  const poke = usePokeCue(snapshot.auth === "signed_in" ? snapshot.plays : undefined, snapshot.me?.userId ?? null);
+  const pokerName = poke.cue ? displayName({ name: shown.find((b) => b.userId === poke.cue!.from)?.name ?? "", isMe: false }) : null;
+
+  const quick = useQuickActions({
+    result: snapshot.overlayResult,
+    cheeredUsers: snapshot.cheeredUsers,
+    pokeReady: snapshot.pokeReady,
+    openUserId: livePopups.card,
+    onClose: () => setPopups(CLOSED),
+    onToast: (text) => setToast({ id: Date.now(), text }),
+  });
+  const focusMinutesOf = (userId: string): number | null => {
+    const session = activeSession(snapshot.focusing?.[userId] ?? null, now);
+    const left = session ? msLeft(session, now) : null;
+    return left === null ? null : minutesLeftRounded(left);
+  };
+  const replyOpen = quick.reply !== null && quick.reply.userId === livePopups.card && quick.reply.surface === "card";
+
   const chain = renderChain({
     shown,
     size,
@@ -95,12 +134,12 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShows
     dock,
     style,
     roomName: snapshot.room?.name ?? null,
-    notice: null,
+    notice: notice ? { buddyIndex: noticeIndex >= 0 ? noticeIndex : null, text: notice.text } : null,
     selfActions: { focus: true, help: myCurrent !== undefined },
     zoom: zoomControl.zoom,
     popups: livePopups,
     toast: visible && toast !== null,
-    replyOpen: false,
+    replyOpen,
     listCardHeight: (userId) => {
       const buddy = shown.find((b) => b.userId === userId);
       return listCardHeight(buddy?.isMe ? today.mine() : today.of(userId), popups.askId !== null);
@@ -111,6 +150,10 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShows
   });
   geometry.current = { base: chain.layout, align, dock };
   const { placed } = chain;
+  const hoveredBuddy = (index: number | null): number | null => {
+    const h = index === null ? undefined : placed.hits[index];
+    return h && h.kind === "item" ? h.buddyIndex : null;
+  };
 
   useLayoutReport(
     { key: chain.key, width: placed.width, height: placed.height, rects: chain.rects, visible, style },
@@ -130,10 +173,10 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShows
   // A card or menu left alone closes by itself, unless the user is writing into it.
   const cardOrMenu = livePopups.card !== null || livePopups.menu;
   useEffect(() => {
-    if (!cardOrMenu || hovered !== null || popups.askId !== null) return;
+    if (!cardOrMenu || hovered !== null || popups.askId !== null || quick.holdsPopup) return;
     const timer = setTimeout(() => setPopups(CLOSED), POPUP_AUTO_CLOSE_MS);
     return () => clearTimeout(timer);
-  }, [cardOrMenu, hovered, popups.askId]);
+  }, [cardOrMenu, hovered, popups.askId, quick.holdsPopup]);
 
   useEffect(() => {
     if (!toast) return;
@@ -187,9 +230,11 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShows
       buddies: shown,
       focusRunning,
       myCurrentItem: myCurrent,
-      notice: null,
+      notice: notice ? { lineId: notice.lineId, authorId: notice.authorId } : null,
     });
+    if (hit.kind !== "grip") quick.closeReply();
     setPopups(outcome.popups);
+    if (outcome.dismissNotice) setDismissedLine(outcome.dismissNotice);
     if (outcome.clearHelp) void today.clearHelp(outcome.clearHelp);
     for (const command of outcome.commands) send(command);
   };
@@ -263,10 +308,24 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShows
         zoom={chain.zoom}
         shown={shown}
         stageKey={`${size}|${style}`}
+        align={align}
+        quiet={snapshot.overlayLayout === "quiet"}
+        notice={notice}
+        senderBadges={badges.senderBadges}
+        figures={{
+          cueFor: (userId) => (poke.cue && poke.cue.from === userId && pokerName ? pokeCueText(pokerName) : null),
+          flinchId: poke.flinch,
+          hoveredBuddy: hoveredBuddy(hovered),
+          pressedBuddy: hoveredBuddy(pressed),
+          reducedMotion,
+          bubbleFor: (buddy) => deskBubble(buddy, buddy.isMe ? today.mine() : today.of(buddy.userId), focusMinutesOf(buddy.userId)),
+        }}
+        // The bar and stack widget slots in here (widget={...}) once it exists.
       />
       {!bar && chrome && (
         <div className="overlay-grip" aria-hidden style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }} />
       )}
+      <GripBadge grip={grip} count={badges.gripCount} more={badges.gripCount < unreadNow.total} roomName={snapshot.room?.name} mode={mode} />
       {(offline || updateReady) && (
         <div className="overlay-flags" style={{ left: grip.x + grip.w / 2, top: grip.y + grip.h - 4 }}>
           {offline && <span className="overlay-flag is-offline" title={OFFLINE_TEXT}>{OFFLINE_TEXT}</span>}
@@ -316,8 +375,27 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday(), mainShows
             data-panel={panel.kind}
             style={{ left: r.x, top: r.y, width: r.w, height: r.h }}
           >
-            {panel.kind === "toast" && toast?.text}
-            {(panel.kind === "card" || panel.kind === "quick") && buddy && (
+            {panel.kind === "toast" && toast && <Toast text={toast.text} />}
+            {panel.kind === "card" && !bar && buddy && (
+              <BuddyCard
+                buddy={buddy}
+                context={{ holdsDesk: snapshot.holdsDesk === true, mySeat: snapshot.mySeat, iFocus: focusRunning, quiet: snapshot.overlayLayout === "quiet", now }}
+                focusMinutesLeft={focusMinutesOf(buddy.userId)}
+                cheeredUsers={snapshot.cheeredUsers}
+                actions={quick}
+                onClose={() => {
+                  quick.closeReply();
+                  setPopups(CLOSED);
+                }}
+                onOpenPerson={(userId, view) => send({ type: "open_person", userId, view })}
+                onJoinFocus={(userId) => {
+                  setPopups(CLOSED);
+                  send({ type: "join_focus", userId });
+                }}
+              />
+            )}
+            {/* The list card (bar, stack) and the quick reply and mini chat slot in here. */}
+            {((panel.kind === "card" && bar) || panel.kind === "quick") && buddy && (
               <div className="overlay-card-head">
                 <strong>{buddy.isMe ? "Your list" : buddy.name}</strong> <span>{pillWord(buddy)}</span>
               </div>

@@ -2,17 +2,27 @@
 // unzoomed layout's coordinates and scaled as a whole. Decoration only: the
 // hit areas above take the pointer.
 
-import type { CSSProperties } from "react";
-import { CharacterImage } from "../shared/looks";
-import type { SpritePose } from "../shared/looks/lookData";
-import type { OverlayLayout, Rect } from "../shared/overlayLayout";
-import type { Buddy, BuddyStatus } from "../shared/snapshot";
-import { figureLabel } from "../shared/statusWords";
+import type { CSSProperties, ReactNode } from "react";
+import type { Align, OverlayLayout, Rect } from "../shared/overlayLayout";
+import type { Buddy } from "../shared/snapshot";
+import { BuddyView } from "./parts/BuddyView";
+import { ChatNotice } from "./parts/ChatNotice";
+import type { DeskBubble } from "./parts/deskBubble";
+import { SenderBadge } from "./parts/UnreadBadges";
+import type { ChatNotice as Notice } from "./parts/unread";
 
-export function poseOf(status: BuddyStatus): SpritePose {
-  if (status === "needs_hand") return "need_hand";
-  if (status === "celebrating") return "celebrating";
-  return "working";
+export { poseOf } from "./parts/BuddyView";
+
+/** What the root knows about each figure beyond its layout place. */
+export interface FigureExtras {
+  /** The poke cue's text for the poker's figure. */
+  cueFor: (userId: string) => string | null;
+  /** Grows with each poke or ball hit aimed at the user. */
+  flinchId: number;
+  hoveredBuddy: number | null;
+  pressedBuddy: number | null;
+  reducedMotion: boolean;
+  bubbleFor: (buddy: Buddy) => DeskBubble | null;
 }
 
 function box(r: Rect, origin: Rect): CSSProperties {
@@ -27,9 +37,17 @@ export interface StageProps {
   shown: readonly Buddy[];
   /** Renders again from scratch, so figures enter anew, when size or style changes. */
   stageKey: string;
+  align: Align;
+  quiet: boolean;
+  figures: FigureExtras;
+  notice: Notice | null;
+  senderBadges: ReadonlyArray<{ userId: string; count: number; mention: boolean }>;
+  /** The bar and stack widget; drawn instead of the desk figures when given. */
+  widget?: ReactNode;
 }
 
-export function Stage({ layout, at, zoom, shown, stageKey }: StageProps) {
+export function Stage({ layout, at, zoom, shown, stageKey, align, quiet, figures, notice, senderBadges, widget }: StageProps) {
+  const glass = layout.mode === "bar" || layout.mode === "stack";
   const origin = layout.box;
   return (
     <div
@@ -46,34 +64,52 @@ export function Stage({ layout, at, zoom, shown, stageKey }: StageProps) {
         transformOrigin: "0 0",
       }}
     >
-      {layout.pill && <div className="overlay-pill" style={box(layout.pill, origin)} />}
-      {layout.label && (
-        <div className="overlay-room-label" style={{ ...box(layout.label, origin), fontSize: layout.label.fontSize, lineHeight: `${layout.label.h}px` }}>
-          {layout.label.text}
-        </div>
+      {widget ?? (
+        <>
+          {layout.pill && <div className="overlay-pill" style={box(layout.pill, origin)} />}
+          {layout.label && (
+            <div className="overlay-room-label" style={{ ...box(layout.label, origin), fontSize: layout.label.fontSize, lineHeight: `${layout.label.h}px` }}>
+              {layout.label.text}
+            </div>
+          )}
+          {layout.items.map((item) => {
+            const buddy = shown[item.buddyIndex];
+            if (!buddy) return null;
+            const bubble = layout.bubbles.find((b) => b.buddyIndex === item.buddyIndex && !b.notice);
+            return (
+              <BuddyView
+                key={buddy.userId}
+                item={{ ...item, x: item.x - origin.x, y: item.y - origin.y }}
+                buddy={buddy}
+                showNames={layout.showNames}
+                windowSize={{ width: origin.w, height: origin.h }}
+                align={align}
+                flinchId={buddy.isMe ? figures.flinchId : undefined}
+                lifted={figures.hoveredBuddy === item.buddyIndex}
+                pressed={figures.pressedBuddy === item.buddyIndex}
+                cue={figures.cueFor(buddy.userId)}
+                quiet={quiet}
+                bubbleShift={bubble ? bubble.x + bubble.w / 2 - (item.x + item.w / 2) : 0}
+                bubbleWidth={bubble?.w}
+                reducedMotion={figures.reducedMotion}
+                bubble={figures.bubbleFor(buddy)}
+              />
+            );
+          })}
+        </>
       )}
-      {layout.items.map((item) => {
-        const buddy = shown[item.buddyIndex];
-        if (!buddy) return null;
-        return (
-          <div
-            key={buddy.userId}
-            className={`buddy${item.kind === "head" ? " head" : ""}${buddy.isMe ? " is-me" : ""}${buddy.status === "away" ? " is-away" : ""}`}
-            data-user-id={buddy.userId}
-            style={{ ...box(item, origin), zIndex: item.z }}
-            aria-label={figureLabel(buddy)}
-          >
-            <CharacterImage
-              kind={item.kind}
-              look={buddy.look}
-              avatarId={buddy.avatarId}
-              pose={poseOf(buddy.status)}
-              name={buddy.name}
-              style={{ width: "100%", height: "100%" }}
-            />
-          </div>
-        );
+      {senderBadges.map((badge) => {
+        const index = shown.findIndex((b) => b.userId === badge.userId);
+        const item = layout.items.find((i) => i.buddyIndex === index);
+        if (!item) return null;
+        return <SenderBadge key={badge.userId} item={{ ...item, x: item.x - origin.x, y: item.y - origin.y }} count={badge.count} mention={badge.mention} />;
       })}
+      {notice &&
+        layout.bubbles
+          .filter((b) => b.notice)
+          .map((b) => (
+            <ChatNotice key={notice.lineId} bubble={{ ...b, x: b.x - origin.x, y: b.y - origin.y }} notice={notice} glass={glass} />
+          ))}
       {layout.chip && (
         <div className="overlay-chip" style={box(layout.chip, origin)}>
           +{layout.chip.count}

@@ -69,7 +69,8 @@ export function usePokeCue(plays: readonly PlayEntry[] | undefined, myId: string
   const [flinch, setFlinch] = useState(0);
 
   useEffect(() => {
-    if (seen.current === list) return;
+    // No plays list yet (the first snapshot has not come): nothing is seen.
+    if (plays === undefined || seen.current === list) return;
     const first = seen.current === null;
     seen.current = list;
     const step = nextPokeCue(mark.current, list, myId);
@@ -82,7 +83,7 @@ export function usePokeCue(plays: readonly PlayEntry[] | undefined, myId: string
     }
     setFlinch((was) => Math.max(was, hit));
     if (step.cue) setCue(step.cue);
-  }, [list, myId]);
+  }, [list, myId]); // eslint-disable-line react-hooks/exhaustive-deps
 
   useEffect(() => {
     if (!cue) return;
