@@ -51,8 +51,15 @@ async function signedIn(email: string): Promise<SupabaseClient> {
   return client;
 }
 
-function engineFor(client: SupabaseClient, quitReady: () => Promise<void> = async () => {}): AppEngine {
+/** With `firstPageLagMs`, the newest page's answer reaches the engine that much later, as over a slow link. */
+function engineFor(client: SupabaseClient, quitReady: () => Promise<void> = async () => {}, firstPageLagMs = 0): AppEngine {
   const backend = createBackendFacade({ client, clearStoredSession: async () => {}, readers: facadeReaders });
+  const listMessages = backend.listMessages;
+  backend.listMessages = async (roomId, page) => {
+    const lines = await listMessages(roomId, page);
+    if (!page?.before && firstPageLagMs > 0) await new Promise((r) => setTimeout(r, firstPageLagMs));
+    return lines;
+  };
   return new AppEngine({
     backend,
     shell: { setTrayTitle: async () => {}, showMain: async () => {}, quitReady },
@@ -71,11 +78,11 @@ async function until<T>(read: () => T | undefined | null | false | Promise<T | f
 }
 
 /** Dana (seated, so she may write) and Maya, both in the demo room with their channels up. */
-async function twoInTheRoom() {
+async function twoInTheRoom(mayaFirstPageLagMs = 0) {
   const danaClient = await signedIn("demo@rarederuza.test");
   const mayaClient = await signedIn("maya@rarederuza.test");
   const dana = engineFor(danaClient);
-  const maya = engineFor(mayaClient);
+  const maya = engineFor(mayaClient, undefined, mayaFirstPageLagMs);
   await Promise.all([dana.start(), maya.start()]);
   await until(() => dana.getSnapshot().chat.status === "ready" && maya.getSnapshot().chat.status === "ready", "both chats");
   await until(() => dana.getSnapshot().connection === "SUBSCRIBED" && maya.getSnapshot().connection === "SUBSCRIBED", "both channels");
@@ -172,7 +179,9 @@ describe("room chat between two engines", () => {
   }, 60_000);
 
   it("120 messages sent one after another across the channel's reopen are all delivered, in the first page or by paging", async () => {
-    const { dana, maya, danaClient, roomId } = await twoInTheRoom();
+    // Maya's newest page takes a while to come back, so that lines sent just
+    // after her channel is back arrive live before it.
+    const { dana, maya, danaClient, roomId } = await twoInTheRoom(150);
     try {
       const closed = await fetch(`${backendUrl}/__test/channels/close`, {
         method: "POST",
@@ -181,20 +190,24 @@ describe("room chat between two engines", () => {
       });
       expect(((await closed.json()) as { closed: number }).closed).toBeGreaterThan(0);
       await until(() => maya.getSnapshot().connection !== "SUBSCRIBED", "maya's channel down");
-      // Paced so that the sending spans the reopen a second later: some lines
-      // land while the channel is down, some while it comes back and its first
-      // page is on the way, the rest live.
-      const ids = Array.from({ length: 120 }, () => crypto.randomUUID());
-      let sentBeforeBack = -1;
-      for (const [i, id] of ids.entries()) {
+      // Paced so that the sending spans the reopen a second later: a run
+      // longer than a page lands while the channel is down, then lines keep
+      // coming while it comes back and its first page is on the way, and
+      // after. The run goes on until 20 lines were sent with the channel back.
+      const ids: string[] = [];
+      let sentWhileDown = 0;
+      for (let i = 0; ids.length < 120 || ids.length < sentWhileDown + 20; i += 1) {
+        const id = crypto.randomUUID();
+        const down = maya.getSnapshot().connection !== "SUBSCRIBED";
         const answer = await danaClient.rpc("send_message", { p_id: id, p_body: `one by one ${i}`, p_room_id: roomId });
         expect(answer.error).toBeNull();
-        if (sentBeforeBack < 0 && maya.getSnapshot().connection === "SUBSCRIBED") sentBeforeBack = i;
+        ids.push(id);
+        if (down) sentWhileDown = ids.length;
         if (i >= 70) await new Promise((r) => setTimeout(r, 10));
+        expect(i).toBeLessThan(2_000);
       }
-      expect(sentBeforeBack).toBeGreaterThan(0);
-      expect(sentBeforeBack).toBeLessThan(119);
-      await until(() => has(maya, ids[119]!), "the newest line");
+      expect(sentWhileDown).toBeGreaterThan(50);
+      await until(() => has(maya, ids.at(-1)!), "the newest line");
       for (let round = 0; round < 10 && !ids.every((id) => has(maya, id)); round += 1) {
         await until(() => !maya.getSnapshot().chat.loadingOlder && maya.getSnapshot().chat.status === "ready", "paging to settle");
         expect(maya.getSnapshot().chat.hasMore).toBe(true);
