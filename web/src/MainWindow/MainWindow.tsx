@@ -14,6 +14,7 @@ import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
 import { gateUpdates } from "../shared/update/updateStore";
 import type { GateUpdates } from "./root/gateSources";
+import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
 import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
 import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
@@ -123,6 +124,9 @@ export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFra
     const timer = setTimeout(() => setToast(null), 2000);
     return () => clearTimeout(timer);
   }, [toast]);
+
+  useDeviceRegister(snapshot, services.registerDevice);
+  useTodayFollow(services.today, snapshot);
 
   const hasOnboarding = snapshot.onboarding != null;
   useEffect(() => {

@@ -7,6 +7,10 @@ import { analytics } from "../../shared/analytics";
 import { createNativeShell } from "../../shared/bridge";
 import { sharedPollScheduler } from "../../shared/pollScheduler";
 import { publishSnapshot } from "../../shared/snapshotBus";
+import { createThreadsApi } from "../../shared/threads/threadsApi";
+import { deviceId } from "../../shared/today/deviceId";
+import { registerDevice } from "../../shared/today/todayApi";
+import { TodayStore } from "../../shared/today/todayStore";
 import { createBackendFacade, type BackendFacade } from "../backend/backendFacade";
 import { AppEngine } from "../engine/appEngine";
 import { createOverlayPrefsStore } from "./overlayPrefsStore";
@@ -15,6 +19,10 @@ import { facadeReaders } from "./facadeReaders";
 export interface AppServices {
   engine: AppEngine;
   backend: BackendFacade;
+  /** This window's today lists: the user's own and those of the room it follows. */
+  today: TodayStore;
+  /** Registers this device with the backend; failures are ignored. */
+  registerDevice: () => Promise<void>;
 }
 
 let services: AppServices | null = null;
@@ -26,11 +34,12 @@ export function appServices(): AppServices {
   const engine = new AppEngine({
     backend,
     shell: createNativeShell(),
+    threads: createThreadsApi(),
     store: createOverlayPrefsStore(),
     analytics: { track: (event, properties) => analytics.capture(event, properties), identify: (id) => analytics.identify(id), reset: () => analytics.reset() },
     scheduler: sharedPollScheduler(),
   });
-  services = { engine, backend };
+  services = { engine, backend, today: new TodayStore(), registerDevice: () => registerDevice(backendClient, deviceId()) };
   publishSnapshot(engine);
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
   return services;
