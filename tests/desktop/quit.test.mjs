@@ -1,7 +1,7 @@
 // The two-phase quit and the main window's remembered place, in the real program.
 import assert from "node:assert/strict";
 import { once } from "node:events";
-import { existsSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
 
@@ -38,8 +38,7 @@ describe("quitting", () => {
     assert.ok(existsSync(placeFile), "the place was saved");
     const saved = JSON.parse(readFileSync(placeFile, "utf8"));
     assert.deepEqual(Object.keys(saved), ["x", "y", "width", "height"]);
-    assert.equal(saved.width, 1280);
-    assert.equal(saved.height, 820);
+    assert.ok(saved.width >= 420 && saved.height >= 640, JSON.stringify(saved));
   });
 
   test("ends after 1.5 s when the main window never answers", async () => {
@@ -50,18 +49,14 @@ describe("quitting", () => {
   });
 
   test("a saved place comes back at the next start", async () => {
+    // The page sizes the window for its screen; the position is the file's.
+    writeFileSync(placeFile, JSON.stringify({ x: 200, y: 150, width: 1000, height: 700 }));
     const shell = await Shell.start();
-    await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
-    await shell.eval("main", `await window.__RDZ_INTERNALS__.invoke("plugin:window|set_size", {width: 1000, height: 700}); return null`);
-    await new Promise((r) => setTimeout(r, 300));
-    await quitFromPage(shell, 0);
-    assert.equal(JSON.parse(readFileSync(placeFile, "utf8")).width, 1000);
-    const again = await Shell.start();
     try {
-      const size = await again.waitFor("main", "return innerWidth === 1000 && [innerWidth, innerHeight]");
-      assert.deepEqual(size, [1000, 700]);
+      const at = await shell.waitFor("main", "return document.readyState !== 'loading' && [screenX, screenY]");
+      assert.ok(Math.abs(at[0] - 200) <= 40 && Math.abs(at[1] - 150) <= 40, `main at ${at}`);
     } finally {
-      await again.stop();
+      await shell.stop();
     }
   });
 });

@@ -6,10 +6,18 @@ import { mkdtempSync, existsSync } from "node:fs";
 import net from "node:net";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { after } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 const root = path.resolve(import.meta.dirname, "../../..");
 export const binary = process.env.RDZ_TEST_BINARY ?? path.join(root, "build/dev/rarederuza-test");
+
+// A program a failed test left behind must not keep the test file running:
+// whatever still runs when the file's tests are over is ended.
+const running = new Set();
+after(() => {
+  for (const child of running) child.kill("SIGKILL");
+});
 
 export class Shell {
   static async start({ env = {}, args = [] } = {}) {
@@ -20,6 +28,8 @@ export class Shell {
       stdio: ["ignore", "pipe", "pipe"],
     });
     const shell = new Shell(child, socketPath);
+    running.add(child);
+    child.on("exit", () => running.delete(child));
     child.stdout.on("data", (d) => (shell.stdout += d));
     child.stderr.on("data", (d) => (shell.stderr += d));
     for (let i = 0; i < 200 && !existsSync(socketPath); i++) {
