@@ -6,6 +6,8 @@
 import assert from "node:assert/strict";
 import { execFile, execFileSync, spawn } from "node:child_process";
 import { once } from "node:events";
+import { existsSync, rmSync } from "node:fs";
+import path from "node:path";
 import { promisify } from "node:util";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -16,6 +18,7 @@ const run = promisify(execFile);
 const WATCHER = "org.kde.StatusNotifierWatcher";
 const ITEM = "org.kde.StatusNotifierItem";
 const MENU = "com.canonical.dbusmenu";
+const placeFile = path.join(process.env.XDG_DATA_HOME ?? "", "app.rarederuza.desktop", "main-window.json");
 
 async function call(dest, object, method, ...args) {
   const { stdout } = await run("gdbus", ["call", "--session", "--dest", dest, "--object-path", object, "--method", method,
@@ -166,27 +169,29 @@ describe("tray as a StatusNotifierItem", () => {
     assert.equal(geometry(panelXid).mapped, false);
   });
 
-  test("choosing Quit in the menu runs the two-phase quit", async () => {
-    // Answered when "system-quit" reaches the main window, before the
-    // program may end; nothing else is asked of the program after this.
-    const signedOff = shell.eval(
-      "main",
-      `let seen;
-       const arrived = new Promise((resolve) => (seen = resolve));
-       await window.__RDZ_INTERNALS__.listen("system-quit", () => seen("system-quit"));
-       return await arrived;`,
-    );
-    await sleep(200);  // the listener is in place
+  test("ContextMenu pops the tray menu up at the point, and its Open brings the hidden main window back", async () => {
+    await sleep(350);
+    await shell.request({ op: "hide", window: "main" });
+    await until(async () => !(await shell.windows()).find((w) => w.label === "main").visible, "the main window to hide");
+    await call(service, "/StatusNotifierItem", `${ITEM}.ContextMenu`, 600, 40);
+    // The menu's own popup window, three items high, with its corner at the point.
+    await until(() => /"rarederuza-test": \("rarederuza-test" "Rarederuza-test"\)\s+\d+x\d+\+600\+40 /
+      .test(execFileSync("xwininfo", ["-root", "-tree"], { encoding: "utf8" })), "the menu at the point");
+    assert.equal(geometry(panelXid).mapped, false, "the secondary click leaves the panel alone");
+    execFileSync("xdotool", ["key", "Down", "Return"]);  // the first item, "Open Rarederuza"
+    await until(async () => (await shell.windows()).find((w) => w.label === "main").visible, "the main window to show");
+  });
+
+  test("choosing Quit in the menu asks the program to exit, which saves the main window's place and ends with 0", async () => {
+    rmSync(placeFile, { force: true });
     const exited = once(shell.child, "exit");
     const { items } = await menuLayout(service);
     const quit = items.find(([, label]) => label === "Quit")[0];
-    const started = Date.now();
     await call(service, "/MenuBar", `${MENU}.Event`, quit, "clicked", "<0>", 0);
-    assert.equal(await signedOff, "system-quit");
     const [code] = await Promise.race([exited, sleep(5000).then(() => [null])]);
     assert.equal(code, 0, `the program ended with ${code}: ${shell.stderr}`);
-    // The main window's answer ended it, not the 1.5 s waiter.
-    const ms = Date.now() - started;
-    assert.ok(ms < 1400, `ended after ${ms} ms`);
+    // Only the exit request (the first phase of the quit) saves the place;
+    // ending the loop directly would not.
+    assert.ok(existsSync(placeFile), "the main window's place was saved");
   });
 });
