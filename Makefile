@@ -4,7 +4,7 @@ BUILD ?= build/dev
 JOBS ?= $(shell nproc)
 BACKEND_PORT := 54321
 
-.PHONY: all deps build install run test test-unit test-web test-backend test-desktop test-e2e bench fuzz clean
+.PHONY: all deps build install uninstall run test test-unit test-web test-backend test-desktop test-e2e bench fuzz clean
 
 all: build
 
@@ -21,6 +21,9 @@ build: deps $(BUILD)/CMakeCache.txt
 # directories with a `current` link and a launcher that updates switch.
 install: build
 	@scripts/install-app $(BUILD)
+
+uninstall:
+	@scripts/uninstall-app
 
 # Builds, starts the local backend with its demo data, and opens the program.
 run: build

@@ -106,7 +106,9 @@ describe("tray and panel", () => {
     x("xdotool", "windowactivate", "--sync", String(await shell.xid("main")));
     await until(() => !geometry(panelXid).mapped, { timeout: 3000 });
     const ms = Date.now() - started;
-    assert.ok(ms >= 350 && ms < 1500, `unmapped after ${ms} ms`);
+    // The panel view plays its 150 ms closing motion and hides itself; the
+    // native close 400 ms after the focus loss is the latest it can happen.
+    assert.ok(ms >= 100 && ms < 1500, `unmapped after ${ms} ms`);
     assert.equal(await shell.eval("panel", "return window.__closing.length"), 1);
   });
 
