@@ -42,7 +42,8 @@ test-backend: deps
 	@if [ -f local-backend/package.json ]; then cd local-backend && npm test; fi
 
 test-desktop: build
-	scripts/with-desktop -- node --test --test-concurrency=1 tests/desktop/
+	scripts/with-desktop -- node --test --test-concurrency=1 $(filter-out tests/desktop/tray.test.mjs,$(wildcard tests/desktop/*.test.mjs))
+	scripts/with-desktop --tray -- node --test --test-concurrency=1 tests/desktop/tray.test.mjs
 
 test-e2e: build
 	@if [ -d web/e2e ]; then RDZ_WEB_DIST=$(BUILD)/web-dist node --test --test-concurrency=1 web/e2e/; fi
