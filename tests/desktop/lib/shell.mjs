@@ -14,10 +14,13 @@ export const binary = process.env.RDZ_TEST_BINARY ?? path.join(root, "build/dev/
 
 // A program a failed test left behind must not keep the test file running:
 // whatever still runs when the file's tests are over is ended.
+// (Outside the test runner, as in the benchmarks, that is when the process exits.)
 const running = new Set();
-after(() => {
+const endAll = () => {
   for (const child of running) child.kill("SIGKILL");
-});
+};
+if (process.env.NODE_TEST_CONTEXT) after(endAll);
+else process.on("exit", endAll);
 
 export class Shell {
   static async start({ env = {}, args = [] } = {}) {
