@@ -15,11 +15,13 @@ const views: Record<WindowKind, () => Promise<ComponentType>> = {
 };
 
 const kind = windowKind();
-initCrashReporting(kind);
+// The crash client (when reporting is on) loads beside the view, so the view
+// is already inside its boundary when it first renders.
+const reporting = initCrashReporting(kind);
 document.documentElement.dataset.view = kind;
 
-views[kind]().then(
-  (View) => {
+Promise.all([views[kind](), reporting]).then(
+  ([View]) => {
     const root = document.getElementById("root");
     if (!root) return;
     createRoot(root).render(

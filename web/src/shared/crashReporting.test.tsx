@@ -138,8 +138,8 @@ describe("breadcrumb filter", () => {
 });
 
 describe("starting", () => {
-  it("stays off with a blank address and then catches no rendering error", () => {
-    crash.initCrashReporting("main", "   ");
+  it("stays off with a blank address and then catches no rendering error", async () => {
+    await crash.initCrashReporting("main", "   ");
     expect(sentry.init).not.toHaveBeenCalled();
     expect(crash.crashReportingStarted()).toBe(false);
     vi.spyOn(console, "error").mockImplementation(() => {});
@@ -155,9 +155,8 @@ describe("starting", () => {
     ).toThrow("render failed");
   });
 
-  it("starts once with the release, environment, filters and window tags", () => {
-    crash.initCrashReporting("overlay", `  ${DSN} `);
-    crash.initCrashReporting("main", DSN);
+  it("starts once with the release, environment, filters and window tags", async () => {
+    await Promise.all([crash.initCrashReporting("overlay", `  ${DSN} `), crash.initCrashReporting("main", DSN)]);
     expect(sentry.init).toHaveBeenCalledTimes(1);
     const options = sentry.init.mock.calls[0]![0];
     expect(options).toMatchObject({
@@ -173,8 +172,8 @@ describe("starting", () => {
     expect(sentry.setTags).toHaveBeenCalledWith({ platform: "desktop-linux", app_version: "0.1.7", window: "overlay" });
   });
 
-  it("shows the crash text in place of a view that fails to render", () => {
-    crash.initCrashReporting("panel", DSN);
+  it("shows the crash text in place of a view that fails to render", async () => {
+    await crash.initCrashReporting("panel", DSN);
     vi.spyOn(console, "error").mockImplementation(() => {});
     const Broken = () => {
       throw new Error("render failed");
@@ -189,9 +188,19 @@ describe("starting", () => {
     expect(text.className).toBe("error");
   });
 
-  it("attaches and clears the reported user", () => {
+  it("attaches and clears the reported user", async () => {
+    await crash.initCrashReporting("main", DSN);
     crash.setCrashUser("u-9");
     crash.setCrashUser(null);
     expect(sentry.setUser.mock.calls).toEqual([[{ id: "u-9" }], [null]]);
+  });
+
+  it("applies the last user set while the client was still loading", async () => {
+    const loading = crash.initCrashReporting("main", DSN);
+    crash.setCrashUser("u-1");
+    crash.setCrashUser("u-2");
+    expect(sentry.setUser).not.toHaveBeenCalled();
+    await loading;
+    expect(sentry.setUser.mock.calls).toEqual([[{ id: "u-2" }]]);
   });
 });

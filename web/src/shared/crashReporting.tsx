@@ -3,9 +3,7 @@
 // credential header, session token or invite token goes out, and the only
 // identity attached is the backend user id while the user allows analytics.
 
-import * as Sentry from "@sentry/browser";
 import type { Breadcrumb, ErrorEvent } from "@sentry/browser";
-import { ErrorBoundary } from "@sentry/react";
 import type { ReactNode } from "react";
 import { platformTag, type WindowKind } from "./bridge";
 import { APP_VERSION, settings } from "./settings";
@@ -96,33 +94,49 @@ export function scrubEvent(event: ErrorEvent): ErrorEvent {
 }
 
 let started = false;
+// The client, once its chunk has loaded; a user set before that waits here.
+let client: typeof import("./crashClient") | null = null;
+let pendingUser: { id: string | null } | null = null;
+let ready: Promise<void> = Promise.resolve();
 
 /** True once reporting runs on this page. */
 export function crashReportingStarted(): boolean {
   return started;
 }
 
-/** Starts reporting for this window, once; an empty address leaves it off. */
-export function initCrashReporting(kind: WindowKind, dsn: string = settings.crashDsn): void {
-  if (started) return;
+/**
+ * Starts reporting for this window, once; an empty address leaves it off.
+ * The client loads on demand; the promise settles once it runs (at once when
+ * reporting is off), and boot waits for it before rendering the view.
+ */
+export function initCrashReporting(kind: WindowKind, dsn: string = settings.crashDsn): Promise<void> {
+  if (started) return ready;
   const address = dsn.trim();
-  if (address === "") return;
+  if (address === "") return Promise.resolve();
   started = true;
-  Sentry.init({
-    dsn: address,
-    release: `rarederuza-desktop@${APP_VERSION}`,
-    environment: "production",
-    tracesSampleRate: 0,
-    integrations: (defaults) => defaults.filter((i) => i.name !== "Replay" && i.name !== "BrowserTracing"),
-    beforeSend: (event) => scrubEvent(event),
-    beforeBreadcrumb: (crumb) => scrubBreadcrumb(crumb),
-  });
-  Sentry.setTags({ platform: platformTag(), app_version: APP_VERSION, window: kind });
+  ready = import("./crashClient").then(
+    (loaded) => {
+      loaded.startClient({
+        dsn: address,
+        release: `rarederuza-desktop@${APP_VERSION}`,
+        tags: { platform: platformTag(), app_version: APP_VERSION, window: kind },
+        scrubEvent,
+        scrubBreadcrumb,
+      });
+      client = loaded;
+      if (pendingUser) loaded.setUser(pendingUser.id);
+      pendingUser = null;
+    },
+    // A client that cannot be loaded leaves reporting off; the view still shows.
+    () => {},
+  );
+  return ready;
 }
 
 /** Attaches the backend user id to reports, or clears it. */
 export function setCrashUser(userId: string | null): void {
-  Sentry.setUser(userId ? { id: userId } : null);
+  if (client) client.setUser(userId);
+  else pendingUser = { id: userId };
 }
 
 /**
@@ -131,6 +145,7 @@ export function setCrashUser(userId: string | null): void {
  * development).
  */
 export function CrashBoundary({ children }: { children: ReactNode }) {
-  if (!started) return <>{children}</>;
-  return <ErrorBoundary fallback={<p className="error">{CRASH_TEXT}</p>}>{children}</ErrorBoundary>;
+  if (!started || !client) return <>{children}</>;
+  const { ClientBoundary } = client;
+  return <ClientBoundary fallback={<p className="error">{CRASH_TEXT}</p>}>{children}</ClientBoundary>;
 }
