@@ -18,7 +18,7 @@ import {
 } from "../shared/overlayLayout";
 import type { AppCommand, OverlaySize } from "../shared/snapshot";
 import { sendCommand, useSnapshot } from "../shared/snapshotBus";
-import { displayName, pillWord } from "../shared/statusWords";
+import { displayName } from "../shared/statusWords";
 import { currentItem } from "../shared/today/todayItems";
 import type { TodayStore } from "../shared/today/todayStore";
 import { clickOutcome } from "./clickDispatch";
@@ -33,32 +33,37 @@ import { renderChain } from "./renderChain";
 import { BuddyCard } from "./parts/BuddyCard";
 import { Toast } from "./parts/ChatNotice";
 import { deskBubble } from "./parts/deskBubble";
+import { ListCard } from "./parts/ListCard";
 import { mainShowsSameRoom, useMainRoom } from "./parts/mainRoomSync";
+import { MiniChat } from "./parts/MiniChat";
+import { miniChatHeight, miniChatLines } from "./parts/miniChatSize";
+import { OverlayWidget } from "./parts/OverlayWidget";
 import { pokeCueText, usePokeCue } from "./parts/pokeCue";
+import { QuickReply } from "./parts/QuickReply";
 import { GripBadge } from "./parts/UnreadBadges";
 import { badgeSplit, chatNotice, noticeMode, unreadModel } from "./parts/unread";
 import { useQuickActions } from "./parts/useQuickActions";
 import { Stage } from "./Stage";
 import { CHROME_LINGER_MS, MOTION_VARIABLES, POPUP_AUTO_CLOSE_MS, TOAST_MS } from "./timing";
 import { overlayToday, useTodayVersion } from "./todayLists";
-import { NO_UPDATES, useUpdateReady, type UpdateSource } from "./updateFlag";
+import { OVERLAY_UPDATES, useUpdateReady, type UpdateSource } from "./updateFlag";
 import { visibleBuddies, overlayVisible } from "./visibility";
 import { RESIZE_START_EVENT, useZoom, type ZoomGeometry } from "./zoomState";
 import "./overlay.css";
 
-const PANEL_KINDS: ReadonlySet<string> = new Set<PanelKind>(["card", "menu", "toast", "quick"]);
+const PANEL_KINDS: ReadonlySet<string> = new Set<PanelKind>(["card", "menu", "toast", "quick", "chat"]);
 const OFFLINE_STATES: ReadonlySet<string> = new Set(["CLOSED", "CHANNEL_ERROR", "TIMED_OUT"]);
 
 export const OFFLINE_TEXT = "Offline. Reconnecting.";
 export const UPDATE_FLAG_TEXT = "Update ready. Open the menu to restart.";
 
 export interface OverlayProps {
-  /** The window's self-update state. */
+  /** The window's self-update state; the overlay follows the main window's by default. */
   update?: UpdateSource;
   today?: TodayStore;
 }
 
-export function Overlay({ update = NO_UPDATES, today = overlayToday() }: OverlayProps) {
+export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: OverlayProps) {
   const snapshot = useSnapshot();
   const mainRoom = useMainRoom();
   const [notifyPrefs] = useNotifyPrefs();
@@ -85,7 +90,8 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday() }: Overlay
   const geometry = useRef<ZoomGeometry>({ base: { width: 1, height: 1 }, align, dock });
   const zoomControl = useZoom(size, geometry);
 
-  const bar = style === "bar" || style === "stack";
+  const barStyle = style === "bar" || style === "stack" ? style : null;
+  const bar = barStyle !== null;
   const myCurrent = currentItem(today.mine());
   const focusRunning = activeSession(snapshot.myFocus ?? null, Date.now()) !== null;
   const chat = snapshot.chat;
@@ -124,6 +130,13 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday() }: Overlay
     const left = session ? msLeft(session, now) : null;
     return left === null ? null : minutesLeftRounded(left);
   };
+  // Whatever closes the pop-ups drops the reply with them, so a half-written
+  // one neither keeps the keyboard nor comes back as "Sent" on the next open.
+  const closeReply = quick.closeReply;
+  const closeAll = useCallback(() => {
+    closeReply();
+    setPopups(CLOSED);
+  }, [closeReply]);
   const replyOpen = quick.reply !== null && quick.reply.userId === livePopups.card && quick.reply.surface === "card";
 
   const chain = renderChain({
@@ -145,6 +158,7 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday() }: Overlay
       return listCardHeight(buddy?.isMe ? today.mine() : today.of(userId), popups.askId !== null);
     },
     menuHeight: menuHeight(menuState),
+    miniChatHeight: miniChatHeight(miniChatLines(chat.items)),
     resizing: zoomControl.resizing,
     visible,
   });
@@ -164,19 +178,19 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday() }: Overlay
   // Hidden, the overlay forgets its pop-ups.
   useEffect(() => {
     if (visible) return;
-    setPopups(CLOSED);
+    closeAll();
     setToast(null);
     setHovered(null);
     setPressed(null);
-  }, [visible]);
+  }, [visible, closeAll]);
 
   // A card or menu left alone closes by itself, unless the user is writing into it.
   const cardOrMenu = livePopups.card !== null || livePopups.menu;
   useEffect(() => {
     if (!cardOrMenu || hovered !== null || popups.askId !== null || quick.holdsPopup) return;
-    const timer = setTimeout(() => setPopups(CLOSED), POPUP_AUTO_CLOSE_MS);
+    const timer = setTimeout(closeAll, POPUP_AUTO_CLOSE_MS);
     return () => clearTimeout(timer);
-  }, [cardOrMenu, hovered, popups.askId, quick.holdsPopup]);
+  }, [cardOrMenu, hovered, popups.askId, quick.holdsPopup, closeAll]);
 
   useEffect(() => {
     if (!toast) return;
@@ -184,7 +198,7 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday() }: Overlay
     return () => clearTimeout(timer);
   }, [toast]);
 
-  useDismiss(anyOpen(livePopups), () => setPopups(CLOSED), { ignore: ".overlay-hit, .overlay-panel" });
+  useDismiss(anyOpen(livePopups), closeAll, { ignore: ".overlay-hit, .overlay-panel" });
 
   const chromeActive = hovered !== null || zoomControl.resizing;
   useEffect(() => {
@@ -320,7 +334,21 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday() }: Overlay
           reducedMotion,
           bubbleFor: (buddy) => deskBubble(buddy, buddy.isMe ? today.mine() : today.of(buddy.userId), focusMinutesOf(buddy.userId)),
         }}
-        // The bar and stack widget slots in here (widget={...}) once it exists.
+        widget={
+          barStyle && (
+            <OverlayWidget
+              layout={chain.layout}
+              buddies={shown}
+              dock={dock}
+              align={align}
+              hovered={hovered}
+              myFocus={activeSession(snapshot.myFocus ?? null, now)}
+              style={barStyle}
+              panelOpen={placed.panels.length > 0}
+              today={today}
+            />
+          )
+        }
       />
       {!bar && chrome && (
         <div className="overlay-grip" aria-hidden style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }} />
@@ -383,10 +411,7 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday() }: Overlay
                 focusMinutesLeft={focusMinutesOf(buddy.userId)}
                 cheeredUsers={snapshot.cheeredUsers}
                 actions={quick}
-                onClose={() => {
-                  quick.closeReply();
-                  setPopups(CLOSED);
-                }}
+                onClose={closeAll}
                 onOpenPerson={(userId, view) => send({ type: "open_person", userId, view })}
                 onJoinFocus={(userId) => {
                   setPopups(CLOSED);
@@ -394,11 +419,37 @@ export function Overlay({ update = NO_UPDATES, today = overlayToday() }: Overlay
                 }}
               />
             )}
-            {/* The list card (bar, stack) and the quick reply and mini chat slot in here. */}
-            {((panel.kind === "card" && bar) || panel.kind === "quick") && buddy && (
-              <div className="overlay-card-head">
-                <strong>{buddy.isMe ? "Your list" : buddy.name}</strong> <span>{pillWord(buddy)}</span>
-              </div>
+            {panel.kind === "card" && bar && buddy && (
+              <ListCard
+                buddy={buddy}
+                list={buddy.isMe ? today.mine() : today.of(buddy.userId)}
+                askId={livePopups.askId}
+                onAsk={(id) => setPopups((p) => ({ ...p, askId: id, pinned: true }))}
+                onClose={closeAll}
+                onOpenPerson={(userId, view) => send({ type: "open_person", userId, view })}
+                today={today}
+              />
+            )}
+            {panel.kind === "quick" && buddy && livePopups.quickTarget && (
+              <QuickReply
+                buddy={buddy}
+                target={livePopups.quickTarget}
+                holdsDesk={snapshot.holdsDesk === true}
+                dock={dock}
+                panel={panel}
+                focusMinutesLeft={focusMinutesOf(buddy.userId)}
+                actions={quick}
+                onClose={closeAll}
+              />
+            )}
+            {panel.kind === "chat" && livePopups.miniChat && (
+              <MiniChat
+                chat={chat}
+                myId={snapshot.me?.userId ?? chat.meId}
+                replyTo={livePopups.miniChat}
+                actions={quick}
+                onClose={closeAll}
+              />
             )}
           </div>
         );

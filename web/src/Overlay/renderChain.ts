@@ -19,6 +19,7 @@ import {
 import type { Buddy, OverlaySize, OverlayStyleName } from "../shared/snapshot";
 import { LIST_CARD_WIDTH } from "./listCardSize";
 import { MENU_WIDTH } from "./menuItems";
+import { MINI_CHAT_WIDTH } from "./parts/miniChatSize";
 import type { PopupState } from "./popups";
 
 export const TOAST_SIZE = { w: 200, h: 30 };
@@ -42,6 +43,8 @@ export interface ChainInput {
   replyOpen: boolean;
   listCardHeight: (userId: string) => number;
   menuHeight: number;
+  /** The open mini chat's height, which follows its lines. */
+  miniChatHeight: number;
   resizing: boolean;
   visible: boolean;
 }
@@ -82,6 +85,8 @@ export function panelRequests(scaled: OverlayLayout, input: ChainInput): PanelRe
     const g = scaled.grip;
     const anchor = input.style === "bar" ? { anchorX: g.x + g.w / 2 } : {};
     requests.push({ kind: "menu", w: MENU_WIDTH, h: input.menuHeight, ...anchor });
+  } else if (popups.miniChat) {
+    requests.push({ kind: "chat", w: MINI_CHAT_WIDTH, h: input.miniChatHeight });
   }
   return requests;
 }

@@ -1,4 +1,4 @@
-// Pop-up panels (card, menu, toast, quick reply) open inside the overlay's
+// Pop-up panels (card, menu, toast, quick reply, mini chat) open inside the overlay's
 // own window, so the window grows to hold them on the side away from its
 // anchored corner.
 

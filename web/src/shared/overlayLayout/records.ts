@@ -15,7 +15,7 @@ export type Align = "left" | "right";
 export type Dock = "up" | "down";
 export type LayoutMode = "row" | "grid" | "heads" | "bar" | "stack";
 export type SelfActionKind = "focus" | "help";
-export type PanelKind = "card" | "menu" | "toast" | "quick";
+export type PanelKind = "card" | "menu" | "toast" | "quick" | "chat";
 
 /** The engine reads only who a buddy is and how they are doing. */
 export type LayoutBuddy = Pick<Buddy, "isMe" | "status">;
