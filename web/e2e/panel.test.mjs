@@ -60,7 +60,10 @@ describe("panel view in the browser", () => {
 
     await panel.getByRole("button", { name: "Cheer", exact: true }).click();
     await panel.getByText("Undo · 5").or(panel.getByText("Undo · 4")).waitFor({ timeout: 5000 });
-    assert.equal(await panel.getByText(/^Undo · \d$/).isEnabled(), true);
+    // Undo is offered once the engine has answered the cheer.
+    await panel.waitForFunction(() =>
+      [...document.querySelectorAll("button")].some((b) => /^Undo · \d$/.test(b.textContent ?? "") && !b.disabled),
+    );
     const [cheer] = await main.evaluate(() => window.dispatched);
     assert.equal(cheer.type, "cheer");
     assert.equal(cheer.userId, "bo");

@@ -191,16 +191,22 @@ describe("inside the shell", () => {
     const { page } = await open("", fakeShell("main"));
     const strip = page.locator(".drag-strip");
     await strip.waitFor({ state: "attached" });
+    // The main view talks to the shell for other things too (its stored
+    // session, its size); only the window commands matter here.
+    const windowCalls = () =>
+      page.evaluate(() => window.__rdzInvoked.filter(([command]) => command.startsWith("plugin:window|")));
     await page.mouse.move(300, 10);
     await page.mouse.down({ button: "right" });
     await page.mouse.up({ button: "right" });
-    assert.deepEqual(await page.evaluate(() => window.__rdzInvoked), []);
+    const before = (await windowCalls()).filter(([command]) => command !== "plugin:window|set_size");
+    assert.deepEqual(before, []);
+    await page.evaluate(() => (window.__rdzInvoked = []));
     await page.mouse.down();
     await page.mouse.up();
-    assert.deepEqual(await page.evaluate(() => window.__rdzInvoked), [["plugin:window|start_dragging", {}]]);
+    assert.deepEqual(await windowCalls(), [["plugin:window|start_dragging", {}]]);
     await page.evaluate(() => (window.__rdzInvoked = []));
     await strip.dblclick({ position: { x: 300, y: 10 } });
-    assert.deepEqual(await page.evaluate(() => window.__rdzInvoked), [
+    assert.deepEqual(await windowCalls(), [
       ["plugin:window|start_dragging", {}],
       ["plugin:window|internal_toggle_maximize", {}],
     ]);
