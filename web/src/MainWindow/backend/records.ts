@@ -6,19 +6,9 @@ import type { MeRow, MyCrewRow, MyRoomRow, PublicCrewRow, RoomMemberRow, ForYouR
 import type { RoomMember } from "../../shared/seatModel";
 import type { DoneLine, Pose, RoomSummary } from "../../shared/snapshot";
 
-export const ROOM_THEMES = [
-  "greenhouse",
-  "neon_city",
-  "tatami",
-  "snowy_cabin",
-  "seaside_hut",
-  "space_deck",
-  "sky_cafe",
-  "nyc_highrise",
-  "spell_hall",
-  "fleet_deck",
-] as const;
-export type RoomTheme = (typeof ROOM_THEMES)[number];
+// One list of the backend's room themes, kept with their pictures.
+export { ROOM_THEMES, type RoomTheme } from "../../shared/roomPictures";
+import { ROOM_THEMES, type RoomTheme } from "../../shared/roomPictures";
 export const DEFAULT_ROOM_THEME: RoomTheme = "greenhouse";
 
 export function roomThemeOf(value: unknown): RoomTheme {
