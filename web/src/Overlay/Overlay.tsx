@@ -44,6 +44,8 @@ import { GripBadge } from "./parts/UnreadBadges";
 import { badgeSplit, chatNotice, noticeMode, unreadModel } from "./parts/unread";
 import { useQuickActions } from "./parts/useQuickActions";
 import { Stage } from "./Stage";
+import { usePulses } from "./motion/usePulses";
+import { OverlayTooltip } from "./tooltip/OverlayTooltip";
 import { CHROME_LINGER_MS, MOTION_VARIABLES, POPUP_AUTO_CLOSE_MS, TOAST_MS } from "./timing";
 import { overlayToday, useTodayVersion } from "./todayLists";
 import { OVERLAY_UPDATES, useUpdateReady, type UpdateSource } from "./updateFlag";
@@ -112,6 +114,7 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
   const notice = chatNotice(unreadNow, mode, miniChatOpen, dismissedLine);
   const noticeIndex = notice ? shown.findIndex((b) => b.userId === notice.authorId) : -1;
   const badges = badgeSplit(unreadNow, mode, shown.map((b) => b.userId), miniChatOpen);
+  const pulses = usePulses({ signedIn: snapshot.auth === "signed_in", buddies: shown, notice, reducedMotion });
   // Plays count only from the first signed-in snapshot on, so the ones already
   // there then never show a cue.
   const poke = usePokeCue(snapshot.auth === "signed_in" ? snapshot.plays : undefined, snapshot.me?.userId ?? null);
@@ -326,6 +329,7 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
         quiet={snapshot.overlayLayout === "quiet"}
         notice={notice}
         senderBadges={badges.senderBadges}
+        pulses={pulses}
         figures={{
           cueFor: (userId) => (poke.cue && poke.cue.from === userId && pokerName ? pokeCueText(pokerName) : null),
           flinchId: poke.flinch,
@@ -392,6 +396,16 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
           />
         );
       })}
+      <OverlayTooltip
+        hit={!anyOpen(livePopups) && toast === null && hovered !== null ? (placed.hits[hovered] ?? null) : null}
+        placed={placed}
+        style={style}
+        dock={dock}
+        align={align}
+        zoom={chain.zoom}
+        shown={shown}
+        now={now}
+      />
       {placed.panels.map((panel) => {
         if (panel.kind === "menu") return null;
         const buddy = shown.find((b) => b.userId === livePopups.card);

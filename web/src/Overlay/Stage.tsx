@@ -10,6 +10,11 @@ import { ChatNotice } from "./parts/ChatNotice";
 import type { DeskBubble } from "./parts/deskBubble";
 import { SenderBadge } from "./parts/UnreadBadges";
 import type { ChatNotice as Notice } from "./parts/unread";
+import { FigureMotionContext } from "./motion/figureMotionContext";
+import { useFigureMotion } from "./motion/useFigureMotion";
+import { chipPulse, latestPulseOf, type Pulse } from "./motion/usePulses";
+import { PULSE_COLOURS } from "./parts/BuddyView";
+import "./motion/motion.css";
 
 export { poseOf } from "./parts/BuddyView";
 
@@ -44,14 +49,39 @@ export interface StageProps {
   senderBadges: ReadonlyArray<{ userId: string; count: number; mention: boolean }>;
   /** The bar and stack widget; drawn instead of the desk figures when given. */
   widget?: ReactNode;
+  pulses?: readonly Pulse[];
 }
 
-export function Stage({ layout, at, zoom, shown, stageKey, align, quiet, figures, notice, senderBadges, widget }: StageProps) {
+/** Hidden people the chip stands for who are stuck or celebrating. */
+function chipSignal(hidden: readonly Buddy[]): { icon: string; label: string } | null {
+  if (hidden.some((b) => b.status === "needs_hand")) return { icon: "✋", label: ", one stuck" };
+  if (hidden.some((b) => b.status === "celebrating")) return { icon: "🎉", label: ", one celebrating" };
+  return null;
+}
+
+export function Stage(props: StageProps) {
+  // A new size or style builds the stage afresh, so every figure enters again.
+  return <StageBody key={props.stageKey} {...props} />;
+}
+
+function StageBody({ layout, at, zoom, shown, align, quiet, figures, notice, senderBadges, widget, pulses = [] }: StageProps) {
   const glass = layout.mode === "bar" || layout.mode === "stack";
   const origin = layout.box;
+  const local = <R extends { x: number; y: number }>(r: R): R => ({ ...r, x: r.x - origin.x, y: r.y - origin.y });
+  const motion = useFigureMotion(
+    shown.map((buddy, index) => {
+      const item = layout.items.find((i) => i.buddyIndex === index);
+      return { buddy, item: item ? local(item) : null };
+    }),
+    `${layout.size}|${layout.mode}|${align}`,
+    figures.reducedMotion,
+  );
+  const hidden = layout.chip ? layout.chip.buddyIndexes.flatMap((i) => (shown[i] ? [shown[i]] : [])) : [];
+  const chipRing = chipPulse(pulses, hidden.map((b) => b.userId));
+  const signal = chipSignal(hidden);
   return (
+    <FigureMotionContext.Provider value={motion.motionOf}>
     <div
-      key={stageKey}
       className={`overlay-stage is-${layout.mode}`}
       data-testid="overlay-stage"
       style={{
@@ -93,11 +123,27 @@ export function Stage({ layout, at, zoom, shown, stageKey, align, quiet, figures
                 bubbleWidth={bubble?.w}
                 reducedMotion={figures.reducedMotion}
                 bubble={figures.bubbleFor(buddy)}
+                pulse={latestPulseOf(pulses, buddy.userId)}
+                motion={motion.motionOf(buddy.userId)}
               />
             );
           })}
         </>
       )}
+      {motion.leaving.map(({ buddy, item }) => (
+        <BuddyView
+          key={`leaving:${buddy.userId}`}
+          item={item}
+          buddy={buddy}
+          showNames={layout.showNames}
+          windowSize={{ width: origin.w, height: origin.h }}
+          align={align}
+          leaving
+          quiet={quiet}
+          glass={glass}
+          reducedMotion={figures.reducedMotion}
+        />
+      ))}
       {senderBadges.map((badge) => {
         const index = shown.findIndex((b) => b.userId === badge.userId);
         const item = layout.items.find((i) => i.buddyIndex === index);
@@ -111,10 +157,19 @@ export function Stage({ layout, at, zoom, shown, stageKey, align, quiet, figures
             <ChatNotice key={notice.lineId} bubble={{ ...b, x: b.x - origin.x, y: b.y - origin.y }} notice={notice} glass={glass} />
           ))}
       {layout.chip && (
-        <div className="overlay-chip" style={box(layout.chip, origin)}>
-          +{layout.chip.count}
+        <div
+          className="overlay-chip"
+          role="img"
+          aria-label={`${layout.chip.count} more people${signal?.label ?? ""}`}
+          style={box(layout.chip, origin)}
+        >
+          <span aria-hidden="true">{signal ? `${signal.icon} ` : ""}+{layout.chip.count}</span>
+          {chipRing && (
+            <span key={chipRing.id} className="overlay-chip-pulse" data-pulse={chipRing.kind} style={{ borderColor: PULSE_COLOURS[chipRing.kind] }} />
+          )}
         </div>
       )}
     </div>
+    </FigureMotionContext.Provider>
   );
 }

@@ -7,6 +7,7 @@ import type { SpritePose } from "../../shared/looks/lookData";
 import type { Align, LayoutItem } from "../../shared/overlayLayout";
 import type { Buddy, BuddyStatus } from "../../shared/snapshot";
 import { toneOf, toneStyle } from "../../shared/statusWords";
+import type { FigureMotion } from "../motion/useFigureMotion";
 import type { DeskBubble } from "./deskBubble";
 
 export type PulseKind = "sat" | "hand" | "win" | "chat";
@@ -41,6 +42,8 @@ export interface BuddyViewProps {
   /** Grid mode: profession and short local time. */
   nameLine?: string | null;
   reducedMotion?: boolean;
+  /** Entering or gliding: a class and style on top of the figure's own. */
+  motion?: FigureMotion;
 }
 
 export function poseOf(status: BuddyStatus): SpritePose {
@@ -157,6 +160,7 @@ export function BuddyView(props: BuddyViewProps) {
     props.lifted && head && "is-lifted",
     hopping && "is-hopping",
     flinching && "is-flinching",
+    !leaving && props.motion?.className,
   ]
     .filter(Boolean)
     .join(" ");
@@ -171,13 +175,14 @@ export function BuddyView(props: BuddyViewProps) {
     "--enter-dx": `${leaving ? 0 : offset.dx}px`,
     "--enter-dy": `${leaving ? 0 : offset.dy}px`,
     "--leave-drop": `${offset.drop}px`,
+    ...(leaving ? undefined : props.motion?.style),
   } as CSSProperties;
 
   const badge = !quiet && !leaving && tone.tone !== "away" && tone.tone !== "stuck" ? toneBadge(buddy) : null;
   const you = buddy.isMe && !showNames && !leaving;
   const extras = !leaving && (
     <>
-      {props.pulse && <span className="buddy-pulse" data-pulse={props.pulse.kind} style={{ borderColor: PULSE_COLOURS[props.pulse.kind] }} />}
+      {props.pulse && <span key={props.pulse.id} className="buddy-pulse" data-pulse={props.pulse.kind} style={{ borderColor: PULSE_COLOURS[props.pulse.kind] }} />}
       {props.cue && <span className="poke-cue">{props.cue}</span>}
     </>
   );

@@ -2,7 +2,7 @@
 // shown person, their bubbles (bar) or slides (stack), the user's own focus
 // and help buttons and the grip. Decoration only: the hit areas take input.
 
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from "react";
+import { useContext, useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from "react";
 import { activeSession, clockText, msLeft, type FocusSession } from "../../shared/focus";
 import { CharacterImage } from "../../shared/looks";
 import type { Align, Dock, LayoutAction, OverlayLayout, Rect } from "../../shared/overlayLayout";
@@ -10,6 +10,7 @@ import type { Buddy } from "../../shared/snapshot";
 import { displayName, toneStyle } from "../../shared/statusWords";
 import { currentItem, stuckItem, type TodayList } from "../../shared/today/todayItems";
 import type { TodayStore } from "../../shared/today/todayStore";
+import { FigureMotionContext } from "../motion/figureMotionContext";
 import { BubbleBody } from "./BuddyView";
 import { BAR_BUBBLE_GAP, clampBubbleCentre, fanAims, stackRanks, tailOffset } from "./barBubbles";
 import { deskBubble, type DeskBubble } from "./deskBubble";
@@ -166,6 +167,7 @@ export function OverlayWidget(props: OverlayWidgetProps) {
   const now = props.now ?? Date.now;
   const running = props.myFocus !== null && activeSession(props.myFocus, now()) !== null;
   const at = useSecondTick(running, now);
+  const motionOf = useContext(FigureMotionContext);
   const pill = layout.pill;
   if (!pill) return null;
 
@@ -206,7 +208,10 @@ export function OverlayWidget(props: OverlayWidgetProps) {
       )}
       {heads.map(({ item, buddy, hit }) => {
         const tone = toneStyle(buddy);
-        const classes = ["widget-head", `is-${buddy.status}`, buddy.isMe && "is-me", hit >= 0 && hit === hovered && "is-hover"].filter(Boolean).join(" ");
+        const motion = motionOf(buddy.userId);
+        const classes = ["widget-head", `is-${buddy.status}`, buddy.isMe && "is-me", hit >= 0 && hit === hovered && "is-hover", motion?.className]
+          .filter(Boolean)
+          .join(" ");
         return (
           <div
             key={buddy.userId}
@@ -214,7 +219,7 @@ export function OverlayWidget(props: OverlayWidgetProps) {
             data-user-id={buddy.userId}
             role="img"
             aria-label={`${displayName(buddy)}, ${tone.label}`}
-            style={{ ...box(item), zIndex: item.z, "--tone": tone.colour } as CSSProperties}
+            style={{ ...box(item), zIndex: item.z, "--tone": tone.colour, ...motion?.style } as CSSProperties}
           >
             <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
           </div>
