@@ -165,7 +165,10 @@ void hook_events(platform::Window& window, framework::EventSink& events, std::st
         events.emit("main-hidden", nullptr);
         break;
       case platform::WindowEvent::Kind::focused:
-        events.emit("main-shown", nullptr);
+        // The window manager's close key ends its keyboard grab after the
+        // hide, and the X server hands the hidden window a focus-in for it;
+        // taken as a gain it would undo the "main-hidden" just sent.
+        if (window.is_visible().value_or(true)) events.emit("main-shown", nullptr);
         break;
       default:
         break;

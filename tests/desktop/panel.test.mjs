@@ -37,7 +37,7 @@ describe("the tray panel", () => {
 
   test("shows the room's people from the snapshot, the user among them once seated", async () => {
     await sendFrom(shell, "panel", { type: "sit_down" });
-    await waitForSnapshot(shell, "panel", `s.mySeat === "seated" && s.pending === null && s.buddies.some((b) => b.isMe)`, { timeout: 15000 });
+    await waitForSnapshot(shell, "panel", `s.mySeat === "seated" && s.myVisitJoinedAt && s.buddies.some((b) => b.isMe)`, { timeout: 15000 });
     assert.equal(await demoSeat(), "seated");
 
     // The people the backend has at a desk are the ones the panel lists.

@@ -34,7 +34,8 @@ async function seated() {
   await followInPage(shell, "overlay");
   await waitForSnapshot(shell, "overlay", `s.auth === "signed_in" && s.room`, { timeout: 20000 });
   await sendFrom(shell, "overlay", { type: "sit_down" });
-  await waitForSnapshot(shell, "overlay", `s.mySeat === "seated" && s.pending === null`, { timeout: 15000 });
+  // Seated in the engine's confirmed picture (the visit's start comes from the backend), not just optimistically.
+  await waitForSnapshot(shell, "overlay", `s.mySeat === "seated" && s.myVisitJoinedAt`, { timeout: 15000 });
   assert.equal(await demoSeat(), "seated");
   return shell;
 }

@@ -99,6 +99,10 @@ TEST_F(MainWindowEvents, ClosingHidesSavesAndTellsEveryWindow) {
   std::ifstream in(dir / "main-window.json");
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(main_window::parse(text), (Saved{30, 40, 1280, 820}));
+  // A focus-in the hidden window still gets (the close key's grab ending) is no gain.
+  w.deliver(platform::WindowEvent::Kind::focused);
+  EXPECT_EQ(events.events, (std::vector<std::string>{"main-hidden"}));
+  (void)w.show();
   w.deliver(platform::WindowEvent::Kind::focused);
   w.deliver(platform::WindowEvent::Kind::focused);
   EXPECT_EQ(events.events, (std::vector<std::string>{"main-hidden", "main-shown", "main-shown"}));
