@@ -16,14 +16,14 @@ function secondLaunch(...args) {
   return spawnSync(binary, args, { env: { ...process.env, RDZ_TEST_CONTROL: "" }, timeout: 10000 });
 }
 
-async function watchQuit(shell) {
-  await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
-  await shell.eval(
-    "main",
-    `window.__quits = 0;
-     await window.__RDZ_INTERNALS__.listen("system-quit", () => window.__quits++);
-     return null;`,
-  );
+// The main window's engine answers "system-quit" as soon as its page runs;
+// a busy page answers only when free, so an exit that waits for it shows the
+// two-phase road was taken.
+async function busyMain(shell, busyMs) {
+  await shell.waitFor("main", `return !!document.querySelector('[data-testid="main-view"]')`);
+  await sleep(500);
+  shell.eval("main", `const end = Date.now() + ${busyMs}; while (Date.now() < end) {} return null;`).catch(() => {});
+  await sleep(20);
 }
 
 describe("the program's life", () => {
@@ -67,26 +67,31 @@ describe("the program's life", () => {
   test("SIGTERM takes the two-phase road and saves the place", async () => {
     rmSync(placeFile, { force: true });
     const shell = await Shell.start();
-    await watchQuit(shell);
+    await busyMain(shell, 400);
+    const started = Date.now();
     const exited = once(shell.child, "exit");
     shell.child.kill("SIGTERM");
-    await shell.waitFor("main", "return window.__quits === 1", { timeout: 3000 });
     const [code] = await exited;
+    const ms = Date.now() - started;
     assert.equal(code, 0);
+    assert.ok(ms >= 300 && ms < 1400, `ended ${ms} ms after the signal`);
     assert.ok(existsSync(placeFile));
   });
 
   test("Ctrl+Q in the main window takes the two-phase road", async () => {
     const shell = await Shell.start();
     try {
-      await watchQuit(shell);
+      await shell.waitFor("main", `return !!document.querySelector('[data-testid="main-view"]')`);
       const xid = await shell.xid("main");
       execFileSync("xdotool", ["windowactivate", "--sync", String(xid)]);
+      await busyMain(shell, 400);
+      const started = Date.now();
       const exited = once(shell.child, "exit");
       execFileSync("xdotool", ["key", "--clearmodifiers", "ctrl+q"]);
-      await shell.waitFor("main", "return window.__quits === 1", { timeout: 3000 });
       const [code] = await exited;
+      const ms = Date.now() - started;
       assert.equal(code, 0);
+      assert.ok(ms >= 300 && ms < 1400, `ended ${ms} ms after the key`);
     } finally {
       await shell.stop();
     }

@@ -4,26 +4,23 @@ import { once } from "node:events";
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
 
 import { Shell } from "./lib/shell.mjs";
 
 const placeFile = path.join(process.env.XDG_DATA_HOME ?? "", "app.rarederuza.desktop", "main-window.json");
 
-async function quitFromPage(shell, answerAfterMs) {
-  await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
-  await shell.eval(
-    "main",
-    `const i = window.__RDZ_INTERNALS__;
-     await i.listen("system-quit", () => {
-       window.__quitAt = performance.now();
-       ${answerAfterMs === null ? "" : `setTimeout(() => i.invoke("quit_ready"), ${answerAfterMs});`}
-     });
-     return null;`,
-  );
+// The main window's engine answers "system-quit" as soon as its page runs,
+// so the page is kept busy for busyMs: the answer comes when it is free again.
+async function quitWhileMainIsBusy(shell, busyMs) {
+  await shell.waitFor("main", `return !!document.querySelector('[data-testid="main-view"]')`);
+  await sleep(500);
+  shell.eval("main", `const end = Date.now() + ${busyMs}; while (Date.now() < end) {} return null;`).catch(() => {});
+  await sleep(20);
   const started = Date.now();
   const exited = once(shell.child, "exit");
   // The program may be gone before this answer travels back.
-  shell.eval("main", `return await window.__RDZ_INTERNALS__.invoke("quit_app")`).catch(() => {});
+  shell.eval("overlay", `return await window.__RDZ_INTERNALS__.invoke("quit_app")`).catch(() => {});
   const [code] = await exited;
   return { code, ms: Date.now() - started };
 }
@@ -32,9 +29,9 @@ describe("quitting", () => {
   test("waits for the main window's answer, then ends and saves the place", async () => {
     rmSync(placeFile, { force: true });
     const shell = await Shell.start();
-    const { code, ms } = await quitFromPage(shell, 200);
+    const { code, ms } = await quitWhileMainIsBusy(shell, 300);
     assert.equal(code, 0);
-    assert.ok(ms >= 150 && ms < 1200, `ended after ${ms} ms`);
+    assert.ok(ms >= 200 && ms < 1200, `ended after ${ms} ms`);
     assert.ok(existsSync(placeFile), "the place was saved");
     const saved = JSON.parse(readFileSync(placeFile, "utf8"));
     assert.deepEqual(Object.keys(saved), ["x", "y", "width", "height"]);
@@ -43,7 +40,7 @@ describe("quitting", () => {
 
   test("ends after 1.5 s when the main window never answers", async () => {
     const shell = await Shell.start();
-    const { code, ms } = await quitFromPage(shell, null);
+    const { code, ms } = await quitWhileMainIsBusy(shell, 3000);
     assert.equal(code, 0);
     assert.ok(ms >= 1400 && ms < 3500, `ended after ${ms} ms`);
   });
