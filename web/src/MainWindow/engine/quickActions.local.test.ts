@@ -2,49 +2,29 @@
 // Two people's engines over the real facade against the local backend: a
 // cheer and its undo, and a poke that reaches the other as the server's play.
 
-import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { dirname, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
 import { createThreadsApi, type ThreadsApi } from "../../shared/threads/threadsApi";
 import { createBackendFacade } from "../backend/backendFacade";
 import { facadeReaders } from "../root/facadeReaders";
 import { AppEngine } from "./appEngine";
 
-const BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../../local-backend") + "/";
-const ANON_KEY = (JSON.parse(readFileSync(`${BACKEND_DIR}settings.json`, "utf8")) as { anonKey: string }).anonKey;
 const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
 
-// Node 20 has no WebSocket of its own; the local backend's package brings one.
-const WebSocketImpl = ((await import(`${BACKEND_DIR}node_modules/ws/wrapper.mjs`)) as { default: never }).default;
+const WebSocketImpl = await nodeWebSocket();
 
-let server: ChildProcess | undefined;
+let backend: LocalBackend | undefined;
 let backendUrl = "";
 
 beforeAll(async () => {
-  execFileSync(`${BACKEND_DIR}node_modules/.bin/tsc`, ["-p", "."], { cwd: BACKEND_DIR, stdio: "inherit" });
-  server = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "0"], {
-    cwd: BACKEND_DIR,
-    stdio: ["ignore", "pipe", "pipe"],
-  });
-  backendUrl = await new Promise<string>((resolve, reject) => {
-    let output = "";
-    const onData = (chunk: Buffer) => {
-      output += chunk.toString();
-      const ready = /local backend ready on (\S+)/.exec(output);
-      if (ready?.[1]) resolve(ready[1]);
-    };
-    server!.stdout!.on("data", onData);
-    server!.stderr!.on("data", onData);
-    server!.on("exit", (code) => reject(new Error(`local backend exited (${code}): ${output}`)));
-  });
+  backend = await startLocalBackend();
+  backendUrl = backend.url;
 }, 120_000);
 
 afterAll(() => {
-  server?.kill("SIGTERM");
+  backend?.stop();
 });
 
 async function moveClock(advanceMs: number): Promise<number> {
@@ -57,7 +37,7 @@ async function moveClock(advanceMs: number): Promise<number> {
 }
 
 async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = createClient(backendUrl, ANON_KEY, {
+  const client = createClient(backendUrl, LOCAL_ANON_KEY, {
     auth: { persistSession: false, autoRefreshToken: false },
     realtime: { transport: WebSocketImpl },
   });
