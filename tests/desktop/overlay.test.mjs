@@ -29,7 +29,13 @@ const activeWindow = () => Number(run("xprop", "-root", "_NET_ACTIVE_WINDOW").ma
 async function until(check, what, timeout = 5000) {
   const end = Date.now() + timeout;
   for (;;) {
-    const value = await check();
+    let value;
+    try {
+      value = await check();
+    } catch (error) {
+      // X tools can catch a window as it is unmapped or reparented.
+      if (Date.now() > end) throw error;
+    }
     if (value) return value;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);

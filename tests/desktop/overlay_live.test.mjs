@@ -37,7 +37,13 @@ async function until(check, what, timeout = 10000) {
   const end = Date.now() + timeout;
   let last;
   for (;;) {
-    last = await check();
+    try {
+      last = await check();
+    } catch (error) {
+      // xwininfo can catch the window manager's frame as it goes away.
+      last = undefined;
+      if (Date.now() > end) throw error;
+    }
     if (last) return last;
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);

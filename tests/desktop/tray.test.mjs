@@ -47,12 +47,18 @@ function clickAt(windowId, button) {
 
 async function until(check, { timeout = 5000 } = {}) {
   const end = Date.now() + timeout;
+  let failure;
   while (Date.now() < end) {
-    const value = await check();
-    if (value) return value;
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      // X tools can catch a window as it is unmapped or reparented.
+      failure = error;
+    }
     await sleep(25);
   }
-  throw new Error(`timed out waiting for ${check}`);
+  throw failure ?? new Error(`timed out waiting for ${check}`);
 }
 
 describe("tray and panel", () => {
