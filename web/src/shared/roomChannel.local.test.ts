@@ -4,9 +4,9 @@
 // in Node rather than the page's test document so that the client uses Node's
 // own WebSocket.
 
-import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "./testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "./testing/localBackend";
 import type { MessageLine } from "./messageRows";
 import type { ParsedPresence } from "./presence";
 import { openChannel, type ChannelStatus, type RoomChannel, type RoomChannelHandlers } from "./roomChannel";
@@ -14,8 +14,6 @@ import { openChannel, type ChannelStatus, type RoomChannel, type RoomChannelHand
 const ROOM = "10000000-0000-4000-8000-000000000001";
 const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
-
-const WebSocketImpl = await nodeWebSocket();
 
 let backend: LocalBackend | undefined;
 let backendUrl = "";
@@ -43,23 +41,7 @@ async function control(path: string, body: unknown): Promise<unknown> {
 }
 
 async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = createClient(backendUrl, LOCAL_ANON_KEY, {
-    auth: { persistSession: false, autoRefreshToken: false },
-    realtime: { transport: WebSocketImpl },
-  });
-  if (email === "demo@rarederuza.test") {
-    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
-    if (error) throw error;
-  } else {
-    await control("/clock", { advanceMs: 61_000 }); // past the pause between two codes
-    const sent = await client.auth.signInWithOtp({ email });
-    if (sent.error) throw sent.error;
-    const answer = await fetch(`${backendUrl}/__test/email-code?email=${encodeURIComponent(email)}`);
-    const { code } = (await answer.json()) as { code: string };
-    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
-    if (error) throw error;
-  }
-  await client.realtime.setAuth((await client.auth.getSession()).data.session!.access_token);
+  const client = await signedInClient(backendUrl, email);
   clients.push(client);
   return client;
 }

@@ -2,9 +2,9 @@
 // Two people's engines over the real facade against the local backend: a
 // cheer and its undo, and a poke that reaches the other as the server's play.
 
-import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
 import { createThreadsApi, type ThreadsApi } from "../../shared/threads/threadsApi";
 import { createBackendFacade } from "../backend/backendFacade";
 import { facadeReaders } from "../root/facadeReaders";
@@ -12,8 +12,6 @@ import { AppEngine } from "./appEngine";
 
 const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
-
-const WebSocketImpl = await nodeWebSocket();
 
 let backend: LocalBackend | undefined;
 let backendUrl = "";
@@ -37,23 +35,7 @@ async function moveClock(advanceMs: number): Promise<number> {
 }
 
 async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = createClient(backendUrl, LOCAL_ANON_KEY, {
-    auth: { persistSession: false, autoRefreshToken: false },
-    realtime: { transport: WebSocketImpl },
-  });
-  if (email === "demo@rarederuza.test") {
-    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
-    if (error) throw error;
-  } else {
-    await moveClock(61_000);
-    const sent = await client.auth.signInWithOtp({ email });
-    if (sent.error) throw sent.error;
-    const answer = await fetch(`${backendUrl}/__test/email-code?email=${encodeURIComponent(email)}`);
-    const { code } = (await answer.json()) as { code: string };
-    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
-    if (error) throw error;
-  }
-  await client.realtime.setAuth((await client.auth.getSession()).data.session!.access_token);
+  const client = await signedInClient(backendUrl, email);
   return client;
 }
 

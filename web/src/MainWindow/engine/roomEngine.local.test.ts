@@ -2,15 +2,13 @@
 // Two people's engines over the real facade against the local backend: what
 // one does at their desk reaches the other through the room's channel.
 
-import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
 import { createBackendFacade } from "../backend/backendFacade";
 import { AppEngine } from "./appEngine";
 
 const DANA = "00000000-0000-4000-8000-000000000001";
-
-const WebSocketImpl = await nodeWebSocket();
 
 let backend: LocalBackend | undefined;
 let backendUrl = "";
@@ -25,27 +23,7 @@ afterAll(() => {
 });
 
 async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = createClient(backendUrl, LOCAL_ANON_KEY, {
-    auth: { persistSession: false, autoRefreshToken: false },
-    realtime: { transport: WebSocketImpl },
-  });
-  if (email === "demo@rarederuza.test") {
-    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
-    if (error) throw error;
-  } else {
-    await fetch(`${backendUrl}/__test/clock`, {
-      method: "POST",
-      headers: { "content-type": "application/json" },
-      body: JSON.stringify({ advanceMs: 61_000 }),
-    });
-    const sent = await client.auth.signInWithOtp({ email });
-    if (sent.error) throw sent.error;
-    const answer = await fetch(`${backendUrl}/__test/email-code?email=${encodeURIComponent(email)}`);
-    const { code } = (await answer.json()) as { code: string };
-    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
-    if (error) throw error;
-  }
-  await client.realtime.setAuth((await client.auth.getSession()).data.session!.access_token);
+  const client = await signedInClient(backendUrl, email);
   return client;
 }
 
