@@ -54,7 +54,8 @@ describe("quitting while seated", () => {
         if (c.leaveDelayMs) await control("/faults", { procedure: "leave_room", delayMs: c.leaveDelayMs });
         const exited = once(shell.child, "exit");
         const started = Date.now();
-        await c.quit(shell);
+        // Not awaited: the program may be gone before the command's answer travels back.
+        c.quit(shell);
         const [code] = await exited;
         const ms = Date.now() - started;
         assert.equal(code, 0);
