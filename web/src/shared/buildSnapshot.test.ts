@@ -9,6 +9,7 @@ import {
   type AppSnapshot,
   type FollowerCommand,
   type Look,
+  type OnboardingDraft,
 } from "./snapshot";
 import { emptySource } from "./testing/snapshotSource";
 
@@ -52,6 +53,21 @@ function signedIn(overrides: Partial<SnapshotSource> = {}): SnapshotSource {
 }
 
 const build = (source: SnapshotSource, now = NOW) => buildSnapshot(source, now);
+const draft: OnboardingDraft = {
+  name: "Maya",
+  profession: null,
+  workLine: null,
+  askMeAbout: null,
+  struggles: [],
+  struggleOther: null,
+  avatarId: null,
+  look: null,
+  pet: "cat",
+  petName: null,
+  noPet: false,
+  saved: false,
+  signUpTracked: false,
+};
 const ids = (s: AppSnapshot) => s.buddies.map((b) => b.userId);
 
 describe("desk holders", () => {
@@ -325,8 +341,8 @@ describe("session fields", () => {
     ["no person before sign-in", { auth: "loading", userId: "me" }, { me: null }],
     ["the terms prompt only while loading", { auth: "loading", consent: { busy: true, error: null } }, { consent: { busy: true, error: null } }],
     ["no terms prompt once signed in", { consent: { busy: false, error: null } }, { consent: null }],
-    ["no onboarding once signed in", { onboarding: { step: "name", draft: {}, busy: false, error: null } }, { onboarding: null }],
-    ["onboarding while signed out", { auth: "signed_out", onboarding: { step: "welcome", draft: {}, busy: false, error: null } }, { onboarding: { step: "welcome", draft: {}, busy: false, error: null } }],
+    ["no onboarding once signed in", { onboarding: { step: "name", draft, busy: false, error: null } }, { onboarding: null }],
+    ["onboarding while signed out", { auth: "signed_out", onboarding: { step: "welcome", draft, busy: false, error: null } }, { onboarding: { step: "welcome", draft, busy: false, error: null } }],
     ["busy while any command runs", { busyCount: 2 }, { busy: true }],
     ["the room's theme from the profile", {}, { room: { id: "r-1", name: "Studio", seatCount: 6, theme: "tatami" } }],
   ])("%s", (_name, overrides, expected) => {
