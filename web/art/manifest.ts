@@ -7,6 +7,8 @@ import { presetClassic, AVATAR_COUNT } from "../src/shared/looks/lookData.ts";
 import { emptyDeskSvg, figureFromBuilder, figureFromClassic, headSvg, spriteSvg, HEAD_SIZE, SPRITE_H, SPRITE_W, type FigurePose } from "./figure.ts";
 import { PET_FRAMES, petBoxSvg, petFrameNames, type PetKind } from "./pets.ts";
 import { BALL_SIZE, LAMP_H, LAMP_W, focusLampCutoutSvg, focusLampSvg, paperBallSvg } from "./props.ts";
+import { builtInCatalogue } from "../src/MainWindow/decor/builtInCatalogue.ts";
+import { decorSvg } from "./decor.ts";
 import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, WIDE_WALL_LINE, roomSvg } from "./rooms.ts";
 
 export type Format = "png" | "jpg" | "webp";
@@ -106,4 +108,11 @@ export function builderPictures(look: BuilderLook): Picture[] {
   for (const [pose, drawn] of Object.entries(BUILDER_POSES))
     out.push(picture(`sprites/char-${key}-${pose}.webp`, { svg: spriteSvg(figure, drawn), width: SPRITE_W, height: SPRITE_H }));
   return out;
+}
+
+/** The decor catalogue's item pictures, by their paths in the "decor" bucket. */
+export function decorPictures(): Picture[] {
+  return builtInCatalogue().items.map((item) =>
+    picture(`items/${item.key}.webp`, { svg: decorSvg(item), width: item.widthPx, height: item.heightPx }),
+  );
 }
