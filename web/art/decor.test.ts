@@ -8,21 +8,7 @@ import { parseCatalogue } from "../src/MainWindow/decor/catalogue.ts";
 import { writeDecorBucket } from "./decorBucket.ts";
 import { decorPictures } from "./manifest.ts";
 import { rasterise } from "./render.ts";
-
-/** Width and height of a picture and the box of its visible pixels (right and bottom exclusive). */
-async function measure(bytes: Buffer) {
-  const { data, info } = await sharp(bytes).ensureAlpha().raw().toBuffer({ resolveWithObject: true });
-  let [l, t, r, b] = [info.width, info.height, 0, 0];
-  for (let y = 0; y < info.height; y++)
-    for (let x = 0; x < info.width; x++)
-      if (data[(y * info.width + x) * info.channels + 3]! > 8) {
-        l = Math.min(l, x);
-        t = Math.min(t, y);
-        r = Math.max(r, x + 1);
-        b = Math.max(b, y + 1);
-      }
-  return { width: info.width, height: info.height, box: [l, t, r, b] as const };
-}
+import { visibleBox } from "./visibleBox.ts";
 
 describe("decor pictures", () => {
   const items = new Map(builtInCatalogue().items.map((i) => [`items/${i.key}.webp`, i]));
@@ -33,7 +19,9 @@ describe("decor pictures", () => {
 
   it.each(decorPictures().map((p) => [p.name, p] as const))("%s stands on the floor and fills its picture", async (name, picture) => {
     const item = items.get(name)!;
-    const { width, height, box } = await measure(await rasterise(picture.drawing, "png"));
+    // Faint anti-aliasing does not count as standing on the floor.
+    const { size, box } = await visibleBox(await rasterise(picture.drawing, "png"), 8);
+    const [width, height] = size;
     expect([width, height]).toEqual([item.widthPx, item.heightPx]);
     const [l, t, r, b] = box;
     // The picture's bottom edge is where the item meets the floor.

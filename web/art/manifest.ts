@@ -4,12 +4,13 @@
 import type { BuilderLook } from "../src/shared/snapshot.ts";
 import { builderKey } from "../src/shared/looks/builderLook.ts";
 import { presetClassic, AVATAR_COUNT } from "../src/shared/looks/lookData.ts";
+import { builtInCatalogue } from "../src/MainWindow/decor/builtInCatalogue.ts";
+import { STAGE_THEMES } from "../src/MainWindow/stage/stageThemes.ts";
 import { emptyDeskSvg, figureFromBuilder, figureFromClassic, headSvg, spriteSvg, HEAD_SIZE, SPRITE_H, SPRITE_W, type FigurePose } from "./figure.ts";
 import { PET_FRAMES, petBoxSvg, petFrameNames, type PetKind } from "./pets.ts";
 import { BALL_SIZE, LAMP_H, LAMP_W, focusLampCutoutSvg, focusLampSvg, paperBallSvg } from "./props.ts";
-import { builtInCatalogue } from "../src/MainWindow/decor/builtInCatalogue.ts";
+import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, roomSvg } from "./rooms.ts";
 import { decorSvg } from "./decor.ts";
-import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, WIDE_WALL_LINE, roomSvg } from "./rooms.ts";
 
 export type Format = "png" | "jpg" | "webp";
 
@@ -77,7 +78,7 @@ export function builtInPictures(): Picture[] {
     out.push(picture(theme === "greenhouse" ? "room-greenhouse-workroom.png" : `room-${theme}.jpg`, full));
     out.push(picture(`${theme}.jpg`, { svg: background, ...THUMB }));
     out.push(picture(`room-${theme}.webp`, { svg: background, ...CARD_ROOM }));
-    out.push(picture(`room-${theme}-wide.jpg`, { svg: roomSvg(theme, WIDE_WALL_LINE[theme]), width: ROOM_W, height: ROOM_H }));
+    out.push(picture(`room-${theme}-wide.jpg`, { svg: roomSvg(theme, STAGE_THEMES[theme].wallY), width: ROOM_W, height: ROOM_H }));
   }
   out.push(
     picture("focus-lamp.png", { svg: focusLampSvg(), width: LAMP_W, height: LAMP_H }),

@@ -1,7 +1,6 @@
 // The rooms: one scene per theme, drawn so the back wall meets the floor at
-// the height the stage geometry expects for each picture.
-
-import { STAGE_THEMES } from "../src/MainWindow/stage/stageThemes.ts";
+// the height the stage geometry expects for each picture. The stage's wide
+// pictures take their wall lines from the stage's own theme table.
 
 export const ROOM_W = 1536;
 export const ROOM_H = 1024;
@@ -11,9 +10,6 @@ export const THEMES = [
   "space_deck", "sky_cafe", "nyc_highrise", "spell_hall", "fleet_deck",
 ] as const;
 export type Theme = (typeof THEMES)[number];
-
-/** Wall lines of the stage's wide pictures ("room-<theme>-wide.jpg"), the stage's own table. */
-export const WIDE_WALL_LINE: Record<Theme, number> = Object.fromEntries(THEMES.map((t) => [t, STAGE_THEMES[t].wallY])) as Record<Theme, number>;
 
 /** Wall lines of the room backgrounds ("room-<theme>.jpg", the greenhouse's workroom picture). */
 export const BACKGROUND_WALL_LINE: Record<Theme, number> = {

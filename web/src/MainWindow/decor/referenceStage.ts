@@ -5,6 +5,7 @@
 
 import {
   BOTTOM_MARGIN,
+  MOST_DESKS,
   PLATE_GAP,
   PLATE_H,
   clampCount,
@@ -54,7 +55,7 @@ export interface DeskArea {
 const hundredths = (v: number) => Math.round(v * 100) / 100;
 
 export function deskAreas(desks: number): DeskArea[] {
-  const n = clampCount(desks, 0, 10);
+  const n = clampCount(desks, 0, MOST_DESKS);
   if (n === 0) return [];
   return placeDesks(REFERENCE_FLOOR, deskRowPlan(n), referenceSpriteWidth(n)).map(({ plate, bubble }) => ({
     x0: hundredths(plate.x),

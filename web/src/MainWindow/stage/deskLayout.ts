@@ -45,11 +45,13 @@ export interface Box {
 }
 
 export interface PlacedDesk {
+  /** 0 for the back row, 1 for the front row. */
   row: number;
   depth: number;
   sprite: Box;
   plate: Box;
   bubble: Box;
+  /** Drawing order: 1 + depth in hundredths. */
   z: number;
 }
 

@@ -18,6 +18,7 @@ import {
   widthClassPlan,
   type Box,
   type DeskFloor,
+  type PlacedDesk,
 } from "./deskLayout";
 import { DEFAULT_FLOOR, stageThemeOf, wideArtFile, type FloorSpans } from "./stageThemes";
 
@@ -58,16 +59,9 @@ export interface StageGeometry {
   floor: FloorSpans;
 }
 
-export interface DeskSlot {
+/** A desk of the room: its row (0 back, 1 front), depth, boxes and drawing order, and whether it is the user's. */
+export interface DeskSlot extends PlacedDesk {
   isMe: boolean;
-  /** 0 for the back row, 1 for the front row. */
-  row: number;
-  depth: number;
-  sprite: Box;
-  plate: Box;
-  bubble: Box;
-  /** Drawing order. */
-  z: number;
 }
 
 /**
