@@ -1,7 +1,7 @@
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import WebSocket from "ws";
 import { startBackend, type RunningBackend, type StartOptions } from "../src/server.js";
-import type { Fixture } from "../src/store/seed.js";
+import type { Fixture } from "../src/db/fixture.js";
 
 export type Memory = { getItem(k: string): string | null; setItem(k: string, v: string): void; removeItem(k: string): void; map: Map<string, string> };
 
