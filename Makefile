@@ -40,6 +40,7 @@ test-web: deps
 
 test-backend: deps
 	@if [ -f local-backend/package.json ]; then cd local-backend && npm test; fi
+	@if [ -f local-backend/package.json ]; then scripts/with-postgres -- bash -c "cd local-backend && npx vitest run"; fi
 
 test-desktop: build
 	scripts/with-desktop -- node --test --test-concurrency=1 $(filter-out tests/desktop/tray.test.mjs,$(wildcard tests/desktop/*.test.mjs))

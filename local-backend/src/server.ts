@@ -70,9 +70,7 @@ async function openOnServer(url: string, fresh: boolean, seedName: string, clock
   await admin.connect();
   await admin.query(`create database ${name}`);
   await admin.end();
-  const target = new URL(url);
-  target.pathname = `/${name}`;
-  const db = openServer(target.toString());
+  const db = openServer(url.replace(/^(postgres(?:ql)?:\/\/[^/]*\/)[^?]*/, `$1${name}`));
   await migrate(db);
   await seed(db, seedName, clock.iso());
   const drop = async () => {

@@ -18,6 +18,7 @@ declare
   t jsonb;
   tok text;
 begin
+  if position('@' in p_body) = 0 then return; end if;
   select coalesce(jsonb_agg(jsonb_build_object('user_id', user_id, 'token', lower(token))), '[]') into v_tokens from (
     select m.user_id, '@' || p.name || case when row_number() over w = 1 then '' else (row_number() over w)::text end as token
     from public.room_members m join public.profiles p on p.id = m.user_id

@@ -35,16 +35,25 @@ export async function openPglite(dataDir?: Blob): Promise<{ db: Database; pglite
     queue = run.catch(() => undefined);
     return run;
   };
+  const sql: Sql = {
+    query: async (text, params) => (await pglite.query(text, params)).rows as never,
+    exec: async (text) => void (await pglite.exec(text)),
+  };
+  // The queue already gives a transaction the one connection to itself, so
+  // it is opened and closed directly rather than through another lock.
   const db: Database = {
     transaction: (work) =>
-      serial(() =>
-        pglite.transaction(async (tx) =>
-          work({
-            query: async (text, params) => (await tx.query(text, params)).rows as never,
-            exec: async (text) => void (await tx.exec(text)),
-          }),
-        ),
-      ),
+      serial(async () => {
+        await pglite.exec("begin");
+        try {
+          const result = await work(sql);
+          await pglite.exec("commit");
+          return result;
+        } catch (e) {
+          await pglite.exec("rollback");
+          throw e;
+        }
+      }),
     listen: async (channel, onPayload) => void (await pglite.listen(channel, onPayload)),
     close: () => serial(() => pglite.close()),
   };

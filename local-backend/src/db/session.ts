@@ -18,11 +18,14 @@ export function runner(db: Database, clock: Clock, siteUrl: () => string): Runne
   return {
     asCaller: (caller, work) =>
       db.transaction(async (sql) => {
-        await setClock(sql, clock.iso(), siteUrl());
-        await sql.query("select set_config('request.jwt.claims', $1, true), set_config('role', $2, true)", [
-          JSON.stringify(caller.claims),
-          caller.role,
-        ]);
+        // The subject and role also go in as single claims, as PostgREST sets
+        // them: auth.uid() then reads one setting instead of parsing the token.
+        await sql.query(
+          `select set_config('app.now', $1, true), set_config('app.site_url', $2, true), set_config('TimeZone', 'UTC', true),
+                  set_config('request.jwt.claims', $3, true), set_config('request.jwt.claim.sub', $4, true),
+                  set_config('request.jwt.claim.role', $5, true), set_config('role', $5, true)`,
+          [clock.iso(), siteUrl(), JSON.stringify(caller.claims), caller.userId ?? "", caller.role],
+        );
         return work(sql);
       }),
     asOwner: (work) =>
