@@ -1,14 +1,13 @@
 import { randomBytes } from "node:crypto";
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 import type { AddressInfo } from "node:net";
-import pg from "pg";
 import { handleAuth } from "./auth/routes.js";
 import { AuthState } from "./auth/users.js";
 import { Clock } from "./clock.js";
 import type { Backend } from "./context.js";
 import { handleControl } from "./control.js";
 import { readCatalog } from "./db/catalog.js";
-import { openPglite, openServer, type Database } from "./db/database.js";
+import { createDatabase, openPglite, openServer, type Database } from "./db/database.js";
 import { applyFixture, type Fixture } from "./db/fixture.js";
 import { runner } from "./db/session.js";
 import { migrate, readyDataDir, seed, seedFile } from "./db/setup.js";
@@ -47,39 +46,30 @@ export type RunningBackend = {
   stop: () => Promise<void>;
 };
 
-type Opened = { db: Database; seeded: boolean; drop?: () => Promise<void> };
+type Opened = { db: Database; drop?: () => Promise<void> };
 
 /** The embedded database, from the seed's ready data directory brought up to the clock's time. */
 async function openEmbedded(seedName: string, clock: Clock): Promise<Opened> {
   const { db } = await openPglite(await readyDataDir(seedName));
   await db.transaction((sql) => sql.query("select local_backend.rebase($1)", [clock.iso()]));
-  return { db, seeded: true };
+  return { db };
 }
 
 async function openOnServer(url: string, fresh: boolean, seedName: string, clock: Clock): Promise<Opened> {
   if (!fresh) {
     const db = openServer(url);
     const [row] = await db.transaction((sql) => sql.query<{ migrated: boolean }>("select to_regclass('supabase_migrations.schema_migrations') is not null as migrated"));
-    if (row!.migrated) return { db, seeded: true };
+    if (row!.migrated) return { db };
     await migrate(db);
     await seed(db, seedName, clock.iso());
-    return { db, seeded: true };
+    return { db };
   }
-  const name = `rdz_${randomBytes(6).toString("hex")}`;
-  const admin = new pg.Client({ connectionString: url });
-  await admin.connect();
-  await admin.query(`create database ${name}`);
-  await admin.end();
-  const db = openServer(url.replace(/^(postgres(?:ql)?:\/\/[^/]*\/)[^?]*/, `$1${name}`));
+  const made = await createDatabase(url, `rdz_${randomBytes(6).toString("hex")}`);
+  const db = openServer(made.url);
   await migrate(db);
   await seed(db, seedName, clock.iso());
-  const drop = async () => {
-    const c = new pg.Client({ connectionString: url });
-    await c.connect();
-    await c.query(`drop database if exists ${name} with (force)`);
-    await c.end();
-  };
-  return { db, seeded: true, drop };
+  const drop = made.drop;
+  return { db, drop };
 }
 
 export async function createBackend(opts: StartOptions = {}): Promise<{ backend: Backend; drop?: () => Promise<void> }> {

@@ -1,6 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import pg from "pg";
-import { openPglite, openServer, type Database } from "../src/db/database.js";
+import { createDatabase, openPglite, openServer, type Database } from "../src/db/database.js";
 import { migrate, migrationFiles } from "../src/db/setup.js";
 import { TEST_DATABASE_URL } from "./helpers.js";
 
@@ -16,19 +15,9 @@ beforeAll(async () => {
     db = (await openPglite()).db;
     return;
   }
-  const name = `rdz_migrations_${process.pid}`;
-  const admin = new pg.Client({ connectionString: TEST_DATABASE_URL });
-  await admin.connect();
-  await admin.query(`drop database if exists ${name}`);
-  await admin.query(`create database ${name}`);
-  await admin.end();
-  db = openServer(TEST_DATABASE_URL.replace(/^(postgres(?:ql)?:\/\/[^/]*\/)[^?]*/, `$1${name}`));
-  drop = async () => {
-    const c = new pg.Client({ connectionString: TEST_DATABASE_URL });
-    await c.connect();
-    await c.query(`drop database if exists ${name} with (force)`);
-    await c.end();
-  };
+  const made = await createDatabase(TEST_DATABASE_URL, `rdz_migrations_${process.pid}`);
+  db = openServer(made.url);
+  drop = made.drop;
 }, 60_000);
 
 afterAll(async () => {

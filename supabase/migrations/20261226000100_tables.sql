@@ -7,9 +7,10 @@ create schema app;
 grant usage on schema app to anon, authenticated, service_role;
 
 -- The one clock of the database. Tests of the local backend move it through
--- the `app.now` setting; anywhere else it is the transaction's time.
+-- the `app.now` setting; anywhere else it is the transaction's time. To the
+-- millisecond, as the app's own clock reads times.
 create function app.now() returns timestamptz language sql stable set search_path = '' as $$
-  select coalesce(nullif(current_setting('app.now', true), '')::timestamptz, now())
+  select date_trunc('milliseconds', coalesce(nullif(current_setting('app.now', true), '')::timestamptz, now()))
 $$;
 
 create table public.rooms (

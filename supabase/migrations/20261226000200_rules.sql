@@ -81,6 +81,19 @@ begin
   return out;
 end $$;
 
+-- Time arguments come as ISO texts; one that is not a time is bad input.
+create function app.time_arg(p_value text, p_name text, p_optional boolean default false) returns timestamptz
+language plpgsql stable set search_path = '' as $$
+begin
+  if p_value is null then
+    if p_optional then return null; end if;
+    raise exception 'invalid_input' using detail = p_name || ' must be a time';
+  end if;
+  return p_value::timestamptz;
+exception when invalid_datetime_format or datetime_field_overflow or invalid_parameter_value then
+  raise exception 'invalid_input' using detail = p_name || ' must be a time';
+end $$;
+
 create function app.is_time_zone(p_zone text) returns boolean language plpgsql stable set search_path = '' as $$
 begin
   if p_zone is null or btrim(p_zone) = '' then return false; end if;

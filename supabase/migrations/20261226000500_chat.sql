@@ -375,15 +375,17 @@ begin
 end $$;
 
 -- The newest 50 replies before a (time, id) cursor, oldest first.
-create function public.get_status_replies(p_post_id uuid, p_before timestamptz default null, p_before_id uuid default null)
+create function public.get_status_replies(p_post_id uuid, p_before text default null, p_before_id uuid default null)
 returns jsonb language plpgsql security definer set search_path = public, app, pg_temp as $$
-declare p status_posts := app.visible_post(p_post_id, app.uid());
+declare
+  p status_posts := app.visible_post(p_post_id, app.uid());
+  v_before timestamptz := app.time_arg(p_before, 'p_before', true);
 begin
   return coalesce((select jsonb_agg(jsonb_build_object('id', x.id, 'author_id', x.author_id, 'kind', 'chat', 'system_event', null,
         'body', x.body, 'created_at', x.created_at) order by x.created_at, x.id)
     from (select * from status_replies r where r.post_id = p.id
-            and (p_before is null or r.created_at < p_before
-                 or (r.created_at = p_before and p_before_id is not null and r.id::text < p_before_id::text))
+            and (v_before is null or r.created_at < v_before
+                 or (r.created_at = v_before and p_before_id is not null and r.id::text < p_before_id::text))
           order by r.created_at desc, r.id desc limit 50) x), '[]'::jsonb);
 end $$;
 
@@ -401,15 +403,13 @@ end $$;
 
 -- A read mark in the future would hide replies not written yet, so it is
 -- held at the server's time.
-create function public.mark_status_replies_read(p_post_id uuid, p_seen_at timestamptz) returns void
+create function public.mark_status_replies_read(p_post_id uuid, p_seen_at text) returns void
 language plpgsql security definer set search_path = public, app, pg_temp as $$
 declare
   v_me uuid := app.uid();
   p status_posts := app.visible_post(p_post_id, v_me);
-  v_at timestamptz;
+  v_at timestamptz := least(app.time_arg(p_seen_at, 'p_seen_at'), app.now());
 begin
-  if p_seen_at is null then raise exception 'invalid_input' using detail = 'p_seen_at must be a time'; end if;
-  v_at := least(p_seen_at, app.now());
   insert into status_reads (post_id, user_id, seen_at) values (p.id, v_me, v_at)
   on conflict (post_id, user_id) do update set seen_at = greatest(status_reads.seen_at, excluded.seen_at);
 end $$;

@@ -229,11 +229,15 @@ begin
       and i.user_id in (select user_id from room_members where room_id = r.id)), '[]'::jsonb);
 end $$;
 
-create function public.tasks_week(p_week_start date) returns jsonb language plpgsql security definer set search_path = public, app, pg_temp as $$
+create function public.tasks_week(p_week_start text) returns jsonb language plpgsql security definer set search_path = public, app, pg_temp as $$
 declare
   v_me uuid := app.uid();
-  v_start date := app.week_start(coalesce(p_week_start, app.today(v_me)));
+  v_start date;
 begin
+  if p_week_start is not null and p_week_start !~ '^\d{4}-\d{2}-\d{2}$' then
+    raise exception 'invalid_input' using detail = 'p_week_start must be a date';
+  end if;
+  v_start := app.week_start(coalesce(p_week_start::date, app.today(v_me)));
   return coalesce((select jsonb_agg(jsonb_build_object('id', i.id, 'text', i.text, 'day', i.day, 'done_at', i.done_at, 'cheers', i.cheers)
         order by i.done_at, i.id)
     from today_items i where i.user_id = v_me and i.state = 'done' and i.day >= v_start and i.day < v_start + 7), '[]'::jsonb);

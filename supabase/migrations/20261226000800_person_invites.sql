@@ -2,14 +2,6 @@
 -- token is the only secret; a preview shows what the sender chose to share
 -- and nothing else.
 
-create function app.time_arg(p_value text, p_name text) returns timestamptz language plpgsql stable set search_path = '' as $$
-begin
-  if p_value is null then raise exception 'invalid_input' using detail = p_name || ' must be a time'; end if;
-  return p_value::timestamptz;
-exception when invalid_datetime_format or datetime_field_overflow or invalid_parameter_value then
-  raise exception 'invalid_input' using detail = p_name || ' must be a time';
-end $$;
-
 -- A list of at most 20 {starts_at, ends_at} ranges, each ending after it starts.
 create function app.ranges_arg(p_value jsonb, p_name text) returns table (starts_at timestamptz, ends_at timestamptz, n int)
 language plpgsql stable set search_path = '' as $$

@@ -21,7 +21,8 @@ describe("update-required gate", () => {
     const dialog = await screen.findByRole("alertdialog");
     expect(rpc).toHaveBeenCalledWith("app_requirement", { p_platform: "desktop", p_version: "0.1.7" });
     const primary = screen.getByRole("button", { name: "Install and restart" });
-    expect(document.activeElement).toBe(primary);
+    // The dialog takes focus once it has painted, which a busy machine may take a moment to do.
+    await waitFor(() => expect(document.activeElement).toBe(primary));
     fireEvent.keyDown(document, { key: "Escape" });
     fireEvent.keyDown(document, { key: "Esc" });
     expect(behind).not.toHaveBeenCalled();
