@@ -74,6 +74,7 @@ export async function seed(db: Database, name: string, nowIso: string): Promise<
     await setClock(sql, nowIso);
     if (name !== "none") await sql.exec(readFileSync(seedFile(name), "utf8"));
     await sql.query("insert into local_backend.seed_state (seed, seeded_at) values ($1, $2)", [name, nowIso]);
+    await sql.query("select local_backend.plan_rebase()");
   });
 }
 
