@@ -14,18 +14,25 @@ export type Runner = {
   asOwner<T>(work: (sql: Sql) => Promise<T>): Promise<T>;
 };
 
+/**
+ * Makes the rest of the transaction the caller's. The subject and role also
+ * go in as single claims, as PostgREST sets them: auth.uid() then reads one
+ * setting instead of parsing the token.
+ */
+export async function becomeCaller(sql: Sql, caller: Caller, context: { now: string; siteUrl: string; topic?: string }): Promise<void> {
+  await sql.query(
+    `select set_config('app.now', $1, true), set_config('app.site_url', $2, true), set_config('TimeZone', 'UTC', true),
+            set_config('realtime.topic', $3, true), set_config('request.jwt.claims', $4, true),
+            set_config('request.jwt.claim.sub', $5, true), set_config('request.jwt.claim.role', $6, true), set_config('role', $6, true)`,
+    [context.now, context.siteUrl, context.topic ?? "", JSON.stringify(caller.claims), caller.userId ?? "", caller.role],
+  );
+}
+
 export function runner(db: Database, clock: Clock, siteUrl: () => string): Runner {
   return {
     asCaller: (caller, work) =>
       db.transaction(async (sql) => {
-        // The subject and role also go in as single claims, as PostgREST sets
-        // them: auth.uid() then reads one setting instead of parsing the token.
-        await sql.query(
-          `select set_config('app.now', $1, true), set_config('app.site_url', $2, true), set_config('TimeZone', 'UTC', true),
-                  set_config('request.jwt.claims', $3, true), set_config('request.jwt.claim.sub', $4, true),
-                  set_config('request.jwt.claim.role', $5, true), set_config('role', $5, true)`,
-          [clock.iso(), siteUrl(), JSON.stringify(caller.claims), caller.userId ?? "", caller.role],
-        );
+        await becomeCaller(sql, caller, { now: clock.iso(), siteUrl: siteUrl() });
         return work(sql);
       }),
     asOwner: (work) =>

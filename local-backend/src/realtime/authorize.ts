@@ -1,6 +1,6 @@
 import type { Clock } from "../clock.js";
 import { isDbError, type Database } from "../db/database.js";
-import { setClock } from "../db/setup.js";
+import { becomeCaller } from "../db/session.js";
 import type { Caller } from "../keys.js";
 
 // Private channels are authorised the way the hosted service does it: with
@@ -26,7 +26,7 @@ export async function authorize(
 ): Promise<{ read: boolean; write: boolean }> {
   try {
     await db.transaction(async (sql) => {
-      await setClock(sql, clock.iso());
+      const context = { now: clock.iso(), siteUrl: "", topic };
       let read = false;
       let write = false;
       if (ask.read) {
@@ -34,11 +34,11 @@ export async function authorize(
           "insert into realtime.messages (topic, extension, private) values ($1, 'broadcast', true) returning id",
           [topic],
         );
-        await becomeCaller(sql, caller, topic);
+        await becomeCaller(sql, caller, context);
         read = (await sql.query("select 1 from realtime.messages where id = $1", [probe!.id])).length > 0;
       }
       if (ask.write) {
-        if (!ask.read) await becomeCaller(sql, caller, topic);
+        if (!ask.read) await becomeCaller(sql, caller, context);
         await sql.exec("savepoint write_probe");
         try {
           await sql.query("insert into realtime.messages (topic, extension, event, payload, private) values ($1, $2, $3, $4::jsonb, true)", [
@@ -61,12 +61,4 @@ export async function authorize(
     throw e;
   }
   return { read: false, write: false };
-}
-
-async function becomeCaller(sql: { query: (t: string, p?: unknown[]) => Promise<unknown[]> }, caller: Caller, topic: string): Promise<void> {
-  await sql.query("select set_config('request.jwt.claims', $1, true), set_config('realtime.topic', $2, true), set_config('role', $3, true)", [
-    JSON.stringify(caller.claims),
-    topic,
-    caller.role,
-  ]);
 }
