@@ -1,7 +1,8 @@
-// The local backend's seeded start-up, as every test starts it: from
-// spawning `node dist/main.js --seed demo` to its ready line (the embedded
-// database loaded from the seed's ready data directory and brought up to the
-// clock). Median of several starts; prints one JSON line last.
+// The local backend's seeded start-up, the two ways tests start it: a process
+// (`node dist/main.js --seed demo`, spawn to its ready line) and in the test's
+// own process (startBackend, call to listening). Either loads the embedded
+// database from the seed's ready data directory and brings it up to the
+// clock. Medians of several starts; prints one JSON line last.
 //   node bench/backend-boot.bench.mjs [runs]
 import { spawn, execFileSync } from "node:child_process";
 import path from "node:path";
@@ -32,9 +33,23 @@ function bootOnce() {
   });
 }
 
-const times = [];
-for (let i = 0; i < runs; i++) times.push(await bootOnce());
-times.sort((a, b) => a - b);
-const median = times[Math.floor(times.length / 2)];
-console.log(`backend-boot: median ${median.toFixed(0)} ms over ${runs} starts (min ${times[0].toFixed(0)}, max ${times.at(-1).toFixed(0)})`);
-console.log(JSON.stringify({ medianMs: median, runs }));
+async function inProcessOnce() {
+  const { startBackend } = await import(path.join(dir, "dist/server.js"));
+  const t0 = performance.now();
+  const running = await startBackend({ port: 0, testMode: true, seed: "demo", log: () => {} });
+  const ms = performance.now() - t0;
+  await running.stop();
+  return ms;
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const spawned = [];
+const inProcess = [];
+for (let i = 0; i < runs; i++) {
+  spawned.push(await bootOnce());
+  inProcess.push(await inProcessOnce());
+}
+const medianMs = median(spawned);
+const inProcessMs = median(inProcess);
+console.log(`backend-boot: process ${medianMs.toFixed(0)} ms, in-process ${inProcessMs.toFixed(0)} ms (medians of ${runs} starts)`);
+console.log(JSON.stringify({ medianMs, inProcessMs, runs }));

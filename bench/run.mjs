@@ -365,7 +365,8 @@ async function main() {
   row(`bus: … and next frame painted, p95`, quantile(painted, 0.95), " ms", { target: "≤ 80 ms", meets: below(80), digits: 2 });
   row("publish: build snapshot (10 buddies, 200 lines)", publish.buildMs, " ms", { digits: 3 });
   row(`publish: build + JSON text (${(publish.bytes / 1024).toFixed(0)} KiB)`, publish.publishMs, " ms", { digits: 3 });
-  row(`backend: seeded start-up, spawn → ready (median of ${boot.runs})`, boot.medianMs, " ms", { target: "≤ 1000 ms", meets: below(1000), digits: 0 });
+  row(`backend: seeded start-up, process spawn → ready (median of ${boot.runs})`, boot.medianMs, " ms", { target: "≤ 1000 ms", meets: below(1000), digits: 0 });
+  row(`backend: seeded start-up, in the test's process`, boot.inProcessMs, " ms", { target: "≤ 1000 ms", meets: below(1000), digits: 0 });
   for (const c of layout) row(`layout: ${c.name}`, c.ms, " ms", { target: "≤ 0.2 ms", meets: below(0.2), digits: 4 });
   for (const [label, w] of Object.entries(bundle.windows)) {
     const limited = label !== "main";

@@ -54,7 +54,6 @@ const presenceTopic = (ch: Channel) => `${ch.isPrivate ? "private" : "public"}:$
 
 type PresenceEntry = { ref: string; meta: Record<string, unknown>; channel: Channel };
 
-
 export class RealtimeHub {
   private readonly wss = new WebSocketServer({ noServer: true, maxPayload: 1024 * 1024 });
   private readonly conns = new Set<Conn>();
