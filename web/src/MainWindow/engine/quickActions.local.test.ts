@@ -39,15 +39,19 @@ async function signedIn(email: string): Promise<SupabaseClient> {
   return client;
 }
 
-/** Engines run on the backend's clock, which the sign-ins moved ahead. */
-function engineFor(client: SupabaseClient, threads: ThreadsApi, offsetMs: number): AppEngine {
+/**
+ * Engines run on the backend's clock, which the sign-ins moved ahead, each in
+ * its person's own zone: an engine saves its zone to the profile, and another
+ * zone's day would not be the day the demo's check-ins were made for.
+ */
+function engineFor(client: SupabaseClient, threads: ThreadsApi, offsetMs: number, zone = "Europe/Berlin"): AppEngine {
   const backend = createBackendFacade({ client, clearStoredSession: async () => {}, readers: facadeReaders });
   return new AppEngine({
     backend,
     threads,
     shell: { setTrayTitle: async () => {}, showMain: async () => {} },
     now: () => Date.now() + offsetMs,
-    timeZone: () => "Europe/Berlin",
+    timeZone: () => zone,
     lookStore: { read: () => null, write: () => {} },
   });
 }
@@ -69,7 +73,7 @@ describe("quick replies and play between two engines", () => {
     const offset = (await moveClock(0)) - Date.now();
     const mayaThreads = createThreadsApi(mayaClient);
     const dana = engineFor(danaClient, createThreadsApi(danaClient), offset);
-    const maya = engineFor(mayaClient, mayaThreads, offset);
+    const maya = engineFor(mayaClient, mayaThreads, offset, "Europe/London");
     try {
       await Promise.all([dana.start(), maya.start()]);
       await until(() => dana.getSnapshot().connection === "SUBSCRIBED" && maya.getSnapshot().connection === "SUBSCRIBED", "both channels");
