@@ -16,7 +16,9 @@ create table local_backend.seed_state (
 create table local_backend.rebase_plan (statement text not null);
 
 create function local_backend.plan_rebase() returns void language plpgsql as $$
-declare c record;
+declare
+  c record;
+  v_rows boolean;
 begin
   delete from local_backend.rebase_plan;
   for c in
@@ -27,6 +29,9 @@ begin
       and col.data_type = 'timestamp with time zone' and col.is_generated = 'NEVER'
     group by col.table_schema, col.table_name
   loop
+    -- A table the seed left empty stays empty until the backend runs.
+    execute format('select exists (select 1 from %I.%I)', c.table_schema, c.table_name) into v_rows;
+    continue when not v_rows;
     insert into local_backend.rebase_plan values (format('update %I.%I set %s', c.table_schema, c.table_name, c.sets));
   end loop;
   for c in
@@ -35,6 +40,8 @@ begin
       and exists (select 1 from information_schema.columns u
                   where u.table_schema = 'public' and u.table_name = col.table_name and u.column_name = 'user_id')
   loop
+    execute format('select exists (select 1 from public.%I)', c.table_name) into v_rows;
+    continue when not v_rows;
     insert into local_backend.rebase_plan values (format(
       'update public.%1$I t set %2$I = t.%2$I + (($2 at time zone z.zone)::date - ($3 at time zone z.zone)::date) '
       'from (select p.id, coalesce(p.time_zone, ''UTC'') as zone from public.profiles p) z where z.id = t.user_id',

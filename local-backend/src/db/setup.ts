@@ -1,5 +1,5 @@
 import { createHash, randomBytes } from "node:crypto";
-import { existsSync, mkdirSync, readdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, openAsBlob, readdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { PACKAGE_ROOT } from "../settings.js";
 import { openPglite, type Database, type Sql } from "./database.js";
@@ -99,7 +99,7 @@ export async function readyDataDir(name: string): Promise<Blob> {
   const tar = join(DATA_DIR, `${name}.tar`);
   const stampFile = join(DATA_DIR, `${name}.stamp`);
   if (existsSync(tar) && existsSync(stampFile) && readFileSync(stampFile, "utf8") === stamp) {
-    return new Blob([readFileSync(tar)]);
+    return openAsBlob(tar);
   }
   const { db, pglite } = await openPglite();
   try {
