@@ -55,9 +55,9 @@ async function openEmbedded(seedName: string, clock: Clock): Promise<Opened> {
   return { db };
 }
 
-async function openOnServer(url: string, fresh: boolean, seedName: string, clock: Clock): Promise<Opened> {
+async function openOnServer(url: string, fresh: boolean, seedName: string, clock: Clock, log: (line: string) => void): Promise<Opened> {
   if (!fresh) {
-    const db = openServer(url);
+    const db = openServer(url, log);
     const [row] = await db.transaction((sql) => sql.query<{ migrated: boolean }>("select to_regclass('supabase_migrations.schema_migrations') is not null as migrated"));
     if (row!.migrated) return { db };
     await migrate(db);
@@ -65,7 +65,7 @@ async function openOnServer(url: string, fresh: boolean, seedName: string, clock
     return { db };
   }
   const made = await createDatabase(url, `rdz_${randomBytes(6).toString("hex")}`);
-  const db = openServer(made.url);
+  const db = openServer(made.url, log);
   await migrate(db);
   await seed(db, seedName, clock.iso());
   const drop = made.drop;
@@ -77,11 +77,13 @@ export async function createBackend(opts: StartOptions = {}): Promise<{ backend:
   const clock = new Clock();
   const seedName = typeof opts.seed === "string" ? opts.seed : "none";
   if (typeof opts.seed === "string") seedFile(opts.seed);
-  const opened = opts.database ? await openOnServer(opts.database.url, opts.database.fresh === true, seedName, clock) : await openEmbedded(seedName, clock);
+  const log = opts.log ?? ((line: string) => process.stdout.write(`${line}\n`));
+  const opened = opts.database
+    ? await openOnServer(opts.database.url, opts.database.fresh === true, seedName, clock, log)
+    : await openEmbedded(seedName, clock);
   const sql = runner(opened.db, clock, () => settings.siteUrl);
   const catalog = await sql.asOwner(readCatalog);
   const keys = new Keys(settings, clock);
-  const log = opts.log ?? ((line: string) => process.stdout.write(`${line}\n`));
   const realtime = new RealtimeHub(keys, clock, opened.db, sql, () => catalog, log);
   const backend: Backend = {
     settings,

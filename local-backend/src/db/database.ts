@@ -60,9 +60,13 @@ export async function openPglite(dataDir?: Blob): Promise<{ db: Database; pglite
   return { db, pglite };
 }
 
-export function openServer(connectionString: string): Database {
+export function openServer(connectionString: string, log: (line: string) => void = () => {}): Database {
   const pool = new pg.Pool({ connectionString, max: 8 });
+  // An idle connection the server ends (a restart, a dropped database) is
+  // only taken out of the pool; the next transaction opens a new one.
+  pool.on("error", () => {});
   const listeners: pg.Client[] = [];
+  let closed = false;
   return {
     async transaction(work) {
       const client = await pool.connect();
@@ -83,6 +87,9 @@ export function openServer(connectionString: string): Database {
     },
     async listen(channel, onPayload) {
       const client = new pg.Client({ connectionString });
+      client.on("error", (e) => {
+        if (!closed) log(`local backend: the database's notification connection failed: ${e.message}`);
+      });
       await client.connect();
       client.on("notification", (n) => {
         if (n.channel === channel && n.payload !== undefined) onPayload(n.payload);
@@ -91,6 +98,7 @@ export function openServer(connectionString: string): Database {
       listeners.push(client);
     },
     async close() {
+      closed = true;
       for (const l of listeners.splice(0)) await l.end().catch(() => undefined);
       await pool.end();
     },
