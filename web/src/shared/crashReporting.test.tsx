@@ -46,6 +46,11 @@ describe("event filter", () => {
       },
     ],
     [
+      "cuts addresses whose scheme or host is written in capitals",
+      { type: undefined, message: "GET HTTPS://API.Example.com/p?secret=1 then Http://x.example/#t=2 failed" },
+      { type: undefined, message: "GET HTTPS://API.Example.com/p then Http://x.example/ failed" },
+    ],
+    [
       "replaces e-mail addresses in the message",
       { type: undefined, message: "no account for jane.doe+x@mail.example.co.uk, sorry" },
       { type: undefined, message: "no account for [email], sorry" },

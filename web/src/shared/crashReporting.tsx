@@ -12,7 +12,8 @@ export const CRASH_TEXT = "Something went wrong. Quit and reopen Rarederuza.";
 
 const CREDENTIAL_HEADERS = new Set(["authorization", "apikey", "cookie", "set-cookie"]);
 
-const WEB_ADDRESS = /https?:\/\/[^\s"'<>]+/g;
+// Schemes are case-insensitive: "HTTPS://host/p?secret=1" is an address too.
+const WEB_ADDRESS = /https?:\/\/[^\s"'<>]+/gi;
 const EMAIL_ADDRESS = /[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)+/g;
 // Signed session tokens (JWTs) and the 43-character invite tokens, which
 // ride in link paths ("/i/{token}", "rarederuza://d/{token}") that cutting
