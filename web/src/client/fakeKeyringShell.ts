@@ -1,7 +1,7 @@
 // A stand-in for the shell's injected internals with an in-memory keyring,
 // for tests of code that keeps secrets through the keyring commands.
 
-import type { ShellInternals } from "../shared/internals";
+import type { ShellInternals } from "../platform/internals";
 
 export interface FakeKeyringShell {
   internals: ShellInternals;

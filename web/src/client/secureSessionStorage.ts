@@ -3,7 +3,7 @@
 // keyring; a plain browser (development, end-to-end tests) has only local
 // storage.
 
-import { shellInternals } from "../shared/internals";
+import { shellInternals } from "../platform/internals";
 
 export interface SessionStorageAdapter {
   getItem(key: string): Promise<string | null>;

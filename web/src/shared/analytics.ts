@@ -4,7 +4,7 @@
 import posthog from "posthog-js";
 import { platformTag } from "./bridge";
 import { setCrashUser } from "./crashReporting";
-import { APP_VERSION, settings } from "./settings";
+import { APP_VERSION, settings } from "../platform/settings";
 
 export const CONSENT_KEY = "rarederuza.analyticsEnabled";
 

@@ -3,7 +3,7 @@
 // tests), and nothing here throws: a failed native call becomes its fallback
 // plus a console warning that names the command.
 
-import { shellInternals, type NativeEventMessage } from "./internals";
+import { shellInternals, type NativeEventMessage } from "../platform/internals";
 
 export type WindowKind = "main" | "overlay" | "panel";
 

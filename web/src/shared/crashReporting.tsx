@@ -6,7 +6,7 @@
 import type { Breadcrumb, ErrorEvent } from "@sentry/browser";
 import type { ReactNode } from "react";
 import { platformTag, type WindowKind } from "./bridge";
-import { APP_VERSION, settings } from "./settings";
+import { APP_VERSION, settings } from "../platform/settings";
 
 export const CRASH_TEXT = "Something went wrong. Quit and reopen Rarederuza.";
 

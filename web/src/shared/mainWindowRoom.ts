@@ -3,7 +3,7 @@
 // instead of duplicating what the user already looks at.
 
 import { isNative, listenEvent, type Unlisten } from "./bridge";
-import { shellInternals } from "./internals";
+import { shellInternals } from "../platform/internals";
 
 export interface MainWindowRoomState {
   visible: boolean;

@@ -6,7 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import { backendConfig } from "../client/backendConfig";
 import { callProcedure, publicObjectUrl, readRow, type RpcClient } from "../client/contract";
 import { toBackendError } from "./backendErrors";
-import { settings } from "./settings";
+import { settings } from "../platform/settings";
 
 // ---- Built-in pictures -------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // screen. Codes leave out 0, 1, I and O so that nobody has to guess which
 // one they are looking at.
 
-import { settings } from "../../shared/settings";
+import { settings } from "../../platform/settings";
 
 export const TOKEN_PATTERN = /^[A-Za-z0-9_-]{43}$/;
 export const CODE_ALPHABET = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";

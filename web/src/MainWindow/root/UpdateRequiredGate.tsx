@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import type { RpcClient } from "../../client/contract";
 import { openExternal, safeInvoke } from "../../shared/bridge";
-import { APP_VERSION, settings } from "../../shared/settings";
+import { APP_VERSION, settings } from "../../platform/settings";
 import { useDismissBlock } from "./modalGuards";
 import { fetchAppRequirement, noAutomaticUpdates, type GateUpdates } from "./gateSources";
 import { GATE_POLL_MS, GATE_TEXTS, gateButton, gateDecision, type GateState } from "./updateGate";

@@ -3,7 +3,7 @@
 
 import { backendConfig } from "../../client/backendConfig";
 import { publicBucketBase, type PublicBucket } from "../../client/contract";
-import { settings } from "../settings";
+import { settings } from "../../platform/settings";
 import type { Look } from "../snapshot";
 import { builderKey } from "./builderLook";
 import { avatarNN, builtInAsset } from "./builtInArt";

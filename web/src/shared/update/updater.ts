@@ -2,7 +2,7 @@
 // the store (a manual check shows them), so unlike other native calls these
 // are not turned into fallbacks here; the store catches every one.
 
-import { shellInternals } from "../internals";
+import { shellInternals } from "../../platform/internals";
 
 export type DownloadEvent =
   | { event: "Started"; data: { contentLength?: number | null } }
