@@ -162,13 +162,13 @@ void hook_events(platform::Window& window, framework::EventSink& events, std::st
         if (e.prevent_close) *e.prevent_close = true;
         remember(window, data_dir);
         (void)window.hide();
-        events.emit("main-hidden", nullptr);
+        events.emit(ipc::events::native::main_hidden, nullptr);
         break;
       case platform::WindowEvent::Kind::focused:
         // The window manager's close key ends its keyboard grab after the
         // hide, and the X server hands the hidden window a focus-in for it;
         // taken as a gain it would undo the "main-hidden" just sent.
-        if (window.is_visible().value_or(true)) events.emit("main-shown", nullptr);
+        if (window.is_visible().value_or(true)) events.emit(ipc::events::native::main_shown, nullptr);
         break;
       default:
         break;

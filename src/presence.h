@@ -12,8 +12,8 @@
 
 namespace rdz::presence {
 
-inline constexpr const char* kAwayEvent = "system-away";
-inline constexpr const char* kBackEvent = "system-back";
+inline constexpr const char* kAwayEvent = ipc::events::native::away;
+inline constexpr const char* kBackEvent = ipc::events::native::back;
 
 enum class Direction { away, back };
 

@@ -12,7 +12,7 @@ bool Quit::on_exit_requested() {
       break;
   }
   phase_ = Phase::waiting;
-  events_.emit_to("main", "system-quit", nullptr);
+  events_.emit_to("main", ipc::events::native::quit, nullptr);
   waiter_ = platform_.schedule(kSignOffWait, [this] {
     waiter_ = 0;
     finish_waiting();

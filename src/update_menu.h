@@ -20,7 +20,7 @@ inline constexpr const char* kCheckTitle = "Check for Updates\u2026";
 inline constexpr const char* kRestartTitle = "Restart to Update";
 inline constexpr const char* kAppMenuItemId = "check_updates";
 inline constexpr const char* kTrayItemId = "tray_check_updates";
-inline constexpr const char* kMenuUpdateEvent = "qm://menu-update";
+inline constexpr const char* kMenuUpdateEvent = ipc::events::native::menu_update;
 
 // Every update item, in the order they were made: the application menu's
 // first (where the desktop has one), then the tray's.

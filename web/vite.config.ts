@@ -27,7 +27,8 @@ export default defineConfig({
       },
     },
   },
-  server: { port: 1437, strictPort: true },
+  // The pages read the native command table from the repository's config/.
+  server: { port: 1437, strictPort: true, fs: { allow: [".", "../config"] } },
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}", "art/**/*.test.ts"],

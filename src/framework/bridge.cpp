@@ -12,7 +12,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kDispatch = "window.__rdzDispatch(message)";
-constexpr const char* kFocusChanged = "rdz://focus-changed";
+constexpr const char* kFocusChanged = ipc::events::native::focus_changed;
 
 Result<std::string> string_arg(const Request& r, const char* key) {
   auto it = r.args.find(key);

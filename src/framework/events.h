@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ipc_names.h"
+
 namespace rdz::framework {
 
 class EventSink {

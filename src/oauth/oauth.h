@@ -23,7 +23,7 @@
 
 namespace rdz::oauth {
 
-inline constexpr std::string_view kCallbackEvent = "qm://oauth-callback";
+inline constexpr std::string_view kCallbackEvent = ipc::events::native::oauth_callback;
 
 // The listener's ports and time limits. The defaults are the product's; tests
 // shorten them.

@@ -24,8 +24,8 @@
 namespace rdz::overlay {
 
 inline constexpr std::string_view kOverlayLabel = "overlay";
-inline constexpr std::string_view kAnchorEvent = "qm://overlay-anchor";
-inline constexpr std::string_view kHoverEvent = "qm://hover";
+inline constexpr std::string_view kAnchorEvent = ipc::events::native::overlay_anchor;
+inline constexpr std::string_view kHoverEvent = ipc::events::native::hover;
 
 inline constexpr std::string_view kWindowMissing = "overlay window is missing";
 inline constexpr std::string_view kPanelMissing = "overlay panel is missing";

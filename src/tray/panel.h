@@ -20,7 +20,7 @@
 namespace rdz::tray {
 
 inline constexpr const char* kPanelLabel = "panel";
-inline constexpr const char* kPanelClosingEvent = "qm://panel-closing";
+inline constexpr const char* kPanelClosingEvent = ipc::events::native::panel_closing;
 // The click on the icon that took focus from the panel arrives after the
 // focus loss; within this time it must not open the panel again.
 inline constexpr std::chrono::milliseconds kBlurGuard{300};

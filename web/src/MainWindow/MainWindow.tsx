@@ -4,7 +4,8 @@
 // update-required gate above everything.
 
 import { lazy, Suspense, useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
-import { safeInvoke, setMainSize, isNative } from "../shared/bridge";
+import { setMainSize, isNative } from "../shared/bridge";
+import { shell } from "../shared/shell";
 import { sendCommand, useSnapshot } from "../shared/snapshotBus";
 import type { AppCommand, AppSnapshot, ViewSnapshot } from "../shared/snapshot";
 import { mainWindowSize } from "./engine/mainWindowSize";
@@ -114,7 +115,7 @@ export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFra
         } else {
           queue.push(link as FrameLink);
         }
-        if (isNative()) void safeInvoke("show_main", undefined, undefined);
+        if (isNative()) void shell.showMain();
       }),
     [links, queue, showToast],
   );

@@ -3,7 +3,7 @@
 // and turns pointer input into pop-ups, window drags, zoom and commands.
 
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
-import { safeInvoke } from "../shared/bridge";
+import { shell } from "../shared/shell";
 import { useDismiss } from "../shared/dismissStack";
 import { activeSession, minutesLeftRounded, msLeft } from "../shared/focus";
 import { useNotifyPrefs } from "../shared/notify/notifyPrefs";
@@ -295,12 +295,12 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
       case "stand":
         return send({ type: "open_stand_confirm" });
       case "reset":
-        void safeInvoke("overlay_reset_position", undefined, undefined);
+        void shell.resetOverlayPosition();
         return;
       case "hide":
         return send({ type: "set_overlay_hidden", hidden: true });
       case "open":
-        void safeInvoke("show_main", undefined, undefined);
+        void shell.showMain();
         return;
     }
   };

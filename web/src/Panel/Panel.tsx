@@ -3,7 +3,7 @@
 // the snapshot bus and owns nothing but its motion, the editor flag and taps.
 
 import { lazy, Suspense, useCallback, useRef, type ReactNode } from "react";
-import { safeInvoke } from "../shared/bridge";
+import { shell } from "../shared/shell";
 import { MockPeople, QuietSwitch, ResetPosition, SizeChoice } from "../shared/OverlayControls";
 import { StillTrying, pendingOf } from "../shared/pending";
 import { sendCommand, useSnapshot } from "../shared/snapshotBus";
@@ -27,11 +27,11 @@ export interface PanelProps {
   debugLog?: (line: string) => void;
 }
 
-const hidePanel = () => void safeInvoke("hide_panel", {}, null);
+const hidePanel = () => void shell.hidePanel();
 
 async function openMain(): Promise<void> {
-  await safeInvoke("show_main", {}, null);
-  await safeInvoke("hide_panel", {}, null);
+  await shell.showMain();
+  await shell.hidePanel();
 }
 
 function Footer({ withOpen, send }: { withOpen: boolean; send: (command: PanelCommand) => void }) {
@@ -51,7 +51,7 @@ function Footer({ withOpen, send }: { withOpen: boolean; send: (command: PanelCo
       >
         Send feedback
       </button>
-      <button type="button" onClick={() => void safeInvoke("quit_app", {}, null)}>
+      <button type="button" onClick={() => void shell.quitApp()}>
         Quit
       </button>
     </footer>

@@ -1,7 +1,7 @@
 // The overlay settings that both the tray panel and the main window's
 // settings show.
 
-import { safeInvoke } from "./bridge";
+import { shell } from "./shell";
 import type { OverlayLayoutMode, OverlaySize } from "./snapshot";
 
 const SIZES: ReadonlyArray<{ value: OverlaySize; label: string }> = [
@@ -33,7 +33,7 @@ export function QuietSwitch({ layout, onChange }: { layout: OverlayLayoutMode; o
 
 export function ResetPosition() {
   return (
-    <button type="button" onClick={() => void safeInvoke("overlay_reset_position", {}, null)}>
+    <button type="button" onClick={() => void shell.resetOverlayPosition()}>
       Reset position
     </button>
   );

@@ -4,15 +4,16 @@
 // broadcast channel, so the views can be tried side by side in tabs.
 
 import { useSyncExternalStore } from "react";
+import { NATIVE_EVENTS, PAGE_EVENTS } from "../platform/ipc";
 import { emitEvent, isNative, listenEvent, type Unlisten } from "./bridge";
 import { DEFAULT_SNAPSHOT, type AppCommand, type AppSnapshot, type ViewSnapshot } from "./snapshot";
 
 export const APP_EVENTS = Object.freeze({
-  state: "qm://state",
-  getState: "qm://get-state",
-  command: "qm://command",
-  hover: "qm://hover",
-  anchor: "qm://overlay-anchor",
+  state: PAGE_EVENTS.state,
+  getState: PAGE_EVENTS.get_state,
+  command: PAGE_EVENTS.command,
+  hover: NATIVE_EVENTS.hover,
+  anchor: NATIVE_EVENTS.overlay_anchor,
 });
 
 export const PUBLISH_THROTTLE_MS = 50;

@@ -360,11 +360,11 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
 
     async cancelOAuth() {
       handoff.cancel();
-      await native.invoke("oauth_cancel", undefined, undefined);
+      await native.oauthCancel();
     },
 
     async finishOAuth(ok, message) {
-      await native.invoke("oauth_finish", { ok, message }, undefined);
+      await native.oauthFinish(ok, message);
     },
 
     async signOutLocally() {

@@ -2,7 +2,7 @@
 
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import type { RpcClient } from "../../client/contract";
-import { openExternal, safeInvoke } from "../../shared/bridge";
+import { shell } from "../../shared/shell";
 import { APP_VERSION, settings } from "../../platform/settings";
 import { useDismissBlock } from "./modalGuards";
 import { fetchAppRequirement, noAutomaticUpdates, type GateUpdates } from "./gateSources";
@@ -65,7 +65,7 @@ function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: Ga
   const button = gateButton(phase, percent, failed);
   const press = async () => {
     if (button.action === "download") {
-      openExternal(downloadUrl);
+      shell.openExternal(downloadUrl);
       return;
     }
     if (button.action !== "install") return;
@@ -84,7 +84,7 @@ function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: Ga
         <h2 id="gate-title">{GATE_TEXTS.title}</h2>
         <p id="gate-body">{GATE_TEXTS.body + (failed ? GATE_TEXTS.failedTail : "")}</p>
         <div className="modal-actions">
-          <button type="button" className="ghost" onClick={() => void safeInvoke("quit_app", undefined, undefined)}>
+          <button type="button" className="ghost" onClick={() => void shell.quitApp()}>
             {GATE_TEXTS.quit}
           </button>
           <button type="button" className="primary" ref={primary} disabled={!button.enabled} onClick={() => void press()}>

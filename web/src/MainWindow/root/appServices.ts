@@ -4,7 +4,7 @@
 
 import { backendClient, clearStoredSession } from "../../client/backendClient";
 import { analytics } from "../../shared/analytics";
-import { createNativeShell } from "../../shared/bridge";
+import { createNativeShell } from "../../shared/shell";
 import { sharedPollScheduler } from "../../shared/pollScheduler";
 import { publishSnapshot } from "../../shared/snapshotBus";
 import { createThreadsApi } from "../../shared/threads/threadsApi";
