@@ -3,6 +3,7 @@
 // and turns pointer input into pop-ups, window drags, zoom and commands.
 
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
+import { raisePageEvent } from "../shared/pageEvents";
 import { shell } from "../shared/shell";
 import { useDismiss } from "../shared/dismissStack";
 import { activeSession, minutesLeftRounded, msLeft } from "../shared/focus";
@@ -50,7 +51,7 @@ import { CHROME_LINGER_MS, MOTION_VARIABLES, POPUP_AUTO_CLOSE_MS, TOAST_MS } fro
 import { overlayToday, useTodayVersion } from "./todayLists";
 import { OVERLAY_UPDATES, useUpdateReady, type UpdateSource } from "./updateFlag";
 import { visibleBuddies, overlayVisible } from "./visibility";
-import { RESIZE_START_EVENT, useZoom, type ZoomGeometry } from "./zoomState";
+import { useZoom, type ZoomGeometry } from "./zoomState";
 import "./overlay.css";
 
 const PANEL_KINDS: ReadonlySet<string> = new Set<PanelKind>(["card", "menu", "toast", "quick", "chat"]);
@@ -269,7 +270,7 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
     setPressed(index);
     if (hit.kind === "chevron") {
       event.preventDefault();
-      window.dispatchEvent(new CustomEvent(RESIZE_START_EVENT, { detail: { x: event.screenX, y: event.screenY } }));
+      raisePageEvent("qm-overlay-resize-start", { x: event.screenX, y: event.screenY });
       setPopups(CLOSED);
       return;
     }

@@ -2,12 +2,12 @@
 // drag, Ctrl- or Cmd-wheel, a pinch, the menu's size choice, and reset when
 // the size preference changes.
 
+import { onPageEvent } from "../shared/pageEvents";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { clampZoom, zoomByDrag, zoomByWheel, zoomFromStorage, type Align, type Dock, type OverlayLayout } from "../shared/overlayLayout";
 import type { OverlaySize } from "../shared/snapshot";
 
 export const ZOOM_KEY = "rarederuza.overlayZoom";
-export const RESIZE_START_EVENT = "qm-overlay-resize-start";
 
 export function readZoom(): number {
   try {
@@ -93,8 +93,8 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
       writeZoom(last);
       setResizing(false);
     };
-    const onStart = (event: Event) => {
-      const { x, y } = (event as CustomEvent<{ x: number; y: number }>).detail ?? { x: 0, y: 0 };
+    const onStart = (start: { x: number; y: number } | undefined) => {
+      const { x, y } = start ?? { x: 0, y: 0 };
       drag.current = { x, y, zoom0: clamped(), pending: null, frame: null };
       setResizing(true);
     };
@@ -126,14 +126,14 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
       if (pinch0 === null || typeof scale !== "number") return;
       setZoom(clampZoom(pinch0 * scale, inputs.current.base));
     };
-    window.addEventListener(RESIZE_START_EVENT, onStart);
+    const stopStart = onPageEvent("qm-overlay-resize-start", onStart);
     window.addEventListener("pointermove", onMove);
     window.addEventListener("pointerup", end);
     window.addEventListener("blur", end);
     window.addEventListener("gesturestart", onGestureStart);
     window.addEventListener("gesturechange", onGestureChange);
     return () => {
-      window.removeEventListener(RESIZE_START_EVENT, onStart);
+      stopStart();
       window.removeEventListener("pointermove", onMove);
       window.removeEventListener("pointerup", end);
       window.removeEventListener("blur", end);

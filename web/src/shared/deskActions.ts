@@ -2,6 +2,7 @@
 // and whether the main window offers its "sit down" card. The shortcuts, the
 // quick switcher, the room page and the panel all ask these rules.
 
+import { raisePageEvent } from "./pageEvents";
 import type { AppCommand, MyStatus, Pose, SeatState } from "./snapshot";
 
 export interface DeskActionState {
@@ -71,12 +72,9 @@ export function sitCardMode({ mySeat, dismissed }: { mySeat: SeatState; dismisse
   return dismissed ? "pill" : "card";
 }
 
-export const SIT_CARD_OPEN_EVENT = "qm:sit-card-open";
-export const SIT_CARD_SHOW_EVENT = "qm:sit-card-show";
-
 /** Asks the main window to open its sit card. */
 export function openSitCard(): void {
-  window.dispatchEvent(new Event(SIT_CARD_OPEN_EVENT));
+  raisePageEvent("qm:sit-card-open");
 }
 
 export function hasFreeDesk({ othersHolding, seatCount }: { othersHolding: number; seatCount: number }): boolean {

@@ -21,7 +21,8 @@ import { RoomChat } from "./roomChat";
 import { RoomEngine } from "./roomEngine";
 import { BAD_EMAIL_TEXT, isRealTimeZone, isRelayAddress, normalEmail, verifyRetryDelay } from "./sessionRules";
 import { trayTitle } from "./trayTitle";
-import { raisePageEvent, windowEvent } from "./windowCommands";
+import { WINDOW_COMMAND_TYPES, WINDOW_COMMANDS, type WindowCommandType } from "./windowCommands";
+import { raisePageEvent } from "../../shared/pageEvents";
 
 export const ENGINE_TEXTS = {
   verifyFailed: "Could not check your account. Check your connection and try again.",
@@ -379,14 +380,8 @@ export class AppEngine {
     this.handle("feedback_sent", (c) => this.deps.analytics.track("desktop_feedback_submitted", { length_bucket: c.lengthBucket }));
     this.handle("mock_new_user", () => this.mockNewUser());
     this.handle("refresh_room", () => this.deps.room.refresh(false).catch(() => {}));
-    this.handle("open_invite_chooser", () => raisePageEvent("qm:open-invite-chooser", undefined));
-    for (const type of ["open_person", "open_chat", "open_status", "open_stand_confirm", "open_sit_card", "open_people", "open_feedback"] as const) {
-      this.handle(type, (command) => {
-        const raised = windowEvent(command);
-        this.showMain();
-        if (raised) raisePageEvent(raised.event, raised.detail);
-      });
-    }
+    this.handle("open_invite_chooser", () => raisePageEvent("qm:open-invite-chooser"));
+    for (const type of WINDOW_COMMAND_TYPES) this.handleWindowCommand(type);
     this.handleBusy("refresh_identities", () => this.refreshAccount());
     this.handleBusy("link_identity", async (c) => {
       if (!this.src.userId) return;
@@ -399,6 +394,13 @@ export class AppEngine {
       if (email === null) throw new Error(BAD_EMAIL_TEXT);
       await this.deps.backend.addEmail(email);
       await this.refreshAccount();
+    });
+  }
+
+  private handleWindowCommand<T extends WindowCommandType>(type: T): void {
+    this.handle(type, (command) => {
+      this.showMain();
+      WINDOW_COMMANDS[type](command);
     });
   }
 

@@ -2,12 +2,12 @@
 // with its unread count, the live channel of new and changed rows, and the
 // push preferences. Screens use it directly; the engine through its facade.
 
+import { raisePageEvent } from "../pageEvents";
 import type { RealtimeChannel, SupabaseClient } from "@supabase/supabase-js";
 import { callProcedure, INBOX_CHANNEL, procedureRow, procedureRows, type RpcClient } from "../../client/contract";
 import { toBackendError } from "../backendErrors";
 import { parseNotification, peopleSummaryOf, pushPrefsOf, type InboxNotification, type PeopleSummary, type PushPrefs } from "./inboxRows";
 
-export const INBOX_CHANGED_EVENT = "rarederuza:inbox-changed";
 export const NOTIFICATIONS_LIMIT = 30;
 
 export type InboxChange = "insert" | "update";
@@ -49,7 +49,7 @@ export function createInboxApi(client: InboxClient): InboxApi {
       mapped(async () => {
         if (ids.length === 0) return;
         await callProcedure(client, "mark_notifications_read", { p_ids: [...ids] });
-        if (typeof window !== "undefined") window.dispatchEvent(new Event(INBOX_CHANGED_EVENT));
+        raisePageEvent("rarederuza:inbox-changed");
       }),
     getPeopleSummary: () => mapped(async () => peopleSummaryOf(await procedureRow(client, "get_people_summary"))),
     openNotificationsChannel(userId, handler) {

@@ -2,6 +2,7 @@
 // discussions: fresh on every status change and stuck-chat event, with the
 // open thread card, departures and the quiet arrival and departure lines.
 
+import { onPageEvent, type PageEventName } from "../pageEvents";
 import { GENERIC_ERROR_TEXT } from "../backendErrors";
 import type { Buddy } from "../snapshot";
 import { subscribe as onStuckChat } from "../stuckChatBus";
@@ -24,7 +25,7 @@ export interface QuietLine {
   at: string;
 }
 
-export const OPEN_PERSON_EVENT = "qm:open-person";
+export const OPEN_PERSON_EVENT = "qm:open-person" satisfies PageEventName;
 
 export interface RoomThreadsInputs {
   roomId: string | null;
@@ -52,12 +53,7 @@ export class RoomThreadsStore {
   private gone = false;
   private listeners = new Set<() => void>();
   private readonly stopBus: () => void;
-  private readonly onOpenPerson = (event: Event) => {
-    const detail = (event as CustomEvent<{ userId?: unknown; view?: unknown }>).detail;
-    if (!detail || typeof detail.userId !== "string") return;
-    if (detail.view === "stuck") this.openStuck(detail.userId);
-    else this.openStatus(detail.userId, null, false);
-  };
+  private readonly stopOpenPerson: () => void;
 
   constructor(
     private readonly api: ThreadsApi,
@@ -67,7 +63,11 @@ export class RoomThreadsStore {
       void this.refreshDiscussions();
       if (event.kind !== "status_reply") void this.refreshThreads();
     });
-    if (typeof window !== "undefined") window.addEventListener(OPEN_PERSON_EVENT, this.onOpenPerson);
+    this.stopOpenPerson = onPageEvent(OPEN_PERSON_EVENT, (detail) => {
+      if (!detail) return;
+      if (detail.view === "stuck") this.openStuck(detail.userId);
+      else this.openStatus(detail.userId, null, false);
+    });
   }
 
   /** Called with the screen's inputs on every render; refreshes when the room or the status key changed. */
@@ -148,7 +148,7 @@ export class RoomThreadsStore {
   dispose(): void {
     this.gone = true;
     this.stopBus();
-    if (typeof window !== "undefined") window.removeEventListener(OPEN_PERSON_EVENT, this.onOpenPerson);
+    this.stopOpenPerson();
     this.listeners.clear();
   }
 
