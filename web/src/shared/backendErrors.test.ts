@@ -65,7 +65,7 @@ describe("toBackendError", () => {
   });
 
   it("passes a BackendError through unchanged", () => {
-    const own = new BackendError("plan_gone", "That plan is gone.");
+    const own = new BackendError("session_not_found", "That session isn't on anymore.");
     expect(toBackendError(own)).toBe(own);
   });
 });

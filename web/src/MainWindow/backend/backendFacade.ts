@@ -18,7 +18,7 @@ import {
   type MessageRow,
   type Procedures,
 } from "../../client/contract";
-import { BackendError, GENERIC_ERROR_TEXT, signInError, toBackendError, type SignInStep } from "../../shared/backendErrors";
+import { BackendError, GENERIC_ERROR_TEXT, signInError, toBackendError, type BackendErrorCode, type SignInStep } from "../../shared/backendErrors";
 import { openChannel, type RoomChannel, type RoomChannelHandlers } from "../../shared/roomChannel";
 import type { RoomMember } from "../../shared/seatModel";
 import type { ChatLine, DoneLine, IdentityKind, Look, OAuthProvider, RoomSummary } from "../../shared/snapshot";
@@ -282,7 +282,7 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
     return data.user;
   };
 
-  const requiredRow = <T>(row: T | null, text: string, code = "unknown"): T => {
+  const requiredRow = <T>(row: T | null, text: string, code: BackendErrorCode = "unknown"): T => {
     if (row === null) throw new BackendError(code, text);
     return row;
   };

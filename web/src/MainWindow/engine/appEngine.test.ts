@@ -107,7 +107,7 @@ describe("start and the stored session", () => {
   it.each([
     ["account_gone", BACKEND_ERROR_TEXTS.account_gone],
     ["session_ended", BACKEND_ERROR_TEXTS.session_ended],
-  ])("a stored-session read failing with %s ends the session with its own text", async (code, text) => {
+  ] as const)("a stored-session read failing with %s ends the session with its own text", async (code, text) => {
     fake.auto.getSession = () => {
       throw new BackendError(code, text);
     };
