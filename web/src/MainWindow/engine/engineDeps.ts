@@ -4,6 +4,7 @@
 import type { SystemEvent, Unlisten } from "../../shared/bridge";
 import { PollScheduler } from "../../shared/pollScheduler";
 import type { OverlayBackground, OverlayLayoutMode, OverlaySize, OverlayStyleName } from "../../shared/snapshot";
+import type { ThreadsApi } from "../../shared/threads/threadsApi";
 import type { BackendFacade } from "../backend/backendFacade";
 import type { Profile } from "../backend/records";
 import { APPLE_RELAY_DOMAIN } from "./sessionRules";
@@ -97,7 +98,8 @@ export interface SessionHooks {
 export interface EngineDeps {
   backend: BackendFacade;
   shell: EngineShell;
-  threads?: unknown;
+  /** Stuck threads and status discussions; quick replies that need them fail without. */
+  threads?: ThreadsApi;
   store?: OverlayPrefsStore;
   analytics?: EngineAnalytics;
   scheduler?: Pick<PollScheduler, "register">;

@@ -26,18 +26,21 @@ export interface Pending {
 
 type OpName = Exclude<keyof BackendFacade, "mock" | "onAuthChange" | "openRoomChannel" | "openNotificationsChannel">;
 
-const OPS: OpName[] = [
-  "getSession", "sendCode", "verifyCode", "signInWithPassword", "signInWithOAuth", "linkIdentity", "cancelOAuth",
-  "finishOAuth", "signOutLocally", "signOut", "getIdentities", "addEmail", "getPendingEmail", "getSignedInEmail",
-  "getMe", "getMyRoom", "getRoomMembers", "setLook", "getLooks", "sitDown", "leaveRoom", "setAway", "heartbeat",
-  "checkIn", "setPose", "getDoneToday", "markDone", "shareInvite", "setChatMuted", "leaveCrew", "setActiveRoom",
-  "sendPlay", "acceptTerms", "acceptLegalVersion", "updateProfile", "setStruggles", "finishOnboarding", "createRoom",
-  "joinWithCode", "joinPublicRoom", "listPublicRooms", "getMyRooms", "getForYou", "getRecentPeople", "listMessages",
-  "sendMessage", "markChatRead", "replyOnIt", "replyWave", "replyCheer", "undoReplyAction", "getOnIt",
-];
-
-// The user's inbox, kept apart from the room's operations above.
-const INBOX_OPS: OpName[] = ["getNotifications", "markNotificationsRead", "getPeopleSummary"];
+// Every operation answers with a promise the test settles; the compiler
+// refuses this list while it misses one of the facade's operations.
+const OPS: { readonly [K in OpName]: true } = {
+  getSession: true, sendCode: true, verifyCode: true, signInWithPassword: true, signInWithOAuth: true,
+  linkIdentity: true, cancelOAuth: true, finishOAuth: true, signOutLocally: true, signOut: true, getIdentities: true,
+  addEmail: true, getPendingEmail: true, getSignedInEmail: true, getMe: true, getMyRoom: true, getRoomMembers: true,
+  setLook: true, getLooks: true, sitDown: true, leaveRoom: true, setAway: true, heartbeat: true, checkIn: true,
+  setPose: true, getDoneToday: true, markDone: true, shareInvite: true, setChatMuted: true, leaveCrew: true,
+  setActiveRoom: true, sendPlay: true, acceptTerms: true, acceptLegalVersion: true, updateProfile: true,
+  setStruggles: true, finishOnboarding: true, createRoom: true, joinWithCode: true, joinPublicRoom: true,
+  listPublicRooms: true, getMyRooms: true, getForYou: true, getRecentPeople: true, listMessages: true,
+  sendMessage: true, markChatRead: true, replyOnIt: true, replyWave: true, replyCheer: true, undoReplyAction: true,
+  getOnIt: true, getNotifications: true, markNotificationsRead: true, getPeopleSummary: true, getPushPrefs: true,
+  setPushPref: true, setQuietHours: true, setShareUsualHours: true,
+};
 
 /** A notifications channel the fake facade opened; the test sends its rows. */
 export interface FakeInboxChannel {
@@ -95,7 +98,7 @@ export function fakeFacade(): FakeFacade {
     inboxChannels.push(channel);
     return { close: () => void (channel.closed = true) };
   });
-  for (const name of [...OPS, ...INBOX_OPS]) {
+  for (const name of Object.keys(OPS) as OpName[]) {
     facade[name] = vi.fn((...args: unknown[]) => {
       let resolve!: (v: unknown) => void;
       let reject!: (e: unknown) => void;

@@ -125,7 +125,7 @@ export class QuickReplies {
   }
 
   private threads(): ThreadsApi {
-    const threads = this.core.deps.threads as ThreadsApi | undefined;
+    const threads = this.core.deps.threads;
     if (!threads) throw new ReplyFailure(QUICK_REPLY_TEXTS.notAvailable);
     return threads;
   }
@@ -268,7 +268,7 @@ export class QuickReplies {
   /** The on-it map of the current room's open stuck threads; failures leave it as it was. */
   async reloadOnIt(): Promise<void> {
     const { core } = this;
-    const threads = core.deps.threads as ThreadsApi | undefined;
+    const threads = core.deps.threads;
     const roomId = this.roomId();
     if (!threads || roomId === null) return;
     const gen = core.generation;
