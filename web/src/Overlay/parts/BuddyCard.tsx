@@ -6,7 +6,7 @@ import { CharacterImage } from "../../shared/looks";
 import type { Buddy } from "../../shared/snapshot";
 import { OPEN_LINK_TEXT, QUICK_ACTION, justSatText, replyPlaceholder, toneStyle } from "../../shared/statusWords";
 import { ACTION_LABELS, cardActions, cardPill, justSatDown, openPersonView, replySuggestions, replyTargetOf, type CardAction, type CardContext } from "./cardActions";
-import { TAPPED_WORDS, canUndo, cheerShown, undoLabel } from "./quickActions";
+import { TAPPED_WORDS, canUndo, cheerShown, undoLabel } from "../../shared/quickActions/quickActions";
 import type { QuickActions } from "./useQuickActions";
 
 export interface BuddyCardProps {

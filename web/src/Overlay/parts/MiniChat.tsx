@@ -6,9 +6,8 @@ import { useEffect, useLayoutEffect, useRef } from "react";
 import { CharacterImage } from "../../shared/looks";
 import type { AppCommand, ChatLine, ChatState } from "../../shared/snapshot";
 import { sendCommand } from "../../shared/snapshotBus";
-import { QUICK_ACTION } from "../../shared/statusWords";
 import { miniChatLines } from "./miniChatSize";
-import { replyText } from "./quickActions";
+import { ReplyField } from "./ReplyField";
 import type { QuickActions } from "./useQuickActions";
 import "./parts.css";
 
@@ -45,7 +44,6 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCom
   const myReply = reply && reply.userId === replyTo.userId && reply.surface === "chat" ? reply : null;
   const open = { userId: replyTo.userId, target: "status" as const, surface: "chat" as const };
   const log = useRef<HTMLDivElement>(null);
-  const field = useRef<HTMLInputElement>(null);
 
   const lastId = lines[lines.length - 1]?.id ?? null;
   useLayoutEffect(() => {
@@ -63,9 +61,6 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCom
   useEffect(() => () => sendRef.current({ type: "chat_mark_read" }), []);
 
   const typing = myReply?.phase === "typing" || myReply?.phase === "failed";
-  useEffect(() => {
-    if (typing) field.current?.focus();
-  }, [typing]);
 
   const startWriting = () => {
     if (!myReply) actions.openReply(replyTo.userId, "status", "chat");
@@ -110,28 +105,18 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCom
           );
         })}
       </div>
-      <div className="mini-chat-field">
-        <input
-          ref={field}
-          value={text}
-          maxLength={QUICK_ACTION.replyMax}
-          placeholder="Reply in chat"
-          disabled={sending}
-          onPointerDown={startWriting}
-          onFocus={startWriting}
-          onChange={(e) => {
-            startWriting();
-            actions.typeReply(e.target.value);
-          }}
-          onKeyDown={(e) => {
-            if (e.key === "Enter") actions.sendReply(undefined, open);
-            if (e.key === "Escape") onClose();
-          }}
-        />
-        <button type="button" disabled={sending || replyText(text) === null} onClick={() => actions.sendReply(undefined, open)}>
-          Send
-        </button>
-      </div>
+      <ReplyField
+        className="mini-chat-field"
+        text={text}
+        placeholder="Reply in chat"
+        writing={typing}
+        sending={sending}
+        sendLabel="Send"
+        onStartWriting={startWriting}
+        onType={actions.typeReply}
+        onSend={() => actions.sendReply(undefined, open)}
+        onEscape={onClose}
+      />
       {myReply?.error && (
         <div className="mini-chat-error" role="alert">
           {myReply.error}

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AppCommand, Buddy, OverlayResult } from "../../shared/snapshot";
 import { installShell, removeShell, settle, type FakeShell } from "../../shared/testing/fakeShell";
-import type { ReplyTarget } from "../popups";
+import type { ReplyTarget } from "../../shared/quickActions/quickActions";
 import { QuickReply, caretX } from "./QuickReply";
 import { useQuickActions, type QuickActions } from "./useQuickActions";
 

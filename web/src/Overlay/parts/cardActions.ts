@@ -3,7 +3,7 @@
 
 import type { Buddy, SeatState } from "../../shared/snapshot";
 import { awayText, justSat, pillWord, toneOf } from "../../shared/statusWords";
-import type { ReplyTarget } from "../popups";
+import type { ReplyTarget } from "../../shared/quickActions/quickActions";
 
 export type CardAction = "join_focus" | "wave" | "on_it" | "cheer" | "reply" | "poke";
 

@@ -7,12 +7,9 @@ import { setOverlayKeyFocus } from "../../shared/bridge";
 import { sendCommand } from "../../shared/snapshotBus";
 import type { AppCommand, Buddy, EpochMs, OverlayResult } from "../../shared/snapshot";
 import { QUICK_ACTION, displayName } from "../../shared/statusWords";
-import type { ReplyTarget } from "../popups";
 import {
   cheerClick,
   cheerResult,
-  nextRequestId,
-  pokeDecision,
   replyOpen,
   replyResult,
   replySend,
@@ -26,9 +23,11 @@ import {
   type CheerState,
   type ReplyState,
   type ReplySurface,
+  type ReplyTarget,
   type TapKind,
   type TapState,
-} from "./quickActions";
+} from "../../shared/quickActions/quickActions";
+import { nextRequestId, pokeDecision } from "./quickActions";
 
 export interface QuickActionsInput {
   result: OverlayResult | null | undefined;
