@@ -80,7 +80,8 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
   const align = alignFromCorner(corner);
   const dock = dockFromCorner(corner);
 
-  const shown = useMemo(() => visibleBuddies(snapshot), [snapshot.buddies, snapshot.overlayShowMe]);
+  const { buddies, overlayShowMe } = snapshot;
+  const shown = useMemo(() => visibleBuddies({ buddies, overlayShowMe }), [buddies, overlayShowMe]);
   const visible = overlayVisible(snapshot, shown, mainShowsSameRoom(mainRoom, snapshot.room?.id));
 
   const [popups, setPopups] = useState<PopupState>(CLOSED);

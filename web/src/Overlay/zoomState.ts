@@ -3,7 +3,7 @@
 // the size preference changes.
 
 import { onPageEvent } from "../shared/pageEvents";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { clampZoom, zoomByDrag, zoomByWheel, zoomFromStorage, type Align, type Dock, type OverlayLayout } from "../shared/overlayLayout";
 import type { OverlaySize } from "../shared/snapshot";
 
@@ -60,11 +60,15 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
   const [resizing, setResizing] = useState(false);
   const zoomNow = useRef(zoom);
   zoomNow.current = zoom;
-  const inputs = {
-    get current() {
-      return { ...geometry.current, zoom: zoomNow.current };
-    },
-  };
+  // Read live by the handlers below, which are made once.
+  const inputs = useMemo(
+    () => ({
+      get current() {
+        return { ...geometry.current, zoom: zoomNow.current };
+      },
+    }),
+    [geometry],
+  );
   const drag = useRef<Drag | null>(null);
 
   const setZoom = useCallback((next: number) => {
@@ -72,7 +76,7 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
     if (!drag.current) writeZoom(next);
   }, []);
 
-  const clamped = () => clampZoom(inputs.current.zoom, inputs.current.base);
+  const clamped = useCallback(() => clampZoom(inputs.current.zoom, inputs.current.base), [inputs]);
 
   // A new size preference starts from 1; the first value is the one we read at start.
   const firstSize = useRef(size);
@@ -143,7 +147,7 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
       if (d?.frame !== null && d?.frame !== undefined) cancelAnimationFrame(d.frame);
       drag.current = null;
     };
-  }, [setZoom]);
+  }, [setZoom, inputs, clamped]);
 
   const onWheel = useCallback(
     (event: WheelEvent) => {
@@ -151,7 +155,7 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
       event.preventDefault();
       setZoom(zoomByWheel(clamped(), event.deltaY, inputs.current.base));
     },
-    [setZoom],
+    [setZoom, inputs, clamped],
   );
 
   return { zoom, resizing, setZoom, onWheel };

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SNAPSHOT, type Buddy, type PanelCommand, type ViewSnapshot } from "../shared/snapshot";
 import { installShell, removeShell, settle, type FakeShell } from "../shared/testing/fakeShell";

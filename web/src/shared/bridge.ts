@@ -47,7 +47,7 @@ export function windowKind(): WindowKind {
  */
 export function platformTag(): PlatformTag {
   if (isNative()) return "desktop-linux";
-  let agent = "";
+  let agent: string;
   try {
     agent = globalThis.navigator?.userAgent ?? "";
   } catch {

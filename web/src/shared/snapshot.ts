@@ -306,7 +306,7 @@ export const DEFAULT_SNAPSHOT: Readonly<ViewSnapshot> = Object.freeze<ViewSnapsh
 
 // ---- Commands --------------------------------------------------------------
 
-type Cmd<T extends string, P = {}> = { type: T } & P;
+type Cmd<T extends string, P = Record<never, never>> = { type: T } & P;
 type QuickReply<T extends string> = Cmd<T, { userId: string; requestId: string }>;
 
 /** Commands the overlay sends (O) and the tray panel sends (P, including its status bar S). */

@@ -33,12 +33,6 @@ afterEach(async () => {
   for (const client of clients.splice(0)) await client.removeAllChannels();
 });
 
-async function control(path: string, body: unknown): Promise<unknown> {
-  const answer = await fetch(`${backendUrl}/__test${path}`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
-  expect(answer.ok).toBe(true);
-  return answer.json();
-}
-
 async function signedIn(email: string): Promise<SupabaseClient> {
   const client = await signedInClient(backendUrl, email);
   clients.push(client);

@@ -69,7 +69,7 @@ function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: Ga
       return;
     }
     if (button.action !== "install") return;
-    let ok = false;
+    let ok: boolean;
     try {
       ok = await updates.installAndRestart();
     } catch {

@@ -112,7 +112,9 @@ interface BarBubble {
 function BarBubbles({ bubbles, pill, dock, windowWidth }: { bubbles: BarBubble[]; pill: Rect; dock: Dock; windowWidth: number }) {
   const refs = useRef(new Map<string, HTMLDivElement>());
   const [widths, setWidths] = useState<ReadonlyMap<string, number>>(new Map());
-  // Clamping needs each bubble's drawn width, so it runs after drawing.
+  // Clamping needs each bubble's drawn width, so it measures after every
+  // drawing; it sets state only when a width changed, which ends the chain.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const next = new Map<string, number>();
     for (const [userId, element] of refs.current) next.set(userId, element.offsetWidth);

@@ -108,7 +108,7 @@ export function layoutBar(
   }
 
   const actions: LayoutAction[] = [];
-  kinds.forEach((action, i) => {
+  kinds.forEach((action) => {
     cursor += BUTTON_GAP;
     const w = BUTTON_W[action];
     actions.push({ action, x: pillLeft + cursor, y: rowY + (h - BUTTON_H) / 2, w, h: BUTTON_H });
