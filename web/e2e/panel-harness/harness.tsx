@@ -6,7 +6,7 @@ import { windowKind } from "../../src/shared/bridge";
 import { buildSnapshot } from "../../src/shared/buildSnapshot";
 import type { AppCommand, AppSnapshot, Buddy } from "../../src/shared/snapshot";
 import { publishSnapshot } from "../../src/shared/snapshotBus";
-import { emptySource } from "../../src/shared/testing/snapshotSource";
+import { emptySource } from "../../src/testing/engineState";
 import { Panel } from "../../src/Panel/Panel";
 
 declare global {

@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_NOTIFY_PREFS, setNotifyPrefs } from "../shared/notify/notifyPrefs";
 import { DEFAULT_SNAPSHOT, type Buddy, type ChatLine, type ViewSnapshot } from "../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../testing/fakeShell";
 import type { TodayList } from "../shared/today/todayItems";
 import { TodayStore } from "../shared/today/todayStore";
 import { UpdateStore } from "../shared/update/updateStore";
@@ -12,16 +12,13 @@ import { Overlay, UPDATE_FLAG_TEXT } from "./Overlay";
 import { ASK_QUESTION } from "./parts/ListCard";
 import { MINI_CHAT_WIDTH } from "./parts/miniChatSize";
 import { followUpdates, type UpdateSource } from "./updateFlag";
+import { makeBuddy, makeChatLine } from "../testing/factories";
 
-function buddy(userId: string, patch: Partial<Buddy> = {}): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch };
-}
+const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
 const me = buddy("me", { isMe: true, name: "Mia" });
 const ann = buddy("ann", { name: "Ann Lee", status: "celebrating", text: "shipped it" });
 
-function line(id: string, authorId: string, body: string): ChatLine {
-  return { id, roomId: "r1", authorId, kind: "chat", systemEvent: null, body, createdAt: "2026-01-01T10:00:00Z", status: "sent" };
-}
+const line = (id: string, authorId: string, body: string): ChatLine => makeChatLine({ id, authorId, body });
 const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
   ...DEFAULT_SNAPSHOT,
   auth: "signed_in",

@@ -17,8 +17,8 @@ import {
   type LayoutHit,
   type PanelKind,
 } from "../shared/overlayLayout";
-import type { AppCommand, OverlaySize } from "../shared/snapshot";
-import { sendCommand, useSnapshot } from "../shared/snapshotBus";
+import type { AppCommand, OverlaySize, ViewSnapshot } from "../shared/snapshot";
+import { useSend, useSnapshotSlice } from "../shared/snapshotSlice";
 import { displayName } from "../shared/statusWords";
 import { currentItem } from "../shared/today/todayItems";
 import type { TodayStore } from "../shared/today/todayStore";
@@ -66,8 +66,19 @@ export interface OverlayProps {
   today?: TodayStore;
 }
 
+/** Everything the overlay draws from; other fields changing do not re-render it. */
+function overlaySlice(s: ViewSnapshot) {
+  const { auth, me, room, buddies, mySeat, myPose, holdsDesk, needsCheckIn, busy, connection, chat, myFocus, focusing } = s;
+  const { plays, pokeReady, cheeredUsers, overlayResult, overlaySize, overlayLayout, overlayStyle, overlayHidden } = s;
+  return {
+    auth, me, room, buddies, mySeat, myPose, holdsDesk, needsCheckIn, busy, connection, chat, myFocus, focusing,
+    plays, pokeReady, cheeredUsers, overlayResult, overlaySize, overlayLayout, overlayStyle, overlayHidden,
+    overlayShowMe: s.overlayShowMe,
+  };
+}
+
 export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: OverlayProps) {
-  const snapshot = useSnapshot();
+  const snapshot = useSnapshotSlice(overlaySlice);
   const mainRoom = useMainRoom();
   const [notifyPrefs] = useNotifyPrefs();
   const quietHours = useQuietHours();
@@ -234,7 +245,8 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
     return () => element.removeEventListener("wheel", onWheel);
   }, [onWheel, visible]);
 
-  const send = useCallback((command: AppCommand) => sendCommand(command), []);
+  const sendToEngine = useSend();
+  const send = useCallback((command: AppCommand) => sendToEngine(command), [sendToEngine]);
 
   const resetZoomAndSize = (next: OverlaySize) => {
     zoomControl.setZoom(1);

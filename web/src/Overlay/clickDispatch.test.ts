@@ -3,11 +3,10 @@ import type { LayoutHit } from "../shared/overlayLayout";
 import type { Buddy } from "../shared/snapshot";
 import { clickOutcome, type ClickContext } from "./clickDispatch";
 import { CLOSED, openCard, openQuick } from "./popups";
+import { makeBuddy } from "../testing/factories";
 
 const rect = { x: 0, y: 0, w: 10, h: 10 };
-function buddy(userId: string, status: Buddy["status"], isMe = false): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe, status, text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false };
-}
+const buddy = (userId: string, status: Buddy["status"], isMe = false): Buddy => makeBuddy({ userId, status, isMe });
 const buddies = [buddy("me", "working", true), buddy("ann", "needs_hand"), buddy("bo", "celebrating"), buddy("cy", "away")];
 const ctx = (patch: Partial<ClickContext> = {}): ClickContext => ({
   style: "desk",

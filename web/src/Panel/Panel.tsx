@@ -6,7 +6,7 @@ import { lazy, Suspense, useCallback, useRef, type ReactNode } from "react";
 import { shell } from "../shared/shell";
 import { MockPeople, QuietSwitch, ResetPosition, SizeChoice } from "../shared/OverlayControls";
 import { StillTrying, pendingOf } from "../shared/pending";
-import { sendCommand, useSnapshot } from "../shared/snapshotBus";
+import { useSend, useSnapshotSlice } from "../shared/snapshotSlice";
 import type { PanelCommand, ViewSnapshot } from "../shared/snapshot";
 import type { StuckChatSolver } from "../shared/statusBar/StatusEditor";
 import { counts } from "../shared/statusWords";
@@ -96,8 +96,14 @@ const panelBanner = (
   </Suspense>
 );
 
-export function Panel({ updateBanner = panelBanner, send: sendIn = sendCommand, stuckChat: stuckChatIn, debugLog }: PanelProps = {}) {
-  const snapshot = useSnapshot();
+// The panel's error notice re-arms on every publish (a send marks the
+// snapshot it saw, not the text), so the panel follows each snapshot whole.
+const wholeSnapshot = (snapshot: ViewSnapshot) => snapshot;
+
+export function Panel({ updateBanner = panelBanner, send: sendGiven, stuckChat: stuckChatIn, debugLog }: PanelProps = {}) {
+  const snapshot = useSnapshotSlice(wholeSnapshot, Object.is);
+  const busSend = useSend();
+  const sendIn = sendGiven ?? busSend;
   const root = useRef<HTMLDivElement>(null);
   usePanelMotion(root, { hide: hidePanel, debugLog });
   const { error, markSeen } = useCommandError(snapshot);

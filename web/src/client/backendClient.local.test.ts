@@ -3,9 +3,9 @@
 // in-memory fake; the keyring itself is checked by the desktop tests.
 
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { LOCAL_ANON_KEY, startLocalBackend, type LocalBackend } from "../shared/testing/localBackend";
+import { LOCAL_ANON_KEY, startLocalBackend, type LocalBackend } from "../testing/localBackend";
 import { toBackendError } from "../shared/backendErrors";
-import { fakeKeyringShell, type FakeKeyringShell } from "./fakeKeyringShell";
+import { fakeKeyringShell, type FakeKeyringShell } from "../testing/fakeKeyringShell";
 
 const EMAIL = "demo@rarederuza.test";
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeKeyringShell } from "./fakeKeyringShell";
+import { fakeKeyringShell } from "../testing/fakeKeyringShell";
 
 // The module builds its client when it is loaded, like a page does; each test
 // loads a fresh copy, and a second load over the same keyring is a restart.

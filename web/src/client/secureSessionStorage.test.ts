@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeKeyringShell, type FakeKeyringShell } from "./fakeKeyringShell";
+import { fakeKeyringShell, type FakeKeyringShell } from "../testing/fakeKeyringShell";
 import { clearSessionKeys, SecureSessionStorage } from "./secureSessionStorage";
 
 const KEYS = ["sb-127-auth-token", "sb-127-auth-token-code-verifier"];

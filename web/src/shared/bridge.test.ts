@@ -11,7 +11,7 @@ import {
   type SystemEvent,
 } from "./bridge";
 import { createNativeShell } from "./shell";
-import { installShell, removeShell, settle } from "./testing/fakeShell";
+import { installShell, removeShell, settle } from "../testing/fakeShell";
 
 let warn: ReturnType<typeof vi.spyOn>;
 

@@ -10,7 +10,7 @@ import {
   type FollowerCommand,
   type Look,
 } from "./snapshot";
-import { emptySource } from "./testing/snapshotSource";
+import { emptySource } from "../testing/engineState";
 
 const NOW = Date.parse("2026-03-02T10:00:00Z");
 const minutesAgo = (m: number) => new Date(NOW - m * 60_000).toISOString();

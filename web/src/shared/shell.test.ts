@@ -7,7 +7,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { IPC_TABLE } from "../platform/ipc";
 import { shell, type Shell } from "./shell";
-import { installShell, removeShell, settle } from "./testing/fakeShell";
+import { installShell, removeShell, settle } from "../testing/fakeShell";
 
 afterEach(removeShell);
 

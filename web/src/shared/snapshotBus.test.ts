@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { buildSnapshot } from "./buildSnapshot";
 import type { AppCommand, AppSnapshot } from "./snapshot";
-import { emptySource } from "./testing/snapshotSource";
-import { EventHub, installShell, removeShell, settle } from "./testing/fakeShell";
+import { emptySource } from "../testing/engineState";
+import { EventHub, installShell, removeShell, settle } from "../testing/fakeShell";
 
 type Bus = typeof import("./snapshotBus");
 

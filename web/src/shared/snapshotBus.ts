@@ -211,3 +211,13 @@ const currentSnapshot = () => current;
 export function useSnapshot(): ViewSnapshot {
   return useSyncExternalStore(subscribeView, currentSnapshot, currentSnapshot);
 }
+
+/** Where a window's components read snapshots and send commands. */
+export interface SnapshotSource {
+  current(): ViewSnapshot;
+  subscribe(listener: () => void): () => void;
+  send(command: AppCommand): void;
+}
+
+/** This window's follower of the bus. */
+export const busSnapshots: SnapshotSource = { current: currentSnapshot, subscribe: subscribeView, send: sendCommand };

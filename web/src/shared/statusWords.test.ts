@@ -2,23 +2,9 @@ import { describe, expect, it } from "vitest";
 import { buddyTag, nameTag, nameTagLabel, plateParts, validZone } from "./nameTags";
 import type { Buddy } from "./snapshot";
 import { awayText, bubbleLine, capsWord, durationText, figureLabel, justSat, pillWord, spokenWord, topRows, toneOf } from "./statusWords";
+import { makeBuddy } from "../testing/factories";
 
-const buddy = (over: Partial<Buddy> = {}): Buddy => ({
-  userId: "u",
-  name: "Maya",
-  avatarId: 1,
-  isMe: false,
-  status: "working",
-  text: "",
-  profession: null,
-  timeZone: null,
-  awaySince: null,
-  pet: null,
-  visitJoinedAt: null,
-  look: null,
-  focusing: false,
-  ...over,
-});
+const buddy = (over: Partial<Buddy> = {}): Buddy => makeBuddy({ userId: "u", name: "Maya", ...over });
 
 describe("status words", () => {
   it("gives a working buddy who focuses with 2.2 minutes left the focus tone and its pill word", () => {

@@ -6,7 +6,7 @@
 
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "./testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "../testing/localBackend";
 import { createThreadsApi } from "./threads/threadsApi";
 import { TodayStore } from "./today/todayStore";
 

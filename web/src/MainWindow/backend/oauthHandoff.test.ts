@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { installShell, removeShell, settle, type FakeShell } from "../../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../../testing/fakeShell";
 import { HANDOFF_TEXTS, OAUTH_CALLBACK_EVENT, OAuthHandoff, SignInCancelled } from "./oauthHandoff";
 
 /** A shell whose loopback listener answers with a port and whose opener succeeds. */

@@ -3,7 +3,7 @@
 // lives in local storage.
 
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
+import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
 import type { AppSnapshot } from "../../shared/snapshot";
 
 const EMAIL = "demo@rarederuza.test";

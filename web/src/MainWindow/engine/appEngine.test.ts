@@ -4,7 +4,7 @@ import type { AppCommand, AppSnapshot } from "../../shared/snapshot";
 import { SignInCancelled } from "../backend/oauthHandoff";
 import { AppEngine, ENGINE_TEXTS } from "./appEngine";
 import type { EngineAnalytics, EngineDeps, EngineShell } from "./engineDeps";
-import { fakeFacade, profile, type FakeFacade, type Pending } from "./fakeFacade";
+import { fakeFacade, profile, type FakeFacade, type Pending } from "../../testing/fakeFacade";
 
 const flush = async () => {
   for (let i = 0; i < 20; i += 1) await Promise.resolve();

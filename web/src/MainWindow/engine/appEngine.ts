@@ -41,8 +41,8 @@ type Handler = (command: AppCommand) => unknown;
 
 const VERIFY_RETRY = "verify-retry";
 
-/** Per-user state cleared at every full reset. */
-function freshSource(keep: Pick<SnapshotSource, "overlay" | "features" | "oauthProvider">): SnapshotSource {
+/** Per-user state cleared at every full reset; tests start from it too. */
+export function freshSource(keep: Pick<SnapshotSource, "overlay" | "features" | "oauthProvider">): SnapshotSource {
   return {
     auth: "signed_out",
     userId: null,

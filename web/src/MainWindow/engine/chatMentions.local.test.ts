@@ -5,7 +5,7 @@
 
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
 import { createBackendFacade } from "../backend/backendFacade";
 import { facadeReaders } from "../root/facadeReaders";
 import { AppEngine } from "./appEngine";

@@ -4,9 +4,9 @@ import type { InboxNotification, MentionNotification, PeopleSummary } from "../.
 import { onNewNotification, takeTarget } from "../../shared/notify/desktopNotify";
 import { DEFAULT_NOTIFY_PREFS, setNotifyPrefs } from "../../shared/notify/notifyPrefs";
 import type { AppCommand } from "../../shared/snapshot";
-import { emptySource } from "../../shared/testing/snapshotSource";
+import { emptySource } from "../../testing/engineState";
 import type { EngineCore } from "./engineCore";
-import { fakeFacade, type FakeFacade } from "./fakeFacade";
+import { fakeFacade, type FakeFacade } from "../../testing/fakeFacade";
 import { MENTION_FETCH, Mentions, UNREAD_POLL_MS } from "./mentions";
 import type { RoomChat } from "./roomChat";
 

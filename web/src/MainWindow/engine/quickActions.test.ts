@@ -7,7 +7,7 @@ import type { AppCommand } from "../../shared/snapshot";
 import type { StatusDiscussion, StuckThread, ThreadsApi } from "../../shared/threads/threadsApi";
 import { AppEngine } from "./appEngine";
 import type { EngineDeps } from "./engineDeps";
-import { fakeFacade, profile, type FakeFacade } from "./fakeFacade";
+import { fakeFacade, profile, type FakeFacade } from "../../testing/fakeFacade";
 import { focusedMinutes } from "./focusSession";
 import { QUICK_REPLY_TEXTS, UndoLedger } from "./quickReplies";
 

@@ -3,7 +3,7 @@ import { BackendError } from "../../shared/backendErrors";
 import type { ChatLineRecord } from "../../shared/buildSnapshot";
 import type { RoomMember } from "../../shared/seatModel";
 import type { AppCommand } from "../../shared/snapshot";
-import { emptySource } from "../../shared/testing/snapshotSource";
+import { emptySource } from "../../testing/engineState";
 import type { EngineCore } from "./engineCore";
 import { applyFirstPage, CHAT_TEXTS, mergeLines, RoomChat } from "./roomChat";
 

@@ -7,7 +7,7 @@ import type { AppCommand, DoneLine } from "../../shared/snapshot";
 import { AppEngine } from "./appEngine";
 import { DESK_TEXTS, OPTIMISTIC_FAILURE_TEXTS } from "./deskCommands";
 import { memoryOverlayStore, type EngineDeps } from "./engineDeps";
-import { fakeFacade, profile, type FakeFacade } from "./fakeFacade";
+import { fakeFacade, profile, type FakeFacade } from "../../testing/fakeFacade";
 
 const NOW = Date.parse("2026-03-02T10:00:00Z");
 const ROOM = { id: "r-1", name: "Studio", seatCount: 6, chatMuted: false };

@@ -4,8 +4,7 @@
 import { useState, type FormEvent } from "react";
 import { deviceTimeZone, weekdayClockIn } from "../../shared/time/timeZone";
 import { INVITE_HOSTS, routeInvite } from "./inviteLinks";
-import { pendingInvite as defaultStore, type PendingInviteStore } from "./pendingInvite";
-import { personInvites, type PersonInvitesApi } from "./personInvites";
+import { useServices } from "../root/services";
 
 export const HAVE_INVITE_TEXTS = {
   heading: "Have an invite?",
@@ -26,12 +25,11 @@ type Outcome =
   | { kind: "friend"; title: string; line: string };
 
 export interface HaveInviteBoxProps {
-  invites?: Pick<PersonInvitesApi, "preview">;
-  store?: PendingInviteStore;
   timeZone?: () => string;
 }
 
-export function HaveInviteBox({ invites = personInvites, store = defaultStore, timeZone = deviceTimeZone }: HaveInviteBoxProps) {
+export function HaveInviteBox({ timeZone = deviceTimeZone }: HaveInviteBoxProps) {
+  const { invites, pendingInvites: store } = useServices();
   const [text, setText] = useState("");
   const [checking, setChecking] = useState(false);
   const [outcome, setOutcome] = useState<Outcome | null>(null);

@@ -175,4 +175,3 @@ function messageText(failure: unknown): string {
 }
 
 /** The page's one instance, on the shared client loaded at first use. */
-export const personInvites: PersonInvitesApi = createPersonInvites(async () => (await import("../../client/backendClient")).backendClient);

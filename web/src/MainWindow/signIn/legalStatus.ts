@@ -68,4 +68,3 @@ export function createLegalApi(client: () => Promise<RpcClient>): LegalApi {
   };
 }
 
-export const legalApi: LegalApi = createLegalApi(async () => (await import("../../client/backendClient")).backendClient);

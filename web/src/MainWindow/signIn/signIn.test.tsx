@@ -4,6 +4,7 @@ import { SignInScreen, type SignInHandlers } from "./SignInScreen";
 import { chatReviewChoiceDue, chatReviewPermission, noticeDue, normalLegalStatus } from "./legalStatus";
 import { LegalNoticePrompt } from "./LegalNoticePrompt";
 import { legalPage } from "./legalTexts";
+import { renderScreen } from "../../testing/renderScreen";
 import type { LegalApi } from "./legalStatus";
 
 afterEach(cleanup);
@@ -93,7 +94,7 @@ describe("legal notice prompt", () => {
       acceptVersion: vi.fn(async () => Promise.reject(new Error("offline"))),
       setChatReviewConsent: vi.fn(async () => null),
     };
-    render(<LegalNoticePrompt api={api} />);
+    renderScreen(<LegalNoticePrompt />, { services: { legal: api } });
     await screen.findByText("We've updated our Privacy Policy and Terms");
     fireEvent.click(button("Agree and continue"));
     expect((await screen.findByRole("alert")).textContent).toBe("Something went wrong. Try again.");
@@ -108,7 +109,7 @@ describe("legal notice prompt", () => {
 
   it("shows nothing when the status cannot be read or terms were never accepted", async () => {
     const api: LegalApi = { status: vi.fn(async () => normalLegalStatus({ terms_accepted_at: null })), acceptVersion: vi.fn(), setChatReviewConsent: vi.fn() };
-    const { container } = render(<LegalNoticePrompt api={api} />);
+    const { container } = renderScreen(<LegalNoticePrompt />, { services: { legal: api } });
     await waitFor(() => expect(api.status).toHaveBeenCalled());
     expect(container.innerHTML).toBe("");
   });

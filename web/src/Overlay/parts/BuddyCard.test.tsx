@@ -5,12 +5,10 @@ import { BuddyCard } from "./BuddyCard";
 import type { CardContext } from "./cardActions";
 import { GripBadge } from "./UnreadBadges";
 import { useQuickActions } from "./useQuickActions";
+import { makeBuddy } from "../../testing/factories";
 
 const NOW = Date.parse("2024-05-01T10:00:00Z");
-const buddy = (extra: Partial<Buddy>): Buddy => ({
-  userId: "b", name: "Bo", avatarId: 1, isMe: false, status: "celebrating", text: "Shipped it", profession: null,
-  timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-});
+const buddy = (extra: Partial<Buddy>): Buddy => makeBuddy({ userId: "b", name: "Bo", status: "celebrating", text: "Shipped it", ...extra });
 const ctx: CardContext = { holdsDesk: true, mySeat: "seated", iFocus: false, quiet: false, now: NOW };
 
 function Harness({ b, result, sent }: { b: Buddy; result: OverlayResult | null; sent: AppCommand[] }) {

@@ -6,11 +6,9 @@ import type { Buddy } from "../../shared/snapshot";
 import type { TodayItem, TodayList } from "../../shared/today/todayItems";
 import { listCardHeight } from "../listCardSize";
 import { ASK_PLACEHOLDER, ListCard, type ListCardEdits } from "./ListCard";
+import { makeBuddy } from "../../testing/factories";
 
-const buddy = (extra: Partial<Buddy> = {}): Buddy => ({
-  userId: "b", name: "Bo", avatarId: 1, isMe: false, status: "working", text: "", profession: null,
-  timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-});
+const buddy = (extra: Partial<Buddy> = {}): Buddy => makeBuddy({ userId: "b", name: "Bo", ...extra });
 const item = (id: string, state: TodayItem["state"], extra: Partial<TodayItem> = {}): TodayItem => ({ id, text: `task ${id}`, state, cheers: 0, ...extra });
 const listOf = (items: TodayItem[], userId = "b"): TodayList => ({ userId, items });
 

@@ -2,14 +2,14 @@ import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AppCommand, ChatLine, ChatState, OverlayResult } from "../../shared/snapshot";
 import { DEFAULT_SNAPSHOT } from "../../shared/snapshot";
-import { installShell, removeShell } from "../../shared/testing/fakeShell";
+import { installShell, removeShell } from "../../testing/fakeShell";
 import { MiniChat, lineTime } from "./MiniChat";
 import { miniChatHeight, miniChatLines } from "./miniChatSize";
 import { useQuickActions } from "./useQuickActions";
+import { makeChatLine } from "../../testing/factories";
 
-const line = (id: string, authorId: string | null, extra: Partial<ChatLine> = {}): ChatLine => ({
-  id, roomId: "r", authorId, kind: "chat", systemEvent: null, body: `line ${id}`, createdAt: "2024-05-01T10:07:00Z", status: "sent", ...extra,
-});
+const line = (id: string, authorId: string | null, extra: Partial<ChatLine> = {}): ChatLine =>
+  makeChatLine({ id, roomId: "r", authorId, body: `line ${id}`, createdAt: "2024-05-01T10:07:00Z", ...extra });
 const chatOf = (items: ChatLine[]): ChatState => ({
   ...DEFAULT_SNAPSHOT.chat,
   roomId: "r",

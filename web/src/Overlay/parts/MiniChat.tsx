@@ -5,7 +5,7 @@
 import { useEffect, useLayoutEffect, useRef } from "react";
 import { CharacterImage } from "../../shared/looks";
 import type { AppCommand, ChatLine, ChatState } from "../../shared/snapshot";
-import { sendCommand } from "../../shared/snapshotBus";
+import { useSend } from "../../shared/snapshotSlice";
 import { miniChatLines } from "./miniChatSize";
 import { ReplyField } from "./ReplyField";
 import type { QuickActions } from "./useQuickActions";
@@ -38,7 +38,9 @@ export function lineTime(line: Pick<ChatLine, "status" | "createdAt">): string {
   return Number.isFinite(at) ? new Date(at).toLocaleTimeString([], { hour: "numeric", minute: "2-digit" }) : "";
 }
 
-export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCommand }: MiniChatProps) {
+export function MiniChat({ chat, myId, replyTo, actions, onClose, send: sendGiven }: MiniChatProps) {
+  const busSend = useSend();
+  const send = sendGiven ?? busSend;
   const lines = miniChatLines(chat.items);
   const { reply } = actions;
   const myReply = reply && reply.userId === replyTo.userId && reply.surface === "chat" ? reply : null;

@@ -4,12 +4,10 @@ import { layoutOverlay, type Dock } from "../../shared/overlayLayout";
 import type { Buddy, FocusSession } from "../../shared/snapshot";
 import type { TodayItem, TodayList } from "../../shared/today/todayItems";
 import { OverlayWidget, focusFill, type WidgetToday } from "./OverlayWidget";
+import { makeBuddy } from "../../testing/factories";
 
 const NOW = Date.parse("2024-05-01T10:00:00Z");
-const buddy = (userId: string, extra: Partial<Buddy> = {}): Buddy => ({
-  userId, name: userId.toUpperCase(), avatarId: 1, isMe: false, status: "working", text: "", profession: null,
-  timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-});
+const buddy = (userId: string, extra: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, name: userId.toUpperCase(), ...extra });
 const item = (id: string, state: TodayItem["state"], text = id): TodayItem => ({ id, text, state, cheers: 0 });
 
 function todayOf(lists: Record<string, TodayItem[]>, times: Record<string, number> = {}): WidgetToday {

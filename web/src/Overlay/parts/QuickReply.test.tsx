@@ -1,15 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AppCommand, Buddy, OverlayResult } from "../../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../../testing/fakeShell";
 import type { ReplyTarget } from "../../shared/quickActions/quickActions";
 import { QuickReply, caretX } from "./QuickReply";
 import { useQuickActions, type QuickActions } from "./useQuickActions";
+import { makeBuddy } from "../../testing/factories";
 
-const buddy = (extra: Partial<Buddy> = {}): Buddy => ({
-  userId: "b", name: "Bo", avatarId: 1, isMe: false, status: "needs_hand", text: "webhook 400", profession: null,
-  timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-});
+const buddy = (extra: Partial<Buddy> = {}): Buddy => makeBuddy({ userId: "b", name: "Bo", status: "needs_hand", text: "webhook 400", ...extra });
 const panel = { rect: { x: 20, y: 10, w: 256, h: 172 }, anchorX: 100 };
 
 let actions: QuickActions;

@@ -1,24 +1,10 @@
 import { describe, expect, it } from "vitest";
 import type { Buddy } from "../../shared/snapshot";
 import { cardActions, cardPill, quickChips, type CardContext } from "./cardActions";
+import { makeBuddy } from "../../testing/factories";
 
 const NOW = Date.parse("2024-05-01T10:00:00Z");
-const buddy = (extra: Partial<Buddy>): Buddy => ({
-  userId: "b",
-  name: "Bo",
-  avatarId: 1,
-  isMe: false,
-  status: "working",
-  text: "",
-  profession: null,
-  timeZone: null,
-  awaySince: null,
-  pet: null,
-  visitJoinedAt: null,
-  look: null,
-  focusing: false,
-  ...extra,
-});
+const buddy = (extra: Partial<Buddy>): Buddy => makeBuddy({ userId: "b", name: "Bo", ...extra });
 const seated: CardContext = { holdsDesk: true, mySeat: "seated", iFocus: false, quiet: false, now: NOW };
 const away: CardContext = { ...seated, mySeat: "away" };
 const out: CardContext = { ...seated, holdsDesk: false, mySeat: "out" };

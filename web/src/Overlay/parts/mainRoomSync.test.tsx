@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { publishMainRoom, resetMainRoomForTests } from "../../shared/mainWindowRoom";
-import { EventHub, installShell, removeShell, settle } from "../../shared/testing/fakeShell";
+import { EventHub, installShell, removeShell, settle } from "../../testing/fakeShell";
 import { mainShowsSameRoom, parseMainRoomState, useMainRoom } from "./mainRoomSync";
 
 afterEach(() => {

@@ -3,18 +3,10 @@ import { DEFAULT_NOTIFY_PREFS } from "../../shared/notify/notifyPrefs";
 import { DEFAULT_SNAPSHOT, type Buddy, type ChatLine, type ViewSnapshot } from "../../shared/snapshot";
 import { badgeLabel } from "../../shared/overlayLayout";
 import { badgeSplit, chatNotice, noticeMode, unreadAria, unreadModel } from "./unread";
+import { makeChatLine } from "../../testing/factories";
 
-const line = (id: string, authorId: string | null, body = "hi", extra: Partial<ChatLine> = {}): ChatLine => ({
-  id,
-  roomId: "room",
-  authorId,
-  kind: "chat",
-  systemEvent: null,
-  body,
-  createdAt: "2024-05-01T10:00:00Z",
-  status: "sent",
-  ...extra,
-});
+const line = (id: string, authorId: string | null, body = "hi", extra: Partial<ChatLine> = {}): ChatLine =>
+  makeChatLine({ id, roomId: "room", authorId, body, createdAt: "2024-05-01T10:00:00Z", ...extra });
 
 function snap(items: ChatLine[], unread: number, extra: Partial<ViewSnapshot["chat"]> = {}): ViewSnapshot {
   return {

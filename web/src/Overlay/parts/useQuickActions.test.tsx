@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AppCommand, OverlayResult } from "../../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../../testing/fakeShell";
 import { useQuickActions, type QuickActionsInput } from "./useQuickActions";
 
 let shell: FakeShell;

@@ -1,10 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { Buddy } from "../../shared/snapshot";
 import { chipTipText, tipContent, tipMaxWidth, tipPlace, type TipPlaceInput } from "./tooltipPlace";
+import { makeBuddy } from "../../testing/factories";
 
-function buddy(userId: string, patch: Partial<Buddy> = {}): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch };
-}
+const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
 
 const base: TipPlaceInput = {
   anchor: { x: 100, y: 40, w: 40, h: 60 },

@@ -2,17 +2,13 @@ import { describe, expect, it } from "vitest";
 import type { Buddy, BuddyStatus, ChatLine } from "../snapshot";
 import { DEFAULT_NOTIFY_PREFS } from "./notifyPrefs";
 import { cutBody, decideNotification, mentions, newRequests, notificationEvents, type NotificationEvent, type NotifyProjection } from "./notifyRules";
+import { makeBuddy, makeChatLine } from "../../testing/factories";
 
-function buddy(userId: string, status: BuddyStatus, extra: Partial<Buddy> = {}): Buddy {
-  return {
-    userId, name: userId.toUpperCase(), avatarId: 1, isMe: false, status, text: "", profession: null, timeZone: null,
-    awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-  };
-}
+const buddy = (userId: string, status: BuddyStatus, extra: Partial<Buddy> = {}): Buddy =>
+  makeBuddy({ userId, name: userId.toUpperCase(), status, ...extra });
 
-function line(id: string, authorId: string, body = "hi", extra: Partial<ChatLine> = {}): ChatLine {
-  return { id, roomId: "r1", authorId, kind: "chat", systemEvent: null, body, createdAt: "2025-01-01T10:00:00Z", status: "sent", ...extra };
-}
+const line = (id: string, authorId: string, body = "hi", extra: Partial<ChatLine> = {}): ChatLine =>
+  makeChatLine({ id, authorId, body, createdAt: "2025-01-01T10:00:00Z", ...extra });
 
 function projection(buddies: Buddy[], chatItems: ChatLine[] = [], roomId = "r1"): NotifyProjection {
   return { room: { id: roomId, name: "Den" }, me: { userId: "me", name: "Al Smith" }, buddies, chatItems, authorNames: { b: "Bea" } };

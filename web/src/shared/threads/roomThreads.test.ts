@@ -4,10 +4,9 @@ import { publishStuckChat } from "../stuckChatBus";
 import { joinNames } from "../threadRules";
 import { arrivalsSince, departuresSince, OPEN_PERSON_EVENT, quietSummary, RoomThreadsStore } from "./roomThreads";
 import type { StatusDiscussion, StuckThread, ThreadsApi } from "./threadsApi";
+import { makeBuddy } from "../../testing/factories";
 
-const buddy = (userId: string, over: Partial<Buddy> = {}): Buddy => ({
-  userId, name: userId.toUpperCase(), avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...over,
-});
+const buddy = (userId: string, over: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, name: userId.toUpperCase(), ...over });
 const thread = (id: string, roomId: string): StuckThread => ({ id, roomId, userId: "b", stuckSince: "", solvedAt: null, closedAt: null });
 const post = (postId: string, roomId: string, authorId: string, unreadCount: number): StatusDiscussion => ({
   postId, roomId, authorId, body: "", createdAt: "2025-03-03T10:00:00Z", systemEvent: "celebrating", threadId: null, replyCount: 0, unreadCount, lastReplyAt: null, closed: false, cheerNames: [], cheeredByMe: false,

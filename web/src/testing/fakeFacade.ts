@@ -2,10 +2,10 @@
 // settles, in any order it likes. Calls with an `auto` answer settle at once.
 
 import { vi } from "vitest";
-import type { AuthChangeListener, BackendFacade, SessionRef } from "../backend/backendFacade";
-import type { Profile } from "../backend/records";
-import type { RoomChannelHandlers, TrackEntry } from "../../shared/roomChannel";
-import type { InboxHandler } from "../../shared/inbox/inboxApi";
+import type { AuthChangeListener, BackendFacade, SessionRef } from "../MainWindow/backend/backendFacade";
+import type { Profile } from "../MainWindow/backend/records";
+import type { RoomChannelHandlers, TrackEntry } from "../shared/roomChannel";
+import type { InboxHandler } from "../shared/inbox/inboxApi";
 
 /** A room channel the fake facade opened; the test plays the service's side. */
 export interface FakeChannel {

@@ -3,7 +3,7 @@
 // as the shell routes them between windows.
 
 import { vi } from "vitest";
-import type { EventHandler, ShellInternals } from "../../platform/internals";
+import type { EventHandler, ShellInternals } from "../platform/internals";
 
 export class EventHub {
   private readonly handlers = new Map<string, Set<EventHandler>>();

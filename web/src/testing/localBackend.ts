@@ -8,7 +8,7 @@ import { readFileSync } from "node:fs";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
-export const LOCAL_BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../../local-backend") + "/";
+export const LOCAL_BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../local-backend") + "/";
 
 /** The local backend's public key, from its settings. */
 export const LOCAL_ANON_KEY = (
