@@ -5,12 +5,12 @@
 
 import { BackendError, endsSession, plainErrorText, toBackendError } from "../../shared/backendErrors";
 import { buildSnapshot, EMPTY_CHAT, type SnapshotSource } from "../../shared/buildSnapshot";
-import type { AppCommand, AppCommandType, AppSnapshot, AuthState, OAuthProvider } from "../../shared/snapshot";
+import type { AppCommand, AppCommandType, AppSnapshot, AuthState, CommandOf, OAuthProvider } from "../../shared/snapshot";
 import type { AuthChangeKind, SessionRef } from "../backend/backendFacade";
 import { SignInCancelled } from "../backend/oauthHandoff";
 import type { Profile } from "../backend/records";
-import { routeOf, NO_ROOM_TEXT } from "./dispatchRoutes";
-import { IDLE_POLL_MS, resolveDeps, ROOM_REFRESH_MS, type EngineDeps, type ResolvedDeps } from "./engineDeps";
+import { CommandRoutes, NO_ROOM_TEXT, type RouteSpec } from "./dispatchRoutes";
+import { IDLE_POLL_MS, resolveDeps, ROOM_REFRESH_MS, type EngineDeps, type OnboardingCommand, type ResolvedDeps } from "./engineDeps";
 import type { EngineCore } from "./engineCore";
 import { TimerSlots } from "./engineTimers";
 import { FocusSessions } from "./focusSession";
@@ -37,9 +37,14 @@ export const ENGINE_TEXTS = {
 export const LEGAL_VERSION = 2;
 
 export type SignInMethod = "email" | "password" | "apple" | "google";
-type Handler = (command: AppCommand) => unknown;
 
 const VERIFY_RETRY = "verify-retry";
+
+const ONBOARDING_COMMANDS = [
+  "onboarding_start", "onboarding_have_account", "onboarding_start_over", "onboarding_set", "onboarding_next",
+  "onboarding_back", "onboarding_retry_save", "onboarding_join_code", "onboarding_create_room",
+  "onboarding_join_public", "onboarding_skip_room", "onboarding_check_in", "onboarding_find_room",
+] as const satisfies readonly OnboardingCommand["type"][];
 
 /** Per-user state cleared at every full reset; tests start from it too. */
 export function freshSource(keep: Pick<SnapshotSource, "overlay" | "features" | "oauthProvider">): SnapshotSource {
@@ -97,7 +102,8 @@ export class AppEngine {
 
   private snapshot: AppSnapshot;
   private readonly listeners: Array<(snapshot: AppSnapshot) => void> = [];
-  private readonly handlers = new Map<AppCommandType, Handler>();
+  /** Every command's handler and route. */
+  readonly routes = new CommandRoutes();
   private started = false;
   private stops: Array<() => void> = [];
 
@@ -152,7 +158,7 @@ export class AppEngine {
     const hooks = this.roomEngine.hooks;
     this.quickReplies = new QuickReplies(core, {
       chat: this.chat,
-      openPerson: (userId, view) => void this.handlers.get("open_person")?.({ type: "open_person", userId, view }),
+      openPerson: (userId, view) => void this.routes.handler("open_person")?.({ type: "open_person", userId, view }),
     });
     this.quickReplies.register();
     this.focus = new FocusSessions(core, { reannounce: () => this.roomEngine.reannounce(), refreshTrayTitle: () => this.refreshTrayTitle() });
@@ -192,8 +198,7 @@ export class AppEngine {
       endSession: (error) => engine.sessionEndedReset(error),
       asFailure,
       debug: (line) => engine.debug(line),
-      handle: (type, handler) => engine.handle(type, handler),
-      handleBusy: (type, handler) => engine.handleBusy(type, handler),
+      handle: (type, route, handler) => engine.routes.add(type, route, handler),
     };
   }
 
@@ -264,7 +269,7 @@ export class AppEngine {
     this.debug(`command ${JSON.stringify(command)}`);
     const hadNotice = this.src.notice !== null;
     this.src.notice = null;
-    if (command.type === "retry_verify") {
+    if (this.routes.routeOf(command.type, this.src.room !== null) === "retry_verify") {
       await this.retryVerify(hadNotice);
       return;
     }
@@ -273,16 +278,14 @@ export class AppEngine {
     const gen = this.generation;
     const publishedBefore = this.publishCount;
     try {
-      const route = routeOf(command.type, this.src.room !== null);
+      const route = this.routes.routeOf(command.type, this.src.room !== null);
       if (route === "gate") {
         this.src.error = NO_ROOM_TEXT;
         this.publish();
-      } else if (route === "sign_out") {
-        await this.signOut();
       } else if (route === "busy") {
         await this.runBusy(command);
       } else {
-        await this.handlers.get(command.type)?.(command);
+        await this.routes.handler(command.type)?.(command);
       }
     } catch (failure) {
       const error = asFailure(failure);
@@ -340,20 +343,14 @@ export class AppEngine {
 
   // ---- Commands ------------------------------------------------------------
 
-  /** Adds or replaces the handler of a command type. */
-  protected handle<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => unknown): void {
-    this.handlers.set(type, handler as Handler);
+  /** Adds or replaces the handler of a command type, with its route. */
+  protected handle<T extends AppCommandType>(type: T, route: RouteSpec, handler: (command: CommandOf<T>) => unknown): void {
+    this.routes.add(type, route, handler);
   }
 
-  private readonly busyHandlers = new Map<AppCommandType, Handler>();
-
-  /** A command that shows the busy flag while it runs and reports its failure as the error. */
-  protected handleBusy<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => Promise<unknown>): void {
-    this.busyHandlers.set(type, handler as Handler);
-  }
-
+  /** Shows the busy flag while the command runs and reports its failure as the error. */
   private async runBusy(command: AppCommand): Promise<void> {
-    const run = this.busyHandlers.get(command.type);
+    const run = this.routes.handler(command.type);
     if (!run) return;
     const gen = this.generation;
     this.src.busyCount += 1;
@@ -373,22 +370,26 @@ export class AppEngine {
   }
 
   private registerCommands(): void {
-    this.handle("mock_people", () => {});
-    this.handle("oauth_sign_in", (c) => this.oauthSignIn(c.provider));
-    this.handle("oauth_cancel", () => this.oauthCancel());
-    this.handle("consent_accept", () => this.acceptConsent());
-    this.handle("feedback_sent", (c) => this.deps.analytics.track("desktop_feedback_submitted", { length_bucket: c.lengthBucket }));
-    this.handle("mock_new_user", () => this.mockNewUser());
-    this.handle("refresh_room", () => this.deps.room.refresh(false).catch(() => {}));
-    this.handle("open_invite_chooser", () => raisePageEvent("qm:open-invite-chooser"));
+    this.handle("retry_verify", { route: "retry_verify" }, () => this.retryVerify(false));
+    this.handle("sign_out", { route: "sign_out" }, () => this.signOut());
+    // The onboarding flow carries these out once it is plugged in.
+    for (const type of ONBOARDING_COMMANDS) this.handle(type, { route: "early" }, (c) => this.deps.onboarding?.run?.(c));
+    this.handle("mock_people", { route: "early" }, () => {});
+    this.handle("oauth_sign_in", { route: "early" }, (c) => this.oauthSignIn(c.provider));
+    this.handle("oauth_cancel", { route: "early" }, () => this.oauthCancel());
+    this.handle("consent_accept", { route: "early" }, () => this.acceptConsent());
+    this.handle("feedback_sent", { route: "early" }, (c) => this.deps.analytics.track("desktop_feedback_submitted", { length_bucket: c.lengthBucket }));
+    this.handle("mock_new_user", { route: "early" }, () => this.mockNewUser());
+    this.handle("refresh_room", { route: "early" }, () => this.deps.room.refresh(false).catch(() => {}));
+    this.handle("open_invite_chooser", { route: "room", needsRoom: true }, () => raisePageEvent("qm:open-invite-chooser"));
     for (const type of WINDOW_COMMAND_TYPES) this.handleWindowCommand(type);
-    this.handleBusy("refresh_identities", () => this.refreshAccount());
-    this.handleBusy("link_identity", async (c) => {
+    this.handle("refresh_identities", { route: "busy" }, () => this.refreshAccount());
+    this.handle("link_identity", { route: "busy" }, async (c) => {
       if (!this.src.userId) return;
       await this.deps.backend.linkIdentity(c.provider);
       await this.refreshAccount();
     });
-    this.handleBusy("add_email", async (c) => {
+    this.handle("add_email", { route: "busy" }, async (c) => {
       if (!this.src.userId) return;
       const email = normalEmail(c.email);
       if (email === null) throw new Error(BAD_EMAIL_TEXT);
@@ -398,7 +399,7 @@ export class AppEngine {
   }
 
   private handleWindowCommand<T extends WindowCommandType>(type: T): void {
-    this.handle(type, (command) => {
+    this.handle(type, { route: "room" }, (command) => {
       this.showMain();
       WINDOW_COMMANDS[type](command);
     });

@@ -5,7 +5,13 @@
 
 import { describe, expect, it } from "vitest";
 import { COMMAND_SENDERS, type AppCommandType } from "../../shared/snapshot";
-import { routeOf, type Route } from "./dispatchRoutes";
+import { fakeFacade } from "../../testing/fakeFacade";
+import { AppEngine } from "./appEngine";
+import type { Route } from "./dispatchRoutes";
+
+// The routes as the engine's parts declare them when they register.
+const engine = new AppEngine({ backend: fakeFacade().facade, shell: { setTrayTitle: async () => {}, showMain: async () => {} } });
+const routeOf = (type: AppCommandType, hasRoom: boolean): Route => engine.routes.routeOf(type, hasRoom);
 
 type Expected = Route | [withRoom: Route, withoutRoom: Route];
 

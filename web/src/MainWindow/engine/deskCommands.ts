@@ -78,14 +78,14 @@ export class DeskCommands {
 
   register(): void {
     const { core } = this;
-    core.handle("sit_down", (c) => this.optimistic(c));
-    core.handle("stand_up", (c) => this.optimistic(c));
-    core.handle("raise_hand", (c) => this.optimistic(c));
-    core.handle("lower_hand", (c) => this.optimistic(c));
-    core.handle("set_pose", (c) => this.setPose(c));
-    core.handle("mark_done", (c) => this.markDone(c.text));
-    core.handleBusy("check_in", (c) => this.checkIn(c.workingOn, c.pose));
-    core.handleBusy("switch_room", async (c) => {
+    core.handle("sit_down", { route: "desk", needsRoom: true }, (c) => this.optimistic(c));
+    core.handle("stand_up", { route: "desk", needsRoom: true }, (c) => this.optimistic(c));
+    core.handle("raise_hand", { route: "desk", needsRoom: true }, (c) => this.optimistic(c));
+    core.handle("lower_hand", { route: "desk", needsRoom: true }, (c) => this.optimistic(c));
+    core.handle("set_pose", { route: "room", needsRoom: true }, (c) => this.setPose(c));
+    core.handle("mark_done", { route: "room", needsRoom: true }, (c) => this.markDone(c.text));
+    core.handle("check_in", { route: "busy", needsRoom: true }, (c) => this.checkIn(c.workingOn, c.pose));
+    core.handle("switch_room", { route: "busy" }, async (c) => {
       await core.deps.backend.setActiveRoom(c.roomId);
       await this.owner.refresh(true);
     });

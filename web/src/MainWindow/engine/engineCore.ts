@@ -8,8 +8,9 @@ import { confirmedMembers, membersWithPending, type SnapshotSource } from "../..
 import type { MessageLine } from "../../shared/messageRows";
 import type { Play } from "../../shared/playRules";
 import { mySeat, type RoomMember } from "../../shared/seatModel";
-import type { AppCommand, AppCommandType, SeatState } from "../../shared/snapshot";
+import type { AppCommandType, CommandOf, SeatState } from "../../shared/snapshot";
 import type { Profile } from "../backend/records";
+import type { RouteSpec } from "./dispatchRoutes";
 import type { ResolvedDeps } from "./engineDeps";
 import type { TimerSlots } from "./engineTimers";
 
@@ -25,8 +26,8 @@ export interface EngineCore {
   /** Any failure as the engine reports it. */
   asFailure(failure: unknown): BackendError;
   debug(line: string): void;
-  handle<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => unknown): void;
-  handleBusy<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => Promise<unknown>): void;
+  /** Registers a command's handler with the route it takes (see dispatchRoutes.ts). */
+  handle<T extends AppCommandType>(type: T, route: RouteSpec, handler: (command: CommandOf<T>) => unknown): void;
 }
 
 /** Room-channel events that belong to the chat, focus and play parts of the engine. */

@@ -3,7 +3,7 @@
 
 import type { SystemEvent, Unlisten } from "../../shared/bridge";
 import { PollScheduler } from "../../shared/pollScheduler";
-import type { OverlayBackground, OverlayLayoutMode, OverlaySize, OverlayStyleName } from "../../shared/snapshot";
+import type { AppCommand, OverlayBackground, OverlayLayoutMode, OverlaySize, OverlayStyleName } from "../../shared/snapshot";
 import type { ThreadsApi } from "../../shared/threads/threadsApi";
 import type { BackendFacade } from "../backend/backendFacade";
 import type { Profile } from "../backend/records";
@@ -73,7 +73,11 @@ export interface OnboardingHooks {
   reset(): void;
   /** Takes the user into onboarding; the engine has already stored the profile. */
   enter(profile: Profile): Promise<void> | void;
+  /** Carries out one of the flow's commands. */
+  run?(command: OnboardingCommand): Promise<void> | void;
 }
+
+export type OnboardingCommand = Extract<AppCommand, { type: `onboarding_${string}` }>;
 
 /** The room picture; refreshed after sign-in and every minute. */
 export interface RoomHooks {

@@ -52,7 +52,7 @@ function setUp() {
     endSession: vi.fn(),
     asFailure: (f: unknown) => (f instanceof BackendError ? f : new BackendError("unknown", String(f))),
     debug: () => {},
-    handle: (type: string, h: (c: AppCommand) => unknown) => handlers.set(type, h),
+    handle: (type: string, _route: unknown, h: (c: AppCommand) => unknown) => handlers.set(type, h),
   } as unknown as EngineCore & { src: EngineCore["src"]; generation: number };
   let roomRead: ((roomId: string) => void) | null = null;
   const chat = { visible: false, onRoomRead: (cb: (roomId: string) => void) => void (roomRead = cb) };

@@ -36,7 +36,7 @@ export class Mentions implements NotificationHooks {
   }
 
   register(): void {
-    this.core.handle("mention_read", (c) => this.markRead((m) => m.messageId === c.messageId));
+    this.core.handle("mention_read", { route: "chat" }, (c) => this.markRead((m) => m.messageId === c.messageId));
   }
 
   open(userId: string): void {

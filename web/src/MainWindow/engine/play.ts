@@ -33,9 +33,9 @@ export class Plays {
 
   register(): void {
     const { core } = this;
-    core.handle("poke", (c) => this.poke(c.to));
-    core.handle("throw_ball", (c) => this.throwBall(c.to));
-    core.handle("throw_miss", (c) => this.throwMiss(c.land));
+    core.handle("poke", { route: "room" }, (c) => this.poke(c.to));
+    core.handle("throw_ball", { route: "room" }, (c) => this.throwBall(c.to));
+    core.handle("throw_miss", { route: "room" }, (c) => this.throwMiss(c.land));
   }
 
   private freshLedger(): PlayLedger {

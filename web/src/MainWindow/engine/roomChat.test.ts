@@ -37,7 +37,7 @@ function setUp(seated = true) {
     endSession: vi.fn(),
     asFailure: (f: unknown) => (f instanceof BackendError ? f : new BackendError("unknown", f instanceof Error ? f.message : String(f))),
     debug: () => {},
-    handle: (type: string, h: (c: AppCommand) => unknown) => handlers.set(type, h),
+    handle: (type: string, _route: unknown, h: (c: AppCommand) => unknown) => handlers.set(type, h),
   } as unknown as EngineCore & { src: EngineCore["src"]; generation: number };
   const chat = new RoomChat(core);
   chat.register();

@@ -86,15 +86,15 @@ export class RoomChat {
 
   register(): void {
     const { core } = this;
-    core.handle("chat_view", (c) => {
+    core.handle("chat_view", { route: "chat" }, (c) => {
       this.visible = c.visible;
       if (c.visible) return this.markRead();
     });
-    core.handle("chat_mark_read", () => this.markRead());
-    core.handle("chat_reload", () => this.reload());
-    core.handle("chat_load_older", () => this.loadOlder());
-    core.handle("send_message", (c) => this.send(c.clientId, c.text));
-    core.handle("retry_message", (c) => this.retry(c.clientId));
+    core.handle("chat_mark_read", { route: "chat" }, () => this.markRead());
+    core.handle("chat_reload", { route: "chat" }, () => this.reload());
+    core.handle("chat_load_older", { route: "chat" }, () => this.loadOlder());
+    core.handle("send_message", { route: "chat" }, (c) => this.send(c.clientId, c.text));
+    core.handle("retry_message", { route: "chat" }, (c) => this.retry(c.clientId));
   }
 
   /** After each refresh: the chat follows the current room. */

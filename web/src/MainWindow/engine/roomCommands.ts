@@ -25,19 +25,19 @@ export class RoomCommands {
 
   register(): void {
     const { core } = this;
-    core.handle("share_invite", () => this.shareInvite());
-    core.handle("invite_close", () => {
+    core.handle("share_invite", { route: "room", needsRoom: true }, () => this.shareInvite());
+    core.handle("invite_close", { route: "room" }, () => {
       core.src.invite = null;
       core.publish();
     });
-    core.handle("set_chat_muted", (c) => this.setChatMuted(c.muted));
-    core.handle("leave_crew", (c) => this.leaveCrew(c.roomId));
-    core.handle("set_away", (c) => this.owner.away.setAway(c.away));
+    core.handle("set_chat_muted", { route: "room", needsRoom: true }, (c) => this.setChatMuted(c.muted));
+    core.handle("leave_crew", { route: "room", needsRoom: true }, (c) => this.leaveCrew(c.roomId));
+    core.handle("set_away", { route: "room", needsRoom: true }, (c) => this.owner.away.setAway(c.away));
     for (const type of [
       "set_overlay_size", "set_overlay_layout", "set_overlay_style", "set_overlay_hidden", "set_overlay_show_me",
       "set_overlay_background",
     ] as const) {
-      core.handle(type, (c) => this.overlay(c));
+      core.handle(type, { route: "early" }, (c) => this.overlay(c));
     }
   }
 

@@ -42,7 +42,7 @@ export class RoomEngine implements RoomHooks, SessionHooks {
     });
     this.desk.register();
     new RoomCommands(core, this).register();
-    core.handle("look_saved", (c) => this.lookSaved(c.look));
+    core.handle("look_saved", { route: "early" }, (c) => this.lookSaved(c.look));
   }
 
   refresh = (strict: boolean): Promise<void> => this.refresher.refresh(strict);
