@@ -137,7 +137,7 @@ export class AppEngine {
     if (!deps.session) this.deps.session = this.roomEngine;
     this.chat = new RoomChat(this.core());
     this.chat.register();
-    Object.assign(this.roomEngine.hooks, this.chat.hooks);
+    this.chat.listenOn(this.roomEngine.hooks);
     this.addQuickActions();
     this.mentions = new Mentions(this.core(), this.chat, (count) => (this.unreadNotifications = count));
     this.mentions.register();
@@ -165,17 +165,10 @@ export class AppEngine {
     this.focus.register();
     this.plays = new Plays(core);
     this.plays.register();
-    const { followRoom, onMessage } = hooks;
-    hooks.followRoom = (roomId) => {
-      followRoom?.(roomId);
-      this.quickReplies.followRoom(roomId);
-    };
-    hooks.onMessage = (line) => {
-      onMessage?.(line);
-      this.quickReplies.onMessage(line);
-    };
-    hooks.onPlay = (play) => this.plays.onIncoming(play);
-    hooks.endFocusQuietly = () => this.focus.endQuietly();
+    hooks.followRoom.add((roomId) => this.quickReplies.followRoom(roomId));
+    hooks.message.add((line) => this.quickReplies.onMessage(line));
+    hooks.play.add((play) => this.plays.onIncoming(play));
+    hooks.endFocusQuietly.add(() => this.focus.endQuietly());
   }
 
   /** The room, desk and away parts; other parts reach its procedures here. */

@@ -30,17 +30,36 @@ export interface EngineCore {
   handle<T extends AppCommandType>(type: T, route: RouteSpec, handler: (command: CommandOf<T>) => unknown): void;
 }
 
+/** A hook several parts listen on, called in the order they were added. */
+export class Hook<A extends unknown[]> {
+  private readonly listeners: Array<(...args: A) => void> = [];
+
+  add(listener: (...args: A) => void): () => void {
+    this.listeners.push(listener);
+    return () => {
+      const index = this.listeners.indexOf(listener);
+      if (index >= 0) this.listeners.splice(index, 1);
+    };
+  }
+
+  /** Calls every listener; false when nobody listens. */
+  call(...args: A): boolean {
+    for (const listener of [...this.listeners]) listener(...args);
+    return this.listeners.length > 0;
+  }
+}
+
 /** Room-channel events that belong to the chat, focus and play parts of the engine. */
-export interface RoomSideHooks {
-  onMessage?(line: MessageLine): void;
-  onMessageUpdated?(line: MessageLine): void;
-  onPlay?(play: Play): void;
-  /** After every refresh: the chat follows the current room (null without one). */
-  followRoom?(roomId: string | null): void;
-  /** The channel is subscribed again: reload the chat when it shows this room. */
-  reloadChatIfShowing?(roomId: string): void;
+export class RoomSideHooks {
+  readonly message = new Hook<[line: MessageLine]>();
+  readonly messageUpdated = new Hook<[line: MessageLine]>();
+  readonly play = new Hook<[play: Play]>();
+  /** After every refresh: the current room (null without one). */
+  readonly followRoom = new Hook<[roomId: string | null]>();
+  /** The channel is subscribed again: the chat reloads when it shows this room. */
+  readonly resubscribed = new Hook<[roomId: string]>();
   /** Ends the user's focus session without a notice and stops its tick. */
-  endFocusQuietly?(): void;
+  readonly endFocusQuietly = new Hook<[]>();
 }
 
 /** The user's member record with only the desk-taken rule applied. */

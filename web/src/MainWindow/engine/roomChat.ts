@@ -69,15 +69,23 @@ export class RoomChat {
     this.core.src.chat = next;
   }
 
-  /** The room channel's events and the refresh's room, as the room part calls them. */
-  readonly hooks: RoomSideHooks = {
-    onMessage: (line) => this.onMessage(line),
-    onMessageUpdated: (line) => this.onMessageUpdated(line),
-    followRoom: (roomId) => this.follow(roomId),
-    reloadChatIfShowing: (roomId) => {
+  /** What the chat does with the room channel's events and the refresh's room. */
+  readonly hooks = {
+    onMessage: (line: MessageLine) => this.onMessage(line),
+    onMessageUpdated: (line: MessageLine) => this.onMessageUpdated(line),
+    followRoom: (roomId: string | null) => this.follow(roomId),
+    reloadChatIfShowing: (roomId: string) => {
       if (this.chat.roomId === roomId) void this.loadFirstPage();
     },
   };
+
+  /** Listens on the room side's hooks. */
+  listenOn(room: RoomSideHooks): void {
+    room.message.add(this.hooks.onMessage);
+    room.messageUpdated.add(this.hooks.onMessageUpdated);
+    room.followRoom.add(this.hooks.followRoom);
+    room.resubscribed.add(this.hooks.reloadChatIfShowing);
+  }
 
   /** Called with the room whose chat was just marked read. */
   onRoomRead(listener: (roomId: string) => void): void {
