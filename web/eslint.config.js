@@ -50,13 +50,15 @@ export const ZONES = [
   },
 ];
 
-export const RAW_EVENT_MESSAGE = "Raise and listen to in-page events through shared/pageEvents.ts, which types their names and details.";
+export const RAW_EVENT_MESSAGE =
+  "Raise and listen to in-page events through shared/pageEvents.ts, which types their names and details.";
 
 const RAW_EVENTS = [
   { selector: "NewExpression[callee.name='CustomEvent']", message: RAW_EVENT_MESSAGE },
   { selector: "NewExpression[callee.name='Event']", message: RAW_EVENT_MESSAGE },
   {
-    selector: "CallExpression[callee.property.name=/^(add|remove)EventListener$/][arguments.0.value=/^(qm:|rarederuza:)/]",
+    selector:
+      "CallExpression[callee.property.name=/^(add|remove)EventListener$/][arguments.0.value=/^(qm:|rarederuza:)/]",
     message: RAW_EVENT_MESSAGE,
   },
 ];
@@ -78,7 +80,10 @@ export default tseslint.config(
     rules: {
       "react-hooks/rules-of-hooks": "error",
       "react-hooks/exhaustive-deps": "error",
-      "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_", ignoreRestSiblings: true }],
+      "@typescript-eslint/no-unused-vars": [
+        "error",
+        { argsIgnorePattern: "^_", varsIgnorePattern: "^_", ignoreRestSiblings: true },
+      ],
     },
   },
   {
@@ -100,7 +105,11 @@ export default tseslint.config(
         {
           patterns: [
             { group: ["**/client/backendClient"], message: COMPONENT_IMPORT_MESSAGE },
-            { group: ["**/shared/bridge", "./bridge", "../bridge"], importNames: ["safeInvoke"], message: COMPONENT_IMPORT_MESSAGE },
+            {
+              group: ["**/shared/bridge", "./bridge", "../bridge"],
+              importNames: ["safeInvoke"],
+              message: COMPONENT_IMPORT_MESSAGE,
+            },
             { group: ["**/legalStatus"], importNames: ["legalApi"], message: COMPONENT_IMPORT_MESSAGE },
           ],
         },

@@ -34,7 +34,11 @@ async function messagesOf(fixture: string, posesAs: string): Promise<string[]> {
 }
 
 describe("lint zones and event rules", () => {
-  it.each(CASES)("%s as %s", async (fixture, posesAs, messages) => {
-    expect(await messagesOf(fixture, posesAs)).toEqual(messages);
-  }, 30_000);
+  it.each(CASES)(
+    "%s as %s",
+    async (fixture, posesAs, messages) => {
+      expect(await messagesOf(fixture, posesAs)).toEqual(messages);
+    },
+    30_000,
+  );
 });

@@ -17,8 +17,20 @@ declare global {
 }
 
 const person = (userId: string, name: string, patch: Partial<Buddy> = {}): Buddy => ({
-  userId, name, avatarId: 2, isMe: false, status: "working", text: "", profession: null, timeZone: null,
-  awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch,
+  userId,
+  name,
+  avatarId: 2,
+  isMe: false,
+  status: "working",
+  text: "",
+  profession: null,
+  timeZone: null,
+  awaySince: null,
+  pet: null,
+  visitJoinedAt: null,
+  look: null,
+  focusing: false,
+  ...patch,
 });
 
 class ScriptedEngine {
@@ -52,12 +64,17 @@ class ScriptedEngine {
       const cheered = !this.state.cheeredUsers.includes(command.userId);
       this.state = {
         ...this.state,
-        cheeredUsers: cheered ? [...this.state.cheeredUsers, command.userId] : this.state.cheeredUsers.filter((u) => u !== command.userId),
+        cheeredUsers: cheered
+          ? [...this.state.cheeredUsers, command.userId]
+          : this.state.cheeredUsers.filter((u) => u !== command.userId),
         overlayResult: { requestId: command.requestId, kind: "cheer", userId: command.userId, ok: true, cheered },
       };
     } else if (command.type === "start_focus") {
       const now = Date.now();
-      this.state = { ...this.state, myFocus: { started: new Date(now).toISOString(), until: new Date(now + command.length * 60_000).toISOString() } };
+      this.state = {
+        ...this.state,
+        myFocus: { started: new Date(now).toISOString(), until: new Date(now + command.length * 60_000).toISOString() },
+      };
     } else return;
     for (const listener of this.listeners) listener(this.state);
   };

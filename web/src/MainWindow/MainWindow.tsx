@@ -123,7 +123,13 @@ export function MainWindow(props: MainWindowProps = {}) {
   );
 }
 
-function MainWindowRoot({ links = noLinks, updates = gateUpdates(), renderFrame = SignedInLanding, renderOnboarding, onToast }: MainWindowProps) {
+function MainWindowRoot({
+  links = noLinks,
+  updates = gateUpdates(),
+  renderFrame = SignedInLanding,
+  renderOnboarding,
+  onToast,
+}: MainWindowProps) {
   const services = useServices();
   const send = useSend();
   const snapshot = useSnapshotSlice(rootSlice);
@@ -179,7 +185,13 @@ function MainWindowRoot({ links = noLinks, updates = gateUpdates(), renderFrame 
   let screen: ReactNode = null;
   switch (chooseScreen(snapshot)) {
     case "consent":
-      screen = <TermsConsentDialog busy={snapshot.consent?.busy ?? false} error={snapshot.consent?.error ?? null} send={send} />;
+      screen = (
+        <TermsConsentDialog
+          busy={snapshot.consent?.busy ?? false}
+          error={snapshot.consent?.error ?? null}
+          send={send}
+        />
+      );
       break;
     case "startup_error":
       screen = <StartupError error={snapshot.error ?? ""} />;

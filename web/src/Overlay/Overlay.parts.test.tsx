@@ -30,7 +30,8 @@ const withUnread = (lines: ChatLine[], patch: Partial<ViewSnapshot["chat"]> = {}
 });
 
 let shell: FakeShell;
-const commands = () => shell.emitted.filter((e) => e.event === "qm://command").map((e) => e.payload as { type: string });
+const commands = () =>
+  shell.emitted.filter((e) => e.event === "qm://command").map((e) => e.payload as { type: string });
 const visibleFlags = () =>
   shell.invoke.mock.calls.filter(([c]) => c === "overlay_layout").map(([, a]) => (a as { visible: boolean }).visible);
 
@@ -51,7 +52,9 @@ const hit = (kind: string, index?: number) =>
 beforeEach(() => {
   localStorage.clear();
   shell = installShell("overlay");
-  shell.invoke.mockImplementation(async (command) => (command === "overlay_layout" ? { corner: "bottom-right" } : null));
+  shell.invoke.mockImplementation(async (command) =>
+    command === "overlay_layout" ? { corner: "bottom-right" } : null,
+  );
 });
 afterEach(() => {
   cleanup();
@@ -110,7 +113,9 @@ describe("the buddy card's quick actions", () => {
     expect(screen.getByText("Cheered")).toBeTruthy();
     expect((screen.getByRole("button", { name: /Undo · 5/ }) as HTMLButtonElement).disabled).toBe(true);
 
-    await publish(seated({ overlayResult: { requestId: sent.requestId, kind: "cheer", userId: "ann", ok: true, cheered: true } }));
+    await publish(
+      seated({ overlayResult: { requestId: sent.requestId, kind: "cheer", userId: "ann", ok: true, cheered: true } }),
+    );
     expect((screen.getByRole("button", { name: /Undo/ }) as HTMLButtonElement).disabled).toBe(false);
   });
 

@@ -30,13 +30,26 @@ const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
   ...patch,
 });
 const withUnread = (lines: ChatLine[]): Partial<ViewSnapshot> => ({
-  chat: { ...DEFAULT_SNAPSHOT.chat, roomId: "r1", items: lines, unread: lines.length, meId: "me", authors: { ann: { name: "Ann Lee", avatarId: 2, look: null, seat: 1 } } },
+  chat: {
+    ...DEFAULT_SNAPSHOT.chat,
+    roomId: "r1",
+    items: lines,
+    unread: lines.length,
+    meId: "me",
+    authors: { ann: { name: "Ann Lee", avatarId: 2, look: null, seat: 1 } },
+  },
 });
 
 let shell: FakeShell;
-const commands = () => shell.emitted.filter((e) => e.event === "qm://command").map((e) => e.payload as { type: string } & Record<string, unknown>);
+const commands = () =>
+  shell.emitted
+    .filter((e) => e.event === "qm://command")
+    .map((e) => e.payload as { type: string } & Record<string, unknown>);
 const lastLayout = () =>
-  shell.invoke.mock.calls.filter(([c]) => c === "overlay_layout").map(([, a]) => a as { width: number; height: number }).at(-1)!;
+  shell.invoke.mock.calls
+    .filter(([c]) => c === "overlay_layout")
+    .map(([, a]) => a as { width: number; height: number })
+    .at(-1)!;
 
 /** A today store whose lists are given, never loaded. */
 function todayWith(lists: { mine?: TodayList; of?: Record<string, TodayList> } = {}): TodayStore {
@@ -63,7 +76,9 @@ const click = (element: Element) => act(async () => fireEvent.click(element));
 beforeEach(() => {
   localStorage.clear();
   shell = installShell("overlay");
-  shell.invoke.mockImplementation(async (command) => (command === "overlay_layout" ? { corner: "bottom-right" } : null));
+  shell.invoke.mockImplementation(async (command) =>
+    command === "overlay_layout" ? { corner: "bottom-right" } : null,
+  );
 });
 afterEach(() => {
   cleanup();
@@ -72,23 +87,32 @@ afterEach(() => {
 });
 
 describe("the bar and stack widget", () => {
-  it.each(["bar", "stack"] as const)("draws the %s widget in place of the desk figures, one head per person", async (style) => {
-    await mount(seated({ overlayStyle: style }));
-    const widget = document.querySelector(`[data-testid="overlay-stage"] .overlay-widget.is-${style}`);
-    expect(widget).not.toBeNull();
-    expect([...widget!.querySelectorAll(".widget-head")].map((h) => h.getAttribute("data-user-id"))).toEqual(["me", "ann"]);
-    expect(document.querySelector(".buddy")).toBeNull();
-    expect(document.querySelector(".overlay-pill")).toBeNull();
+  it.each(["bar", "stack"] as const)(
+    "draws the %s widget in place of the desk figures, one head per person",
+    async (style) => {
+      await mount(seated({ overlayStyle: style }));
+      const widget = document.querySelector(`[data-testid="overlay-stage"] .overlay-widget.is-${style}`);
+      expect(widget).not.toBeNull();
+      expect([...widget!.querySelectorAll(".widget-head")].map((h) => h.getAttribute("data-user-id"))).toEqual([
+        "me",
+        "ann",
+      ]);
+      expect(document.querySelector(".buddy")).toBeNull();
+      expect(document.querySelector(".overlay-pill")).toBeNull();
 
-    await publish(seated({ overlayStyle: "desk" }));
-    expect(document.querySelector(".overlay-widget")).toBeNull();
-    expect(document.querySelectorAll(".buddy")).toHaveLength(2);
-  });
+      await publish(seated({ overlayStyle: "desk" }));
+      expect(document.querySelector(".overlay-widget")).toBeNull();
+      expect(document.querySelectorAll(".buddy")).toHaveLength(2);
+    },
+  );
 });
 
 describe("the list card", () => {
   it("opens on a bar head with that person's list, and Help asks for their person view and closes it", async () => {
-    const list: TodayList = { userId: "ann", items: [{ id: "i1", text: "deploy", state: "stuck", stuckNote: "CI red", cheers: 0 }] };
+    const list: TodayList = {
+      userId: "ann",
+      items: [{ id: "i1", text: "deploy", state: "stuck", stuckNote: "CI red", cheers: 0 }],
+    };
     await mount(seated({ overlayStyle: "bar" }), { today: todayWith({ of: { ann: list } }) });
     const before = lastLayout().height;
     await click(hits("item")[1]!);
@@ -101,7 +125,9 @@ describe("the list card", () => {
 
     await click(screen.getByRole("button", { name: "Help" }));
     // Ann celebrates, so her status view, not the stuck one.
-    expect(commands().filter((c) => c.type === "open_person")).toEqual([{ type: "open_person", userId: "ann", view: "status" }]);
+    expect(commands().filter((c) => c.type === "open_person")).toEqual([
+      { type: "open_person", userId: "ann", view: "status" },
+    ]);
     expect(screen.queryByRole("dialog", { name: "Ann Lee" })).toBeNull();
   });
 
@@ -140,7 +166,8 @@ describe("the quick reply", () => {
     const field = screen.getByPlaceholderText("Reply to Ann Lee…") as HTMLInputElement;
     await act(async () => fireEvent.change(field, { target: { value: "nice one" } }));
     await act(settle);
-    const focus = () => shell.invoke.mock.calls.filter(([c]) => c === "overlay_set_key_focus").map(([, a]) => (a as { on: boolean }).on);
+    const focus = () =>
+      shell.invoke.mock.calls.filter(([c]) => c === "overlay_set_key_focus").map(([, a]) => (a as { on: boolean }).on);
     expect(focus()).toEqual([true]);
 
     await act(async () => fireEvent.keyDown(field, { key: "Escape" }));
@@ -176,7 +203,12 @@ describe("the mini chat", () => {
 
     await click(screen.getByRole("button", { name: "Open chat" }));
     expect(screen.queryByRole("dialog", { name: "Room chat" })).toBeNull();
-    expect(commands().map((c) => c.type).slice(-2).sort()).toEqual(["chat_mark_read", "open_chat"]);
+    expect(
+      commands()
+        .map((c) => c.type)
+        .slice(-2)
+        .sort(),
+    ).toEqual(["chat_mark_read", "open_chat"]);
   });
 });
 

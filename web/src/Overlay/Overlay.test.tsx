@@ -19,7 +19,10 @@ const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
 
 let shell: FakeShell;
 let reply: unknown;
-const layoutCalls = () => shell.invoke.mock.calls.filter(([c]) => c === "overlay_layout").map(([, a]) => a as { width: number; height: number; rects: unknown[]; visible: boolean; style: string });
+const layoutCalls = () =>
+  shell.invoke.mock.calls
+    .filter(([c]) => c === "overlay_layout")
+    .map(([, a]) => a as { width: number; height: number; rects: unknown[]; visible: boolean; style: string });
 const commands = () => shell.emitted.filter((e) => e.event === "qm://command").map((e) => e.payload);
 
 async function publish(snapshot: ViewSnapshot) {
@@ -122,7 +125,15 @@ describe("overlay pointer input", () => {
       await settle();
     });
     const items = [...document.querySelectorAll<HTMLElement>("[role=menuitem]")].map((b) => b.textContent);
-    expect(items).toEqual(["Open chat", "Update status", "I'm stuck", "Stand up", "Reset position", "Hide widget", "Open Rarederuza"]);
+    expect(items).toEqual([
+      "Open chat",
+      "Update status",
+      "I'm stuck",
+      "Stand up",
+      "Reset position",
+      "Hide widget",
+      "Open Rarederuza",
+    ]);
     const menu = layoutCalls().at(-1)!;
     expect(menu.rects.length).toBe(closed.rects.length + 1);
     expect(menu.width).toBeGreaterThanOrEqual(236);

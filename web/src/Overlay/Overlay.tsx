@@ -68,11 +68,44 @@ export interface OverlayProps {
 
 /** Everything the overlay draws from; other fields changing do not re-render it. */
 function overlaySlice(s: ViewSnapshot) {
-  const { auth, me, room, buddies, mySeat, myPose, holdsDesk, needsCheckIn, busy, connection, chat, myFocus, focusing } = s;
+  const {
+    auth,
+    me,
+    room,
+    buddies,
+    mySeat,
+    myPose,
+    holdsDesk,
+    needsCheckIn,
+    busy,
+    connection,
+    chat,
+    myFocus,
+    focusing,
+  } = s;
   const { plays, pokeReady, cheeredUsers, overlayResult, overlaySize, overlayLayout, overlayStyle, overlayHidden } = s;
   return {
-    auth, me, room, buddies, mySeat, myPose, holdsDesk, needsCheckIn, busy, connection, chat, myFocus, focusing,
-    plays, pokeReady, cheeredUsers, overlayResult, overlaySize, overlayLayout, overlayStyle, overlayHidden,
+    auth,
+    me,
+    room,
+    buddies,
+    mySeat,
+    myPose,
+    holdsDesk,
+    needsCheckIn,
+    busy,
+    connection,
+    chat,
+    myFocus,
+    focusing,
+    plays,
+    pokeReady,
+    cheeredUsers,
+    overlayResult,
+    overlaySize,
+    overlayLayout,
+    overlayStyle,
+    overlayHidden,
     overlayShowMe: s.overlayShowMe,
   };
 }
@@ -126,12 +159,19 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
   const miniChatOpen = livePopups.miniChat !== null;
   const notice = chatNotice(unreadNow, mode, miniChatOpen, dismissedLine);
   const noticeIndex = notice ? shown.findIndex((b) => b.userId === notice.authorId) : -1;
-  const badges = badgeSplit(unreadNow, mode, shown.map((b) => b.userId), miniChatOpen);
+  const badges = badgeSplit(
+    unreadNow,
+    mode,
+    shown.map((b) => b.userId),
+    miniChatOpen,
+  );
   const pulses = usePulses({ signedIn: snapshot.auth === "signed_in", buddies: shown, notice, reducedMotion });
   // Plays count only from the first signed-in snapshot on, so the ones already
   // there then never show a cue.
   const poke = usePokeCue(snapshot.auth === "signed_in" ? snapshot.plays : undefined, snapshot.me?.userId ?? null);
-  const pokerName = poke.cue ? displayName({ name: shown.find((b) => b.userId === poke.cue!.from)?.name ?? "", isMe: false }) : null;
+  const pokerName = poke.cue
+    ? displayName({ name: shown.find((b) => b.userId === poke.cue!.from)?.name ?? "", isMe: false })
+    : null;
 
   const quick = useQuickActions({
     result: snapshot.overlayResult,
@@ -350,7 +390,8 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
           hoveredBuddy: hoveredBuddy(hovered),
           pressedBuddy: hoveredBuddy(pressed),
           reducedMotion,
-          bubbleFor: (buddy) => deskBubble(buddy, buddy.isMe ? today.mine() : today.of(buddy.userId), focusMinutesOf(buddy.userId)),
+          bubbleFor: (buddy) =>
+            deskBubble(buddy, buddy.isMe ? today.mine() : today.of(buddy.userId), focusMinutesOf(buddy.userId)),
         }}
         widget={
           barStyle && (
@@ -369,13 +410,31 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
         }
       />
       {!bar && chrome && (
-        <div className="overlay-grip" aria-hidden style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }} />
+        <div
+          className="overlay-grip"
+          aria-hidden
+          style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }}
+        />
       )}
-      <GripBadge grip={grip} count={badges.gripCount} more={badges.gripCount < unreadNow.total} roomName={snapshot.room?.name} mode={mode} />
+      <GripBadge
+        grip={grip}
+        count={badges.gripCount}
+        more={badges.gripCount < unreadNow.total}
+        roomName={snapshot.room?.name}
+        mode={mode}
+      />
       {(offline || updateReady) && (
         <div className="overlay-flags" style={{ left: grip.x + grip.w / 2, top: grip.y + grip.h - 4 }}>
-          {offline && <span className="overlay-flag is-offline" title={OFFLINE_TEXT}>{OFFLINE_TEXT}</span>}
-          {updateReady && <span className="overlay-flag is-update" title="Update ready">{UPDATE_FLAG_TEXT}</span>}
+          {offline && (
+            <span className="overlay-flag is-offline" title={OFFLINE_TEXT}>
+              {OFFLINE_TEXT}
+            </span>
+          )}
+          {updateReady && (
+            <span className="overlay-flag is-update" title="Update ready">
+              {UPDATE_FLAG_TEXT}
+            </span>
+          )}
         </div>
       )}
       {placed.chevron && chrome && (
@@ -435,7 +494,13 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
             {panel.kind === "card" && !bar && buddy && (
               <BuddyCard
                 buddy={buddy}
-                context={{ holdsDesk: snapshot.holdsDesk === true, mySeat: snapshot.mySeat, iFocus: focusRunning, quiet: snapshot.overlayLayout === "quiet", now }}
+                context={{
+                  holdsDesk: snapshot.holdsDesk === true,
+                  mySeat: snapshot.mySeat,
+                  iFocus: focusRunning,
+                  quiet: snapshot.overlayLayout === "quiet",
+                  now,
+                }}
                 focusMinutesLeft={focusMinutesOf(buddy.userId)}
                 cheeredUsers={snapshot.cheeredUsers}
                 actions={quick}

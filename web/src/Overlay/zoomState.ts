@@ -4,7 +4,15 @@
 
 import { onPageEvent } from "../shared/pageEvents";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { clampZoom, zoomByDrag, zoomByWheel, zoomFromStorage, type Align, type Dock, type OverlayLayout } from "../shared/overlayLayout";
+import {
+  clampZoom,
+  zoomByDrag,
+  zoomByWheel,
+  zoomFromStorage,
+  type Align,
+  type Dock,
+  type OverlayLayout,
+} from "../shared/overlayLayout";
 import type { OverlaySize } from "../shared/snapshot";
 
 export const ZOOM_KEY = "rarederuza.overlayZoom";
@@ -110,7 +118,14 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
         return;
       }
       const { base: b, align: a, dock: k } = inputs.current;
-      d.pending = zoomByDrag({ zoom0: d.zoom0, dx: event.screenX - d.x, dy: event.screenY - d.y, base: b, align: a, dock: k });
+      d.pending = zoomByDrag({
+        zoom0: d.zoom0,
+        dx: event.screenX - d.x,
+        dy: event.screenY - d.y,
+        base: b,
+        align: a,
+        dock: k,
+      });
       if (d.frame === null) {
         d.frame = requestAnimationFrame(() => {
           d.frame = null;

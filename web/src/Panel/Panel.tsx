@@ -100,7 +100,12 @@ const panelBanner = (
 // snapshot it saw, not the text), so the panel follows each snapshot whole.
 const wholeSnapshot = (snapshot: ViewSnapshot) => snapshot;
 
-export function Panel({ updateBanner = panelBanner, send: sendGiven, stuckChat: stuckChatIn, debugLog }: PanelProps = {}) {
+export function Panel({
+  updateBanner = panelBanner,
+  send: sendGiven,
+  stuckChat: stuckChatIn,
+  debugLog,
+}: PanelProps = {}) {
   const snapshot = useSnapshotSlice(wholeSnapshot, Object.is);
   const busSend = useSend();
   const sendIn = sendGiven ?? busSend;
@@ -164,7 +169,12 @@ export function Panel({ updateBanner = panelBanner, send: sendGiven, stuckChat: 
             {snapshot.deskTaken ? (
               <div className="panel-own">
                 <p>Your desk was taken while you were away.</p>
-                <button type="button" className="primary" disabled={snapshot.busy} onClick={() => send({ type: "sit_down" })}>
+                <button
+                  type="button"
+                  className="primary"
+                  disabled={snapshot.busy}
+                  onClick={() => send({ type: "sit_down" })}
+                >
                   {pending.command === "sit_down" && <span className="spinner" aria-hidden="true" />}
                   Sit down
                 </button>
@@ -173,7 +183,9 @@ export function Panel({ updateBanner = panelBanner, send: sendGiven, stuckChat: 
               <OwnStatus snapshot={snapshot} send={send} stuckChat={stuckChat} />
             )}
             <StillTrying pending={pending} />
-            {snapshot.needsCheckIn && snapshot.mySeat === "seated" && <p className="panel-muted">Check in in the main window to set your status.</p>}
+            {snapshot.needsCheckIn && snapshot.mySeat === "seated" && (
+              <p className="panel-muted">Check in in the main window to set your status.</p>
+            )}
           </>
         )}
         {error && (
@@ -186,8 +198,16 @@ export function Panel({ updateBanner = panelBanner, send: sendGiven, stuckChat: 
             <span>Size</span>
             <SizeChoice value={snapshot.overlaySize} onChange={(size) => send({ type: "set_overlay_size", size })} />
           </div>
-          <QuietSwitch layout={snapshot.overlayLayout} onChange={(layout) => send({ type: "set_overlay_layout", layout })} />
-          {snapshot.mock && <MockPeople count={snapshot.room?.seatCount ?? 0} onChange={(count) => send({ type: "mock_people", count })} />}
+          <QuietSwitch
+            layout={snapshot.overlayLayout}
+            onChange={(layout) => send({ type: "set_overlay_layout", layout })}
+          />
+          {snapshot.mock && (
+            <MockPeople
+              count={snapshot.room?.seatCount ?? 0}
+              onChange={(count) => send({ type: "mock_people", count })}
+            />
+          )}
           <ResetPosition />
         </section>
         {snapshot.account.email && <p className="panel-muted">{`Signed in as ${snapshot.account.email}`}</p>}

@@ -37,7 +37,10 @@ export interface PanelMotionOptions {
 
 const hidePanel = () => void shell.hidePanel();
 
-export function usePanelMotion(root: RefObject<HTMLElement | null>, { hide = hidePanel, debugLog }: PanelMotionOptions = {}): void {
+export function usePanelMotion(
+  root: RefObject<HTMLElement | null>,
+  { hide = hidePanel, debugLog }: PanelMotionOptions = {},
+): void {
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | undefined;
     let stopped = false;

@@ -2,7 +2,14 @@
 // same phases as the overlay's quick actions.
 
 import { requestIdMaker, type OverlayResult } from "../shared/snapshot";
-import { tapResult, tapStart, tapTick, tapUndo, type TapKind, type TapState } from "../shared/quickActions/quickActions";
+import {
+  tapResult,
+  tapStart,
+  tapTick,
+  tapUndo,
+  type TapKind,
+  type TapState,
+} from "../shared/quickActions/quickActions";
 
 export { TAPPED_WORDS, canUndo, undoLabel, type TapKind, type TapState } from "../shared/quickActions/quickActions";
 

@@ -55,13 +55,19 @@ async function signInWithCode(page: typeof import("./backendClient")) {
   await allowAnotherCode();
   const sent = await page.backendClient.auth.signInWithOtp({ email: EMAIL });
   expect(sent.error).toBeNull();
-  const verified = await page.backendClient.auth.verifyOtp({ email: EMAIL, token: await lastEmailCode(EMAIL), type: "email" });
+  const verified = await page.backendClient.auth.verifyOtp({
+    email: EMAIL,
+    token: await lastEmailCode(EMAIL),
+    type: "email",
+  });
   expect(verified.error).toBeNull();
   return verified.data.session!;
 }
 
 /** One desktop: its own keyring and its own page. */
-async function device(keyring = new Map<string, string>()): Promise<{ shell: FakeKeyringShell; page: typeof import("./backendClient") }> {
+async function device(
+  keyring = new Map<string, string>(),
+): Promise<{ shell: FakeKeyringShell; page: typeof import("./backendClient") }> {
   const shell = fakeKeyringShell(keyring);
   shell.install();
   return { shell, page: await loadPage() };

@@ -71,7 +71,12 @@ describe("SecureSessionStorage in a plain browser", () => {
 
 describe("clearing the stored session", () => {
   it("still removes the verifier when the first removal fails, then fails with that error", async () => {
-    const shell = fakeKeyringShell(new Map([[KEYS[0]!, "session"], [KEYS[1]!, "verifier"]]));
+    const shell = fakeKeyringShell(
+      new Map([
+        [KEYS[0]!, "session"],
+        [KEYS[1]!, "verifier"],
+      ]),
+    );
     shell.install();
     shell.failNext("secure_remove", "keyring locked");
     await expect(clearSessionKeys(SecureSessionStorage, KEYS)).rejects.toThrow("keyring locked");

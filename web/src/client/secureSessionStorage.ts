@@ -74,10 +74,7 @@ async function keyring(call: () => Promise<unknown>): Promise<unknown> {
  * every other stored backend session ("sb-" keys of other projects or older
  * addresses). Fails with the first removal error.
  */
-export async function clearSessionKeys(
-  storage: SessionStorageAdapter,
-  keys: readonly string[],
-): Promise<void> {
+export async function clearSessionKeys(storage: SessionStorageAdapter, keys: readonly string[]): Promise<void> {
   let failed = false;
   let firstError: unknown;
   for (const key of keys) {

@@ -4,7 +4,15 @@
 // plus a console warning that names the command.
 
 import { shellInternals, type NativeEventMessage } from "../platform/internals";
-import { invokeNative, NATIVE_EVENTS, type CommandArgs, type CommandResult, type EventName, type NativeCommand, type NativeEventName } from "../platform/ipc";
+import {
+  invokeNative,
+  NATIVE_EVENTS,
+  type CommandArgs,
+  type CommandResult,
+  type EventName,
+  type NativeCommand,
+  type NativeEventName,
+} from "../platform/ipc";
 
 export type WindowKind = "main" | "overlay" | "panel";
 
@@ -115,10 +123,7 @@ export type Unlisten = () => void;
  * with null outside the shell and when registering failed (logged as
  * "listen {event} failed").
  */
-export async function listenEvent(
-  event: EventName,
-  handler: (payload: unknown) => void,
-): Promise<Unlisten | null> {
+export async function listenEvent(event: EventName, handler: (payload: unknown) => void): Promise<Unlisten | null> {
   const internals = shellInternals();
   if (!internals) return null;
   try {

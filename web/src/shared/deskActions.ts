@@ -38,7 +38,8 @@ export function hasText(text: string | null | undefined): boolean {
 
 export function poseText(myStatus: MyStatus | null | undefined, pose: Pose): string {
   if (!myStatus) return "";
-  const text = pose === "working" ? myStatus.workingOn : pose === "need_hand" ? myStatus.stuckWith : myStatus.celebrating;
+  const text =
+    pose === "working" ? myStatus.workingOn : pose === "need_hand" ? myStatus.stuckWith : myStatus.celebrating;
   return typeof text === "string" ? text.trim() : "";
 }
 

@@ -15,6 +15,12 @@ function onDoubleClick() {
 
 export function DragStrip() {
   return (
-    <div className="drag-strip" data-drag-region="" aria-hidden="true" onMouseDown={onMouseDown} onDoubleClick={onDoubleClick} />
+    <div
+      className="drag-strip"
+      data-drag-region=""
+      aria-hidden="true"
+      onMouseDown={onMouseDown}
+      onDoubleClick={onDoubleClick}
+    />
   );
 }

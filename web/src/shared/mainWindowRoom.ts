@@ -50,8 +50,20 @@ function install(): void {
   installed = true;
   document.addEventListener("visibilitychange", publish);
   const hooks: Array<[string, () => void]> = [
-    [NATIVE_EVENTS.main_hidden, () => { markedHidden = true; publish(); }],
-    [NATIVE_EVENTS.main_shown, () => { markedHidden = false; publish(); }],
+    [
+      NATIVE_EVENTS.main_hidden,
+      () => {
+        markedHidden = true;
+        publish();
+      },
+    ],
+    [
+      NATIVE_EVENTS.main_shown,
+      () => {
+        markedHidden = false;
+        publish();
+      },
+    ],
     [MAIN_WINDOW_ROOM_GET_EVENT, publish],
   ];
   for (const [event, handler] of hooks) {

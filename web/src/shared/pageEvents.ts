@@ -36,7 +36,9 @@ export interface PageEvents {
 export type PageEventName = keyof PageEvents;
 
 /** The detail argument, left out for events that may go without one. */
-type DetailArgs<K extends PageEventName> = undefined extends PageEvents[K] ? [detail?: PageEvents[K]] : [detail: PageEvents[K]];
+type DetailArgs<K extends PageEventName> = undefined extends PageEvents[K]
+  ? [detail?: PageEvents[K]]
+  : [detail: PageEvents[K]];
 
 /** Raises an in-page event on this page, with a detail only when there is one. */
 export function raisePageEvent<K extends PageEventName>(name: K, ...[detail]: DetailArgs<K>): void {
@@ -51,7 +53,8 @@ export function raisePageEvent<K extends PageEventName>(name: K, ...[detail]: De
 /** Listens for an in-page event until the returned function is called. */
 export function onPageEvent<K extends PageEventName>(name: K, handler: (detail: PageEvents[K]) => void): () => void {
   if (typeof globalThis.addEventListener !== "function") return () => {};
-  const listener = (event: Event) => handler((event as CustomEvent<PageEvents[K]>).detail ?? (undefined as PageEvents[K]));
+  const listener = (event: Event) =>
+    handler((event as CustomEvent<PageEvents[K]>).detail ?? (undefined as PageEvents[K]));
   globalThis.addEventListener(name, listener);
   return () => globalThis.removeEventListener(name, listener);
 }

@@ -22,7 +22,10 @@ const CALLS: { readonly [K in keyof Shell]: [label: string, call: (s: Shell) => 
   setTrayTitle: ["main", (s) => s.setTrayTitle("2 here")],
   traySignedOut: ["main", (s) => s.traySignedOut()],
   hidePanel: ["panel", (s) => s.hidePanel()],
-  overlayLayout: ["overlay", (s) => s.overlayLayout({ width: 10, height: 20, rects: [{ x: 0, y: 0, w: 1, h: 1 }], visible: true, style: "bar" })],
+  overlayLayout: [
+    "overlay",
+    (s) => s.overlayLayout({ width: 10, height: 20, rects: [{ x: 0, y: 0, w: 1, h: 1 }], visible: true, style: "bar" }),
+  ],
   resetOverlayPosition: ["overlay", (s) => s.resetOverlayPosition()],
   overlayUserSize: ["overlay", (s) => s.overlayUserSize()],
   clearOverlayUserSize: ["overlay", (s) => s.clearOverlayUserSize()],

@@ -5,7 +5,15 @@
 
 import { shellInternals } from "../platform/internals";
 import { invokeNative, type CommandArgs } from "../platform/ipc";
-import { onSystemEvent, openExternal, safeInvoke, setMainSize, setOverlayKeyFocus, type SystemEvent, type Unlisten } from "./bridge";
+import {
+  onSystemEvent,
+  openExternal,
+  safeInvoke,
+  setMainSize,
+  setOverlayKeyFocus,
+  type SystemEvent,
+  type Unlisten,
+} from "./bridge";
 
 const FAILED = Symbol("failed");
 
@@ -49,11 +57,13 @@ export const shell = {
   toggleMaximize: () => run("plugin:window|internal_toggle_maximize", {}),
   appVersion: () => safeInvoke("plugin:app|version", {}, null),
 
-  notificationPermitted: async () => (await safeInvoke("plugin:notification|is_permission_granted", {}, false)) === true,
+  notificationPermitted: async () =>
+    (await safeInvoke("plugin:notification|is_permission_granted", {}, false)) === true,
   requestNotificationPermission: async () =>
     (await safeInvoke("plugin:notification|request_permission", {}, "denied")) === "granted",
   /** True when the notification was handed to the system. */
-  notify: async (title: string, body: string) => (await safeInvoke("plugin:notification|notify", { title, body }, FAILED)) !== FAILED,
+  notify: async (title: string, body: string) =>
+    (await safeInvoke("plugin:notification|notify", { title, body }, FAILED)) !== FAILED,
 
   /** Debug lines are best effort: a failure is not worth a warning. */
   debugLog(message: string): void {

@@ -35,7 +35,10 @@ export function sameJson(a: unknown, b: unknown): boolean {
  * component only when the picked value differs by `equal` (by content,
  * unless told otherwise), and the value keeps its identity while it does not.
  */
-export function useSnapshotSlice<T>(select: (snapshot: ViewSnapshot) => T, equal: (a: T, b: T) => boolean = sameJson): T {
+export function useSnapshotSlice<T>(
+  select: (snapshot: ViewSnapshot) => T,
+  equal: (a: T, b: T) => boolean = sameJson,
+): T {
   const source = useContext(SnapshotContext);
   const cache = useRef<{ snapshot: ViewSnapshot; select: (snapshot: ViewSnapshot) => T; value: T } | null>(null);
   const read = (): T => {

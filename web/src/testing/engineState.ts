@@ -7,7 +7,11 @@ import { DEFAULT_OVERLAY_PREFS } from "../MainWindow/engine/engineDeps";
 
 export function emptySource(overrides: Partial<SnapshotSource> = {}): SnapshotSource {
   return {
-    ...freshSource({ overlay: { ...DEFAULT_OVERLAY_PREFS }, features: { focus: true, play: true }, oauthProvider: null }),
+    ...freshSource({
+      overlay: { ...DEFAULT_OVERLAY_PREFS },
+      features: { focus: true, play: true },
+      oauthProvider: null,
+    }),
     ...overrides,
   };
 }

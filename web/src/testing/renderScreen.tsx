@@ -39,7 +39,8 @@ export function testServices(given: Partial<AppServices>, snapshots: SnapshotSou
   const present: Partial<AppServices> = { snapshots, ...given };
   return new Proxy(present, {
     get(target, key) {
-      if (typeof key === "string" && !(key in target)) throw new Error(`renderScreen: the test gave no "${key}" service`);
+      if (typeof key === "string" && !(key in target))
+        throw new Error(`renderScreen: the test gave no "${key}" service`);
       return Reflect.get(target, key);
     },
   }) as AppServices;

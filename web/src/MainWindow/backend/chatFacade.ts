@@ -1,7 +1,14 @@
 // The facade's room chat: pages of lines, sending under a client-made id, and
 // marking the chat read.
 
-import { callProcedure, CHAT_PAGE_SIZE, MESSAGE_COLUMNS, readRow, readRows, type MessageRow } from "../../client/contract";
+import {
+  callProcedure,
+  CHAT_PAGE_SIZE,
+  MESSAGE_COLUMNS,
+  readRow,
+  readRows,
+  type MessageRow,
+} from "../../client/contract";
 import type { ChatLine } from "../../shared/snapshot";
 import { mapped, type FacadeDeps } from "./facadeParts";
 
@@ -46,7 +53,9 @@ export function chatOps({ client, readers }: FacadeDeps): ChatOps {
         .filter((line): line is ChatLine => line !== null);
     }),
     sendMessage: mapped(async (id: string, body: string, roomId: string) => {
-      const row = readRow<MessageRow>(await callProcedure(client, "send_message", { p_id: id, p_body: body, p_room_id: roomId }));
+      const row = readRow<MessageRow>(
+        await callProcedure(client, "send_message", { p_id: id, p_body: body, p_room_id: roomId }),
+      );
       const line = row ? readers.chatLine(row) : null;
       if (!line) throw new Error("send_message returned no row");
       return line;

@@ -1,7 +1,14 @@
 // The facade's desk: sitting down and leaving, away, the heartbeat of a
 // visit, checking in, poses, what the user finished today, and play.
 
-import { callProcedure, procedureRow, procedureRows, readRow, type DoneRow, type Procedures } from "../../client/contract";
+import {
+  callProcedure,
+  procedureRow,
+  procedureRows,
+  readRow,
+  type DoneRow,
+  type Procedures,
+} from "../../client/contract";
 import { GENERIC_ERROR_TEXT } from "../../shared/backendErrors";
 import type { DoneLine } from "../../shared/snapshot";
 import { mapped, requiredRow, type FacadeDeps } from "./facadeParts";

@@ -81,7 +81,10 @@ export class OAuthHandoff {
 
   constructor(private readonly native: HandoffNative = shellHandoffNative) {}
 
-  async run<T>(providerUrl: (redirectTo: string) => Promise<string>, exchange: (code: string) => Promise<T>): Promise<T> {
+  async run<T>(
+    providerUrl: (redirectTo: string) => Promise<string>,
+    exchange: (code: string) => Promise<T>,
+  ): Promise<T> {
     const state = makeState();
     let unlisten: Unlisten | null = null;
     const self = { cancel: () => {} };

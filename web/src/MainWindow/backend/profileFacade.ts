@@ -68,7 +68,9 @@ export function profileOps({ client, readers }: FacadeDeps): ProfileOps {
     }),
 
     getLooks: mapped(async (userIds: readonly string[]) => {
-      const looks: LookRow[] = await inBatches(userIds, (batch) => procedureRows(client, "get_looks", { p_user_ids: batch }));
+      const looks: LookRow[] = await inBatches(userIds, (batch) =>
+        procedureRows(client, "get_looks", { p_user_ids: batch }),
+      );
       const custom: LookCustomRow[] = await inBatches(userIds, (batch) =>
         procedureRows(client, "get_looks_custom", { p_user_ids: batch }),
       );

@@ -47,9 +47,15 @@ const quickReply =
 
 export function replyOps({ client }: FacadeDeps): ReplyOps {
   return {
-    replyOnIt: quickReply(async (threadId: string) => actionIdOf(await callProcedure(client, "reply_on_it", { p_thread_id: threadId }))),
-    replyWave: quickReply(async (userId: string) => actionIdOf(await callProcedure(client, "reply_wave", { p_user: userId }))),
-    replyCheer: quickReply(async (postId: string) => (await callProcedure(client, "reply_cheer", { p_post_id: postId })) === true),
+    replyOnIt: quickReply(async (threadId: string) =>
+      actionIdOf(await callProcedure(client, "reply_on_it", { p_thread_id: threadId })),
+    ),
+    replyWave: quickReply(async (userId: string) =>
+      actionIdOf(await callProcedure(client, "reply_wave", { p_user: userId })),
+    ),
+    replyCheer: quickReply(
+      async (postId: string) => (await callProcedure(client, "reply_cheer", { p_post_id: postId })) === true,
+    ),
     undoReplyAction: mapped(async (actionId: string) => {
       await callProcedure(client, "undo_reply_action", { p_action_id: actionId });
     }),
@@ -57,7 +63,12 @@ export function replyOps({ client }: FacadeDeps): ReplyOps {
       if (threadIds.length === 0) return [];
       const rows = await procedureRows(client, "get_on_it", { p_thread_ids: [...threadIds] });
       const text = (v: unknown) => (typeof v === "string" ? v : "");
-      return rows.map((row) => ({ threadId: text(row.thread_id), userId: text(row.user_id), name: text(row.name), createdAt: text(row.created_at) }));
+      return rows.map((row) => ({
+        threadId: text(row.thread_id),
+        userId: text(row.user_id),
+        name: text(row.name),
+        createdAt: text(row.created_at),
+      }));
     }),
   };
 }

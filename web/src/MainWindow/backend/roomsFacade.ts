@@ -80,11 +80,16 @@ export function roomOps({ client }: FacadeDeps): RoomOps {
     }),
     listPublicRooms: mapped(async (query?: string) => {
       const text = (query ?? "").trim();
-      const rows = await procedureRows(client, "list_public_crews", { p_limit: 30, p_query: text === "" ? undefined : text });
+      const rows = await procedureRows(client, "list_public_crews", {
+        p_limit: 30,
+        p_query: text === "" ? undefined : text,
+      });
       return rows.map(publicRoomOf);
     }),
     getMyRooms: mapped(async () => (await procedureRows(client, "get_my_crews")).map(roomSummaryOf)),
     getForYou: mapped(async () => (await procedureRows(client, "get_for_you", { p_limit: 4 })).map(forYouOf)),
-    getRecentPeople: mapped(async () => (await procedureRows(client, "get_recent_people", { p_days: 7 })).map(recentPersonOf)),
+    getRecentPeople: mapped(async () =>
+      (await procedureRows(client, "get_recent_people", { p_days: 7 })).map(recentPersonOf),
+    ),
   };
 }

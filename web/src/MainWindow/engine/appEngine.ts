@@ -5,12 +5,26 @@
 
 import { BackendError, endsSession, plainErrorText, toBackendError } from "../../shared/backendErrors";
 import { buildSnapshot, EMPTY_CHAT, type SnapshotSource } from "../../shared/buildSnapshot";
-import type { AppCommand, AppCommandType, AppSnapshot, AuthState, CommandOf, OAuthProvider } from "../../shared/snapshot";
+import type {
+  AppCommand,
+  AppCommandType,
+  AppSnapshot,
+  AuthState,
+  CommandOf,
+  OAuthProvider,
+} from "../../shared/snapshot";
 import type { AuthChangeKind, SessionRef } from "../backend/backendFacade";
 import { SignInCancelled } from "../backend/oauthHandoff";
 import type { Profile } from "../backend/records";
 import { CommandRoutes, NO_ROOM_TEXT, type RouteSpec } from "./dispatchRoutes";
-import { IDLE_POLL_MS, resolveDeps, ROOM_REFRESH_MS, type EngineDeps, type OnboardingCommand, type ResolvedDeps } from "./engineDeps";
+import {
+  IDLE_POLL_MS,
+  resolveDeps,
+  ROOM_REFRESH_MS,
+  type EngineDeps,
+  type OnboardingCommand,
+  type ResolvedDeps,
+} from "./engineDeps";
 import type { EngineCore } from "./engineCore";
 import { TimerSlots } from "./engineTimers";
 import { FocusSessions } from "./focusSession";
@@ -41,9 +55,19 @@ export type SignInMethod = "email" | "password" | "apple" | "google";
 const VERIFY_RETRY = "verify-retry";
 
 const ONBOARDING_COMMANDS = [
-  "onboarding_start", "onboarding_have_account", "onboarding_start_over", "onboarding_set", "onboarding_next",
-  "onboarding_back", "onboarding_retry_save", "onboarding_join_code", "onboarding_create_room",
-  "onboarding_join_public", "onboarding_skip_room", "onboarding_check_in", "onboarding_find_room",
+  "onboarding_start",
+  "onboarding_have_account",
+  "onboarding_start_over",
+  "onboarding_set",
+  "onboarding_next",
+  "onboarding_back",
+  "onboarding_retry_save",
+  "onboarding_join_code",
+  "onboarding_create_room",
+  "onboarding_join_public",
+  "onboarding_skip_room",
+  "onboarding_check_in",
+  "onboarding_find_room",
 ] as const satisfies readonly OnboardingCommand["type"][];
 
 /** Per-user state cleared at every full reset; tests start from it too. */
@@ -88,7 +112,8 @@ export function freshSource(keep: Pick<SnapshotSource, "overlay" | "features" | 
 /** A failure as the engine reports it: backend failures by code, others by their own text. */
 function asFailure(failure: unknown): BackendError {
   if (failure instanceof BackendError) return failure;
-  if (failure instanceof Error && !(failure instanceof SignInCancelled)) return new BackendError("unknown", plainErrorText(failure));
+  if (failure instanceof Error && !(failure instanceof SignInCancelled))
+    return new BackendError("unknown", plainErrorText(failure));
   return toBackendError(failure);
 }
 
@@ -128,7 +153,11 @@ export class AppEngine {
   constructor(deps: EngineDeps) {
     this.deps = resolveDeps(deps);
     this.timers = new TimerSlots(this.deps.timers);
-    this.src = freshSource({ overlay: this.deps.store.load(), features: { ...this.deps.features }, oauthProvider: null });
+    this.src = freshSource({
+      overlay: this.deps.store.load(),
+      features: { ...this.deps.features },
+      oauthProvider: null,
+    });
     this.src.auth = "loading";
     this.snapshot = buildSnapshot(this.src, this.deps.now());
     this.registerCommands();
@@ -161,7 +190,10 @@ export class AppEngine {
       openPerson: (userId, view) => void this.routes.handler("open_person")?.({ type: "open_person", userId, view }),
     });
     this.quickReplies.register();
-    this.focus = new FocusSessions(core, { reannounce: () => this.roomEngine.reannounce(), refreshTrayTitle: () => this.refreshTrayTitle() });
+    this.focus = new FocusSessions(core, {
+      reannounce: () => this.roomEngine.reannounce(),
+      refreshTrayTitle: () => this.refreshTrayTitle(),
+    });
     this.focus.register();
     this.plays = new Plays(core);
     this.plays.register();
@@ -223,7 +255,11 @@ export class AppEngine {
       const idleSeconds = shell.idleSeconds;
       this.timers.every(
         "idle-poll",
-        () => void idleSeconds().then((seconds) => session.onIdleSeconds?.(seconds), () => {}),
+        () =>
+          void idleSeconds().then(
+            (seconds) => session.onIdleSeconds?.(seconds),
+            () => {},
+          ),
         IDLE_POLL_MS,
       );
     }
@@ -337,7 +373,11 @@ export class AppEngine {
   // ---- Commands ------------------------------------------------------------
 
   /** Adds or replaces the handler of a command type, with its route. */
-  protected handle<T extends AppCommandType>(type: T, route: RouteSpec, handler: (command: CommandOf<T>) => unknown): void {
+  protected handle<T extends AppCommandType>(
+    type: T,
+    route: RouteSpec,
+    handler: (command: CommandOf<T>) => unknown,
+  ): void {
     this.routes.add(type, route, handler);
   }
 
@@ -366,15 +406,20 @@ export class AppEngine {
     this.handle("retry_verify", { route: "retry_verify" }, () => this.retryVerify(false));
     this.handle("sign_out", { route: "sign_out" }, () => this.signOut());
     // The onboarding flow carries these out once it is plugged in.
-    for (const type of ONBOARDING_COMMANDS) this.handle(type, { route: "early" }, (c) => this.deps.onboarding?.run?.(c));
+    for (const type of ONBOARDING_COMMANDS)
+      this.handle(type, { route: "early" }, (c) => this.deps.onboarding?.run?.(c));
     this.handle("mock_people", { route: "early" }, () => {});
     this.handle("oauth_sign_in", { route: "early" }, (c) => this.oauthSignIn(c.provider));
     this.handle("oauth_cancel", { route: "early" }, () => this.oauthCancel());
     this.handle("consent_accept", { route: "early" }, () => this.acceptConsent());
-    this.handle("feedback_sent", { route: "early" }, (c) => this.deps.analytics.track("desktop_feedback_submitted", { length_bucket: c.lengthBucket }));
+    this.handle("feedback_sent", { route: "early" }, (c) =>
+      this.deps.analytics.track("desktop_feedback_submitted", { length_bucket: c.lengthBucket }),
+    );
     this.handle("mock_new_user", { route: "early" }, () => this.mockNewUser());
     this.handle("refresh_room", { route: "early" }, () => this.deps.room.refresh(false).catch(() => {}));
-    this.handle("open_invite_chooser", { route: "room", needsRoom: true }, () => raisePageEvent("qm:open-invite-chooser"));
+    this.handle("open_invite_chooser", { route: "room", needsRoom: true }, () =>
+      raisePageEvent("qm:open-invite-chooser"),
+    );
     for (const type of WINDOW_COMMAND_TYPES) this.handleWindowCommand(type);
     this.handle("refresh_identities", { route: "busy" }, () => this.refreshAccount());
     this.handle("link_identity", { route: "busy" }, async (c) => {
@@ -594,7 +639,10 @@ export class AppEngine {
       }
     }
     if (!this.stopPeriodicRefresh) {
-      this.stopPeriodicRefresh = this.deps.scheduler.register(() => this.deps.room.refresh(false).catch(() => {}), ROOM_REFRESH_MS);
+      this.stopPeriodicRefresh = this.deps.scheduler.register(
+        () => this.deps.room.refresh(false).catch(() => {}),
+        ROOM_REFRESH_MS,
+      );
     }
     this.publish();
   }
@@ -656,7 +704,11 @@ export class AppEngine {
     this.stopSessionWork();
     this.timers.clearAll(["idle-poll"]);
     this.deps.onboarding?.reset();
-    this.src = freshSource({ overlay: this.src.overlay, features: this.src.features, oauthProvider: this.src.oauthProvider });
+    this.src = freshSource({
+      overlay: this.src.overlay,
+      features: this.src.features,
+      oauthProvider: this.src.oauthProvider,
+    });
     this.profile = null;
     this.method = null;
     this.verifying = null;

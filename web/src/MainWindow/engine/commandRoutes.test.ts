@@ -10,7 +10,10 @@ import { AppEngine } from "./appEngine";
 import type { Route } from "./dispatchRoutes";
 
 // The routes as the engine's parts declare them when they register.
-const engine = new AppEngine({ backend: fakeFacade().facade, shell: { setTrayTitle: async () => {}, showMain: async () => {} } });
+const engine = new AppEngine({
+  backend: fakeFacade().facade,
+  shell: { setTrayTitle: async () => {}, showMain: async () => {} },
+});
 const routeOf = (type: AppCommandType, hasRoom: boolean): Route => engine.routes.routeOf(type, hasRoom);
 
 type Expected = Route | [withRoom: Route, withoutRoom: Route];

@@ -52,7 +52,11 @@ const length = (text: string) => Array.from(text).length;
  * text as done: both are real texts, they say different things, and the old
  * one fits and is not done already.
  */
-export function autoDoneLine(before: string | null, after: string, done: readonly Pick<DoneLine, "text">[]): string | null {
+export function autoDoneLine(
+  before: string | null,
+  after: string,
+  done: readonly Pick<DoneLine, "text">[],
+): string | null {
   const old = (before ?? "").trim();
   const next = after.trim();
   if (old === "" || next === "") return null;
@@ -122,7 +126,11 @@ export class DeskCommands {
     if (this.entries.some((entry) => entry.command.type === command.type)) return;
     if (command.type === "raise_hand" || command.type === "set_pose") {
       const refusal =
-        pendingSeat(src, this.now) === "out" ? DESK_TEXTS.sitDownFirst : needsCheckIn(src, this.now) ? DESK_TEXTS.checkInFirst : null;
+        pendingSeat(src, this.now) === "out"
+          ? DESK_TEXTS.sitDownFirst
+          : needsCheckIn(src, this.now)
+            ? DESK_TEXTS.checkInFirst
+            : null;
       if (refusal) {
         src.error = refusal;
         core.publish();
@@ -271,7 +279,11 @@ export class DeskCommands {
     const core = this.core;
     const text = (command.text ?? "").trim();
     const refusal =
-      text === "" && command.pose === "working" ? DESK_TEXTS.writeWorkingOn : length(text) > TEXT_LIMIT ? DESK_TEXTS.tooLong : null;
+      text === "" && command.pose === "working"
+        ? DESK_TEXTS.writeWorkingOn
+        : length(text) > TEXT_LIMIT
+          ? DESK_TEXTS.tooLong
+          : null;
     if (refusal) {
       core.src.error = refusal;
       core.publish();

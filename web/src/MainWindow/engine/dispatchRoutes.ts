@@ -16,8 +16,7 @@ export type Route = "retry_verify" | "early" | "sign_out" | "chat" | "gate" | "r
  * failure as the error.
  */
 export type RouteSpec =
-  | { route: "retry_verify" | "early" | "sign_out" | "chat" }
-  | { route: "room" | "desk" | "busy"; needsRoom?: boolean };
+  { route: "retry_verify" | "early" | "sign_out" | "chat" } | { route: "room" | "desk" | "busy"; needsRoom?: boolean };
 
 export type Handler = (command: AppCommand) => unknown;
 

@@ -109,12 +109,14 @@ export function capped(call: () => Promise<unknown>, ms: number, timers: Resolve
     } catch {
       running = Promise.resolve();
     }
-    void running.then(
-      () => {},
-      () => {},
-    ).then(() => {
-      timers.clearTimeout(handle);
-      resolve();
-    });
+    void running
+      .then(
+        () => {},
+        () => {},
+      )
+      .then(() => {
+        timers.clearTimeout(handle);
+        resolve();
+      });
   });
 }

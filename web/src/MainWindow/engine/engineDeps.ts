@@ -3,7 +3,13 @@
 
 import type { SystemEvent, Unlisten } from "../../shared/bridge";
 import { PollScheduler } from "../../shared/pollScheduler";
-import type { AppCommand, OverlayBackground, OverlayLayoutMode, OverlaySize, OverlayStyleName } from "../../shared/snapshot";
+import type {
+  AppCommand,
+  OverlayBackground,
+  OverlayLayoutMode,
+  OverlaySize,
+  OverlayStyleName,
+} from "../../shared/snapshot";
 import type { ThreadsApi } from "../../shared/threads/threadsApi";
 import type { BackendFacade } from "../backend/backendFacade";
 import type { Profile } from "../backend/records";
@@ -122,7 +128,8 @@ export interface EngineDeps {
   session?: SessionHooks;
 }
 
-export type ResolvedDeps = Required<Omit<EngineDeps, "threads" | "onboarding">> & Pick<EngineDeps, "threads" | "onboarding">;
+export type ResolvedDeps = Required<Omit<EngineDeps, "threads" | "onboarding">> &
+  Pick<EngineDeps, "threads" | "onboarding">;
 
 export const IDLE_POLL_MS = 30_000;
 export const ROOM_REFRESH_MS = 60_000;
@@ -148,7 +155,11 @@ export function resolveDeps(deps: EngineDeps): ResolvedDeps {
     analytics: deps.analytics ?? noAnalytics,
     scheduler:
       deps.scheduler ??
-      new PollScheduler({ now, setInterval: (run, ms) => timers.setInterval(run, ms), clearInterval: (h) => timers.clearInterval(h) }),
+      new PollScheduler({
+        now,
+        setInterval: (run, ms) => timers.setInterval(run, ms),
+        clearInterval: (h) => timers.clearInterval(h),
+      }),
     timers,
     now,
     timeZone: deps.timeZone ?? deviceTimeZone,

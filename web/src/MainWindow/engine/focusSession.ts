@@ -83,7 +83,10 @@ export class FocusSessions {
     const candidates = Object.entries(src.presenceFocus)
       .filter(([id, focus]) => id !== src.userId && focusRuns(focus, now))
       .map(([id, focus]) => ({ userId: id, focus }));
-    const found = userId !== undefined ? candidates.find((c) => c.userId === userId) ?? null : longestOtherFocus(candidates, src.userId, now);
+    const found =
+      userId !== undefined
+        ? (candidates.find((c) => c.userId === userId) ?? null)
+        : longestOtherFocus(candidates, src.userId, now);
     if (!found) return;
     this.adopt(joinSession(found.focus, now));
   }

@@ -22,16 +22,38 @@ const flush = async () => {
 
 const NOW = Date.UTC(2025, 0, 1, 12);
 
-function mention(id: string, extra: Partial<MentionNotification["payload"]> = {}, row: Partial<MentionNotification> = {}): MentionNotification {
+function mention(
+  id: string,
+  extra: Partial<MentionNotification["payload"]> = {},
+  row: Partial<MentionNotification> = {},
+): MentionNotification {
   return {
-    id, kind: "mention", silent: false, createdAt: "2025-01-01T11:00:00Z", readAt: null,
-    payload: { roomId: "r1", messageId: `msg-${id}`, roomName: "Den", threadId: null, authorId: "ann", authorName: "Ann", snippet: "@Dana look", ...extra },
+    id,
+    kind: "mention",
+    silent: false,
+    createdAt: "2025-01-01T11:00:00Z",
+    readAt: null,
+    payload: {
+      roomId: "r1",
+      messageId: `msg-${id}`,
+      roomName: "Den",
+      threadId: null,
+      authorId: "ann",
+      authorName: "Ann",
+      snippet: "@Dana look",
+      ...extra,
+    },
     ...row,
   };
 }
 
-const summary = (unread: number): PeopleSummary =>
-  ({ crewInvites: 0, quillmoorRequests: 0, helpRequests: 0, newRarederuza: 0, unreadNotifications: unread });
+const summary = (unread: number): PeopleSummary => ({
+  crewInvites: 0,
+  quillmoorRequests: 0,
+  helpRequests: 0,
+  newRarederuza: 0,
+  unreadNotifications: unread,
+});
 
 function setUp() {
   const fake: FakeFacade = fakeFacade();
@@ -60,7 +82,12 @@ function setUp() {
   const mentions = new Mentions(core, chat as unknown as RoomChat, (count) => counts.push(count));
   mentions.register();
   return {
-    fake, core, chat, mentions, polls, counts,
+    fake,
+    core,
+    chat,
+    mentions,
+    polls,
+    counts,
     run: (command: AppCommand) => handlers.get(command.type)!(command),
     readRoom: (roomId: string) => roomRead!(roomId),
     /** Opens for "me" with the recent mentions and counts given. */
@@ -113,7 +140,10 @@ describe("the unread-notification count", () => {
     t.fake.next("getPeopleSummary").resolve(summary(9));
     await flush();
     expect(t.counts).toEqual([null]);
-    expect(t.fake.inboxChannels.map((c) => [c.userId, c.closed])).toEqual([["me", true], ["other", false]]);
+    expect(t.fake.inboxChannels.map((c) => [c.userId, c.closed])).toEqual([
+      ["me", true],
+      ["other", false],
+    ]);
   });
 
   it("an update on the channel reloads the count without notifying; an insert reaches in-page listeners", async () => {
@@ -171,7 +201,13 @@ describe("a new mention on the channel", () => {
     await flush();
     expect(shown.mock.calls).toEqual([[title, "@Dana look"]]);
     expect(t.core.src.mentionUnread).toBe(1);
-    expect(takeTarget(1000, NOW)).toEqual({ kind: "mention", roomId: "r1", messageId: "msg-n1", threadId: "t1", authorId: "ann" });
+    expect(takeTarget(1000, NOW)).toEqual({
+      kind: "mention",
+      roomId: "r1",
+      messageId: "msg-n1",
+      threadId: "t1",
+      authorId: "ann",
+    });
   });
 
   it("notifies once for a mention seen before, never for a silent or own one", async () => {

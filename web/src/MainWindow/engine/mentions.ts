@@ -98,7 +98,10 @@ export class Mentions implements NotificationHooks {
       if (notification.kind !== "mention" || this.seen.has(notification.id)) continue;
       this.seen.add(notification.id);
       if (notification.readAt === null && this.allowed(notification)) {
-        this.unread.set(notification.id, { roomId: notification.payload.roomId, messageId: notification.payload.messageId });
+        this.unread.set(notification.id, {
+          roomId: notification.payload.roomId,
+          messageId: notification.payload.messageId,
+        });
       }
     }
     this.sync();

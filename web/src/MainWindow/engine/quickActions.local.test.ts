@@ -72,7 +72,10 @@ describe("quick replies and play between two engines", () => {
     const maya = engineFor(mayaClient, mayaThreads, offset);
     try {
       await Promise.all([dana.start(), maya.start()]);
-      await until(() => dana.getSnapshot().connection === "SUBSCRIBED" && maya.getSnapshot().connection === "SUBSCRIBED", "both channels");
+      await until(
+        () => dana.getSnapshot().connection === "SUBSCRIBED" && maya.getSnapshot().connection === "SUBSCRIBED",
+        "both channels",
+      );
       await dana.dispatch({ type: "sit_down" });
       await maya.dispatch({ type: "sit_down" });
       expect([dana.getSnapshot().mySeat, maya.getSnapshot().mySeat]).toEqual(["seated", "seated"]);
@@ -80,17 +83,30 @@ describe("quick replies and play between two engines", () => {
       expect(maya.getSnapshot().error).toBeNull();
 
       await dana.dispatch({ type: "cheer", userId: MAYA, requestId: "ov-1-1" });
-      expect(dana.getSnapshot().overlayResult).toEqual({ requestId: "ov-1-1", kind: "cheer", userId: MAYA, ok: true, cheered: true });
+      expect(dana.getSnapshot().overlayResult).toEqual({
+        requestId: "ov-1-1",
+        kind: "cheer",
+        userId: MAYA,
+        ok: true,
+        cheered: true,
+      });
       expect(dana.getSnapshot().cheeredUsers).toEqual([MAYA]);
       const cheerLine = await until(
         () => maya.getSnapshot().chat.items.find((line) => line.systemEvent === "cheer" && line.authorId === DANA),
         "dana's cheer in maya's chat",
       );
-      const mine = async () => (await mayaThreads.getDiscussions()).find((d) => d.authorId === MAYA && d.systemEvent === "celebrating");
+      const mine = async () =>
+        (await mayaThreads.getDiscussions()).find((d) => d.authorId === MAYA && d.systemEvent === "celebrating");
       expect((await mine())?.cheerNames).toEqual(["Dana"]);
 
       await dana.dispatch({ type: "undo_reply", requestId: "ov-1-1" });
-      expect(dana.getSnapshot().overlayResult).toEqual({ requestId: "ov-1-1", kind: "undo", userId: MAYA, ok: true, cheered: false });
+      expect(dana.getSnapshot().overlayResult).toEqual({
+        requestId: "ov-1-1",
+        kind: "undo",
+        userId: MAYA,
+        ok: true,
+        cheered: false,
+      });
       expect(dana.getSnapshot().cheeredUsers).toEqual([]);
       expect((await mine())?.cheerNames).toEqual([]);
       const { data } = await mayaClient.from("messages").select("id").eq("id", cheerLine.id);
@@ -100,7 +116,11 @@ describe("quick replies and play between two engines", () => {
       await dana.dispatch({ type: "refresh_room" });
       await dana.dispatch({ type: "poke", to: MAYA });
       expect(dana.getSnapshot().plays.map((p) => [p.kind, p.from, p.to])).toEqual([["poke", DANA, MAYA]]);
-      const arrived = await until(() => maya.getSnapshot().plays.find((p) => p.kind === "poke"), "the poke at maya", 3_000);
+      const arrived = await until(
+        () => maya.getSnapshot().plays.find((p) => p.kind === "poke"),
+        "the poke at maya",
+        3_000,
+      );
       expect(arrived).toMatchObject({ kind: "poke", from: DANA, to: MAYA, outcome: null });
     } finally {
       dana.stop();

@@ -93,14 +93,22 @@ export class QuickReplies {
 
   register(): void {
     const { core } = this;
-    core.handle("cheer", { route: "early" }, (c) => this.run(c.requestId, "cheer", c.userId, () => this.cheer(c.userId, c.requestId)));
-    core.handle("on_it", { route: "early" }, (c) => this.run(c.requestId, "on_it", c.userId, () => this.onIt(c.userId, c.requestId)));
-    core.handle("wave", { route: "early" }, (c) => this.run(c.requestId, "wave", c.userId, () => this.wave(c.userId, c.requestId)));
+    core.handle("cheer", { route: "early" }, (c) =>
+      this.run(c.requestId, "cheer", c.userId, () => this.cheer(c.userId, c.requestId)),
+    );
+    core.handle("on_it", { route: "early" }, (c) =>
+      this.run(c.requestId, "on_it", c.userId, () => this.onIt(c.userId, c.requestId)),
+    );
+    core.handle("wave", { route: "early" }, (c) =>
+      this.run(c.requestId, "wave", c.userId, () => this.wave(c.userId, c.requestId)),
+    );
     core.handle("undo_reply", { route: "early" }, (c) => this.undoReply(c.requestId));
     core.handle("send_reply", { route: "early" }, (c) =>
       this.run(c.requestId, "reply", c.userId, () => this.sendReply(c.userId, c.target, c.text)),
     );
-    core.handle("send_chat_reply", { route: "early" }, (c) => this.run(c.requestId, "reply", c.userId, () => this.sendChatReply(c.text)));
+    core.handle("send_chat_reply", { route: "early" }, (c) =>
+      this.run(c.requestId, "reply", c.userId, () => this.sendChatReply(c.text)),
+    );
   }
 
   /** After every refresh: a chat that switched to a room loads that room's on-it map. */

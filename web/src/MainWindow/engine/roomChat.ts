@@ -159,7 +159,10 @@ export class RoomChat {
     this.chat = { ...chat, loadingOlder: true };
     core.publish();
     try {
-      const page = await core.deps.backend.listMessages(roomId, { before: { createdAt: oldest.createdAt, id: oldest.id }, limit: CHAT_PAGE_SIZE });
+      const page = await core.deps.backend.listMessages(roomId, {
+        before: { createdAt: oldest.createdAt, id: oldest.id },
+        limit: CHAT_PAGE_SIZE,
+      });
       if (gen !== core.generation || this.chat.roomId !== roomId) return;
       for (const line of page) this.sentOnly.delete(line.id);
       this.chat = {
@@ -201,7 +204,12 @@ export class RoomChat {
     // A change to a line older than everything held would become the paging
     // cursor and skip the lines between; it arrives with its page instead.
     const oldest = orderChatLines(chat.lines)[0];
-    if (oldest && !chat.lines.some((held) => held.id === line.id) && orderChatLines([oldest, record(line)])[0]!.id !== oldest.id) return;
+    if (
+      oldest &&
+      !chat.lines.some((held) => held.id === line.id) &&
+      orderChatLines([oldest, record(line)])[0]!.id !== oldest.id
+    )
+      return;
     this.chat = { ...chat, lines: mergeLines(chat.lines, [record(line)]) };
     this.core.publish();
   }
@@ -248,7 +256,11 @@ export class RoomChat {
     if (this.chat.outgoing.some((out) => out.id === clientId)) return;
     const roomId = this.chat.roomId!;
     const createdAt = new Date(this.core.deps.now()).toISOString();
-    this.chat = { ...this.chat, outgoing: [...this.chat.outgoing, { id: clientId, body, roomId, createdAt, status: "sending" }], error: null };
+    this.chat = {
+      ...this.chat,
+      outgoing: [...this.chat.outgoing, { id: clientId, body, roomId, createdAt, status: "sending" }],
+      error: null,
+    };
     this.core.publish();
     await this.deliver(clientId, body, roomId);
   }
@@ -257,7 +269,11 @@ export class RoomChat {
     const line = this.chat.outgoing.find((out) => out.id === clientId);
     if (!line || line.status !== "failed") return;
     if (pendingSeat(this.core.src, this.core.deps.now()) === "out") return this.setError(CHAT_TEXTS.sitDown);
-    this.chat = { ...this.chat, outgoing: this.chat.outgoing.map((out) => (out.id === clientId ? { ...out, status: "sending" } : out)), error: null };
+    this.chat = {
+      ...this.chat,
+      outgoing: this.chat.outgoing.map((out) => (out.id === clientId ? { ...out, status: "sending" } : out)),
+      error: null,
+    };
     this.core.publish();
     await this.deliver(clientId, line.body, line.roomId);
   }

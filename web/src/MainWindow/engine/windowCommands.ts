@@ -5,7 +5,13 @@ import { raisePageEvent } from "../../shared/pageEvents";
 import type { CommandOf } from "../../shared/snapshot";
 
 export type WindowCommandType =
-  | "open_person" | "open_chat" | "open_status" | "open_stand_confirm" | "open_sit_card" | "open_people" | "open_feedback";
+  | "open_person"
+  | "open_chat"
+  | "open_status"
+  | "open_stand_confirm"
+  | "open_sit_card"
+  | "open_people"
+  | "open_feedback";
 
 /** The in-page event each window command raises. */
 export const WINDOW_COMMANDS: { readonly [T in WindowCommandType]: (command: CommandOf<T>) => void } = {

@@ -2,7 +2,17 @@
 // the ideas board under "explore" and the gems page under "settings"; the
 // union keeps each of those to its own tab.
 
-export const MAIN_TABS = ["home", "room", "explore", "people", "settings", "feedback", "tasks", "store", "profile"] as const;
+export const MAIN_TABS = [
+  "home",
+  "room",
+  "explore",
+  "people",
+  "settings",
+  "feedback",
+  "tasks",
+  "store",
+  "profile",
+] as const;
 export type MainTab = (typeof MAIN_TABS)[number];
 
 export type MainRoute =

@@ -1,6 +1,15 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { onPageEvent, raisePageEvent } from "../../shared/pageEvents";
-import { GEMS_ROUTE, HISTORY_ROUTE, IDEAS_ROUTE, pageKind, ROOM_ROUTE, START_ROUTE, type MainRoute, type PageKind } from "./mainRoute";
+import {
+  GEMS_ROUTE,
+  HISTORY_ROUTE,
+  IDEAS_ROUTE,
+  pageKind,
+  ROOM_ROUTE,
+  START_ROUTE,
+  type MainRoute,
+  type PageKind,
+} from "./mainRoute";
 import { NavigationStore } from "./navigationStore";
 
 describe("page kind", () => {

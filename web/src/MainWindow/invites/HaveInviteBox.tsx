@@ -20,9 +20,7 @@ export const HAVE_INVITE_TEXTS = {
 } as const;
 
 type Outcome =
-  | { kind: "alert"; text: string }
-  | { kind: "saved"; text: string }
-  | { kind: "friend"; title: string; line: string };
+  { kind: "alert"; text: string } | { kind: "saved"; text: string } | { kind: "friend"; title: string; line: string };
 
 export interface HaveInviteBoxProps {
   timeZone?: () => string;
@@ -44,8 +42,13 @@ export function HaveInviteBox({ timeZone = deviceTimeZone }: HaveInviteBoxProps)
       return;
     }
     if (routed.kind !== "friend") {
-      store.remember(routed.kind === "room" ? { kind: "room", value: routed.token } : { kind: "code", value: routed.value });
-      setOutcome({ kind: "saved", text: routed.kind === "room" ? HAVE_INVITE_TEXTS.roomSaved : HAVE_INVITE_TEXTS.codeSaved });
+      store.remember(
+        routed.kind === "room" ? { kind: "room", value: routed.token } : { kind: "code", value: routed.value },
+      );
+      setOutcome({
+        kind: "saved",
+        text: routed.kind === "room" ? HAVE_INVITE_TEXTS.roomSaved : HAVE_INVITE_TEXTS.codeSaved,
+      });
       return;
     }
     setChecking(true);
@@ -56,12 +59,18 @@ export function HaveInviteBox({ timeZone = deviceTimeZone }: HaveInviteBoxProps)
         return;
       }
       store.remember({ kind: "friend", value: routed.token });
-      const parts = [preview.pickedStart ? `You picked ${weekdayClockIn(preview.pickedStart, timeZone())}` : null, preview.roomName].filter(
-        (p): p is string => !!p,
-      );
-      setOutcome({ kind: "friend", title: `${preview.senderFirstName || HAVE_INVITE_TEXTS.aFriend} wants to cowork with you`, line: parts.join(" · ") });
+      const parts = [
+        preview.pickedStart ? `You picked ${weekdayClockIn(preview.pickedStart, timeZone())}` : null,
+        preview.roomName,
+      ].filter((p): p is string => !!p);
+      setOutcome({
+        kind: "friend",
+        title: `${preview.senderFirstName || HAVE_INVITE_TEXTS.aFriend} wants to cowork with you`,
+        line: parts.join(" · "),
+      });
     } catch (failure) {
-      const offline = failure instanceof Error && "code" in failure && (failure as { code: unknown }).code === "network";
+      const offline =
+        failure instanceof Error && "code" in failure && (failure as { code: unknown }).code === "network";
       setOutcome({ kind: "alert", text: offline ? HAVE_INVITE_TEXTS.offline : HAVE_INVITE_TEXTS.gone });
     } finally {
       setChecking(false);

@@ -74,7 +74,8 @@ export function parseRoomInput(text: string, hosts: readonly string[] = INVITE_H
   return isCode(code) ? { code } : null;
 }
 
-export type RoutedInvite = { kind: "friend"; token: string } | { kind: "room"; token: string } | { kind: "code"; value: string };
+export type RoutedInvite =
+  { kind: "friend"; token: string } | { kind: "room"; token: string } | { kind: "code"; value: string };
 
 /** Where a pasted invite goes; bare tokens and codes are resolved later by the backend. */
 export function routeInvite(text: string, hosts: readonly string[] = INVITE_HOSTS): RoutedInvite | null {

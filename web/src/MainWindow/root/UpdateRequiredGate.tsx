@@ -16,7 +16,13 @@ export interface UpdateRequiredGateProps {
   pollMs?: number;
 }
 
-export function UpdateRequiredGate({ client, updates = noAutomaticUpdates, version = APP_VERSION, defaultDownload = settings.downloadUrl, pollMs = GATE_POLL_MS }: UpdateRequiredGateProps) {
+export function UpdateRequiredGate({
+  client,
+  updates = noAutomaticUpdates,
+  version = APP_VERSION,
+  defaultDownload = settings.downloadUrl,
+  pollMs = GATE_POLL_MS,
+}: UpdateRequiredGateProps) {
   const [gate, setGate] = useState<GateState>({ blocked: false, downloadUrl: defaultDownload });
 
   useEffect(() => {
@@ -80,14 +86,26 @@ function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: Ga
 
   return (
     <div className="modal-backdrop gate">
-      <div className="modal" role="alertdialog" aria-modal="true" aria-labelledby="gate-title" aria-describedby="gate-body">
+      <div
+        className="modal"
+        role="alertdialog"
+        aria-modal="true"
+        aria-labelledby="gate-title"
+        aria-describedby="gate-body"
+      >
         <h2 id="gate-title">{GATE_TEXTS.title}</h2>
         <p id="gate-body">{GATE_TEXTS.body + (failed ? GATE_TEXTS.failedTail : "")}</p>
         <div className="modal-actions">
           <button type="button" className="ghost" onClick={() => void shell.quitApp()}>
             {GATE_TEXTS.quit}
           </button>
-          <button type="button" className="primary" ref={primary} disabled={!button.enabled} onClick={() => void press()}>
+          <button
+            type="button"
+            className="primary"
+            ref={primary}
+            disabled={!button.enabled}
+            onClick={() => void press()}
+          >
             {button.label}
           </button>
         </div>

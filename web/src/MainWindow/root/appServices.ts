@@ -51,7 +51,11 @@ export function appServices(): AppServices {
     shell: createNativeShell(),
     threads: createThreadsApi(),
     store: createOverlayPrefsStore(),
-    analytics: { track: (event, properties) => analytics.capture(event, properties), identify: (id) => analytics.identify(id), reset: () => analytics.reset() },
+    analytics: {
+      track: (event, properties) => analytics.capture(event, properties),
+      identify: (id) => analytics.identify(id),
+      reset: () => analytics.reset(),
+    },
     scheduler: sharedPollScheduler(),
   });
   const rpc = async () => backendClient;

@@ -6,7 +6,9 @@ import { useEffect, useRef } from "react";
 import type { Buddy, ViewSnapshot } from "../../shared/snapshot";
 import type { TodayStore } from "../../shared/today/todayStore";
 
-type FollowedParts = Pick<ViewSnapshot, "auth" | "room" | "me"> & { buddies: readonly Pick<Buddy, "userId" | "isMe">[] };
+type FollowedParts = Pick<ViewSnapshot, "auth" | "room" | "me"> & {
+  buddies: readonly Pick<Buddy, "userId" | "isMe">[];
+};
 
 /** The room and the sorted ids of the other buddies to follow; null while nobody is signed in. */
 export function todayFollowTarget(snapshot: FollowedParts): { roomId: string | null; others: string[] } | null {

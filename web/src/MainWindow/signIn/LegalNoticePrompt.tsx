@@ -64,7 +64,12 @@ export function LegalNoticePrompt() {
       <ChatReviewChoiceDialog
         api={api}
         onChosen={(on, read) => {
-          setStatus(read ?? (status ? { ...status, chat_review_consent: on, chat_review_choice_at: new Date().toISOString() } : status));
+          setStatus(
+            read ??
+              (status
+                ? { ...status, chat_review_consent: on, chat_review_choice_at: new Date().toISOString() }
+                : status),
+          );
           setShowing("none");
         }}
         onClose={() => setShowing("none")}

@@ -44,7 +44,9 @@ describe("sign-in form", () => {
   });
 
   it("stays on the address step and shows the failure when sending fails", async () => {
-    const h = handlers({ sendCode: vi.fn(async () => Promise.reject(new Error("Wait a minute before asking for another code."))) });
+    const h = handlers({
+      sendCode: vi.fn(async () => Promise.reject(new Error("Wait a minute before asking for another code."))),
+    });
     render(<SignInScreen {...h} embedded />);
     fireEvent.change(screen.getByLabelText("Email"), { target: { value: "a@b.c" } });
     fireEvent.click(button("Send code"));
@@ -73,13 +75,27 @@ describe("legal decisions", () => {
     [{ terms_accepted_at: accepted, legal_version: null }, true, false, null],
     [{ terms_accepted_at: null, legal_version: null }, false, false, null],
     [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: false }, false, true, false],
-    [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: false, chat_review_choice_at: accepted }, false, false, false],
-    [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: true, chat_review_optout: true }, false, false, false],
+    [
+      { terms_accepted_at: accepted, legal_version: 2, chat_review_consent: false, chat_review_choice_at: accepted },
+      false,
+      false,
+      false,
+    ],
+    [
+      { terms_accepted_at: accepted, legal_version: 2, chat_review_consent: true, chat_review_optout: true },
+      false,
+      false,
+      false,
+    ],
     [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: true }, false, false, true],
     [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: null }, false, false, null],
   ])("%j", (row, notice, choice, permission) => {
     const status = normalLegalStatus(row);
-    expect([noticeDue(status), chatReviewChoiceDue(status), chatReviewPermission(status)]).toEqual([notice, choice, permission]);
+    expect([noticeDue(status), chatReviewChoiceDue(status), chatReviewPermission(status)]).toEqual([
+      notice,
+      choice,
+      permission,
+    ]);
   });
 
   it("builds the legal pages without doubled slashes", () => {
@@ -90,7 +106,9 @@ describe("legal decisions", () => {
 describe("legal notice prompt", () => {
   it("asks once under version 1, then offers the chat-review choice", async () => {
     const api: LegalApi = {
-      status: vi.fn(async () => normalLegalStatus({ terms_accepted_at: "t", legal_version: 1, chat_review_consent: false })),
+      status: vi.fn(async () =>
+        normalLegalStatus({ terms_accepted_at: "t", legal_version: 1, chat_review_consent: false }),
+      ),
       acceptVersion: vi.fn(async () => Promise.reject(new Error("offline"))),
       setChatReviewConsent: vi.fn(async () => null),
     };
@@ -108,7 +126,11 @@ describe("legal notice prompt", () => {
   });
 
   it("shows nothing when the status cannot be read or terms were never accepted", async () => {
-    const api: LegalApi = { status: vi.fn(async () => normalLegalStatus({ terms_accepted_at: null })), acceptVersion: vi.fn(), setChatReviewConsent: vi.fn() };
+    const api: LegalApi = {
+      status: vi.fn(async () => normalLegalStatus({ terms_accepted_at: null })),
+      acceptVersion: vi.fn(),
+      setChatReviewConsent: vi.fn(),
+    };
     const { container } = renderScreen(<LegalNoticePrompt />, { services: { legal: api } });
     await waitFor(() => expect(api.status).toHaveBeenCalled());
     expect(container.innerHTML).toBe("");

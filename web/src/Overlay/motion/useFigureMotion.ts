@@ -111,7 +111,9 @@ export function useFigureMotion(figures: readonly Figure[], shape: string, reduc
         setLeaving((l) => [...l.filter((f) => !left.includes(f.buddy.userId)), ...gone]);
         for (const { buddy } of gone) {
           const id = buddy.userId;
-          later(`leave:${id}`, reduced ? REDUCED_LEAVE_MS : LEAVE_MS, () => setLeaving((l) => l.filter((f) => f.buddy.userId !== id)));
+          later(`leave:${id}`, reduced ? REDUCED_LEAVE_MS : LEAVE_MS, () =>
+            setLeaving((l) => l.filter((f) => f.buddy.userId !== id)),
+          );
         }
       }
 

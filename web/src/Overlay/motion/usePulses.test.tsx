@@ -5,7 +5,13 @@ import { chipPulse, latestPulseOf, usePulses, type PulseInput } from "./usePulse
 import { makeBuddy } from "../../testing/factories";
 
 const buddy = (userId: string, status: BuddyStatus = "working"): Buddy => makeBuddy({ userId, status });
-const input = (patch: Partial<PulseInput> = {}): PulseInput => ({ signedIn: true, buddies: [buddy("a"), buddy("b")], notice: null, reducedMotion: false, ...patch });
+const input = (patch: Partial<PulseInput> = {}): PulseInput => ({
+  signedIn: true,
+  buddies: [buddy("a"), buddy("b")],
+  notice: null,
+  reducedMotion: false,
+  ...patch,
+});
 const kinds = (r: { current: ReturnType<typeof usePulses> }) => r.current.map((p) => `${p.userId}:${p.kind}`);
 
 function setup(first: PulseInput) {

@@ -25,7 +25,11 @@ export interface MiniChatProps {
   send?: (command: AppCommand) => void;
 }
 
-export function authorName(line: Pick<ChatLine, "authorId">, chat: Pick<ChatState, "authors">, myId: string | null): string {
+export function authorName(
+  line: Pick<ChatLine, "authorId">,
+  chat: Pick<ChatState, "authors">,
+  myId: string | null,
+): string {
   if (line.authorId === null) return FORMER_MEMBER;
   if (line.authorId === myId) return "You";
   return chat.authors[line.authorId]?.name?.trim() || "Someone";
@@ -88,12 +92,29 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send: sendGive
         {lines.map((line) => {
           const mine = line.authorId !== null && line.authorId === myId;
           const author = line.authorId === null ? undefined : chat.authors[line.authorId];
-          const classes = ["mini-chat-line", mine && "is-mine", line.id === replyTo.lineId && "is-highlight", `is-${line.status}`].filter(Boolean).join(" ");
+          const classes = [
+            "mini-chat-line",
+            mine && "is-mine",
+            line.id === replyTo.lineId && "is-highlight",
+            `is-${line.status}`,
+          ]
+            .filter(Boolean)
+            .join(" ");
           return (
-            <div key={line.id} className={classes} data-line-id={line.id} aria-current={line.id === replyTo.lineId ? "true" : undefined}>
+            <div
+              key={line.id}
+              className={classes}
+              data-line-id={line.id}
+              aria-current={line.id === replyTo.lineId ? "true" : undefined}
+            >
               {!mine && (
                 <span className="mini-chat-avatar">
-                  <CharacterImage kind="head" look={author?.look ?? null} avatarId={author?.avatarId ?? 1} name={author?.name} />
+                  <CharacterImage
+                    kind="head"
+                    look={author?.look ?? null}
+                    avatarId={author?.avatarId ?? 1}
+                    name={author?.name}
+                  />
                 </span>
               )}
               <div className="mini-chat-body">

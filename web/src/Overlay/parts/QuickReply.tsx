@@ -35,7 +35,16 @@ export function caretX(panel: Pick<PlacedPanel, "rect" | "anchorX">): number {
   return Math.max(CARET_INSET, Math.min(x, rect.w - CARET_INSET));
 }
 
-export function QuickReply({ buddy, target, holdsDesk, dock, panel, focusMinutesLeft, actions, onClose }: QuickReplyProps) {
+export function QuickReply({
+  buddy,
+  target,
+  holdsDesk,
+  dock,
+  panel,
+  focusMinutesLeft,
+  actions,
+  onClose,
+}: QuickReplyProps) {
   const { tap, reply, cheer } = actions;
   const myTap = tap && tap.userId === buddy.userId ? tap : null;
   const myReply = reply && reply.userId === buddy.userId && reply.surface === "quick" ? reply : null;
@@ -59,7 +68,11 @@ export function QuickReply({ buddy, target, holdsDesk, dock, panel, focusMinutes
 
   return (
     <div className="quick-reply" role="dialog" aria-label={`Reply to ${buddy.name}`}>
-      <span className={`quick-caret ${caretDown ? "is-down" : "is-up"}`} style={{ left: caretX(panel) }} aria-hidden="true" />
+      <span
+        className={`quick-caret ${caretDown ? "is-down" : "is-up"}`}
+        style={{ left: caretX(panel) }}
+        aria-hidden="true"
+      />
       <div className="quick-head">
         <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
         <div>
@@ -81,7 +94,13 @@ export function QuickReply({ buddy, target, holdsDesk, dock, panel, focusMinutes
       ) : (
         <div className="quick-chips">
           {quickChips(buddy, holdsDesk).map((c) => (
-            <button key={c.label} type="button" className={c.kind === "action" ? "is-action" : undefined} disabled={sending} onClick={() => chip(c)}>
+            <button
+              key={c.label}
+              type="button"
+              className={c.kind === "action" ? "is-action" : undefined}
+              disabled={sending}
+              onClick={() => chip(c)}
+            >
               {c.label}
             </button>
           ))}

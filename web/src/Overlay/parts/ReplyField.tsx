@@ -22,7 +22,18 @@ export interface ReplyFieldProps {
   onEscape: () => void;
 }
 
-export function ReplyField({ className, text, placeholder, writing, sending, sendLabel, onStartWriting, onType, onSend, onEscape }: ReplyFieldProps) {
+export function ReplyField({
+  className,
+  text,
+  placeholder,
+  writing,
+  sending,
+  sendLabel,
+  onStartWriting,
+  onType,
+  onSend,
+  onEscape,
+}: ReplyFieldProps) {
   const field = useRef<HTMLInputElement>(null);
   useEffect(() => {
     if (writing) field.current?.focus();

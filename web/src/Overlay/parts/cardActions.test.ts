@@ -10,7 +10,10 @@ const away: CardContext = { ...seated, mySeat: "away" };
 const out: CardContext = { ...seated, holdsDesk: false, mySeat: "out" };
 const justNow = new Date(NOW - 60_000).toISOString();
 
-const show = (b: Buddy, ctx: CardContext) => cardActions(b, ctx).map((a) => (a.primary ? `*${a.action}` : a.action)).join(" ");
+const show = (b: Buddy, ctx: CardContext) =>
+  cardActions(b, ctx)
+    .map((a) => (a.primary ? `*${a.action}` : a.action))
+    .join(" ");
 
 describe("card action matrix", () => {
   it.each([
@@ -38,7 +41,10 @@ describe("card action matrix", () => {
       "Hit this too",
       "What've you tried?",
     ]);
-    expect(quickChips(buddy({ status: "celebrating" }), false).map((c) => c.label)).toEqual(["Congrats!", "How did you do it?"]);
+    expect(quickChips(buddy({ status: "celebrating" }), false).map((c) => c.label)).toEqual([
+      "Congrats!",
+      "How did you do it?",
+    ]);
     expect(quickChips(buddy({}), true)).toEqual([]);
   });
 

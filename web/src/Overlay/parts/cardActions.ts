@@ -82,7 +82,11 @@ export function quickChips(buddy: Pick<Buddy, "status" | "isMe">, holdsDesk: boo
     ];
   }
   if (buddy.status === "celebrating") {
-    return [...(holds ? [{ kind: "action", action: "cheer", label: "Cheer" } as const] : []), text("Congrats!"), text("How did you do it?")];
+    return [
+      ...(holds ? [{ kind: "action", action: "cheer", label: "Cheer" } as const] : []),
+      text("Congrats!"),
+      text("How did you do it?"),
+    ];
   }
   return [];
 }

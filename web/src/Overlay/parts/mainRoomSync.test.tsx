@@ -23,7 +23,11 @@ describe("mainShowsSameRoom", () => {
     expect(mainShowsSameRoom(state, overlayRoom)).toBe(hides);
   });
   it("reads a foreign payload defensively", () => {
-    expect(parseMainRoomState({ visible: "yes", roomId: 4, showsRoom: true })).toEqual({ visible: false, roomId: null, showsRoom: true });
+    expect(parseMainRoomState({ visible: "yes", roomId: 4, showsRoom: true })).toEqual({
+      visible: false,
+      roomId: null,
+      showsRoom: true,
+    });
     expect(parseMainRoomState(null)).toEqual({ visible: false, roomId: null, showsRoom: false });
   });
 });

@@ -99,9 +99,12 @@ export function useQuickActions(input: QuickActionsInput): QuickActions {
     hadKeyFocus.current = keyFocus;
     void setOverlayKeyFocus(keyFocus);
   }, [keyFocus]);
-  useEffect(() => () => {
-    if (hadKeyFocus.current) void setOverlayKeyFocus(false);
-  }, []);
+  useEffect(
+    () => () => {
+      if (hadKeyFocus.current) void setOverlayKeyFocus(false);
+    },
+    [],
+  );
 
   const sent = reply?.phase === "sent" && reply.surface === "card";
   useEffect(() => {
@@ -171,5 +174,17 @@ export function useQuickActions(input: QuickActionsInput): QuickActions {
 
   const writing = reply !== null && reply.phase !== "sent";
   const awaitingUndo = tap !== null && (tap.phase === "sending" || tap.phase === "done" || tap.phase === "undoing");
-  return { cheer, tap, reply, act, undo, poke, openReply, typeReply, sendReply, closeReply, holdsPopup: writing || awaitingUndo };
+  return {
+    cheer,
+    tap,
+    reply,
+    act,
+    undo,
+    poke,
+    openReply,
+    typeReply,
+    sendReply,
+    closeReply,
+    holdsPopup: writing || awaitingUndo,
+  };
 }

@@ -57,7 +57,12 @@ describe("tooltip content", () => {
     buddy("Di"),
     buddy("me", { isMe: true, name: "Me", status: "needs_hand" }),
   ];
-  const item = (buddyIndex: number) => ({ kind: "item" as const, rect: { x: 0, y: 0, w: 1, h: 1 }, pad: 0, buddyIndex });
+  const item = (buddyIndex: number) => ({
+    kind: "item" as const,
+    rect: { x: 0, y: 0, w: 1, h: 1 },
+    pad: 0,
+    buddyIndex,
+  });
 
   it("gives a stuck person their stuck line and anyone else their name tag, on desks only", () => {
     expect(tipContent(item(0), "desk", shown, 0)).toEqual({ kind: "stuck", text: "✋ flaky test" });
@@ -70,8 +75,15 @@ describe("tooltip content", () => {
   });
 
   it("lists the chip's people and their distinct states", () => {
-    expect(chipTipText([shown[2]!, shown[3]!, shown[1]!, shown[4]!])).toBe("Cy, Di, Bo, You · celebrating, working, stuck");
-    const chip = { kind: "chip" as const, rect: { x: 0, y: 0, w: 1, h: 1 }, pad: 0, chip: { x: 0, y: 0, w: 1, h: 1, count: 2, buddyIndexes: [3, 2] } };
+    expect(chipTipText([shown[2]!, shown[3]!, shown[1]!, shown[4]!])).toBe(
+      "Cy, Di, Bo, You · celebrating, working, stuck",
+    );
+    const chip = {
+      kind: "chip" as const,
+      rect: { x: 0, y: 0, w: 1, h: 1 },
+      pad: 0,
+      chip: { x: 0, y: 0, w: 1, h: 1, count: 2, buddyIndexes: [3, 2] },
+    };
     expect(tipContent(chip, "bar", shown, 0)).toEqual({ kind: "chip", text: "Di, Cy · working, celebrating" });
   });
 });

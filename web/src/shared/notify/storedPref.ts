@@ -20,7 +20,11 @@ function pageStorage(): StorageLike | null {
   }
 }
 
-export function storedPref<T>(key: string, parse: (text: string | null) => T, storage: () => StorageLike | null = pageStorage): StoredPref<T> {
+export function storedPref<T>(
+  key: string,
+  parse: (text: string | null) => T,
+  storage: () => StorageLike | null = pageStorage,
+): StoredPref<T> {
   let value: T | null = null;
   let watching = false;
   const listeners = new Set<() => void>();

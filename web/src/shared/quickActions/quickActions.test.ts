@@ -43,7 +43,10 @@ describe("cheer state", () => {
   it("takes the engine's word on success and rolls back on failure", () => {
     const c = cheerClick(null, "u1", "r1", []).cheer;
     expect(cheerResult(c, res({ requestId: "r1", cheered: false }))).toMatchObject({ shown: false, pending: false });
-    expect(cheerResult(c, res({ requestId: "r1", ok: false }))).toMatchObject({ shown: false, error: "Could not cheer. Try again." });
+    expect(cheerResult(c, res({ requestId: "r1", ok: false }))).toMatchObject({
+      shown: false,
+      error: "Could not cheer. Try again.",
+    });
     expect(cheerResult(c, res({ requestId: "r1", ok: false, message: "Offline" }))?.error).toBe("Offline");
     expect(cheerResult(c, res({ requestId: "other", ok: false }))).toBe(c);
   });
@@ -124,11 +127,11 @@ describe("reply state", () => {
   it("wants the keyboard only while typing or failed", () => {
     const r = replyOpen("u1", "status");
     const sending = replySend(r, "hi", "r1")!;
-    expect([wantsKeyFocus(r), wantsKeyFocus(sending), wantsKeyFocus({ ...sending, phase: "failed" }), wantsKeyFocus(null)]).toEqual([
-      true,
-      false,
-      true,
-      false,
-    ]);
+    expect([
+      wantsKeyFocus(r),
+      wantsKeyFocus(sending),
+      wantsKeyFocus({ ...sending, phase: "failed" }),
+      wantsKeyFocus(null),
+    ]).toEqual([true, false, true, false]);
   });
 });

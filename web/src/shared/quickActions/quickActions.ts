@@ -25,7 +25,11 @@ export interface CheerState {
 }
 
 /** Whether the buddy's cheer is on as far as this view knows. */
-export function cheerShown(state: CheerState | null, userId: string, cheeredUsers: readonly string[] | undefined): boolean {
+export function cheerShown(
+  state: CheerState | null,
+  userId: string,
+  cheeredUsers: readonly string[] | undefined,
+): boolean {
   if (state && state.userId === userId) return state.shown;
   // A cheer made elsewhere (the main window, the panel) reaches us only
   // through the snapshot; starting from it keeps a click from silently
@@ -157,7 +161,9 @@ export function replySend(reply: ReplyState, text: string, requestId: string): R
 export function replyResult(reply: ReplyState | null, result: OverlayResult | null | undefined): ReplyState | null {
   if (!reply || !result || reply.phase !== "sending" || result.requestId !== reply.requestId) return reply;
   if (!result.ok) return { ...reply, phase: "failed", error: result.message || SEND_FAILED };
-  return reply.surface === "chat" ? { ...reply, phase: "typing", text: "", requestId: "" } : { ...reply, phase: "sent" };
+  return reply.surface === "chat"
+    ? { ...reply, phase: "typing", text: "", requestId: "" }
+    : { ...reply, phase: "sent" };
 }
 
 /** While typing (or after a failure) the overlay needs the keyboard. */

@@ -9,7 +9,10 @@ import { subscribe as onStuckChat } from "../stuckChatBus";
 import { unreadFor } from "../threadRules";
 import type { StatusDiscussion, StuckThread, ThreadsApi } from "./threadsApi";
 
-export type RoomThreadsView = null | ({ kind: "stuck"; userId: string } & Record<string, unknown>) | { kind: "status"; userId: string; postId: string | null; readOnly: boolean };
+export type RoomThreadsView =
+  | null
+  | ({ kind: "stuck"; userId: string } & Record<string, unknown>)
+  | { kind: "status"; userId: string; postId: string | null; readOnly: boolean };
 
 export interface Departure {
   userId: string;
@@ -78,7 +81,10 @@ export class RoomThreadsStore {
         const here = new Set(buddies.map((b) => b.userId));
         const left = this.previous.filter((b) => !b.isMe && !here.has(b.userId));
         if (left.length > 0) {
-          this.departures = [...this.departures, ...left.map((b) => ({ userId: b.userId, name: b.name, at: this.now() }))];
+          this.departures = [
+            ...this.departures,
+            ...left.map((b) => ({ userId: b.userId, name: b.name, at: this.now() })),
+          ];
           this.changed();
         }
       }
@@ -164,12 +170,22 @@ export function arrivalsSince(buddies: readonly Buddy[], since: number): QuietLi
     if (b.isMe || b.visitJoinedAt === null) continue;
     const at = Date.parse(b.visitJoinedAt);
     if (!Number.isFinite(at) || (Number.isFinite(since) && at < since)) continue;
-    out.push({ key: `sat_down-${b.userId}-${b.visitJoinedAt}`, event: "sat_down", userId: b.userId, name: b.name, at: b.visitJoinedAt });
+    out.push({
+      key: `sat_down-${b.userId}-${b.visitJoinedAt}`,
+      event: "sat_down",
+      userId: b.userId,
+      name: b.name,
+      at: b.visitJoinedAt,
+    });
   }
   return out;
 }
 
-export function departuresSince(departures: readonly Departure[], buddies: readonly Buddy[], since: number): QuietLine[] {
+export function departuresSince(
+  departures: readonly Departure[],
+  buddies: readonly Buddy[],
+  since: number,
+): QuietLine[] {
   const here = new Set(buddies.map((b) => b.userId));
   return departures
     .filter((d) => !here.has(d.userId) && d.at >= since)
@@ -182,5 +198,7 @@ export function departuresSince(departures: readonly Departure[], buddies: reado
 export function quietSummary(lines: readonly QuietLine[], joinNames: (names: string[]) => string): string {
   const sat = lines.filter((l) => l.event === "sat_down").map((l) => l.name);
   const left = lines.filter((l) => l.event === "left").map((l) => l.name);
-  return [sat.length ? `${joinNames(sat)} sat down` : "", left.length ? `${joinNames(left)} left` : ""].filter((s) => s !== "").join(" · ");
+  return [sat.length ? `${joinNames(sat)} sat down` : "", left.length ? `${joinNames(left)} left` : ""]
+    .filter((s) => s !== "")
+    .join(" · ");
 }
