@@ -208,22 +208,22 @@ export class AppEngine {
 
   /** What the engine's parts see of it; `src` and `generation` are read live. */
   protected core(): EngineCore {
-    const engine = this;
+    const live = { src: () => this.src, generation: () => this.generation };
     return {
-      deps: engine.deps,
-      timers: engine.timers,
+      deps: this.deps,
+      timers: this.timers,
       get src() {
-        return engine.src;
+        return live.src();
       },
       get generation() {
-        return engine.generation;
+        return live.generation();
       },
-      storeProfile: (profile) => engine.storeProfile(profile),
-      publish: () => engine.publish(),
-      endSession: (error) => engine.sessionEndedReset(error),
+      storeProfile: (profile) => this.storeProfile(profile),
+      publish: () => this.publish(),
+      endSession: (error) => this.sessionEndedReset(error),
       asFailure,
-      debug: (line) => engine.debug(line),
-      handle: (type, route, handler) => engine.routes.add(type, route, handler),
+      debug: (line) => this.debug(line),
+      handle: (type, route, handler) => this.routes.add(type, route, handler),
     };
   }
 
