@@ -21,6 +21,11 @@ export interface EngineCore {
   readonly generation: number;
   storeProfile(profile: Profile): void;
   publish(): void;
+  /** Moves the generation on, so every step still running drops its result. */
+  newGeneration(): void;
+  /** Ends everything of the current session (the engine's full reset). */
+  fullReset(): void;
+  showMain(): void;
   /** The account-gone reset; the caller has checked the generation. */
   endSession(error: BackendError): void;
   /** Any failure as the engine reports it. */
