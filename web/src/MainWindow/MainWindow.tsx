@@ -14,7 +14,6 @@ import { ServicesProvider, useServices } from "./root/services";
 import { chooseScreen } from "./root/screenSelector";
 import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
-import { gateUpdates } from "../shared/update/updateStore";
 import type { GateUpdates } from "./root/gateSources";
 import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
@@ -125,7 +124,7 @@ export function MainWindow(props: MainWindowProps = {}) {
 
 function MainWindowRoot({
   links = noLinks,
-  updates = gateUpdates(),
+  updates,
   renderFrame = SignedInLanding,
   renderOnboarding,
   onToast,
@@ -229,7 +228,7 @@ function MainWindowRoot({
       <Suspense fallback={null}>
         <UpdateReadyBanner variant="main" />
       </Suspense>
-      <UpdateRequiredGate client={services.rpc} updates={updates} />
+      <UpdateRequiredGate client={services.rpc} updates={updates ?? services.updates} />
     </div>
   );
 }

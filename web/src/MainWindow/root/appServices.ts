@@ -13,6 +13,8 @@ import { createThreadsApi } from "../../shared/threads/threadsApi";
 import { deviceId } from "../../shared/today/deviceId";
 import { registerDevice } from "../../shared/today/todayApi";
 import { TodayStore } from "../../shared/today/todayStore";
+import { gateUpdates } from "../../shared/update/updateStore";
+import type { GateUpdates } from "./gateSources";
 import { createBackendFacade, type BackendFacade } from "../backend/backendFacade";
 import { AppEngine } from "../engine/appEngine";
 import { pendingInvite, type PendingInviteStore } from "../invites/pendingInvite";
@@ -38,6 +40,8 @@ export interface AppServices {
   pendingInvites: PendingInviteStore;
   /** The backend client for the calls the root makes itself (the version gate). */
   rpc: () => Promise<RpcClient>;
+  /** The self-update's phase and install action, as the version gate reads them. */
+  updates: GateUpdates;
 }
 
 let services: AppServices | null = null;
@@ -69,6 +73,7 @@ export function appServices(): AppServices {
     invites: createPersonInvites(rpc),
     pendingInvites: pendingInvite,
     rpc,
+    updates: gateUpdates(),
   };
   publishSnapshot(engine);
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
