@@ -7,6 +7,7 @@ import { buildSnapshot } from "../../src/shared/buildSnapshot";
 import type { AppCommand, AppSnapshot, Buddy } from "../../src/shared/snapshot";
 import { publishSnapshot } from "../../src/shared/snapshotBus";
 import { emptySource } from "../../src/testing/engineState";
+import { makeBuddy } from "../../src/testing/factories";
 import { Panel } from "../../src/Panel/Panel";
 
 declare global {
@@ -16,22 +17,8 @@ declare global {
   }
 }
 
-const person = (userId: string, name: string, patch: Partial<Buddy> = {}): Buddy => ({
-  userId,
-  name,
-  avatarId: 2,
-  isMe: false,
-  status: "working",
-  text: "",
-  profession: null,
-  timeZone: null,
-  awaySince: null,
-  pet: null,
-  visitJoinedAt: null,
-  look: null,
-  focusing: false,
-  ...patch,
-});
+const person = (userId: string, name: string, patch: Partial<Buddy> = {}): Buddy =>
+  makeBuddy({ userId, name, avatarId: 2, ...patch });
 
 class ScriptedEngine {
   private state: AppSnapshot = {

@@ -67,47 +67,35 @@ export interface OverlayProps {
 }
 
 /** Everything the overlay draws from; other fields changing do not re-render it. */
-function overlaySlice(s: ViewSnapshot) {
-  const {
-    auth,
-    me,
-    room,
-    buddies,
-    mySeat,
-    myPose,
-    holdsDesk,
-    needsCheckIn,
-    busy,
-    connection,
-    chat,
-    myFocus,
-    focusing,
-  } = s;
-  const { plays, pokeReady, cheeredUsers, overlayResult, overlaySize, overlayLayout, overlayStyle, overlayHidden } = s;
-  return {
-    auth,
-    me,
-    room,
-    buddies,
-    mySeat,
-    myPose,
-    holdsDesk,
-    needsCheckIn,
-    busy,
-    connection,
-    chat,
-    myFocus,
-    focusing,
-    plays,
-    pokeReady,
-    cheeredUsers,
-    overlayResult,
-    overlaySize,
-    overlayLayout,
-    overlayStyle,
-    overlayHidden,
-    overlayShowMe: s.overlayShowMe,
-  };
+const OVERLAY_FIELDS = [
+  "auth",
+  "me",
+  "room",
+  "buddies",
+  "mySeat",
+  "myPose",
+  "holdsDesk",
+  "needsCheckIn",
+  "busy",
+  "connection",
+  "chat",
+  "myFocus",
+  "focusing",
+  "plays",
+  "pokeReady",
+  "cheeredUsers",
+  "overlayResult",
+  "overlaySize",
+  "overlayLayout",
+  "overlayStyle",
+  "overlayHidden",
+  "overlayShowMe",
+] as const satisfies readonly (keyof ViewSnapshot)[];
+
+type OverlayFields = Pick<ViewSnapshot, (typeof OVERLAY_FIELDS)[number]>;
+
+function overlaySlice(s: ViewSnapshot): OverlayFields {
+  return Object.fromEntries(OVERLAY_FIELDS.map((field) => [field, s[field]])) as OverlayFields;
 }
 
 export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: OverlayProps) {

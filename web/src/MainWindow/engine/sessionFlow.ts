@@ -100,20 +100,19 @@ export class SessionFlow {
 
   // ---- Sign-in from the sign-in screen ---------------------------------------
 
-  async verifyEmailCode(email: string, code: string): Promise<void> {
-    this.pendingMethod = "email";
-    try {
-      await this.core.deps.backend.verifyCode(email, code);
-    } catch (failure) {
-      this.pendingMethod = null;
-      throw failure;
-    }
+  verifyEmailCode(email: string, code: string): Promise<void> {
+    return this.signInBy("email", () => this.core.deps.backend.verifyCode(email, code));
   }
 
-  async signInWithPassword(email: string, password: string): Promise<void> {
-    this.pendingMethod = "password";
+  signInWithPassword(email: string, password: string): Promise<void> {
+    return this.signInBy("password", () => this.core.deps.backend.signInWithPassword(email, password));
+  }
+
+  /** The session change that follows a sign-in names its method; a failed one names none. */
+  private async signInBy(method: SignInMethod, signIn: () => Promise<void>): Promise<void> {
+    this.pendingMethod = method;
     try {
-      await this.core.deps.backend.signInWithPassword(email, password);
+      await signIn();
     } catch (failure) {
       this.pendingMethod = null;
       throw failure;

@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SNAPSHOT, type AppCommand, type Buddy } from "../snapshot";
 import { StatusBar } from "./StatusBar";
 import { StatusEditor } from "./StatusEditor";
+import { makeBuddy } from "../../testing/factories";
 
 afterEach(cleanup);
 
@@ -101,21 +102,7 @@ describe("StatusEditor", () => {
 });
 
 describe("StatusBar", () => {
-  const me: Buddy = {
-    userId: "u1",
-    name: "Ana",
-    avatarId: 1,
-    isMe: true,
-    status: "working",
-    text: "",
-    profession: null,
-    timeZone: null,
-    awaySince: null,
-    pet: null,
-    visitJoinedAt: null,
-    look: null,
-    focusing: false,
-  };
+  const me: Buddy = makeBuddy({ userId: "u1", name: "Ana", isMe: true });
 
   it("labels the button with the word and line and returns focus to it after the editor closes", () => {
     const snapshot = { ...DEFAULT_SNAPSHOT, buddies: [me], myPose: "need_hand" as const, myStatus };
