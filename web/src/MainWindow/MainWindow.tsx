@@ -89,6 +89,9 @@ function SignedInLanding() {
   return <main className="app-frame" data-testid="app-frame" data-user={userId} />;
 }
 
+// A slot renders its own element, so the landing's hooks stay its own.
+const signedInLanding = () => <SignedInLanding />;
+
 function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
   return useSyncExternalStore(queue.subscribe, queue.current);
 }
@@ -122,10 +125,10 @@ export function MainWindow(props: MainWindowProps = {}) {
   );
 }
 
-function MainWindowRoot({
+export function MainWindowRoot({
   links = noLinks,
   updates,
-  renderFrame = SignedInLanding,
+  renderFrame = signedInLanding,
   renderOnboarding,
   onToast,
 }: MainWindowProps) {
