@@ -38,6 +38,8 @@ export interface FrameProps {
 export interface MainWindowProps {
   links?: LinkSource;
   updates?: GateUpdates;
+  // The slots below are called as plain functions inside the root's render:
+  // each returns an element, and any hooks live in that element's component.
   /** The signed-in frame; until it is given, a bare landing shows the signed-in state. */
   renderFrame?: (props: FrameProps) => ReactNode;
   /** The onboarding flow, before (`signedIn` false) or after sign-in. */
