@@ -92,9 +92,9 @@ struct Arg {
   bool optional;
 };
 
-std::vector<Arg> args_of(const ordered_json& spec) {
+std::vector<Arg> args_of(const ordered_json& listed) {
   std::vector<Arg> args;
-  for (const auto& [name, declared] : spec.items()) {
+  for (const auto& [name, declared] : listed.items()) {
     auto type = declared.get<std::string>();
     bool optional = !type.empty() && type.back() == '?';
     if (optional) type.pop_back();
@@ -115,8 +115,8 @@ TEST(IpcTable, EachCommandReadsTheListedArgumentsWithTheirTypes) {
   Harness h;
   auto table = ipc_table();
   int checked = 0;
-  for (const auto& [command, spec] : table["commands"].items()) {
-    auto args = args_of(spec);
+  for (const auto& [command, listed] : table["commands"].items()) {
+    auto args = args_of(listed);
     for (const auto& arg : args) {
       // Every other argument is given a good value, so the one under test is
       // what the command trips over, before it does anything.

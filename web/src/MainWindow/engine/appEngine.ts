@@ -120,12 +120,12 @@ export class AppEngine {
     });
     this.src.auth = "loading";
     this.snapshot = buildSnapshot(this.src, this.deps.now());
-    this.session = new SessionFlow(this.core(), {
+    this.sessionFlow = new SessionFlow(this.core(), {
       claims: (userId) => this.browserSignIn.claims(userId),
       forgetCancelled: () => this.browserSignIn.forgetCancelled(),
     });
-    this.session.register();
-    this.browserSignIn = new BrowserSignIn(this.core(), this.session);
+    this.sessionFlow.register();
+    this.browserSignIn = new BrowserSignIn(this.core(), this.sessionFlow);
     this.browserSignIn.register();
     this.registerCommands();
     this.roomEngine = new RoomEngine(this.core());
@@ -141,7 +141,7 @@ export class AppEngine {
   }
 
   /** The stored session, sign-in, consent, account and sign-out. */
-  protected readonly session: SessionFlow;
+  protected readonly sessionFlow: SessionFlow;
   protected readonly browserSignIn: BrowserSignIn;
 
   /** The current room's chat and the user's mentions. */
@@ -189,7 +189,7 @@ export class AppEngine {
       get generation() {
         return live.generation();
       },
-      storeProfile: (profile) => this.session.storeProfile(profile),
+      storeProfile: (profile) => this.sessionFlow.storeProfile(profile),
       publish: () => this.publish(),
       newGeneration: () => void (this.generation += 1),
       fullReset: () => this.fullReset(),
@@ -217,7 +217,7 @@ export class AppEngine {
     if (this.started) return;
     this.started = true;
     const { backend, shell, session } = this.deps;
-    this.stops.push(backend.onAuthChange((ref, kind) => this.session.onSessionChange(ref, kind)));
+    this.stops.push(backend.onAuthChange((ref, kind) => this.sessionFlow.onSessionChange(ref, kind)));
     if (shell.onSystemEvent) {
       try {
         this.stops.push(shell.onSystemEvent((event) => session.onSystemEvent?.(event)));
@@ -237,7 +237,7 @@ export class AppEngine {
         IDLE_POLL_MS,
       );
     }
-    await this.session.readStoredSession();
+    await this.sessionFlow.readStoredSession();
   }
 
   stop(): void {
@@ -250,11 +250,11 @@ export class AppEngine {
 
   /** The sign-in screen's e-mail code; the session change that follows begins the session. */
   verifyEmailCode(email: string, code: string): Promise<void> {
-    return this.session.verifyEmailCode(email, code);
+    return this.sessionFlow.verifyEmailCode(email, code);
   }
 
   signInWithPassword(email: string, password: string): Promise<void> {
-    return this.session.signInWithPassword(email, password);
+    return this.sessionFlow.signInWithPassword(email, password);
   }
 
   async dispatch(command: AppCommand): Promise<void> {
@@ -262,7 +262,7 @@ export class AppEngine {
     const hadNotice = this.src.notice !== null;
     this.src.notice = null;
     if (this.routes.routeOf(command.type, this.src.room !== null) === "retry_verify") {
-      await this.session.retryVerify(hadNotice);
+      await this.sessionFlow.retryVerify(hadNotice);
       return;
     }
     const hadError = this.src.error !== null;
@@ -402,13 +402,13 @@ export class AppEngine {
     } catch {
       // A part failing to stop must not keep the reset from finishing.
     }
-    this.session.stopRefreshing();
+    this.sessionFlow.stopRefreshing();
     this.deps.notifications.close();
   }
 
   protected fullReset(): void {
     this.generation += 1;
-    this.session.reset();
+    this.sessionFlow.reset();
     this.stopSessionWork();
     this.timers.clearAll(["idle-poll"]);
     this.deps.onboarding?.reset();

@@ -21,20 +21,20 @@ export type RouteSpec =
 export type Handler = (command: AppCommand) => unknown;
 
 export class CommandRoutes {
-  private readonly entries = new Map<AppCommandType, { spec: RouteSpec; run: Handler }>();
+  private readonly entries = new Map<AppCommandType, { declared: RouteSpec; run: Handler }>();
 
   /** Adds or replaces the handler of a command type, with its route. */
-  add<T extends AppCommandType>(type: T, spec: RouteSpec, run: (command: CommandOf<T>) => unknown): void {
-    this.entries.set(type, { spec, run: run as Handler });
+  add<T extends AppCommandType>(type: T, declared: RouteSpec, run: (command: CommandOf<T>) => unknown): void {
+    this.entries.set(type, { declared, run: run as Handler });
   }
 
   /** Unknown types take the busy route, where nothing runs. */
   routeOf(type: AppCommandType, hasRoom: boolean): Route {
     const entry = this.entries.get(type);
     if (!entry) return "busy";
-    const { spec } = entry;
-    if ("needsRoom" in spec && spec.needsRoom && !hasRoom) return "gate";
-    return spec.route;
+    const { declared } = entry;
+    if ("needsRoom" in declared && declared.needsRoom && !hasRoom) return "gate";
+    return declared.route;
   }
 
   handler(type: AppCommandType): Handler | undefined {

@@ -39,15 +39,19 @@ async function signedIn(email: string): Promise<SupabaseClient> {
   return client;
 }
 
-/** Engines run on the backend's clock, which the sign-ins moved ahead. */
-function engineFor(client: SupabaseClient, threads: ThreadsApi, offsetMs: number): AppEngine {
+/**
+ * Engines run on the backend's clock, which the sign-ins moved ahead, in the
+ * person's own zone: an engine in another zone moves the person there, and
+ * near midnight that moves their "today" past the seeded check-in.
+ */
+function engineFor(client: SupabaseClient, threads: ThreadsApi, offsetMs: number, zone: string): AppEngine {
   const backend = createBackendFacade({ client, clearStoredSession: async () => {}, readers: facadeReaders });
   return new AppEngine({
     backend,
     threads,
     shell: { setTrayTitle: async () => {}, showMain: async () => {} },
     now: () => Date.now() + offsetMs,
-    timeZone: () => "Europe/Berlin",
+    timeZone: () => zone,
     lookStore: { read: () => null, write: () => {} },
   });
 }
@@ -68,8 +72,8 @@ describe("quick replies and play between two engines", () => {
     const mayaClient = await signedIn("maya@rarederuza.test");
     const offset = (await moveClock(0)) - Date.now();
     const mayaThreads = createThreadsApi(mayaClient);
-    const dana = engineFor(danaClient, createThreadsApi(danaClient), offset);
-    const maya = engineFor(mayaClient, mayaThreads, offset);
+    const dana = engineFor(danaClient, createThreadsApi(danaClient), offset, "Europe/Berlin");
+    const maya = engineFor(mayaClient, mayaThreads, offset, "Europe/London");
     try {
       await Promise.all([dana.start(), maya.start()]);
       await until(
