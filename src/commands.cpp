@@ -11,50 +11,8 @@
 
 namespace rdz {
 
+using framework::Args;
 using nlohmann::json;
-
-Error Args::invalid(const char* key, const std::string& reason) const {
-  return err(std::string("invalid args `") + key + "` for command `" + command_ + "`: " + reason);
-}
-
-const json* Args::find(const char* key) const {
-  auto it = args_.find(key);
-  return it == args_.end() ? nullptr : &*it;
-}
-
-Result<std::string> Args::string(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
-  if (!v->is_string()) return invalid(key, "expected a string, got " + std::string(v->type_name()));
-  return v->get<std::string>();
-}
-
-Result<bool> Args::boolean(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
-  if (!v->is_boolean()) return invalid(key, "expected a boolean, got " + std::string(v->type_name()));
-  return v->get<bool>();
-}
-
-Result<double> Args::number(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
-  if (!v->is_number()) return invalid(key, "expected a number, got " + std::string(v->type_name()));
-  return v->get<double>();
-}
-
-Result<std::optional<std::string>> Args::optional_string(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return std::optional<std::string>{};
-  if (!v->is_string()) return invalid(key, "expected a string, got " + std::string(v->type_name()));
-  return std::optional<std::string>(v->get<std::string>());
-}
-
-Result<json> Args::value(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
-  return *v;
-}
 
 namespace {
 
@@ -89,7 +47,7 @@ const std::vector<Command>& command_table() {
          return json(nullptr);
        }},
       {"idle_seconds",
-       [](Shell& s, const Args&) -> Result<json> { return json(idle::idle_seconds(*s.idle_clock)); }},
+       [](Shell& s, const Args&) -> Result<json> { return json(idle::idle_seconds(s.idle_clock)); }},
       {"set_update_menu",
        [](Shell& s, const Args& a) -> Result<json> {
          RDZ_ARG(ready, a.boolean("ready"));
@@ -133,7 +91,7 @@ const std::vector<Command>& command_table() {
          RDZ_ARG(height, a.number("height"));
          RDZ_ARG(rects_arg, a.value("rects"));
          auto rects = overlay::read_hit_rects(*rects_arg);
-         if (!rects) return err("invalid args `rects` for command `overlay_layout`: " + rects.error());
+         if (!rects) return a.invalid("rects", rects.error());
          RDZ_ARG(visible, a.boolean("visible"));
          RDZ_ARG(style, a.optional_string("style"));
          auto reply = overlay::overlay_layout(s.overlay, *width, *height, std::move(*rects), *visible, *style);

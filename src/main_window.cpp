@@ -118,10 +118,14 @@ std::string store_path(const std::string& data_dir) {
 }
 
 void remember(platform::Window& window, const std::string& data_dir) {
+  // A minimized or fullscreen window is not where the user left it: the last
+  // normal place stays on file.
   auto minimized = window.is_minimized();
   if (!minimized) return report_save(minimized.error());
-  // The last normal place stays on file.
   if (*minimized) return;
+  auto fullscreen = window.is_fullscreen();
+  if (!fullscreen) return report_save(fullscreen.error());
+  if (*fullscreen) return;
   auto position = window.position();
   if (!position) return report_save(position.error());
   auto size = window.size();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/secret_store.h"
 
 namespace rdz::secure_store {

@@ -10,20 +10,15 @@ Result<std::shared_ptr<platform::MenuItem>> new_item(UpdateMenu& menu, platform:
                                                      const std::string& id) {
   auto item = menus.create_item(id, kCheckTitle, true);
   if (!item) return err(item.error());
-  std::lock_guard guard(menu.lock);
+  menu.main_thread.check("the update menu");
   menu.items.push_back(*item);
   return *item;
 }
 
 Status set_update_menu(UpdateMenu& menu, bool ready) {
-  std::vector<std::shared_ptr<platform::MenuItem>> items;
-  {
-    // Menu calls go to the toolkit; never make them under the lock.
-    std::lock_guard guard(menu.lock);
-    items = menu.items;
-  }
+  menu.main_thread.check("the update menu");
   const char* title = ready ? kRestartTitle : kCheckTitle;
-  for (auto& item : items) {
+  for (auto& item : menu.items) {
     if (auto s = item->set_title(title); !s) return s;
   }
   return ok();

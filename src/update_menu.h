@@ -6,12 +6,12 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "base/thread_checker.h"
 #include "framework/events.h"
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/app_menu.h"
 
 namespace rdz::update_menu {
@@ -23,10 +23,11 @@ inline constexpr const char* kTrayItemId = "tray_check_updates";
 inline constexpr const char* kMenuUpdateEvent = "qm://menu-update";
 
 // Every update item, in the order they were made: the application menu's
-// first (where the desktop has one), then the tray's.
+// first (where the desktop has one), then the tray's. Kept on the main loop,
+// like the menus themselves.
 struct UpdateMenu {
-  std::mutex lock;
   std::vector<std::shared_ptr<platform::MenuItem>> items;
+  base::ThreadChecker main_thread;
 };
 
 // Makes an enabled "Check for Updates…" item with this id and registers it.

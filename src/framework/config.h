@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/platform.h"
 
 namespace rdz::framework {

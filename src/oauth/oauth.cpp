@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -110,10 +111,17 @@ struct OAuthState::Shared {
   std::unique_ptr<Sender> finish_slot;
 
   // Every thread started for any attempt, and the connections they hold, so
-  // the state can be torn down without leaving a thread behind.
+  // the state can be torn down without leaving a thread behind: `threads`
+  // counts the bodies still running, `workers` keeps each thread to be
+  // joined.
+  struct Worker {
+    std::thread thread;
+    bool done = false;
+  };
   std::mutex threads_lock;
   std::condition_variable threads_done;
   unsigned threads = 0;
+  std::list<Worker> workers;
   std::set<int> connections;
   std::atomic<bool> stopping{false};
 };
@@ -149,22 +157,40 @@ void store_sender(Shared& shared, std::unique_ptr<Sender> sender) {
   // "check the window" page.
 }
 
+// Joins the threads whose bodies are over; they have nothing left to do but
+// end.
+void join_finished(Shared& shared, bool all) {
+  std::list<Shared::Worker> over;
+  {
+    std::lock_guard held(shared.threads_lock);
+    for (auto it = shared.workers.begin(); it != shared.workers.end();) {
+      auto next = std::next(it);
+      if (all || it->done) over.splice(over.end(), shared.workers, it);
+      it = next;
+    }
+  }
+  for (auto& worker : over) worker.thread.join();
+}
+
 // Counts the thread in before it starts, so the destructor never misses one.
 bool start_thread(const std::shared_ptr<Shared>& shared, std::function<void()> body) {
-  {
-    std::lock_guard held(shared->threads_lock);
-    ++shared->threads;
-  }
+  // The accept loop starts a thread per connection; the ones over by now go.
+  join_finished(*shared, false);
+  std::lock_guard held(shared->threads_lock);
+  auto& worker = shared->workers.emplace_back();
+  ++shared->threads;
   try {
-    std::thread([shared, body = std::move(body)] {
+    // The body waits for the lock until `worker.thread` is set.
+    worker.thread = std::thread([shared, &worker, body = std::move(body)] {
       body();
-      std::lock_guard held(shared->threads_lock);
+      std::lock_guard done(shared->threads_lock);
+      worker.done = true;
       --shared->threads;
       shared->threads_done.notify_all();
-    }).detach();
+    });
     return true;
   } catch (const std::system_error&) {
-    std::lock_guard held(shared->threads_lock);
+    shared->workers.pop_back();
     --shared->threads;
     shared->threads_done.notify_all();
     return false;
@@ -367,6 +393,8 @@ OAuthState::~OAuthState() {
     held.lock();
     shared.threads_done.wait_for(held, kStopCheck);
   }
+  held.unlock();
+  join_finished(shared, true);
 }
 
 Result<PortReply> oauth_listen(OAuthState& state, framework::EventSink& events,

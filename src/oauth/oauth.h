@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/events.h"
-#include "framework/result.h"
+#include "base/result.h"
 #include "oauth/http.h"
 #include "platform/platform.h"
 
@@ -48,7 +48,7 @@ struct PortReply {
 inline void to_json(nlohmann::json& out, const PortReply& reply) { out = {{"port", reply.port}}; }
 
 // The program's one sign-in state, created empty at start-up. Its destructor
-// cancels the current attempt, answers a waiting browser and waits for every
+// cancels the current attempt, answers a waiting browser and joins every
 // thread it started; the EventSink and Platform handed to oauth_listen must
 // outlive it.
 class OAuthState {

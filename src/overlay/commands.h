@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "overlay/records.h"
 
 namespace rdz::overlay {

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
+#include "base/thread_checker.h"
 
 namespace rdz::platform {
 
@@ -112,6 +113,7 @@ class Window {
   virtual Status hide() = 0;
   virtual Result<bool> is_visible() const = 0;
   virtual Result<bool> is_minimized() const = 0;
+  virtual Result<bool> is_fullscreen() const = 0;
   virtual Status unminimize() = 0;
   virtual Result<bool> is_focused() const = 0;
   virtual Status focus() = 0;                 // present and take keyboard focus
@@ -167,11 +169,20 @@ using MessageHandler = std::function<void(PageMessage)>;
 // Settings of the one web context that all views share.
 struct WebContextOptions {
   std::string app_scheme;        // pages are served only from here
+  std::string app_origin;        // and views load nothing but pages under it ("rdz://app")
   std::string data_dir;          // persistent storage of every view
   std::string message_channel;   // name of the page-to-native message handler
   bool developer_tools = false;
   bool automation = false;       // test build: accept a WebDriver session
 };
+
+// True when a page address lies under the application's origin
+// ("rdz://app" takes "rdz://app/..." and nothing else): the only pages a view
+// loads and the only ones that may call native code.
+inline bool is_app_page(const std::string& origin, const std::string& uri) {
+  return !origin.empty() && uri.size() > origin.size() && uri.compare(0, origin.size(), origin) == 0 &&
+         uri[origin.size()] == '/';
+}
 
 using TimerId = std::uint64_t;
 using Clock = std::chrono::steady_clock;
@@ -179,6 +190,11 @@ using Clock = std::chrono::steady_clock;
 class Platform {
  public:
   virtual ~Platform() = default;
+
+  // Everything but post_main belongs to the main loop's thread, which is the
+  // thread that made the platform; state kept on the main loop checks it
+  // here instead of taking a lock.
+  void assert_main_thread(const char* what) const { main_thread_.check(what); }
 
   // Must run before the first window is created.
   virtual Status configure_web(const WebContextOptions& options, PageHandler pages,
@@ -200,6 +216,9 @@ class Platform {
 
   virtual int run() = 0;                // returns the code given to quit
   virtual void quit(int exit_code) = 0;
+
+ private:
+  base::ThreadChecker main_thread_;
 };
 
 }  // namespace rdz::platform

@@ -6,8 +6,8 @@
 namespace rdz::tray {
 
 Host host_for(Shell& shell) {
-  return Host{*shell.trays,
-              *shell.menus,
+  return Host{shell.trays,
+              shell.menus,
               shell.update_menu,
               shell.events,
               [&shell] { return show_main_and_focus(shell); },

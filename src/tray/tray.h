@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/events.h"
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/app_menu.h"
 #include "platform/tray.h"
 #include "tray/panel.h"

@@ -109,6 +109,21 @@ TEST(Router, RefusesPagesThatAreNotTheProgramsOwn) {
   EXPECT_FALSE(h.send("main", {{"args", json::object()}}).ok());
 }
 
+// The one rule for both the views' navigation and the router's callers.
+TEST(AppPages, OnlyPagesUnderTheProgramsOriginCount) {
+  struct Case {
+    const char* uri;
+    bool app_page;
+  } cases[] = {
+      {"rdz://app/", true},           {"rdz://app/index.html", true},   {"rdz://app/a/b?c=d#e", true},
+      {"rdz://app", false},           {"rdz://other/index.html", false}, {"rdz://application/", false},
+      {"rdz://app.evil/", false},     {"rdz://app@evil/", false},       {"rdz://app:80/", false},
+      {"https://app/index.html", false}, {"about:blank", false},        {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::is_app_page(kAppOrigin, c.uri), c.app_page) << c.uri;
+  EXPECT_FALSE(platform::is_app_page("", "rdz://app/")) << "no origin, no pages";
+}
+
 TEST(Events, ReachListenersOnlyWithPayloadsIntact) {
   Harness h;
   for (const char* window : {"main", "overlay", "panel"})

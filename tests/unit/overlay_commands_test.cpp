@@ -149,7 +149,7 @@ TEST_F(OverlayCommands, ClearingTheUserSizeKeepsThePlaceAndSaves) {
   EXPECT_EQ(window_rect(), (Rect{1120, 788, 380, 190}));
   // Without a record there is nothing to clear, and still a save.
   std::filesystem::remove(layout_file());
-  state->with([](OverlayInner& s) { s.layout_store = {}; });
+  state->layout_store = {};
   ASSERT_TRUE(overlay_clear_user_size(*overlay).ok());
   EXPECT_EQ(read_file(layout_file()), "{\n  \"displays\": {}\n}");
 }

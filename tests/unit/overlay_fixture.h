@@ -143,7 +143,7 @@ class OverlayWorld : public ::testing::Test {
     return {p->x, p->y, s->width, s->height};
   }
 
-  OverlayInner inner() { return state->with([](OverlayInner& s) { return s; }); }
+  OverlayState inner() const { return *state; }
 
   std::filesystem::path layout_file() const { return dir / "overlay-layout.json"; }
   nlohmann::json layout_json() const { return nlohmann::json::parse(read_file(layout_file())); }

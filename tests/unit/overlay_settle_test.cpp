@@ -150,7 +150,7 @@ TEST_F(OverlaySettle, ASettlingSavesAtOnceAndAPendingDelayedSaveThenDoesNothing)
   platform.advance(milliseconds(300));
   EXPECT_EQ(layout_json()["last"], kLaptopKey);
   std::string saved = read_file(layout_file());
-  state->with([](OverlayInner& s) { s.layout_store.record("late", std::nullopt, 1, 1); });
+  state->layout_store.record("late", std::nullopt, 1, 1);
   platform.advance(milliseconds(1000));
   EXPECT_EQ(read_file(layout_file()), saved);
 }

@@ -96,7 +96,7 @@ TEST_F(OverlayStore, AnImmediateSaveCancelsAPendingDelayedSave) {
   ASSERT_TRUE(overlay_reset_position(*overlay).ok());
   std::string saved = read_file(layout_file());
   // Were the delayed save still to run, it would write this change.
-  state->with([](OverlayInner& s) { s.layout_store.record("late", std::nullopt, 1, 1); });
+  state->layout_store.record("late", std::nullopt, 1, 1);
   platform.advance(milliseconds(1000));
   EXPECT_EQ(read_file(layout_file()), saved);
 }

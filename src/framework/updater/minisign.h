@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::framework::updater {
 

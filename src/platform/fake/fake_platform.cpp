@@ -55,6 +55,11 @@ Result<bool> FakeWindow::is_minimized() const {
   return minimized_;
 }
 
+Result<bool> FakeWindow::is_fullscreen() const {
+  if (auto s = check("is_fullscreen"); !s) return err(s.error());
+  return fullscreen_;
+}
+
 Status FakeWindow::unminimize() {
   if (auto s = check("unminimize"); !s) return s;
   minimized_ = false;

@@ -40,6 +40,7 @@ class FakeWindow : public Window {
   Status hide() override;
   Result<bool> is_visible() const override;
   Result<bool> is_minimized() const override;
+  Result<bool> is_fullscreen() const override;
   Status unminimize() override;
   Result<bool> is_focused() const override;
   Status focus() override;
@@ -68,6 +69,7 @@ class FakeWindow : public Window {
   // close request was prevented.
   bool deliver(WindowEvent::Kind kind);
   void set_minimized(bool on) { minimized_ = on; }
+  void set_fullscreen(bool on) { fullscreen_ = on; }
   // Moves the window as the user would (emits moved).
   void user_move(Point p);
 
@@ -90,6 +92,7 @@ class FakeWindow : public Window {
   Point position_;
   Size size_;
   bool minimized_ = false;
+  bool fullscreen_ = false;
   std::vector<std::function<void(WindowEvent&)>> handlers_;
   std::map<std::string, std::string> failures_;
 };
