@@ -27,17 +27,22 @@ async function busyMain(shell, busyMs) {
   await sleep(20);
 }
 
+// The main window keeps every link a later launch hands over in window.__links.
+async function collectLinks(shell) {
+  await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
+  await shell.eval(
+    "main",
+    `window.__links = [];
+     await window.__RDZ_INTERNALS__.listen("deep-link://new-url", (e) => window.__links.push(e.payload));
+     return null;`,
+  );
+}
+
 describe("the program's life", () => {
   test("a second launch brings the hidden main window back and hands over its links", async () => {
     const shell = await Shell.start();
     try {
-      await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
-      await shell.eval(
-        "main",
-        `window.__links = [];
-         await window.__RDZ_INTERNALS__.listen("deep-link://new-url", (e) => window.__links.push(e.payload));
-         return null;`,
-      );
+      await collectLinks(shell);
       await shell.request({ op: "hide", window: "main" });
       const second = secondLaunch("--not-a-link", "rarederuza://room/42?x=1");
       assert.equal(second.status, 0, String(second.stderr));
@@ -56,13 +61,7 @@ describe("the program's life", () => {
     let trickler;
     let timer;
     try {
-      await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
-      await shell.eval(
-        "main",
-        `window.__links = [];
-         await window.__RDZ_INTERNALS__.listen("deep-link://new-url", (e) => window.__links.push(e.payload));
-         return null;`,
-      );
+      await collectLinks(shell);
       trickler = net.createConnection(path.join(process.env.XDG_RUNTIME_DIR, "app.rarederuza.desktop.instance"));
       trickler.on("error", () => {});
       await once(trickler, "connect");
