@@ -149,8 +149,10 @@ Result<std::unique_ptr<TestControl>> TestControl::start(App& app, const std::str
 }
 
 TestControl::~TestControl() {
-  (void)!::write(wake_write_, "x", 1);
-  reader_.join();
+  if (reader_.joinable()) {
+    (void)!::write(wake_write_, "x", 1);
+    reader_.join();
+  }
   for (int fd : {listen_fd_, wake_read_, wake_write_}) ::close(fd);
 }
 
