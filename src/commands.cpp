@@ -1,9 +1,9 @@
 #include "commands.h"
 
+#include "idle.h"
 #include "links/open_external.h"
 #include "oauth/oauth.h"
 #include "overlay/commands.h"
-#include "idle.h"
 #include "secure_store.h"
 #include "shell.h"
 #include "tray/shell_host.h"
@@ -22,8 +22,8 @@ Result<json> done(Status s) {
 }
 
 // Reads an argument into `name`, or returns its error from the handler.
-#define RDZ_ARG(name, read)        \
-  auto name = (read);              \
+#define RDZ_ARG(name, read) \
+  auto name = (read);       \
   if (!name) return err(name.error())
 
 }  // namespace
@@ -46,15 +46,13 @@ const std::vector<Command>& command_table() {
          s.quit.quit_ready();
          return json(nullptr);
        }},
-      {"idle_seconds",
-       [](Shell& s, const Args&) -> Result<json> { return json(idle::idle_seconds(s.idle_clock)); }},
+      {"idle_seconds", [](Shell& s, const Args&) -> Result<json> { return json(idle::idle_seconds(s.idle_clock)); }},
       {"set_update_menu",
        [](Shell& s, const Args& a) -> Result<json> {
          RDZ_ARG(ready, a.boolean("ready"));
          return done(update_menu::set_update_menu(s.update_menu, *ready));
        }},
-      {"secure_get",
-       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+      {"secure_get", RunLater([](Shell& s, const Args& a, framework::Reply reply) {
          auto key = a.string("key");
          if (!key) return reply(err(key.error()));
          if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));
@@ -63,8 +61,7 @@ const std::vector<Command>& command_table() {
            reply(*value ? json(**value) : json(nullptr));
          });
        })},
-      {"secure_set",
-       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+      {"secure_set", RunLater([](Shell& s, const Args& a, framework::Reply reply) {
          auto key = a.string("key");
          if (!key) return reply(err(key.error()));
          auto value = a.string("value");
@@ -72,8 +69,7 @@ const std::vector<Command>& command_table() {
          if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));
          secure_store::secure_set(s.keychain(), *key, *value, [reply](Status st) { reply(done(st)); });
        })},
-      {"secure_remove",
-       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+      {"secure_remove", RunLater([](Shell& s, const Args& a, framework::Reply reply) {
          auto key = a.string("key");
          if (!key) return reply(err(key.error()));
          if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));

@@ -69,9 +69,9 @@ struct Shell {
   // The overlay's shared state, and its handle on the application: the
   // window labelled "overlay", the events and the data directory.
   overlay::OverlayState overlay_state;
-  overlay::Overlay overlay{overlay_state, overlay::Host{platform, [this] { return app.window("overlay"); }, events,
-                                                        data_dir.empty() ? std::nullopt
-                                                                         : std::optional<std::string>(data_dir)}};
+  overlay::Overlay overlay{overlay_state,
+                           overlay::Host{platform, [this] { return app.window("overlay"); }, events,
+                                         data_dir.empty() ? std::nullopt : std::optional<std::string>(data_dir)}};
 
   // The sign-in listener's state. Its destructor waits for the listener's
   // threads, so the shell must go before the events and the platform they

@@ -9,8 +9,7 @@ App::App(platform::Platform& platform, AppConfig config, const StoredTable& file
 
 bool App::is_app_page(const std::string& uri) { return platform::is_app_page(kAppOrigin, uri); }
 
-Status App::build(const std::string& data_dir,
-                  const std::function<std::string(const std::string& label)>& init_script,
+Status App::build(const std::string& data_dir, const std::function<std::string(const std::string& label)>& init_script,
                   platform::MessageHandler messages) {
   platform::WebContextOptions web;
   web.app_scheme = kAppScheme;

@@ -30,7 +30,8 @@ std::string escape_markup(std::string_view text) {
 
 void Notifications::add_to(Router& router) {
   router.add("notification|is_permission_granted", [this](Request& r) {
-    server_.capabilities([reply = r.reply](Result<std::vector<std::string>> caps) { reply(nlohmann::json(caps.ok())); });
+    server_.capabilities(
+        [reply = r.reply](Result<std::vector<std::string>> caps) { reply(nlohmann::json(caps.ok())); });
   });
   // Asking cannot change anything here: the answer is whether a server is there.
   auto state = [this](Request& r) {

@@ -73,15 +73,20 @@ class Listener {
  public:
   Listener(int listen_fd, int wake_fd, platform::Platform& platform, SingleInstance::OnSecondLaunch on_second_launch,
            milliseconds deadline, uid_t user)
-      : listen_fd_(listen_fd), wake_fd_(wake_fd), platform_(platform),
-        on_second_launch_(std::move(on_second_launch)), deadline_(deadline), user_(user) {}
+      : listen_fd_(listen_fd),
+        wake_fd_(wake_fd),
+        platform_(platform),
+        on_second_launch_(std::move(on_second_launch)),
+        deadline_(deadline),
+        user_(user) {}
 
   void run() {
     for (;;) {
       std::vector<pollfd> fds{{wake_fd_, POLLIN, 0}, {listen_fd_, POLLIN, 0}};
       for (const auto& w : waiting_) fds.push_back({w.fd, POLLIN, 0});
       int timeout = -1;
-      for (const auto& w : waiting_) timeout = timeout < 0 ? remaining_ms(w.deadline) : std::min(timeout, remaining_ms(w.deadline));
+      for (const auto& w : waiting_)
+        timeout = timeout < 0 ? remaining_ms(w.deadline) : std::min(timeout, remaining_ms(w.deadline));
       if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
       if (fds[0].revents) break;
       for (std::size_t i = 0; i < waiting_.size(); ++i)
@@ -130,7 +135,8 @@ class Listener {
     ::close(w.fd);
     w.fd = -1;
     if (!message.is_discarded())
-      platform_.post_main([on_second_launch = on_second_launch_, links = links_of(message)] { on_second_launch(links); });
+      platform_.post_main(
+          [on_second_launch = on_second_launch_, links = links_of(message)] { on_second_launch(links); });
   }
 
   // A launch that has not said its piece by its deadline is let go unanswered.

@@ -69,7 +69,10 @@ class SingleInstance {
 
  private:
   SingleInstance(InstancePaths paths, int lock_fd, int listen_fd, int wake_read, int wake_write)
-      : paths_(std::move(paths)), lock_fd_(lock_fd), listen_fd_(listen_fd), wake_read_(wake_read),
+      : paths_(std::move(paths)),
+        lock_fd_(lock_fd),
+        listen_fd_(listen_fd),
+        wake_read_(wake_read),
         wake_write_(wake_write) {}
 
   InstancePaths paths_;

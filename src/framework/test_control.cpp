@@ -54,9 +54,8 @@ void handle(App& app, const Shared& connection, const std::string& line) {
   if (op == "windows") {
     json list = json::array();
     for (auto& [label, window] : app.windows())
-      list.push_back({{"label", label},
-                      {"xid", window->native_id()},
-                      {"visible", window->is_visible().value_or(false)}});
+      list.push_back(
+          {{"label", label}, {"xid", window->native_id()}, {"visible", window->is_visible().value_or(false)}});
     return connection->write_line({{"ok", true}, {"value", list}});
   }
   if (op == "eval") {

@@ -26,8 +26,7 @@ using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr std::string_view kMalformedState = "Could not start sign-in. Try again.";
-constexpr std::string_view kNoFreePort =
-    "Could not start sign-in. Close other copies of Rarederuza and try again.";
+constexpr std::string_view kNoFreePort = "Could not start sign-in. Close other copies of Rarederuza and try again.";
 constexpr std::size_t kMinStateLength = 32;
 constexpr std::size_t kMaxStateLength = 128;
 constexpr std::size_t kReadChunk = 1024;
@@ -211,8 +210,7 @@ void close_connection(Shared& shared, int fd) {
   ::close(fd);
 }
 
-void emit_callback(platform::Platform& platform, framework::EventSink& events,
-                   const OAuthCallback& payload) {
+void emit_callback(platform::Platform& platform, framework::EventSink& events, const OAuthCallback& payload) {
   platform.post_main([&events, json = nlohmann::json(payload)] { events.emit(std::string(kCallbackEvent), json); });
 }
 
@@ -225,8 +223,7 @@ int bind_loopback(std::uint16_t port) {
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, kBacklog) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, kBacklog) != 0) {
     ::close(fd);
     return -1;
   }
@@ -285,12 +282,10 @@ void respond(int fd, std::string_view status, std::string_view body) {
   (void)::shutdown(fd, SHUT_RDWR);
 }
 
-void reply_page(int fd, std::string_view status, std::string_view message) {
-  respond(fd, status, page(message));
-}
+void reply_page(int fd, std::string_view status, std::string_view message) { respond(fd, status, page(message)); }
 
-void handle_connection(Shared& shared, Attempt& attempt, framework::EventSink& events,
-                       platform::Platform& platform, int fd) {
+void handle_connection(Shared& shared, Attempt& attempt, framework::EventSink& events, platform::Platform& platform,
+                       int fd) {
   const auto& options = shared.options;
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -302,14 +297,9 @@ void handle_connection(Shared& shared, Attempt& attempt, framework::EventSink& e
 
   auto route = route_request(*head, attempt.state_value);
   switch (route.kind) {
-    case Route::Kind::not_found:
-      reply_page(fd, "404 Not Found", text::kNotFound);
-      return;
-    case Route::Kind::foreign_state:
-      reply_page(fd, "400 Bad Request", text::kForeignState);
-      return;
-    case Route::Kind::callback:
-      break;
+    case Route::Kind::not_found: reply_page(fd, "404 Not Found", text::kNotFound); return;
+    case Route::Kind::foreign_state: reply_page(fd, "400 Bad Request", text::kForeignState); return;
+    case Route::Kind::callback: break;
   }
   if (attempt.cancelled) {
     reply_page(fd, "200 OK", text::kCancelled);
@@ -397,8 +387,8 @@ OAuthState::~OAuthState() {
   join_finished(shared, true);
 }
 
-Result<PortReply> oauth_listen(OAuthState& state, framework::EventSink& events,
-                               platform::Platform& platform, const std::string& state_value) {
+Result<PortReply> oauth_listen(OAuthState& state, framework::EventSink& events, platform::Platform& platform,
+                               const std::string& state_value) {
   auto& shared = state.shared_;
   const auto& options = shared->options;
   if (!valid_state(state_value)) return err(std::string(kMalformedState));

@@ -68,9 +68,8 @@ Status setup(Overlay& overlay) {
   return ok();
 }
 
-Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height,
-                                   std::vector<HitRect> rects, bool visible,
-                                   const std::optional<std::string>& style_text) {
+Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height, std::vector<HitRect> rects,
+                                   bool visible, const std::optional<std::string>& style_text) {
   platform::Window* window = overlay.window();
   if (!window) return err(std::string(kWindowMissing));
   OverlayStyle style = parse_style(style_text);
@@ -154,9 +153,7 @@ Status overlay_clear_user_size(Overlay& overlay) {
   return ok();
 }
 
-std::optional<UserSize> overlay_user_size(Overlay& overlay) {
-  return overlay.state().user_size;
-}
+std::optional<UserSize> overlay_user_size(Overlay& overlay) { return overlay.state().user_size; }
 
 Status overlay_set_key_focus(Overlay& overlay, bool on) {
   overlay.state().key_focus_wanted = on;

@@ -86,8 +86,7 @@ std::chrono::milliseconds run_poll_cycle(Overlay& overlay) {
   }
   if (step.announce) {
     s.hovered = *step.announce;
-    overlay.host.events.emit_to(std::string(kOverlayLabel), std::string(kHoverEvent),
-                                hover_payload(*step.announce));
+    overlay.host.events.emit_to(std::string(kOverlayLabel), std::string(kHoverEvent), hover_payload(*step.announce));
     overlay.poll.announced = step.announce;
   }
   return step.interval;

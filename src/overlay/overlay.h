@@ -54,8 +54,8 @@ class Overlay {
   }
 
   // Kept by the module's own functions.
-  bool panel_ready = false;          // the window was made a floating panel
-  bool key_panel = false;            // it currently takes key focus
+  bool panel_ready = false;  // the window was made a floating panel
+  bool key_panel = false;    // it currently takes key focus
   platform::TimerId settle_timer = 0;
   platform::TimerId save_timer = 0;
   platform::TimerId poll_timer = 0;

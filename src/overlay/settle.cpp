@@ -71,9 +71,7 @@ void settle_drop(Overlay& overlay) {
       key = style_key(display->key, OverlayStyle::stack);
       break;
     }
-    case OverlayStyle::bar:
-      key = style_key(display->key, OverlayStyle::bar);
-      break;
+    case OverlayStyle::bar: key = style_key(display->key, OverlayStyle::bar); break;
     case OverlayStyle::desk:
       key = display->key;
       if (seen.saved_size && seen.user_size != seen.saved_size) {

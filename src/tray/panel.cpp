@@ -24,8 +24,7 @@ bool visible(platform::Window& window) {
 // The monitor under a physical point, as a physical rectangle.
 std::optional<platform::Rect> monitor_at(const platform::Platform& platform, platform::Point p) {
   for (const auto& m : platform.monitors()) {
-    platform::Rect px{m.frame.x * m.scale, m.frame.y * m.scale, m.frame.width * m.scale,
-                      m.frame.height * m.scale};
+    platform::Rect px{m.frame.x * m.scale, m.frame.y * m.scale, m.frame.width * m.scale, m.frame.height * m.scale};
     if (m.physical_width > 0 && m.physical_height > 0) {
       px.width = m.physical_width;
       px.height = m.physical_height;

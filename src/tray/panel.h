@@ -11,8 +11,8 @@
 #include <optional>
 #include <string_view>
 
-#include "framework/events.h"
 #include "base/result.h"
+#include "framework/events.h"
 #include "platform/platform.h"
 #include "platform/tray.h"
 
@@ -29,9 +29,9 @@ inline constexpr std::chrono::milliseconds kCloseDelay{400};
 inline constexpr platform::Size kPanelSize{300, 420};
 
 struct PanelState {
-  std::optional<std::uint64_t> closing;                  // token of the pending close
-  std::optional<platform::Clock::time_point> blurred_at; // last focus loss while shown
-  std::uint64_t close_seq = 0;                           // tokens are drawn from here; only grows
+  std::optional<std::uint64_t> closing;                   // token of the pending close
+  std::optional<platform::Clock::time_point> blurred_at;  // last focus loss while shown
+  std::uint64_t close_seq = 0;                            // tokens are drawn from here; only grows
 };
 
 // Shared by the panel's window hook, its timers and the commands, all on the

@@ -18,6 +18,7 @@ TEST(MainWindowPlace, Table) {
   const Rect small{0, 0, 1024, 700};
   const Rect tiny{0, 0, 800, 600};
   const Rect right{1440, 0, 1920, 1080};
+  // clang-format off
   struct Case {
     const char* name;
     std::optional<Saved> record;
@@ -69,6 +70,7 @@ class MainWindowEvents : public ::testing::Test {
     platform::WindowOptions options;
     options.label = "main";
     options.size = {1280, 820};
+    // clang-format on
     auto made = fake.create_window(options);
     window = std::move(*made);
   }

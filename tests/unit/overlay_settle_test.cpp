@@ -133,7 +133,8 @@ TEST_F(OverlaySettle, ADeskTakesBackTheSizeSavedForTheDisplayItIsDroppedOn) {
 
 TEST_F(OverlaySettle, ARestoredSizeIsKeptWithinTheDisplay) {
   platform.set_monitors({laptop(), external()});
-  write_text(layout_file(), R"({"displays": {"Built-in Retina Display|3024x1964": {"x": 0, "y": 0, "width": 2000, "height": 20}}})");
+  write_text(layout_file(),
+             R"({"displays": {"Built-in Retina Display|3024x1964": {"x": 0, "y": 0, "width": 2000, "height": 20}}})");
   start();
   ASSERT_TRUE(layout(380, 190).ok());
   window->user_move({100, 100});

@@ -43,11 +43,11 @@ struct ShellHarness {
     framework::Settings settings;
     settings.identifier = "app.example.test";
     settings.build_env = "test";
-    auto config = framework::parse_config(framework::config_data::app_json,
-                                          framework::config_data::permissions_json, settings);
+    auto config =
+        framework::parse_config(framework::config_data::app_json, framework::config_data::permissions_json, settings);
     data = dir / settings.identifier;
-    auto built = Program::build(std::move(fake.desktop), std::move(*config), framework::fixture_files(),
-                                std::move(options));
+    auto built =
+        Program::build(std::move(fake.desktop), std::move(*config), framework::fixture_files(), std::move(options));
     EXPECT_TRUE(built.ok()) << (built.ok() ? "" : built.error());
     program = std::move(*built);
     shell = &program->shell();
@@ -129,8 +129,7 @@ TEST(CommandTable, HasTheProgramsCommandsByExactName) {
   for (const auto& c : command_table()) names.push_back(c.name);
   for (const char* expected :
        {"show_main", "quit_app", "restart_app", "quit_ready", "debug_log", "idle_seconds", "set_update_menu",
-        "secure_get", "secure_set", "secure_remove", "oauth_listen", "oauth_cancel", "oauth_finish",
-        "open_external"})
+        "secure_get", "secure_set", "secure_remove", "oauth_listen", "oauth_cancel", "oauth_finish", "open_external"})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
 
@@ -189,8 +188,10 @@ TEST(Setup, BuildsTheTrayAndItsCommandsReachIt) {
   EXPECT_FALSE(h.invoke("set_tray_title").ok()) << "title is required";
 
   // A left click opens the panel, and its focus loss is hooked.
-  icon->click({platform::TrayEvent::Kind::click, platform::TrayEvent::Button::left,
-               platform::TrayEvent::State::released, {{100, 0, 24, 24}, false}});
+  icon->click({platform::TrayEvent::Kind::click,
+               platform::TrayEvent::Button::left,
+               platform::TrayEvent::State::released,
+               {{100, 0, 24, 24}, false}});
   auto& panel = *h.platform.window("panel");
   ASSERT_TRUE(panel.visible);
   panel.deliver(platform::WindowEvent::Kind::unfocused);

@@ -34,8 +34,8 @@ struct InstanceTest : ::testing::Test {
   std::vector<std::vector<std::string>> heard;
 
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("rdz-instance-" + std::to_string(::getpid()) + "-" + std::to_string(Clock::now().time_since_epoch().count()));
+    dir = std::filesystem::temp_directory_path() / ("rdz-instance-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(Clock::now().time_since_epoch().count()));
     std::filesystem::create_directories(dir);
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) saved_runtime = runtime;

@@ -28,9 +28,8 @@ using nlohmann::json;
 struct TestControlTest : ::testing::Test {
   platform::fake::FakePlatform platform;
   std::unique_ptr<App> app;
-  std::string path = (std::filesystem::temp_directory_path() /
-                      ("rdz-control-" + std::to_string(::getpid()) + ".sock"))
-                         .string();
+  std::string path =
+      (std::filesystem::temp_directory_path() / ("rdz-control-" + std::to_string(::getpid()) + ".sock")).string();
 
   void SetUp() override {
     Settings settings;

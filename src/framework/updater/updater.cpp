@@ -118,9 +118,7 @@ void Updater::install(Request& request) {
       data["contentLength"] = length ? nlohmann::json(*length) : nlohmann::json(nullptr);
       send({{"event", "Started"}, {"data", data}});
     };
-    events.progress = [send](std::size_t chunk) {
-      send({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}});
-    };
+    events.progress = [send](std::size_t chunk) { send({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}}); };
     auto done = download_and_install(options_, release, events, &stop_);
     if (done) send({{"event", "Finished"}});
     platform_.post_main([this, reply, alive, done] {

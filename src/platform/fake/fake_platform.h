@@ -17,8 +17,7 @@ class FakeWebView : public WebView {
   void load(const std::string& url) override;
   void run_script(const std::string& script) override;
   void call_with_message(const std::string& body, const std::string& message) override;
-  void run_script_for_result(const std::string& script,
-                             std::function<void(Result<std::string>)> done) override;
+  void run_script_for_result(const std::string& script, std::function<void(Result<std::string>)> done) override;
   std::string uri() const override { return uri_; }
 
   std::vector<std::string> scripts;   // every script run, in order
@@ -77,7 +76,7 @@ class FakeWindow : public Window {
   bool focused = false;
   bool accept_focus = true;
   bool floating_panel = false;
-  bool takes_keys = true;     // key input reaches the page
+  bool takes_keys = true;  // key input reaches the page
   bool maximized = false;
   std::optional<Size> min_size;
   std::optional<std::vector<Rect>> input_region;
@@ -99,8 +98,7 @@ class FakeWindow : public Window {
 
 class FakePlatform : public Platform {
  public:
-  Status configure_web(const WebContextOptions& options, PageHandler pages,
-                       MessageHandler messages) override;
+  Status configure_web(const WebContextOptions& options, PageHandler pages, MessageHandler messages) override;
   Result<std::unique_ptr<Window>> create_window(const WindowOptions& options) override;
   std::vector<Monitor> monitors() const override { return monitors_; }
   Result<Point> cursor_position() const override;

@@ -41,20 +41,18 @@ class GtkWebViewImpl : public WebView {
   void load(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
 
   void run_script(const std::string& script) override {
-    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 
   void call_with_message(const std::string& body, const std::string& message) override {
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
     g_variant_dict_insert_value(&args, "message", g_variant_new_string(message.c_str()));
-    webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1, g_variant_dict_end(&args),
-                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1, g_variant_dict_end(&args), nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr);
   }
 
-  void run_script_for_result(const std::string& script,
-                             std::function<void(Result<std::string>)> done) override {
+  void run_script_for_result(const std::string& script, std::function<void(Result<std::string>)> done) override {
     auto* callback = new std::function<void(Result<std::string>)>(std::move(done));
     webkit_web_view_call_async_javascript_function(
         view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
@@ -86,8 +84,7 @@ class GtkWindowImpl : public Window {
     // A toplevel's floating reference belongs to GTK; the holder takes one of its own.
     window_.reset(GTK_WINDOW(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
     gtk_window_set_title(window(), options.title.c_str());
-    gtk_window_set_default_size(window(), static_cast<int>(options.size.width),
-                                static_cast<int>(options.size.height));
+    gtk_window_set_default_size(window(), static_cast<int>(options.size.width), static_cast<int>(options.size.height));
     // A window the user may not resize still has to follow set_size both
     // ways. GTK sizes a non-resizable window to its content's natural size,
     // and a web view's natural size is the size it already has, so such a
@@ -107,20 +104,19 @@ class GtkWindowImpl : public Window {
     }
     if (options.transparent) {
       GdkScreen* screen = gtk_widget_get_screen(widget());
-      if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen))
-        gtk_widget_set_visual(widget(), visual);
+      if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(widget(), visual);
       gtk_widget_set_app_paintable(widget(), TRUE);
     }
 
     manager_.reset(webkit_user_content_manager_new());
     if (!options.init_script.empty()) {
-      Owned<WebKitUserScript, webkit_user_script_unref> script(webkit_user_script_new(
-          options.init_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+      Owned<WebKitUserScript, webkit_user_script_unref> script(
+          webkit_user_script_new(options.init_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
       webkit_user_content_manager_add_script(manager_.get(), script.get());
     }
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web.context,
-                                         "user-content-manager", manager_.get(), nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web.context, "user-content-manager",
+                                         manager_.get(), nullptr));
     web_ = &web;
     view_impl_ = std::make_unique<GtkWebViewImpl>(view_);
     configure_view(options);
@@ -135,10 +131,8 @@ class GtkWindowImpl : public Window {
                                   static_cast<int>(options.size.height));
     gtk_container_add(GTK_CONTAINER(window()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
-    if (options.resizable)
-      (void)set_min_size(options.min_size);
-    else
-      fix_size(options.size);
+    if (options.resizable) (void)set_min_size(options.min_size);
+    else fix_size(options.size);
 
     g_signal_connect(window(), "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window(), "configure-event", G_CALLBACK(on_configure), this);
@@ -189,8 +183,7 @@ class GtkWindowImpl : public Window {
   }
   Status make_floating_panel() override {
     // The type hint only takes effect before the window is first mapped.
-    if (!gtk_widget_get_mapped(widget()))
-      gtk_window_set_type_hint(window(), GDK_WINDOW_TYPE_HINT_UTILITY);
+    if (!gtk_widget_get_mapped(widget())) gtk_window_set_type_hint(window(), GDK_WINDOW_TYPE_HINT_UTILITY);
     gtk_window_set_keep_above(window(), TRUE);
     gtk_window_stick(window());
     gtk_window_set_skip_taskbar_hint(window(), TRUE);
@@ -210,10 +203,8 @@ class GtkWindowImpl : public Window {
   }
   Status toggle_maximize() override {
     if (!options_.maximizable) return err("window " + options_.label + " cannot be maximized");
-    if (gtk_window_is_maximized(window()))
-      gtk_window_unmaximize(window());
-    else
-      gtk_window_maximize(window());
+    if (gtk_window_is_maximized(window())) gtk_window_unmaximize(window());
+    else gtk_window_maximize(window());
     return ok();
   }
   Status start_drag() override {
@@ -242,8 +233,7 @@ class GtkWindowImpl : public Window {
   }
   Status set_size(Size s) override {
     if (!options_.resizable)
-      gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(s.width),
-                                  static_cast<int>(s.height));
+      gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(s.width), static_cast<int>(s.height));
     gtk_window_resize(window(), static_cast<int>(s.width), static_cast<int>(s.height));
     if (!options_.resizable) fix_size(s);
     return ok();
@@ -252,8 +242,7 @@ class GtkWindowImpl : public Window {
     GdkGeometry geometry{};
     geometry.min_width = geometry.max_width = static_cast<int>(s.width);
     geometry.min_height = geometry.max_height = static_cast<int>(s.height);
-    gtk_window_set_geometry_hints(window(), nullptr, &geometry,
-                                  GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_window_set_geometry_hints(window(), nullptr, &geometry, GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
   }
   Status set_min_size(std::optional<Size> s) override {
     GdkGeometry geometry{};
@@ -265,18 +254,14 @@ class GtkWindowImpl : public Window {
                                   s ? GDK_HINT_MIN_SIZE : GdkWindowHints(0));
     return ok();
   }
-  Result<double> scale_factor() const override {
-    return double(gtk_widget_get_scale_factor(widget()));
-  }
+  Result<double> scale_factor() const override { return double(gtk_widget_get_scale_factor(widget())); }
   Result<Monitor> current_monitor() const override;
   Status set_input_region(const std::optional<std::vector<Rect>>& rects) override {
     input_region_ = rects;
     apply_input_region();
     return ok();
   }
-  void on_event(std::function<void(WindowEvent&)> handler) override {
-    handlers_.push_back(std::move(handler));
-  }
+  void on_event(std::function<void(WindowEvent&)> handler) override { handlers_.push_back(std::move(handler)); }
   std::uint64_t native_id() const override {
     GdkWindow* gdk = gtk_widget_get_window(widget());
     return gdk ? gdk_x11_window_get_xid(gdk) : 0;
@@ -314,8 +299,8 @@ class GtkWindowImpl : public Window {
     }
     Owned<cairo_region_t, cairo_region_destroy> region(cairo_region_create());
     for (const auto& r : *input_region_) {
-      cairo_rectangle_int_t rect{static_cast<int>(r.x), static_cast<int>(r.y),
-                                 static_cast<int>(r.width + 0.999), static_cast<int>(r.height + 0.999)};
+      cairo_rectangle_int_t rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width + 0.999),
+                                 static_cast<int>(r.height + 0.999)};
       cairo_region_union_rectangle(region.get(), &rect);
     }
     gdk_window_input_shape_combine_region(gdk, region.get(), 0, 0);
@@ -379,19 +364,17 @@ class GtkWindowImpl : public Window {
     }
     return FALSE;
   }
-  static void on_realize(GtkWidget*, gpointer self_ptr) {
-    static_cast<GtkWindowImpl*>(self_ptr)->apply_input_region();
-  }
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self_ptr) {
+  static void on_realize(GtkWidget*, gpointer self_ptr) { static_cast<GtkWindowImpl*>(self_ptr)->apply_input_region(); }
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-      auto* action = webkit_navigation_policy_decision_get_navigation_action(
-          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      auto* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       // Only the program's own pages: another host on its scheme serves
       // nothing and would leave the view blank.
@@ -404,8 +387,8 @@ class GtkWindowImpl : public Window {
   }
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
-                             WebKitScriptMessageReply* reply, gpointer self_ptr) {
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
     GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
     PageMessage message;
@@ -474,8 +457,7 @@ Result<Monitor> GtkWindowImpl::current_monitor() const {
 
 class GtkPlatform : public Platform {
  public:
-  Status configure_web(const WebContextOptions& options, PageHandler pages,
-                       MessageHandler messages) override {
+  Status configure_web(const WebContextOptions& options, PageHandler pages, MessageHandler messages) override {
     web_.options = options;
     web_.pages = std::move(pages);
     web_.messages = std::move(messages);
@@ -489,8 +471,7 @@ class GtkPlatform : public Platform {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_.context);
     webkit_security_manager_register_uri_scheme_as_secure(security, options.app_scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, options.app_scheme.c_str());
-    webkit_web_context_register_uri_scheme(web_.context, options.app_scheme.c_str(), on_scheme_request,
-                                           this, nullptr);
+    webkit_web_context_register_uri_scheme(web_.context, options.app_scheme.c_str(), on_scheme_request, this, nullptr);
     return ok();
   }
 
@@ -596,8 +577,7 @@ class GtkPlatform : public Platform {
     // own headers, so it carries the type too.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Content-Type", page.content_type.c_str());
-    for (const auto& [name, value] : page.headers)
-      soup_message_headers_append(headers, name.c_str(), value.c_str());
+    for (const auto& [name, value] : page.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);
     webkit_uri_scheme_request_finish_with_response(request, response.get());
   }

@@ -51,9 +51,7 @@ class NoMenu : public Menu {
  public:
   Result<std::vector<Entry>> entries() const override { return std::vector<Entry>{}; }
   Result<Menu*> submenu(std::size_t) override { return err("this desktop has no application menu"); }
-  Status insert(std::size_t, std::shared_ptr<MenuItem>) override {
-    return err("this desktop has no application menu");
-  }
+  Status insert(std::size_t, std::shared_ptr<MenuItem>) override { return err("this desktop has no application menu"); }
 };
 
 class GtkMenus : public Menus {
@@ -65,9 +63,7 @@ class GtkMenus : public Menus {
   Result<std::unique_ptr<Menu>> default_app_menu() override {
     return std::unique_ptr<Menu>(std::make_unique<NoMenu>());
   }
-  Status install_app_menu(std::unique_ptr<Menu>) override {
-    return err("this desktop has no application menu");
-  }
+  Status install_app_menu(std::unique_ptr<Menu>) override { return err("this desktop has no application menu"); }
   void on_app_menu_event(std::function<void(const std::string&)>) override {}
 };
 

@@ -71,8 +71,7 @@ class DBusNotificationServer : public NotificationServer {
     });
   }
 
-  void show(const std::string& app_name, const std::string& summary, const std::string& body,
-            Shown done) override {
+  void show(const std::string& app_name, const std::string& summary, const std::string& body, Shown done) override {
     // Texts that are not valid UTF-8 would make GVariant abort; the server
     // gets them with the bad bytes replaced instead.
     GCharPtr app(g_utf8_make_valid(app_name.c_str(), static_cast<gssize>(app_name.size())));
@@ -89,8 +88,6 @@ class DBusNotificationServer : public NotificationServer {
 
 }  // namespace
 
-std::unique_ptr<NotificationServer> make_notification_server() {
-  return std::make_unique<DBusNotificationServer>();
-}
+std::unique_ptr<NotificationServer> make_notification_server() { return std::make_unique<DBusNotificationServer>(); }
 
 }  // namespace rdz::platform::gtk

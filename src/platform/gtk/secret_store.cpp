@@ -40,8 +40,7 @@ class SecretServiceStore : public SecretStore {
         job);
   }
 
-  void store(const std::string& service, const std::string& account, const std::string& secret,
-             Done done) override {
+  void store(const std::string& service, const std::string& account, const std::string& secret, Done done) override {
     auto* job = new Done(std::move(done));
     Owned<SecretValue, secret_value_unref> value(
         secret_value_new(secret.data(), static_cast<gssize>(secret.size()), kContentType));
@@ -49,8 +48,8 @@ class SecretServiceStore : public SecretStore {
     // value never appears in it.
     std::string label = service + " " + account;
     secret_service_store(
-        nullptr, schema_for(service), attributes(service, account).get(), SECRET_COLLECTION_DEFAULT,
-        label.c_str(), value.get(), nullptr,
+        nullptr, schema_for(service), attributes(service, account).get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+        value.get(), nullptr,
         [](GObject*, GAsyncResult* result, gpointer data) {
           std::unique_ptr<Done> done(static_cast<Done*>(data));
           GErrorPtr error;

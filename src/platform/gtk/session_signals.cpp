@@ -61,8 +61,8 @@ class DBusSessionSignals : public SessionSignals {
     subscriptions_.clear();
   }
 
-  void subscribe(GDBusConnection* bus, const char* sender, const char* interface, const char* member,
-                 const char* path, GDBusSignalCallback callback) {
+  void subscribe(GDBusConnection* bus, const char* sender, const char* interface, const char* member, const char* path,
+                 GDBusSignalCallback callback) {
     guint id = g_dbus_connection_signal_subscribe(bus, sender, interface, member, path, nullptr,
                                                   G_DBUS_SIGNAL_FLAGS_NONE, callback, this, nullptr);
     subscriptions_.push_back({share(bus), id});
@@ -93,20 +93,20 @@ class DBusSessionSignals : public SessionSignals {
     auto bus = finish_bus(result, "system");
     if (!bus) return;
     auto* self = static_cast<DBusSessionSignals*>(data);
-    self->subscribe(bus.get(), kLogin, kLoginManager, "PrepareForSleep", kLoginPath,
-                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                       GVariant* parameters, gpointer data) {
-                      bool going = false;
-                      if (!read_flag(parameters, &going)) return;
-                      static_cast<DBusSessionSignals*>(data)->deliver(going ? SessionChange::sleep
-                                                                            : SessionChange::wake);
-                    });
+    self->subscribe(
+        bus.get(), kLogin, kLoginManager, "PrepareForSleep", kLoginPath,
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+           gpointer data) {
+          bool going = false;
+          if (!read_flag(parameters, &going)) return;
+          static_cast<DBusSessionSignals*>(data)->deliver(going ? SessionChange::sleep : SessionChange::wake);
+        });
     // Lock and Unlock go to our own session's object, whose path logind
     // tells us. "auto" is the caller's session, or the user's graphical one
     // when the program was started outside any session (a user service).
-    g_dbus_connection_call(bus.get(), kLogin, kLoginPath, kLoginManager, "GetSession",
-                           g_variant_new("(s)", "auto"), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1,
-                           self->cancel_.get(), &DBusSessionSignals::session_path_ready, self);
+    g_dbus_connection_call(bus.get(), kLogin, kLoginPath, kLoginManager, "GetSession", g_variant_new("(s)", "auto"),
+                           G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, self->cancel_.get(),
+                           &DBusSessionSignals::session_path_ready, self);
   }
 
   static void session_path_ready(GObject* source, GAsyncResult* result, gpointer data) {
@@ -122,15 +122,11 @@ class DBusSessionSignals : public SessionSignals {
     auto* self = static_cast<DBusSessionSignals*>(data);
     GDBusConnection* bus = G_DBUS_CONNECTION(source);
     self->subscribe(bus, kLogin, kLoginSession, "Lock", path,
-                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                       GVariant*, gpointer data) {
-                      static_cast<DBusSessionSignals*>(data)->deliver(SessionChange::locked);
-                    });
+                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                       gpointer data) { static_cast<DBusSessionSignals*>(data)->deliver(SessionChange::locked); });
     self->subscribe(bus, kLogin, kLoginSession, "Unlock", path,
-                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                       GVariant*, gpointer data) {
-                      static_cast<DBusSessionSignals*>(data)->deliver(SessionChange::unlocked);
-                    });
+                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                       gpointer data) { static_cast<DBusSessionSignals*>(data)->deliver(SessionChange::unlocked); });
   }
 
   static void session_ready(GObject*, GAsyncResult* result, gpointer data) {
@@ -139,14 +135,14 @@ class DBusSessionSignals : public SessionSignals {
     auto* self = static_cast<DBusSessionSignals*>(data);
     // Any object path: KDE's screen saver also answers under /ScreenSaver.
     for (const auto& saver : kScreenSavers)
-      self->subscribe(bus.get(), saver.name, saver.interface, "ActiveChanged", nullptr,
-                      [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                         GVariant* parameters, gpointer data) {
-                        bool active = false;
-                        if (!read_flag(parameters, &active)) return;
-                        static_cast<DBusSessionSignals*>(data)->deliver(
-                            active ? SessionChange::locked : SessionChange::unlocked);
-                      });
+      self->subscribe(
+          bus.get(), saver.name, saver.interface, "ActiveChanged", nullptr,
+          [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+             gpointer data) {
+            bool active = false;
+            if (!read_flag(parameters, &active)) return;
+            static_cast<DBusSessionSignals*>(data)->deliver(active ? SessionChange::locked : SessionChange::unlocked);
+          });
   }
 
   GObjectPtr<GCancellable> cancel_;

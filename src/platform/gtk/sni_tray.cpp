@@ -32,7 +32,7 @@ constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr guint32 kDbusmenuVersion = 3;
 constexpr int kCallTimeoutMs = 2000;
-constexpr guint32 kDoNotQueue = 4;   // RequestName flag
+constexpr guint32 kDoNotQueue = 4;    // RequestName flag
 constexpr guint32 kPrimaryOwner = 1;  // RequestName reply
 
 constexpr const char* kIntrospection = R"xml(<node>
@@ -142,8 +142,7 @@ GVariant* node_variant(const sni::Node& node) {
   GVariantBuilder children;
   g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
   for (const auto& child : node.children) g_variant_builder_add(&children, "v", node_variant(child));
-  return g_variant_new("(i@a{sv}@av)", node.id, properties_variant(node.properties),
-                       g_variant_builder_end(&children));
+  return g_variant_new("(i@a{sv}@av)", node.id, properties_variant(node.properties), g_variant_builder_end(&children));
 }
 
 GVariant* pixmaps_variant(int width, int height, const std::vector<std::uint8_t>& argb) {
@@ -218,9 +217,9 @@ class SniIcon : public TrayIcon {
                                                            g_dbus_node_info_lookup_interface(info, kItemInterface),
                                                            &item_vtable, this, nullptr, error.out());
     if (item_registration_)
-      menu_registration_ = g_dbus_connection_register_object(
-          bus_.get(), kMenuPath, g_dbus_node_info_lookup_interface(info, kMenuInterface), &menu_vtable, this, nullptr,
-          error.out());
+      menu_registration_ = g_dbus_connection_register_object(bus_.get(), kMenuPath,
+                                                             g_dbus_node_info_lookup_interface(info, kMenuInterface),
+                                                             &menu_vtable, this, nullptr, error.out());
     if (!menu_registration_) return err("tray: exporting the StatusNotifierItem failed: " + error.message());
     watch_ = g_bus_watch_name_on_connection(bus_.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                             &SniIcon::on_watcher_appeared, nullptr, this, nullptr);
@@ -275,8 +274,8 @@ class SniIcon : public TrayIcon {
     g_variant_builder_init(&updated, G_VARIANT_TYPE("a(ia{sv})"));
     for (const auto& node : changed)
       g_variant_builder_add(&updated, "(i@a{sv})", node.id, properties_variant(node.properties));
-    emit_menu("ItemsPropertiesUpdated", g_variant_new("(a(ia{sv})@a(ias))", &updated,
-                                                     g_variant_new_array(G_VARIANT_TYPE("(ias)"), nullptr, 0)));
+    emit_menu("ItemsPropertiesUpdated",
+              g_variant_new("(a(ia{sv})@a(ias))", &updated, g_variant_new_array(G_VARIANT_TYPE("(ias)"), nullptr, 0)));
     emit_menu("LayoutUpdated", g_variant_new("(ui)", revision_, sni::kRootId));
   }
 
@@ -362,8 +361,7 @@ class SniIcon : public TrayIcon {
     if (name == "IconPixmap")
       return pixmaps_variant(self->options_.icon.width, self->options_.icon.height, self->pixmap_);
     if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap") return pixmaps_variant(0, 0, {});
-    if (name == "IconName" || name == "OverlayIconName" || name == "AttentionIconName" ||
-        name == "AttentionMovieName")
+    if (name == "IconName" || name == "OverlayIconName" || name == "AttentionIconName" || name == "AttentionMovieName")
       return g_variant_new_string("");
     if (name == "ToolTip")
       return g_variant_new("(s@a(iiay)ss)", "", pixmaps_variant(0, 0, {}), self->tooltip_.c_str(),
@@ -461,8 +459,7 @@ class SniIcon : public TrayIcon {
   }
 
   static void no_item(GDBusMethodInvocation* invocation, gint32 id) {
-    g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "no menu item %d",
-                                          id);
+    g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "no menu item %d", id);
   }
 
   static GVariant* on_menu_property(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
@@ -513,10 +510,10 @@ class SniIcon : public TrayIcon {
 // connection's own unique name if that cannot be had.
 std::string own_item_name(GDBusConnection* bus, int serial) {
   std::string name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(serial);
-  GVariantPtr reply(g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-      g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
-      kCallTimeoutMs, nullptr, nullptr));
+  GVariantPtr reply(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "RequestName",
+                                                g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
+                                                G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr));
   guint32 answer = 0;
   if (reply) g_variant_get(reply.get(), "(u)", &answer);
   if (answer == kPrimaryOwner) return name;

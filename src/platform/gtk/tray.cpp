@@ -120,15 +120,13 @@ class GtkTrayIcon : public TrayIcon {
   }
 
   void popup(guint button, guint32 time) {
-    gtk_menu_popup(GTK_MENU(menu_.get()), nullptr, nullptr, gtk_status_icon_position_menu, icon_.get(), button,
-                   time);
+    gtk_menu_popup(GTK_MENU(menu_.get()), nullptr, nullptr, gtk_status_icon_position_menu, icon_.get(), button, time);
   }
 
   static gboolean on_press(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
     auto* self = static_cast<GtkTrayIcon*>(data);
     bool twice = e->type == GDK_2BUTTON_PRESS || e->type == GDK_3BUTTON_PRESS;
-    self->deliver(twice ? TrayEvent::Kind::double_click : TrayEvent::Kind::click, e->button,
-                  TrayEvent::State::pressed);
+    self->deliver(twice ? TrayEvent::Kind::double_click : TrayEvent::Kind::click, e->button, TrayEvent::State::pressed);
     bool menu_button = gdk_event_triggers_context_menu(reinterpret_cast<GdkEvent*>(e)) ||
                        (e->button == 1 && self->options_.menu_on_left_click);
     if (menu_button && e->type == GDK_BUTTON_PRESS) self->popup(e->button, e->time);

@@ -29,8 +29,8 @@ Result<Image> decode_png(std::string_view bytes) {
   GErrorPtr error;
   GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", error.out()));
   if (!loader) return err("tray: no PNG loader: " + error.message());
-  bool written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()),
-                                         bytes.size(), error.out());
+  bool written =
+      gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), error.out());
   bool closed = gdk_pixbuf_loader_close(loader.get(), written ? error.out() : nullptr);
   if (!written || !closed) return err("tray: decoding the icon failed: " + error.message());
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
