@@ -2,7 +2,7 @@
 // control (never a placeholder standing in for it); a hint or the error
 // text sits below, with the character count at the right.
 
-import { useId, useState, type ChangeEvent, type ComponentPropsWithRef, type ReactNode } from "react";
+import { useId, useState, type AriaAttributes, type ChangeEvent, type ComponentPropsWithRef, type ReactNode } from "react";
 import { cx } from "./classNames";
 import { Icon } from "./icons";
 import "./kit.css";
@@ -30,6 +30,8 @@ function useFrame({ hint, error }: FrameProps) {
   return { controlId: `${id}-control`, hintId, errorId, counterId };
 }
 
+type Ids = ReturnType<typeof useFrame>;
+
 function Frame({
   label,
   hint,
@@ -38,7 +40,7 @@ function Frame({
   count,
   ids,
   children,
-}: FrameProps & { count: number; ids: ReturnType<typeof useFrame>; children: ReactNode }) {
+}: FrameProps & { count: number; ids: Ids; children: ReactNode }) {
   const over = limit !== undefined && count > limit;
   return (
     <div className={cx("ui-field", !!error && "ui-field--error")}>
@@ -69,36 +71,31 @@ function Frame({
   );
 }
 
-function describedBy(ids: ReturnType<typeof useFrame>, limit: number | undefined, extra: string | undefined): string | undefined {
-  return [ids.errorId, ids.hintId, limit !== undefined ? ids.counterId : undefined, extra].filter(Boolean).join(" ") || undefined;
+/** What ties a control to its frame: its id, whether it is invalid, and what describes it. */
+function wiring(ids: Ids, error: ReactNode, limit: number | undefined, own: { "aria-invalid"?: AriaAttributes["aria-invalid"]; "aria-describedby"?: string }) {
+  const describedBy = [ids.errorId, ids.hintId, limit !== undefined ? ids.counterId : undefined, own["aria-describedby"]].filter(Boolean).join(" ");
+  return { id: ids.controlId, "aria-invalid": error ? true : own["aria-invalid"], "aria-describedby": describedBy || undefined };
 }
 
-/** Keeps the count for the counter whether the caller holds the value or the control does. */
-function useCount(value: unknown, defaultValue: unknown): [number, (text: string) => void] {
+/** Counts what is typed, whether the caller holds the value or the control does, and passes each change on. */
+function useTypedCount<E extends HTMLInputElement | HTMLTextAreaElement>(value: unknown, defaultValue: unknown, onChange?: (event: ChangeEvent<E>) => void) {
   const [typed, setTyped] = useState(() => String(defaultValue ?? ""));
-  const text = value === undefined ? typed : String(value);
-  return [characterCount(text), setTyped];
+  const count = characterCount(value === undefined ? typed : String(value));
+  const change = (event: ChangeEvent<E>) => {
+    setTyped(event.target.value);
+    onChange?.(event);
+  };
+  return [count, change] as const;
 }
 
 export type TextFieldProps = FrameProps & Omit<ComponentPropsWithRef<"input">, "children">;
 
 export function TextField({ label, hint, error, limit, className, onChange, ...input }: TextFieldProps) {
   const ids = useFrame({ label, hint, error });
-  const [count, setTyped] = useCount(input.value, input.defaultValue);
+  const [count, change] = useTypedCount(input.value, input.defaultValue, onChange);
   return (
     <Frame label={label} hint={hint} error={error} limit={limit} count={count} ids={ids}>
-      <input
-        type="text"
-        {...input}
-        id={ids.controlId}
-        className={cx("ui-field-control", "ui-focus-ring", className)}
-        aria-invalid={error ? true : input["aria-invalid"]}
-        aria-describedby={describedBy(ids, limit, input["aria-describedby"])}
-        onChange={(event: ChangeEvent<HTMLInputElement>) => {
-          setTyped(event.target.value);
-          onChange?.(event);
-        }}
-      />
+      <input type="text" {...input} {...wiring(ids, error, limit, input)} className={cx("ui-field-control", "ui-focus-ring", className)} onChange={change} />
     </Frame>
   );
 }
@@ -107,20 +104,15 @@ export type TextAreaProps = FrameProps & Omit<ComponentPropsWithRef<"textarea">,
 
 export function TextArea({ label, hint, error, limit, className, onChange, rows = 3, ...area }: TextAreaProps) {
   const ids = useFrame({ label, hint, error });
-  const [count, setTyped] = useCount(area.value, area.defaultValue);
+  const [count, change] = useTypedCount(area.value, area.defaultValue, onChange);
   return (
     <Frame label={label} hint={hint} error={error} limit={limit} count={count} ids={ids}>
       <textarea
         rows={rows}
         {...area}
-        id={ids.controlId}
+        {...wiring(ids, error, limit, area)}
         className={cx("ui-field-control", "ui-field-control--area", "ui-focus-ring", className)}
-        aria-invalid={error ? true : area["aria-invalid"]}
-        aria-describedby={describedBy(ids, limit, area["aria-describedby"])}
-        onChange={(event: ChangeEvent<HTMLTextAreaElement>) => {
-          setTyped(event.target.value);
-          onChange?.(event);
-        }}
+        onChange={change}
       />
     </Frame>
   );
@@ -146,10 +138,8 @@ export function Select({ label, hint, error, options, className, onChange, ...se
       <span className="ui-select">
         <select
           {...select}
-          id={ids.controlId}
+          {...wiring(ids, error, undefined, select)}
           className={cx("ui-field-control", "ui-select-control", "ui-focus-ring", className)}
-          aria-invalid={error ? true : select["aria-invalid"]}
-          aria-describedby={describedBy(ids, undefined, select["aria-describedby"])}
           onChange={(event) => onChange?.(event.target.value)}
         >
           {options.map((option) => (
