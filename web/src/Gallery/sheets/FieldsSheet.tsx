@@ -44,17 +44,17 @@ export function FieldsSheet() {
         </Specimens>
       </Group>
       <Group title="Text areas">
-        <Specimens>
-          <Specimen label="Rest, with a count" wide>
+        <Specimens columns={2}>
+          <Specimen label="Rest, with a count">
             <TextArea label="Note for the room" placeholder="What are you working on?" limit={280} hint="Everyone in the room sees it." />
           </Specimen>
-          <Specimen label="Focus" wide>
+          <Specimen label="Focus">
             <TextArea label="Note for the room" defaultValue="Pairing on the release checklist after lunch." data-force="focus" limit={280} />
           </Specimen>
-          <Specimen label="Error" wide>
+          <Specimen label="Error">
             <TextArea label="Note for the room" defaultValue="" error="Write something first." />
           </Specimen>
-          <Specimen label="Disabled" wide>
+          <Specimen label="Disabled">
             <TextArea label="Note for the room" defaultValue="Pairing on the release checklist." disabled />
           </Specimen>
         </Specimens>
