@@ -30,7 +30,7 @@ run: build
 	@scripts/run-local
 
 test: build
-	@scripts/run-tests
+	@JOBS=$(JOBS) scripts/run-tests
 
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)

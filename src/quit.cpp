@@ -4,12 +4,9 @@ namespace rdz::quit {
 
 bool Quit::on_exit_requested() {
   switch (phase_) {
-    case Phase::ready:
-      return false;
-    case Phase::waiting:
-      return true;  // a further request during the wait is swallowed
-    case Phase::running:
-      break;
+    case Phase::ready: return false;
+    case Phase::waiting: return true;  // a further request during the wait is swallowed
+    case Phase::running: break;
   }
   phase_ = Phase::waiting;
   events_.emit_to("main", ipc::events::native::quit, nullptr);

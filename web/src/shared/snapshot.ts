@@ -3,6 +3,8 @@
 // (AppCommand). Snapshots are plain JSON; a view never changes one, it sends
 // a command and waits for the next snapshot.
 
+import type { PetKind } from "./pets";
+
 /** ISO-8601 text. */
 export type IsoTime = string;
 /** Epoch milliseconds. */
@@ -179,11 +181,35 @@ export interface AccountInfo {
   pendingEmail: string | null;
 }
 
-/** The onboarding draft's fields are owned by the onboarding flow. */
-export type OnboardingDraft = Record<string, unknown>;
+/** The onboarding flow's steps; the onboarding module holds their order and rules. */
+export type OnboardingStep =
+  | "welcome" | "character" | "name" | "work" | "pet" | "struggle" | "help" | "save" | "room" | "notify" | "checkin";
+
+export type StruggleKey = "alone" | "start" | "peers" | "stuck" | "wins" | "meet" | "steady" | "phone" | "other";
+
+/** What a new user has told the onboarding flow so far. */
+export interface OnboardingDraft {
+  name: string | null;
+  profession: string | null;
+  workLine: string | null;
+  askMeAbout: string | null;
+  /** Most important first. */
+  struggles: StruggleKey[];
+  struggleOther: string | null;
+  avatarId: number | null;
+  look: Look | null;
+  /** Null once the user chose "No pet". */
+  pet: PetKind | null;
+  petName: string | null;
+  noPet: boolean;
+  /** The profile was saved to the account. */
+  saved: boolean;
+  /** The sign-up event was sent for this draft. */
+  signUpTracked: boolean;
+}
 
 export interface OnboardingState {
-  step: string;
+  step: OnboardingStep;
   draft: OnboardingDraft;
   busy: boolean;
   error: string | null;

@@ -1,5 +1,6 @@
 #pragma once
 // Results, not exceptions, across module boundaries: a value or an error text.
+// The vocabulary of every layer, from the platform up.
 
 #include <string>
 #include <utility>
