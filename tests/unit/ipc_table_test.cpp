@@ -13,13 +13,9 @@
 
 #include "commands.h"
 #include "framework/config_data.h"
-#include "framework/notifications.h"
-#include "framework/updater/updater.h"
 #include "ipc_names.h"
-#include "platform/fake/fake_notifications.h"
-#include "platform/fake/fake_platform.h"
-#include "platform/fake/fake_services.h"
-#include "platform/fake/fake_tray.h"
+#include "platform/fake/fake_desktop.h"
+#include "program.h"
 #include "shell.h"
 
 namespace rdz::framework {
@@ -46,11 +42,11 @@ framework::Settings test_settings() {
   return settings;
 }
 
+// The program as `run` builds it, on the fake desktop.
 struct Harness {
-  platform::fake::FakePlatform platform;
-  std::unique_ptr<framework::App> app;
-  std::unique_ptr<framework::Events> events;
-  std::unique_ptr<Shell> shell;
+  platform::fake::FakeDesktop fake = platform::fake::make_desktop();
+  platform::fake::FakePlatform& platform = fake.platform;
+  std::unique_ptr<Program> program;
 
   Harness() {
     auto dir = std::filesystem::temp_directory_path() / ("rdz-ipc-test-" + std::to_string(::getpid()));
@@ -58,21 +54,26 @@ struct Harness {
     ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
     auto config = framework::parse_config(framework::config_data::app_json, framework::config_data::permissions_json,
                                           test_settings());
-    app = std::make_unique<framework::App>(platform, std::move(*config), framework::fixture_files());
-    EXPECT_TRUE(app->build(dir.string(), nullptr, [](platform::PageMessage) {}).ok());
-    events = std::make_unique<framework::Events>(*app);
-    shell = std::make_unique<Shell>(*app, *events);
-    shell->secrets = std::make_unique<platform::fake::FakeSecretStore>(platform);
-    shell->idle_clock = std::make_unique<platform::fake::FakeIdleClock>();
-    shell->trays = std::make_unique<platform::fake::FakeTrays>();
+    auto built = Program::build(std::move(fake.desktop), std::move(*config), framework::fixture_files(), {});
+    EXPECT_TRUE(built.ok()) << (built.ok() ? "" : built.error());
+    program = std::move(*built);
   }
 
   Result<json> invoke(const std::string& command, const json& args) {
     std::optional<Result<json>> answer;
     framework::Request request{"main", command, args, [&](Result<json> r) { answer = r; }};
-    if (!on_invoke(*shell, request)) return err("not handled");
+    if (!on_invoke(program->shell(), request)) return err("not handled");
     platform.drain();
     return answer.value_or(err("no answer"));
+  }
+
+  // A request as a page of `window` sends it, through the router.
+  std::optional<Result<json>> route(const std::string& window, const std::string& command) {
+    std::optional<Result<json>> answer;
+    framework::Request request{window, command, json::object(), [&](Result<json> r) { answer = r; }};
+    program->router().route(request);
+    platform.drain();
+    return answer;
   }
 };
 
@@ -142,31 +143,16 @@ TEST(IpcTable, EachCommandReadsTheListedArgumentsWithTheirTypes) {
 }
 
 TEST(IpcTable, TheFrameworkServesAndGrantsTheListedFacilities) {
-  platform::fake::FakePlatform platform;
-  auto config = framework::parse_config(framework::config_data::app_json, framework::config_data::permissions_json,
-                                        test_settings());
-  framework::App app(platform, std::move(*config), framework::fixture_files());
-  ASSERT_TRUE(app.build("/tmp/unused", nullptr, [](platform::PageMessage) {}).ok());
-  framework::Events events(app);
-  framework::Router router(app, events, nullptr);
-  platform::fake::FakeNotificationServer server(platform);
-  framework::Notifications notifications(server, "Rarederuza");
-  notifications.add_to(router);
-  framework::updater::Updater updater(platform, events, {});
-  updater.add_to(router);
-
+  Harness h;
   auto table = ipc_table();
   ASSERT_FALSE(table["framework"].empty());
   for (const auto& [name, _] : table["framework"].items()) {
     std::string granted;
     for (const char* window : {"main", "overlay", "panel"})
-      if (app.config().allows(window, name)) granted = window;
+      if (h.program->app().config().allows(window, name)) granted = window;
     ASSERT_FALSE(granted.empty()) << name << " is granted to no window";
 
-    std::optional<Result<json>> answer;
-    framework::Request request{granted, "plugin:" + name, json::object(), [&](Result<json> r) { answer = r; }};
-    router.route(request);
-    platform.drain();
+    auto answer = h.route(granted, "plugin:" + name);
     if (answer && !answer->ok()) {
       EXPECT_EQ(answer->error().find("not found"), std::string::npos) << name;
     }

@@ -41,14 +41,20 @@ async function openGallery(sheet) {
   await page.getByTestId("gallery-view").waitFor();
   await page.evaluate(async () => {
     await document.fonts.ready;
-    await Promise.all([...document.images].map((image) => (image.complete ? null : new Promise((done) => (image.onload = image.onerror = done)))));
+    await Promise.all(
+      [...document.images].map((image) =>
+        image.complete ? null : new Promise((done) => (image.onload = image.onerror = done)),
+      ),
+    );
   });
   return { page, errors };
 }
 
 /** Grows the window to the sheet's height, so one screenshot holds all of it. */
 async function fitSheet(page, sheet) {
-  const height = await page.locator(`[data-sheet="${sheet}"]`).evaluate((el) => Math.ceil(el.getBoundingClientRect().height));
+  const height = await page
+    .locator(`[data-sheet="${sheet}"]`)
+    .evaluate((el) => Math.ceil(el.getBoundingClientRect().height));
   await page.setViewportSize({ width: WIDTH, height: Math.max(900, height + 200) });
 }
 
@@ -78,8 +84,14 @@ describe("the gallery", () => {
     await page.goto(`${server.url}/index.html?window=gallery`);
     await page.getByTestId("gallery-view").waitFor();
     assert.deepEqual(sheets, ["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"]);
-    const links = await page.getByRole("navigation", { name: "Sheets" }).getByRole("link").evaluateAll((all) => all.map((a) => new URL(a.href).search));
-    assert.deepEqual(links.slice(1), sheets.map((id) => `?window=gallery&sheet=${id}`));
+    const links = await page
+      .getByRole("navigation", { name: "Sheets" })
+      .getByRole("link")
+      .evaluateAll((all) => all.map((a) => new URL(a.href).search));
+    assert.deepEqual(
+      links.slice(1),
+      sheets.map((id) => `?window=gallery&sheet=${id}`),
+    );
     assert.deepEqual(viewChunks(requests), []);
     assert.equal(await page.locator(".drag-strip").count(), 0);
     await page.close();
@@ -104,7 +116,12 @@ describe("the gallery", () => {
         const buttons = [...tr.querySelectorAll("button")];
         return {
           row: tr.querySelector("th").textContent,
-          backgrounds: buttons.slice(0, 4).map((b) => `${getComputedStyle(b).backgroundColor}|${getComputedStyle(b).outlineStyle}|${getComputedStyle(b).transform}`),
+          backgrounds: buttons
+            .slice(0, 4)
+            .map(
+              (b) =>
+                `${getComputedStyle(b).backgroundColor}|${getComputedStyle(b).outlineStyle}|${getComputedStyle(b).transform}`,
+            ),
           widths: [buttons[0].getBoundingClientRect().width, buttons[5].getBoundingClientRect().width],
           busy: buttons[5].getAttribute("aria-busy"),
         };
@@ -121,7 +138,12 @@ describe("the gallery", () => {
   it("rings a control on keyboard focus only", async () => {
     const { page } = await openGallery("buttons");
     const button = page.getByRole("button", { name: "Sit down" }).first();
-    const ring = () => button.evaluate((el) => ({ style: getComputedStyle(el).outlineStyle, width: getComputedStyle(el).outlineWidth, offset: getComputedStyle(el).outlineOffset }));
+    const ring = () =>
+      button.evaluate((el) => ({
+        style: getComputedStyle(el).outlineStyle,
+        width: getComputedStyle(el).outlineWidth,
+        offset: getComputedStyle(el).outlineOffset,
+      }));
     await button.click();
     assert.equal((await ring()).style, "none", "a click shows no ring");
     await page.keyboard.press("Shift+Tab");
@@ -138,7 +160,9 @@ describe("the gallery", () => {
     await page.getByRole("tooltip").waitFor();
     assert.equal(await page.getByRole("tooltip").textContent(), "Share a win with the room");
     await assertOnTokens(page, "tooltip");
-    await saveScreen(page.locator('[data-gallery="tooltip-anchor"]').locator(".."), "gallery-feedback-tooltip", { margin: 48 });
+    await saveScreen(page.locator('[data-gallery="tooltip-anchor"]').locator(".."), "gallery-feedback-tooltip", {
+      margin: 48,
+    });
     await page.mouse.move(0, 0);
     await page.getByRole("tooltip").waitFor({ state: "detached" });
     await page.getByRole("button", { name: "Done" }).focus();
@@ -163,7 +187,11 @@ describe("the gallery's layers", () => {
     const opener = page.locator('[data-gallery="open-modal"]');
     await opener.click();
     await dialog("Rename room").waitFor();
-    assert.equal(await page.evaluate(() => document.activeElement?.closest('[role="dialog"]') !== null), true, "focus moved into the dialog");
+    assert.equal(
+      await page.evaluate(() => document.activeElement?.closest('[role="dialog"]') !== null),
+      true,
+      "focus moved into the dialog",
+    );
     await saveScreen(page, "gallery-layers-dialog");
     await assertOnTokens(page, "modal dialog");
     await assertAccessible(page, "modal dialog");
@@ -253,14 +281,21 @@ describe("a release build", () => {
   it("carries no gallery, and boots ?window=gallery as the main window", async () => {
     outDir = await mkdtemp(join(tmpdir(), "rdz-release-"));
     const web = join(here, "..");
-    const vite = spawnSync(process.execPath, [join(web, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"], {
-      cwd: web,
-      stdio: "inherit",
-      env: { ...process.env, VITE_BUILD_ENV: "release" },
-    });
+    const vite = spawnSync(
+      process.execPath,
+      [join(web, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"],
+      {
+        cwd: web,
+        stdio: "inherit",
+        env: { ...process.env, VITE_BUILD_ENV: "release" },
+      },
+    );
     assert.equal(vite.status, 0, "front-end build failed");
     const assets = await readdir(join(outDir, "assets"));
-    assert.deepEqual(assets.filter((name) => /gallery/i.test(name)), []);
+    assert.deepEqual(
+      assets.filter((name) => /gallery/i.test(name)),
+      [],
+    );
     for (const name of assets.filter((file) => file.endsWith(".js"))) {
       assert.doesNotMatch(await readFile(join(outDir, "assets", name), "utf8"), /gallery-view|Component gallery/, name);
     }

@@ -12,7 +12,15 @@ function sheetHref(id: string): string {
   return `?window=gallery&sheet=${encodeURIComponent(id)}`;
 }
 
-function SheetLinks({ title, sheets, current }: { title: string; sheets: readonly GallerySheet[]; current: string | null }) {
+function SheetLinks({
+  title,
+  sheets,
+  current,
+}: {
+  title: string;
+  sheets: readonly GallerySheet[];
+  current: string | null;
+}) {
   if (sheets.length === 0) return null;
   return (
     <>
@@ -20,7 +28,11 @@ function SheetLinks({ title, sheets, current }: { title: string; sheets: readonl
       <ul className="gallery-rail-links">
         {sheets.map((sheet) => (
           <li key={sheet.id}>
-            <a className="gallery-rail-link" href={sheetHref(sheet.id)} aria-current={sheet.id === current ? "page" : undefined}>
+            <a
+              className="gallery-rail-link"
+              href={sheetHref(sheet.id)}
+              aria-current={sheet.id === current ? "page" : undefined}
+            >
               {sheet.title}
             </a>
           </li>

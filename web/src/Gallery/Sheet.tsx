@@ -2,7 +2,17 @@
 
 import type { ReactNode } from "react";
 
-export function Sheet({ id, title, intro, children }: { id: string; title: string; intro: string; children: ReactNode }) {
+export function Sheet({
+  id,
+  title,
+  intro,
+  children,
+}: {
+  id: string;
+  title: string;
+  intro: string;
+  children: ReactNode;
+}) {
   return (
     <section className="gallery-sheet" data-sheet={id} aria-labelledby={`sheet-${id}`}>
       <header className="gallery-sheet-header">
@@ -26,7 +36,15 @@ export function Group({ title, children, surface = true }: { title: string; chil
 }
 
 /** Rows of one component by variant, columns by state. */
-export function StateTable({ caption, states, rows }: { caption: string; states: readonly string[]; rows: ReadonlyArray<{ label: string; cells: readonly ReactNode[] }> }) {
+export function StateTable({
+  caption,
+  states,
+  rows,
+}: {
+  caption: string;
+  states: readonly string[];
+  rows: ReadonlyArray<{ label: string; cells: readonly ReactNode[] }>;
+}) {
   return (
     <table className="gallery-states">
       <caption className="ui-visually-hidden">{caption}</caption>

@@ -183,7 +183,7 @@ export interface AccountInfo {
 
 /** The onboarding flow's steps; the onboarding module holds their order and rules. */
 export type OnboardingStep =
-  | "welcome" | "character" | "name" | "work" | "pet" | "struggle" | "help" | "save" | "room" | "notify" | "checkin";
+  "welcome" | "character" | "name" | "work" | "pet" | "struggle" | "help" | "save" | "room" | "notify" | "checkin";
 
 export type StruggleKey = "alone" | "start" | "peers" | "stuck" | "wins" | "meet" | "steady" | "phone" | "other";
 

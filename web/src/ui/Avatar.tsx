@@ -38,7 +38,12 @@ export function Avatar({
       {showImage ? (
         <img className="ui-avatar-image" src={src} alt={label ?? ""} draggable={false} onError={() => setFailed(src)} />
       ) : (
-        <span className="ui-avatar-letter" role={label ? "img" : undefined} aria-label={label} aria-hidden={label ? undefined : true}>
+        <span
+          className="ui-avatar-letter"
+          role={label ? "img" : undefined}
+          aria-label={label}
+          aria-hidden={label ? undefined : true}
+        >
           {initialOf(name)}
         </span>
       )}

@@ -30,7 +30,18 @@ export interface ButtonProps extends ComponentPropsWithRef<"button"> {
   block?: boolean;
 }
 
-export function Button({ variant = "secondary", size = "md", busy = false, icon, block = false, className, children, onClick, type = "button", ...rest }: ButtonProps) {
+export function Button({
+  variant = "secondary",
+  size = "md",
+  busy = false,
+  icon,
+  block = false,
+  className,
+  children,
+  onClick,
+  type = "button",
+  ...rest
+}: ButtonProps) {
   const press = (event: MouseEvent<HTMLButtonElement>) => {
     if (busy) {
       event.preventDefault();
@@ -42,7 +53,15 @@ export function Button({ variant = "secondary", size = "md", busy = false, icon,
     <button
       {...rest}
       type={type}
-      className={cx("ui-button", "ui-focus-ring", `ui-button--${variant}`, `ui-button--${size}`, block && "ui-button--block", NAMED_CLASS[variant], className)}
+      className={cx(
+        "ui-button",
+        "ui-focus-ring",
+        `ui-button--${variant}`,
+        `ui-button--${size}`,
+        block && "ui-button--block",
+        NAMED_CLASS[variant],
+        className,
+      )}
       aria-busy={busy || undefined}
       aria-disabled={busy || rest["aria-disabled"] || undefined}
       onClick={press}
@@ -70,6 +89,8 @@ export interface IconButtonProps extends Omit<ButtonProps, "children" | "icon" |
 }
 
 export function IconButton({ label, icon, variant = "quiet", tooltip = true, className, ...rest }: IconButtonProps) {
-  const button = <Button {...rest} variant={variant} icon={icon} aria-label={label} className={cx("ui-icon-button", className)} />;
+  const button = (
+    <Button {...rest} variant={variant} icon={icon} aria-label={label} className={cx("ui-icon-button", className)} />
+  );
   return tooltip ? <Tooltip label={label}>{button}</Tooltip> : button;
 }

@@ -5,7 +5,12 @@ import { cx } from "./classNames";
 import "./kit.css";
 import "./Card.css";
 
-export function Card({ padding = "md", className, children, ...rest }: ComponentPropsWithRef<"div"> & { padding?: "none" | "md" | "lg" }) {
+export function Card({
+  padding = "md",
+  className,
+  children,
+  ...rest
+}: ComponentPropsWithRef<"div"> & { padding?: "none" | "md" | "lg" }) {
   return (
     <div {...rest} className={cx("ui-card", `ui-card--pad-${padding}`, className)}>
       {children}
@@ -37,7 +42,16 @@ export interface ListRowProps {
   force?: "hover" | "focus" | "pressed";
 }
 
-export function ListRow({ leading, title, subtitle, trailing, onSelect, selected = false, disabled = false, force }: ListRowProps) {
+export function ListRow({
+  leading,
+  title,
+  subtitle,
+  trailing,
+  onSelect,
+  selected = false,
+  disabled = false,
+  force,
+}: ListRowProps) {
   const body = (
     <>
       {leading && <span className="ui-list-row-leading">{leading}</span>}

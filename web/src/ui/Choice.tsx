@@ -28,7 +28,12 @@ export function Checkbox({ label, hint, className, ...input }: InputProps & { la
   return (
     <label className={cx("ui-choice", input.disabled && "ui-choice--disabled", className)}>
       <span className="ui-check">
-        <input {...input} type="checkbox" className="ui-check-input ui-focus-ring" aria-describedby={hint ? hintId : undefined} />
+        <input
+          {...input}
+          type="checkbox"
+          className="ui-check-input ui-focus-ring"
+          aria-describedby={hint ? hintId : undefined}
+        />
         <span className="ui-check-mark">
           <Icon name="check" size={14} />
         </span>
@@ -45,7 +50,13 @@ export function Switch({ label, hint, className, ...input }: InputProps & { labe
     <label className={cx("ui-choice", "ui-choice--switch", input.disabled && "ui-choice--disabled", className)}>
       <ChoiceText label={label} hint={hint} hintId={hintId} />
       <span className="ui-switch">
-        <input {...input} type="checkbox" role="switch" className="ui-switch-input ui-focus-ring" aria-describedby={hint ? hintId : undefined} />
+        <input
+          {...input}
+          type="checkbox"
+          role="switch"
+          className="ui-switch-input ui-focus-ring"
+          aria-describedby={hint ? hintId : undefined}
+        />
         <span className="ui-switch-thumb" />
       </span>
     </label>

@@ -24,7 +24,16 @@ export interface DialogProps {
   size?: "sm" | "md" | "lg";
 }
 
-export function Dialog({ open, title, description, children, actions, onDismiss, modal = true, size = "md" }: DialogProps) {
+export function Dialog({
+  open,
+  title,
+  description,
+  children,
+  actions,
+  onDismiss,
+  modal = true,
+  size = "md",
+}: DialogProps) {
   const content = useRef<HTMLDivElement>(null);
   useDismissLayer(open, onDismiss, [content], modal);
   // Focus goes back to what had it before the dialog opened (the library
@@ -50,7 +59,9 @@ export function Dialog({ open, title, description, children, actions, onDismiss,
         >
           <header className="ui-dialog-header">
             <RadixDialog.Title className="ui-dialog-title">{title}</RadixDialog.Title>
-            {description && <RadixDialog.Description className="ui-dialog-description">{description}</RadixDialog.Description>}
+            {description && (
+              <RadixDialog.Description className="ui-dialog-description">{description}</RadixDialog.Description>
+            )}
           </header>
           {children && <div className="ui-dialog-body">{children}</div>}
           {actions && <footer className="ui-dialog-actions">{actions}</footer>}

@@ -2,7 +2,14 @@
 // control (never a placeholder standing in for it); a hint or the error
 // text sits below, with the character count at the right.
 
-import { useId, useState, type AriaAttributes, type ChangeEvent, type ComponentPropsWithRef, type ReactNode } from "react";
+import {
+  useId,
+  useState,
+  type AriaAttributes,
+  type ChangeEvent,
+  type ComponentPropsWithRef,
+  type ReactNode,
+} from "react";
 import { cx } from "./classNames";
 import { Icon } from "./icons";
 import "./kit.css";
@@ -72,13 +79,33 @@ function Frame({
 }
 
 /** What ties a control to its frame: its id, whether it is invalid, and what describes it. */
-function wiring(ids: Ids, error: ReactNode, limit: number | undefined, own: { "aria-invalid"?: AriaAttributes["aria-invalid"]; "aria-describedby"?: string }) {
-  const describedBy = [ids.errorId, ids.hintId, limit !== undefined ? ids.counterId : undefined, own["aria-describedby"]].filter(Boolean).join(" ");
-  return { id: ids.controlId, "aria-invalid": error ? true : own["aria-invalid"], "aria-describedby": describedBy || undefined };
+function wiring(
+  ids: Ids,
+  error: ReactNode,
+  limit: number | undefined,
+  own: { "aria-invalid"?: AriaAttributes["aria-invalid"]; "aria-describedby"?: string },
+) {
+  const describedBy = [
+    ids.errorId,
+    ids.hintId,
+    limit !== undefined ? ids.counterId : undefined,
+    own["aria-describedby"],
+  ]
+    .filter(Boolean)
+    .join(" ");
+  return {
+    id: ids.controlId,
+    "aria-invalid": error ? true : own["aria-invalid"],
+    "aria-describedby": describedBy || undefined,
+  };
 }
 
 /** Counts what is typed, whether the caller holds the value or the control does, and passes each change on. */
-function useTypedCount<E extends HTMLInputElement | HTMLTextAreaElement>(value: unknown, defaultValue: unknown, onChange?: (event: ChangeEvent<E>) => void) {
+function useTypedCount<E extends HTMLInputElement | HTMLTextAreaElement>(
+  value: unknown,
+  defaultValue: unknown,
+  onChange?: (event: ChangeEvent<E>) => void,
+) {
   const [typed, setTyped] = useState(() => String(defaultValue ?? ""));
   const count = characterCount(value === undefined ? typed : String(value));
   const change = (event: ChangeEvent<E>) => {
@@ -95,7 +122,13 @@ export function TextField({ label, hint, error, limit, className, onChange, ...i
   const [count, change] = useTypedCount(input.value, input.defaultValue, onChange);
   return (
     <Frame label={label} hint={hint} error={error} limit={limit} count={count} ids={ids}>
-      <input type="text" {...input} {...wiring(ids, error, limit, input)} className={cx("ui-field-control", "ui-focus-ring", className)} onChange={change} />
+      <input
+        type="text"
+        {...input}
+        {...wiring(ids, error, limit, input)}
+        className={cx("ui-field-control", "ui-focus-ring", className)}
+        onChange={change}
+      />
     </Frame>
   );
 }

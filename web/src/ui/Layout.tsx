@@ -19,7 +19,17 @@ export function Divider({ label }: { label?: string }) {
 }
 
 /** A section's title at the left, its actions at the right, and an optional line under it. */
-export function SectionHeader({ title, description, actions, level = 2 }: { title: ReactNode; description?: ReactNode; actions?: ReactNode; level?: 2 | 3 }) {
+export function SectionHeader({
+  title,
+  description,
+  actions,
+  level = 2,
+}: {
+  title: ReactNode;
+  description?: ReactNode;
+  actions?: ReactNode;
+  level?: 2 | 3;
+}) {
   const Heading = level === 2 ? "h2" : "h3";
   return (
     <div className="ui-section-header">

@@ -30,14 +30,28 @@ type ChipProps = Omit<ComponentPropsWithRef<"button">, "children"> & {
 };
 
 /** A choice or a filter; with onClick it is a toggle button, otherwise a plain label. */
-export function Chip({ children, tone = "neutral", selected, onRemove, removeLabel, className, onClick, ...rest }: ChipProps) {
+export function Chip({
+  children,
+  tone = "neutral",
+  selected,
+  onRemove,
+  removeLabel,
+  className,
+  onClick,
+  ...rest
+}: ChipProps) {
   const classes = cx("ui-pill", "ui-chip", `ui-tone--${tone}`, selected && "ui-chip--selected", className);
   if (!onClick) {
     return (
       <span className={classes}>
         {children}
         {onRemove && (
-          <button type="button" className="ui-chip-remove ui-focus-ring" aria-label={removeLabel ?? "Remove"} onClick={onRemove}>
+          <button
+            type="button"
+            className="ui-chip-remove ui-focus-ring"
+            aria-label={removeLabel ?? "Remove"}
+            onClick={onRemove}
+          >
             <Icon name="close" size={12} />
           </button>
         )}
@@ -45,7 +59,13 @@ export function Chip({ children, tone = "neutral", selected, onRemove, removeLab
     );
   }
   return (
-    <button {...rest} type="button" className={cx(classes, "ui-chip--button", "ui-focus-ring")} aria-pressed={selected} onClick={onClick}>
+    <button
+      {...rest}
+      type="button"
+      className={cx(classes, "ui-chip--button", "ui-focus-ring")}
+      aria-pressed={selected}
+      onClick={onClick}
+    >
       {selected && <Icon name="check" size={14} />}
       {children}
     </button>
@@ -53,7 +73,15 @@ export function Chip({ children, tone = "neutral", selected, onRemove, removeLab
 }
 
 /** A count on a place or a person; over 99 it reads "99+". Nothing shows for zero. */
-export function Badge({ count, label, tone = "stuck" }: { count: number; label: string; tone?: "stuck" | "accent" | "neutral" }) {
+export function Badge({
+  count,
+  label,
+  tone = "stuck",
+}: {
+  count: number;
+  label: string;
+  tone?: "stuck" | "accent" | "neutral";
+}) {
   if (count <= 0) return null;
   return (
     <span className={cx("ui-badge", `ui-badge--${tone}`)} aria-label={label}>

@@ -18,7 +18,11 @@ const GAP = 6;
 const EDGE = 8;
 
 /** Open state held by the caller when it passes `open`, else by the layer itself. */
-function useOpenState(open: boolean | undefined, onOpenChange: ((open: boolean) => void) | undefined, initial: boolean) {
+function useOpenState(
+  open: boolean | undefined,
+  onOpenChange: ((open: boolean) => void) | undefined,
+  initial: boolean,
+) {
   const [own, setOwn] = useState(initial);
   const isOpen = open ?? own;
   const setOpen = (next: boolean) => {
@@ -38,7 +42,16 @@ interface LayerProps {
   align?: Align;
 }
 
-export function Popover({ trigger, children, label, open, onOpenChange, defaultOpen = false, side = "bottom", align = "start" }: LayerProps & { children: ReactNode; label: string }) {
+export function Popover({
+  trigger,
+  children,
+  label,
+  open,
+  onOpenChange,
+  defaultOpen = false,
+  side = "bottom",
+  align = "start",
+}: LayerProps & { children: ReactNode; label: string }) {
   const [isOpen, setOpen] = useOpenState(open, onOpenChange, defaultOpen);
   const anchor = useRef<HTMLButtonElement>(null);
   const content = useRef<HTMLDivElement>(null);
@@ -67,12 +80,28 @@ export function Popover({ trigger, children, label, open, onOpenChange, defaultO
 }
 
 export type MenuEntry =
-  | { kind?: "item"; label: string; onSelect: () => void; icon?: IconName; hint?: readonly string[]; disabled?: boolean; danger?: boolean }
+  | {
+      kind?: "item";
+      label: string;
+      onSelect: () => void;
+      icon?: IconName;
+      hint?: readonly string[];
+      disabled?: boolean;
+      danger?: boolean;
+    }
   | { kind: "separator" }
   | { kind: "heading"; label: string };
 
 /** A list of actions, named by the control that opens it; arrow keys move, typing a letter jumps, Enter chooses. */
-export function Menu({ trigger, entries, open, onOpenChange, defaultOpen = false, side = "bottom", align = "start" }: LayerProps & { entries: readonly MenuEntry[] }) {
+export function Menu({
+  trigger,
+  entries,
+  open,
+  onOpenChange,
+  defaultOpen = false,
+  side = "bottom",
+  align = "start",
+}: LayerProps & { entries: readonly MenuEntry[] }) {
   const [isOpen, setOpen] = useOpenState(open, onOpenChange, defaultOpen);
   const anchor = useRef<HTMLButtonElement>(null);
   const content = useRef<HTMLDivElement>(null);

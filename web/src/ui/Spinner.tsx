@@ -19,7 +19,15 @@ export function Spinner({ label, size = "md" }: { label?: string; size?: "sm" | 
 }
 
 /** A soft block in the shape of content still to come; the region that holds it says it is busy. */
-export function Skeleton({ shape = "line", width, height }: { shape?: "line" | "block" | "circle"; width?: number | string; height?: number | string }) {
+export function Skeleton({
+  shape = "line",
+  width,
+  height,
+}: {
+  shape?: "line" | "block" | "circle";
+  width?: number | string;
+  height?: number | string;
+}) {
   const style: CSSProperties = { width, height: shape === "circle" ? (height ?? width) : height };
   return <span className={cx("ui-skeleton", `ui-skeleton--${shape}`)} style={style} aria-hidden="true" />;
 }

@@ -20,7 +20,17 @@ export function EmptyState({ picture, line, action }: { picture: ReactNode; line
 }
 
 /** A banner with the error's own text and, when it can help, "Try again". */
-export function InlineError({ children, onRetry, retryLabel = "Try again", busy = false }: { children: ReactNode; onRetry?: () => void; retryLabel?: string; busy?: boolean }) {
+export function InlineError({
+  children,
+  onRetry,
+  retryLabel = "Try again",
+  busy = false,
+}: {
+  children: ReactNode;
+  onRetry?: () => void;
+  retryLabel?: string;
+  busy?: boolean;
+}) {
   return (
     <div className="ui-inline-error" role="alert">
       <span className="ui-inline-error-icon">

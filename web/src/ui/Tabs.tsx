@@ -15,12 +15,27 @@ export interface TabItem<V extends string> {
   disabled?: boolean;
 }
 
-export function Tabs<V extends string>({ label, items, value, onChange }: { label: string; items: readonly TabItem<V>[]; value: V; onChange: (value: V) => void }) {
+export function Tabs<V extends string>({
+  label,
+  items,
+  value,
+  onChange,
+}: {
+  label: string;
+  items: readonly TabItem<V>[];
+  value: V;
+  onChange: (value: V) => void;
+}) {
   return (
     <RadixTabs.Root className="ui-tabs" value={value} onValueChange={(next) => onChange(next as V)}>
       <RadixTabs.List className="ui-tabs-list" aria-label={label}>
         {items.map((item) => (
-          <RadixTabs.Trigger key={item.value} value={item.value} className="ui-tab ui-focus-ring" disabled={item.disabled}>
+          <RadixTabs.Trigger
+            key={item.value}
+            value={item.value}
+            className="ui-tab ui-focus-ring"
+            disabled={item.disabled}
+          >
             {item.label}
             {item.count !== undefined && <Badge count={item.count} label={`${item.count} new`} tone="accent" />}
           </RadixTabs.Trigger>

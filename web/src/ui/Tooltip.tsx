@@ -17,7 +17,11 @@ interface Rect {
 }
 
 /** Centred over the anchor, kept 8 px from the window's sides, above it unless there is no room. */
-export function tooltipPosition(anchor: Rect, tip: { width: number; height: number }, viewportWidth: number): { left: number; top: number } {
+export function tooltipPosition(
+  anchor: Rect,
+  tip: { width: number; height: number },
+  viewportWidth: number,
+): { left: number; top: number } {
   let left = anchor.left + anchor.width / 2 - tip.width / 2;
   left = Math.min(left, viewportWidth - TOOLTIP_EDGE_MARGIN - tip.width);
   left = Math.max(left, TOOLTIP_EDGE_MARGIN);
@@ -31,7 +35,15 @@ let hideShown: (() => void) | null = null;
 
 const OPEN_INSIDE = '[aria-expanded="true"], [role="menu"], [data-menu-open="true"]';
 
-export function Tooltip({ label, children, disabled = false }: { label: string; children: ReactNode; disabled?: boolean }) {
+export function Tooltip({
+  label,
+  children,
+  disabled = false,
+}: {
+  label: string;
+  children: ReactNode;
+  disabled?: boolean;
+}) {
   const [shown, setShown] = useState(false);
   const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
   const anchor = useRef<HTMLSpanElement>(null);
@@ -105,7 +117,13 @@ export function Tooltip({ label, children, disabled = false }: { label: string; 
           id={id}
           role="tooltip"
           className="ui-tooltip"
-          style={{ position: "fixed", left: place?.left ?? 0, top: place?.top ?? 0, visibility: place ? "visible" : "hidden", pointerEvents: "none" }}
+          style={{
+            position: "fixed",
+            left: place?.left ?? 0,
+            top: place?.top ?? 0,
+            visibility: place ? "visible" : "hidden",
+            pointerEvents: "none",
+          }}
         >
           {label}
         </span>

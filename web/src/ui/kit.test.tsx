@@ -75,7 +75,8 @@ describe("TextField", () => {
   it("ties its label, hint, error and count to the control", () => {
     const { rerender } = render(<TextField label="Status" hint="Everyone sees it." limit={10} defaultValue="hi" />);
     const field = screen.getByLabelText("Status");
-    const described = () => (field.getAttribute("aria-describedby") ?? "").split(" ").map((id) => document.getElementById(id)?.textContent);
+    const described = () =>
+      (field.getAttribute("aria-describedby") ?? "").split(" ").map((id) => document.getElementById(id)?.textContent);
     expect(described()).toEqual(["Everyone sees it.", "2/10"]);
     expect(field.hasAttribute("aria-invalid")).toBe(false);
     fireEvent.change(field, { target: { value: "a longer line" } });
@@ -98,7 +99,8 @@ describe("Avatar", () => {
 
 describe("layers", () => {
   function fakeStack() {
-    const entries: Array<{ close: () => void; within: ReadonlyArray<{ current: Element | null }>; ignore?: string }> = [];
+    const entries: Array<{ close: () => void; within: ReadonlyArray<{ current: Element | null }>; ignore?: string }> =
+      [];
     const push: PushLayer = (close, options) => {
       const entry = { close, ...options };
       entries.push(entry);

@@ -28,7 +28,12 @@ export function DismissLayers({ push, children }: { push: PushLayer; children: R
  * layer stays until its own controls close it. `closesOnPress` false: only
  * Escape closes it, for a layer beside which the window stays in use.
  */
-export function useDismissLayer(open: boolean, onDismiss: (() => void) | undefined, within: readonly Inside[], closesOnPress = true): void {
+export function useDismissLayer(
+  open: boolean,
+  onDismiss: (() => void) | undefined,
+  within: readonly Inside[],
+  closesOnPress = true,
+): void {
   const push = useContext(LayerStack);
   const latest = useRef({ onDismiss, within });
   latest.current = { onDismiss, within };

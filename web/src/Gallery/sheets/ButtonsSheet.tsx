@@ -26,7 +26,11 @@ function states(render: (props: Record<string, unknown>) => ReactNode) {
 
 export function ButtonsSheet() {
   return (
-    <Sheet id="buttons" title="Buttons" intro="One primary action per view, secondary beside it, quiet for the rest. Busy keeps the width.">
+    <Sheet
+      id="buttons"
+      title="Buttons"
+      intro="One primary action per view, secondary beside it, quiet for the rest. Busy keeps the width."
+    >
       <Group title="Variants, medium">
         <StateTable
           caption="Buttons by variant and state"
@@ -79,8 +83,14 @@ export function ButtonsSheet() {
           states={STATES}
           rows={[
             { label: "Quiet", cells: states((props) => <IconButton label="More actions" icon="more" {...props} />) },
-            { label: "Secondary", cells: states((props) => <IconButton label="Settings" icon="settings" variant="secondary" {...props} />) },
-            { label: "Quiet small", cells: states((props) => <IconButton label="Close" icon="close" size="sm" {...props} />) },
+            {
+              label: "Secondary",
+              cells: states((props) => <IconButton label="Settings" icon="settings" variant="secondary" {...props} />),
+            },
+            {
+              label: "Quiet small",
+              cells: states((props) => <IconButton label="Close" icon="close" size="sm" {...props} />),
+            },
           ]}
         />
       </Group>

@@ -22,7 +22,11 @@ export function ChoicesSheet() {
   const [quiet, setQuiet] = useState(true);
   const [sounds, setSounds] = useState(false);
   return (
-    <Sheet id="choices" title="Choices" intro="Check boxes, radio groups, switches and segmented controls: the system's own inputs, drawn with the tokens.">
+    <Sheet
+      id="choices"
+      title="Choices"
+      intro="Check boxes, radio groups, switches and segmented controls: the system's own inputs, drawn with the tokens."
+    >
       <Group title="Check boxes">
         <Specimens>
           <Specimen label="Off">
@@ -54,8 +58,20 @@ export function ChoicesSheet() {
             <RadioGroup label="Focus length" options={LENGTHS} value={length} onChange={setLength} />
           </Specimen>
           <Specimen label="Hover and focus" wide>
-            <RadioGroup label="Focus length" options={LENGTHS.slice(0, 2)} value="50" onChange={() => {}} force="focus" />
-            <RadioGroup label="Focus length" options={LENGTHS.slice(0, 2)} value="50" onChange={() => {}} force="hover" />
+            <RadioGroup
+              label="Focus length"
+              options={LENGTHS.slice(0, 2)}
+              value="50"
+              onChange={() => {}}
+              force="focus"
+            />
+            <RadioGroup
+              label="Focus length"
+              options={LENGTHS.slice(0, 2)}
+              value="50"
+              onChange={() => {}}
+              force="hover"
+            />
           </Specimen>
           <Specimen label="Disabled" wide>
             <RadioGroup label="Focus length" options={LENGTHS.slice(0, 2)} value="25" onChange={() => {}} disabled />
@@ -102,7 +118,13 @@ export function ChoicesSheet() {
             <SegmentedControl label="Size" options={SIZES} value="medium" onChange={() => {}} disabled />
           </Specimen>
           <Specimen label="Small">
-            <SegmentedControl label="Mock people" options={[4, 8, 10].map((n) => ({ value: n, label: String(n) }))} value={8} onChange={() => {}} size="sm" />
+            <SegmentedControl
+              label="Mock people"
+              options={[4, 8, 10].map((n) => ({ value: n, label: String(n) }))}
+              value={8}
+              onChange={() => {}}
+              size="sm"
+            />
           </Specimen>
         </Specimens>
       </Group>

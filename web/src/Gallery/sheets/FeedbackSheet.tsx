@@ -22,7 +22,11 @@ function RowSkeleton() {
 export function FeedbackSheet() {
   const [retrying, setRetrying] = useState(false);
   return (
-    <Sheet id="feedback" title="Loading, empty and errors" intro="Every screen designs these: skeletons in the shape of the content, a friendly empty line, the error's own text and Try again.">
+    <Sheet
+      id="feedback"
+      title="Loading, empty and errors"
+      intro="Every screen designs these: skeletons in the shape of the content, a friendly empty line, the error's own text and Try again."
+    >
       <Group title="Spinners and skeletons">
         <Specimens>
           <Specimen label="Spinners">
@@ -48,10 +52,18 @@ export function FeedbackSheet() {
       <Group title="Empty states">
         <Specimens columns={2}>
           <Specimen label="With an emoji">
-            <EmptyState picture="🌱" line="Nobody is in the room yet. Invite someone you like working beside." action={<Button variant="primary">Invite</Button>} />
+            <EmptyState
+              picture="🌱"
+              line="Nobody is in the room yet. Invite someone you like working beside."
+              action={<Button variant="primary">Invite</Button>}
+            />
           </Specimen>
           <Specimen label="With a picture">
-            <EmptyState picture={<img src={builtInAsset("desk-empty.webp")} alt="" />} line="Your desk is free. Sit down when you are ready." action={<Button>Sit down</Button>} />
+            <EmptyState
+              picture={<img src={builtInAsset("desk-empty.webp")} alt="" />}
+              line="Your desk is free. Sit down when you are ready."
+              action={<Button>Sit down</Button>}
+            />
           </Specimen>
         </Specimens>
       </Group>
@@ -78,7 +90,16 @@ export function FeedbackSheet() {
             <Toast title="Invite link copied" onClose={() => {}} />
           </Specimen>
           <Specimen label="Working, with an action">
-            <Toast tone="working" title="Update ready" action={<Button size="sm" variant="primary">Restart</Button>} onClose={() => {}}>
+            <Toast
+              tone="working"
+              title="Update ready"
+              action={
+                <Button size="sm" variant="primary">
+                  Restart
+                </Button>
+              }
+              onClose={() => {}}
+            >
               Restart to finish updating.
             </Toast>
           </Specimen>

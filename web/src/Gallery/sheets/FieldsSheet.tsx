@@ -46,10 +46,20 @@ export function FieldsSheet() {
       <Group title="Text areas">
         <Specimens columns={2}>
           <Specimen label="Rest, with a count">
-            <TextArea label="Note for the room" placeholder="What are you working on?" limit={280} hint="Everyone in the room sees it." />
+            <TextArea
+              label="Note for the room"
+              placeholder="What are you working on?"
+              limit={280}
+              hint="Everyone in the room sees it."
+            />
           </Specimen>
           <Specimen label="Focus">
-            <TextArea label="Note for the room" defaultValue="Pairing on the release checklist after lunch." data-force="focus" limit={280} />
+            <TextArea
+              label="Note for the room"
+              defaultValue="Pairing on the release checklist after lunch."
+              data-force="focus"
+              limit={280}
+            />
           </Specimen>
           <Specimen label="Error">
             <TextArea label="Note for the room" defaultValue="" error="Write something first." />
@@ -74,7 +84,14 @@ export function FieldsSheet() {
             <Select label="Room" options={ROOMS} value={room} onChange={setRoom} error="That room is full." />
           </Specimen>
           <Specimen label="Disabled">
-            <Select label="Room" options={ROOMS} value={room} onChange={setRoom} disabled hint="Only the host can change it." />
+            <Select
+              label="Room"
+              options={ROOMS}
+              value={room}
+              onChange={setRoom}
+              disabled
+              hint="Only the host can change it."
+            />
           </Specimen>
         </Specimens>
       </Group>

@@ -19,9 +19,14 @@ const RINGS = ["working", "stuck", "win", "focus", "away"] as const;
 
 export function LabelsSheet() {
   const [picked, setPicked] = useState<readonly string[]>(["Design"]);
-  const toggle = (name: string) => setPicked((now) => (now.includes(name) ? now.filter((n) => n !== name) : [...now, name]));
+  const toggle = (name: string) =>
+    setPicked((now) => (now.includes(name) ? now.filter((n) => n !== name) : [...now, name]));
   return (
-    <Sheet id="labels" title="Pills, badges and heads" intro="Colour means something here: who is working, stuck, celebrating, focusing or away.">
+    <Sheet
+      id="labels"
+      title="Pills, badges and heads"
+      intro="Colour means something here: who is working, stuck, celebrating, focusing or away."
+    >
       <Group title="Status pills">
         <Specimens>
           {TONES.map(({ tone, word }) => (

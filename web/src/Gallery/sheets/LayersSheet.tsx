@@ -56,7 +56,10 @@ export function LayersSheet() {
             </Popover>
           </Specimen>
           <Specimen label="Menu">
-            <Menu entries={entries(setChosen)} trigger={<IconButton label="Room actions" icon="more" variant="secondary" data-gallery="open-menu" />} />
+            <Menu
+              entries={entries(setChosen)}
+              trigger={<IconButton label="Room actions" icon="more" variant="secondary" data-gallery="open-menu" />}
+            />
           </Specimen>
           <Specimen label="Last chosen">
             <output className="gallery-output" data-gallery="chosen">
@@ -85,7 +88,11 @@ export function LayersSheet() {
         <TextField label="Name" defaultValue="Greenhouse" limit={40} />
         <div className="gallery-dialog-row">
           <span>More for this room</span>
-          <Menu entries={entries(setChosen)} trigger={<IconButton label="More for this room" icon="more" data-gallery="dialog-menu" />} align="end" />
+          <Menu
+            entries={entries(setChosen)}
+            trigger={<IconButton label="More for this room" icon="more" data-gallery="dialog-menu" />}
+            align="end"
+          />
         </div>
       </Dialog>
 

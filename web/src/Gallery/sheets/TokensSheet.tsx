@@ -4,9 +4,15 @@ import { Group, Sheet } from "../Sheet";
 const COLOURS: ReadonlyArray<{ group: string; names: readonly string[] }> = [
   { group: "Ink", names: ["--ink", "--ink-secondary", "--ink-grey", "--ink-faint", "--rule", "--ink-disabled"] },
   { group: "Surfaces", names: ["--canvas", "--surface", "--sunken", "--tile"] },
-  { group: "Accent", names: ["--accent", "--accent-hover", "--accent-pressed", "--accent-soft", "--accent-fill-pressed"] },
+  {
+    group: "Accent",
+    names: ["--accent", "--accent-hover", "--accent-pressed", "--accent-soft", "--accent-fill-pressed"],
+  },
   { group: "Working", names: ["--working", "--working-soft", "--working-text"] },
-  { group: "Stuck", names: ["--coral", "--coral-ring", "--coral-soft", "--coral-text", "--coral-fill", "--coral-fill-pressed"] },
+  {
+    group: "Stuck",
+    names: ["--coral", "--coral-ring", "--coral-soft", "--coral-text", "--coral-fill", "--coral-fill-pressed"],
+  },
   { group: "Win", names: ["--teal", "--teal-ring", "--teal-soft", "--teal-text", "--teal-fill-pressed"] },
   { group: "Focus", names: ["--focus-amber", "--focus-amber-soft", "--focus-amber-text"] },
   { group: "Away", names: ["--grey", "--grey-ring"] },
@@ -23,7 +29,16 @@ const TYPE = [
   { name: "--text-11", weight: "--weight-label", sample: "99+" },
 ];
 
-const SPACES = ["--space-4", "--space-8", "--space-12", "--space-16", "--space-20", "--space-24", "--space-32", "--space-48"];
+const SPACES = [
+  "--space-4",
+  "--space-8",
+  "--space-12",
+  "--space-16",
+  "--space-20",
+  "--space-24",
+  "--space-32",
+  "--space-48",
+];
 const RADII = ["--radius-control", "--radius-field", "--radius-card", "--radius-dialog", "--radius-pill"];
 const SHADOWS = ["--shadow-raised", "--shadow-floating", "--shadow-modal"];
 
@@ -42,7 +57,11 @@ const ALL = [...COLOURS.flatMap((c) => c.names), ...TYPE.map((t) => t.name), ...
 export function TokensSheet() {
   const values = useTokenValues(ALL);
   return (
-    <Sheet id="tokens" title="Tokens" intro="Every colour, size, radius, shadow and timing the kit draws with. Components read these and nothing else.">
+    <Sheet
+      id="tokens"
+      title="Tokens"
+      intro="Every colour, size, radius, shadow and timing the kit draws with. Components read these and nothing else."
+    >
       <Group title="Colour">
         <div className="gallery-swatch-groups">
           {COLOURS.map(({ group, names }) => (
