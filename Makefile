@@ -30,13 +30,13 @@ run: build
 	@scripts/run-local
 
 test: build
-	@scripts/run-tests
+	@JOBS=$(JOBS) scripts/run-tests
 
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-web: deps
-	cd web && npx vitest run
+	cd web && npx tsc --noEmit -p . && npm run -s lint && npx vitest run
 
 test-backend: deps
 	@if [ -f local-backend/package.json ]; then cd local-backend && npm test; fi

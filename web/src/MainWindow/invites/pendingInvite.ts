@@ -1,6 +1,7 @@
 // An invite opened before sign-in waits here, in local storage, so that it
 // survives the sign-in and even a restart; the screens that open it clear it.
 
+import { pageStorage, storageSlot, type KeyStorage } from "../../shared/storageSlot";
 import { isCode, isToken } from "./inviteLinks";
 
 export const PENDING_INVITE_KEY = "rarederuza.pendingInvite";
@@ -34,44 +35,16 @@ export interface PendingInviteStore {
   clear(): void;
 }
 
-function pageStorage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
-
 /** Local storage when it works; a value in memory when it does not. */
-export function createPendingInviteStore(storage: () => Storage | null = pageStorage): PendingInviteStore {
-  let memory: string | null = null;
-  const get = (): string | null => {
-    const store = storage();
-    if (!store) return memory;
-    try {
-      return store.getItem(PENDING_INVITE_KEY);
-    } catch {
-      return memory;
-    }
-  };
-  const set = (text: string | null) => {
-    memory = text;
-    const store = storage();
-    if (!store) return;
-    try {
-      if (text === null) store.removeItem(PENDING_INVITE_KEY);
-      else store.setItem(PENDING_INVITE_KEY, text);
-    } catch {
-      // The copy in memory carries on for this page.
-    }
-  };
+export function createPendingInviteStore(storage: () => KeyStorage | null = pageStorage): PendingInviteStore {
+  const slot = storageSlot(PENDING_INVITE_KEY, storage);
   return {
-    read: () => parsePendingInvite(get()),
+    read: () => parsePendingInvite(slot.get()),
     remember: (invite) => {
       const valid = validPendingInvite(invite);
-      if (valid) set(JSON.stringify(valid));
+      if (valid) slot.set(JSON.stringify(valid));
     },
-    clear: () => set(null),
+    clear: () => slot.set(null),
   };
 }
 

@@ -3,6 +3,7 @@
 // windows through the browser's storage event.
 
 import { useSyncExternalStore } from "react";
+import { pageStorage } from "../storageSlot";
 
 export interface StoredPref<T> {
   read(): T;
@@ -12,15 +13,11 @@ export interface StoredPref<T> {
 
 type StorageLike = Pick<Storage, "getItem" | "setItem">;
 
-function pageStorage(): StorageLike | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
-
-export function storedPref<T>(key: string, parse: (text: string | null) => T, storage: () => StorageLike | null = pageStorage): StoredPref<T> {
+export function storedPref<T>(
+  key: string,
+  parse: (text: string | null) => T,
+  storage: () => StorageLike | null = pageStorage,
+): StoredPref<T> {
   let value: T | null = null;
   let watching = false;
   const listeners = new Set<() => void>();
