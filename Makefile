@@ -30,16 +30,17 @@ run: build
 	@scripts/run-local
 
 test: build
-	@scripts/run-tests
+	@JOBS=$(JOBS) scripts/run-tests
 
 test-unit: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-web: deps
-	cd web && npx vitest run
+	cd web && npx tsc --noEmit -p . && npm run -s lint && npx vitest run
 
 test-backend: deps
 	@if [ -f local-backend/package.json ]; then cd local-backend && npm test; fi
+	@if [ -f local-backend/package.json ]; then scripts/with-postgres -- bash -c "cd local-backend && npx vitest run"; fi
 
 test-desktop: build
 	scripts/with-desktop -- node --test --test-concurrency=1 $(filter-out tests/desktop/tray.test.mjs,$(wildcard tests/desktop/*.test.mjs))

@@ -333,6 +333,8 @@ async function main() {
   const live = await idleAndBus();
   log("publish cost, layout engine, bundle sizes");
   const publish = nodeJson("bench/publish.bench.mjs");
+  log("local backend start-up");
+  const boot = nodeJson("bench/backend-boot.bench.mjs");
   const layout = layoutBench();
   const bundle = nodeJson("bench/bundle.mjs", path.join(build, "web-dist"), path.join(build, "app_files.bin"));
 
@@ -363,6 +365,8 @@ async function main() {
   row(`bus: … and next frame painted, p95`, quantile(painted, 0.95), " ms", { target: "≤ 80 ms", meets: below(80), digits: 2 });
   row("publish: build snapshot (10 buddies, 200 lines)", publish.buildMs, " ms", { digits: 3 });
   row(`publish: build + JSON text (${(publish.bytes / 1024).toFixed(0)} KiB)`, publish.publishMs, " ms", { digits: 3 });
+  row(`backend: seeded start-up, process spawn → ready (median of ${boot.runs})`, boot.medianMs, " ms", { target: "≤ 1000 ms", meets: below(1000), digits: 0 });
+  row(`backend: seeded start-up, in the test's process`, boot.inProcessMs, " ms", { target: "≤ 1000 ms", meets: below(1000), digits: 0 });
   for (const c of layout) row(`layout: ${c.name}`, c.ms, " ms", { target: "≤ 0.2 ms", meets: below(0.2), digits: 4 });
   for (const [label, w] of Object.entries(bundle.windows)) {
     const limited = label !== "main";

@@ -37,6 +37,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E touch ${RDZ_WEB_STAMP}
   WORKING_DIRECTORY ${RDZ_WEB_DIR}
   DEPENDS ${RDZ_NPM_STAMP} ${RDZ_WEB_SOURCES} ${RDZ_WEB_DIR}/index.html ${RDZ_WEB_DIR}/vite.config.ts
+    ${CMAKE_SOURCE_DIR}/config/ipc.json
   COMMENT "Building the front-end")
 
 add_custom_target(rdz_web DEPENDS ${RDZ_WEB_STAMP})

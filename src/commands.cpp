@@ -1,9 +1,9 @@
 #include "commands.h"
 
+#include "idle.h"
 #include "links/open_external.h"
 #include "oauth/oauth.h"
 #include "overlay/commands.h"
-#include "idle.h"
 #include "secure_store.h"
 #include "shell.h"
 #include "tray/shell_host.h"
@@ -11,50 +11,8 @@
 
 namespace rdz {
 
+using framework::Args;
 using nlohmann::json;
-
-Error Args::invalid(const char* key, const std::string& reason) const {
-  return err(std::string("invalid args `") + key + "` for command `" + command_ + "`: " + reason);
-}
-
-const json* Args::find(const char* key) const {
-  auto it = args_.find(key);
-  return it == args_.end() ? nullptr : &*it;
-}
-
-Result<std::string> Args::string(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
-  if (!v->is_string()) return invalid(key, "expected a string, got " + std::string(v->type_name()));
-  return v->get<std::string>();
-}
-
-Result<bool> Args::boolean(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
-  if (!v->is_boolean()) return invalid(key, "expected a boolean, got " + std::string(v->type_name()));
-  return v->get<bool>();
-}
-
-Result<double> Args::number(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
-  if (!v->is_number()) return invalid(key, "expected a number, got " + std::string(v->type_name()));
-  return v->get<double>();
-}
-
-Result<std::optional<std::string>> Args::optional_string(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return std::optional<std::string>{};
-  if (!v->is_string()) return invalid(key, "expected a string, got " + std::string(v->type_name()));
-  return std::optional<std::string>(v->get<std::string>());
-}
-
-Result<json> Args::value(const char* key) const {
-  auto* v = find(key);
-  if (!v || v->is_null()) return invalid(key, "command " + command_ + " missing required key " + key);
-  return *v;
-}
 
 namespace {
 
@@ -64,8 +22,8 @@ Result<json> done(Status s) {
 }
 
 // Reads an argument into `name`, or returns its error from the handler.
-#define RDZ_ARG(name, read)        \
-  auto name = (read);              \
+#define RDZ_ARG(name, read) \
+  auto name = (read);       \
   if (!name) return err(name.error())
 
 }  // namespace
@@ -88,15 +46,13 @@ const std::vector<Command>& command_table() {
          s.quit.quit_ready();
          return json(nullptr);
        }},
-      {"idle_seconds",
-       [](Shell& s, const Args&) -> Result<json> { return json(idle::idle_seconds(*s.idle_clock)); }},
+      {"idle_seconds", [](Shell& s, const Args&) -> Result<json> { return json(idle::idle_seconds(s.idle_clock)); }},
       {"set_update_menu",
        [](Shell& s, const Args& a) -> Result<json> {
          RDZ_ARG(ready, a.boolean("ready"));
          return done(update_menu::set_update_menu(s.update_menu, *ready));
        }},
-      {"secure_get",
-       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+      {"secure_get", RunLater([](Shell& s, const Args& a, framework::Reply reply) {
          auto key = a.string("key");
          if (!key) return reply(err(key.error()));
          if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));
@@ -105,8 +61,7 @@ const std::vector<Command>& command_table() {
            reply(*value ? json(**value) : json(nullptr));
          });
        })},
-      {"secure_set",
-       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+      {"secure_set", RunLater([](Shell& s, const Args& a, framework::Reply reply) {
          auto key = a.string("key");
          if (!key) return reply(err(key.error()));
          auto value = a.string("value");
@@ -114,8 +69,7 @@ const std::vector<Command>& command_table() {
          if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));
          secure_store::secure_set(s.keychain(), *key, *value, [reply](Status st) { reply(done(st)); });
        })},
-      {"secure_remove",
-       RunLater([](Shell& s, const Args& a, framework::Reply reply) {
+      {"secure_remove", RunLater([](Shell& s, const Args& a, framework::Reply reply) {
          auto key = a.string("key");
          if (!key) return reply(err(key.error()));
          if (auto allowed = secure_store::check_key(s.session_keys, *key); !allowed) return reply(done(allowed));
@@ -133,7 +87,7 @@ const std::vector<Command>& command_table() {
          RDZ_ARG(height, a.number("height"));
          RDZ_ARG(rects_arg, a.value("rects"));
          auto rects = overlay::read_hit_rects(*rects_arg);
-         if (!rects) return err("invalid args `rects` for command `overlay_layout`: " + rects.error());
+         if (!rects) return a.invalid("rects", rects.error());
          RDZ_ARG(visible, a.boolean("visible"));
          RDZ_ARG(style, a.optional_string("style"));
          auto reply = overlay::overlay_layout(s.overlay, *width, *height, std::move(*rects), *visible, *style);

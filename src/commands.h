@@ -9,38 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result.h"
+#include "framework/args.h"
 #include "framework/bridge.h"
-#include "framework/result.h"
 
 namespace rdz {
 
 struct Shell;
 
-// Typed reads of a request's arguments. A missing, null or mistyped argument
-// fails with a text naming the key and the command; unknown keys are ignored.
-class Args {
- public:
-  Args(const std::string& command, const nlohmann::json& args) : command_(command), args_(args) {}
-
-  Result<std::string> string(const char* key) const;
-  Result<bool> boolean(const char* key) const;
-  Result<double> number(const char* key) const;
-  // Left out or null: nullopt.
-  Result<std::optional<std::string>> optional_string(const char* key) const;
-  // Present and not null, of any JSON type; the handler reads it further.
-  Result<nlohmann::json> value(const char* key) const;
-
- private:
-  Error invalid(const char* key, const std::string& reason) const;
-  const nlohmann::json* find(const char* key) const;
-
-  const std::string& command_;
-  const nlohmann::json& args_;
-};
-
-using RunNow = std::function<Result<nlohmann::json>(Shell&, const Args&)>;
+using RunNow = std::function<Result<nlohmann::json>(Shell&, const framework::Args&)>;
 // For commands whose answer comes later from the main loop (the keychain's).
-using RunLater = std::function<void(Shell&, const Args&, framework::Reply)>;
+using RunLater = std::function<void(Shell&, const framework::Args&, framework::Reply)>;
 
 struct Command {
   Command(const char* name, RunNow run) : name(name), now(std::move(run)) {}

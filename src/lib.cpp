@@ -1,34 +1,27 @@
+// The composition root: the program on the GTK desktop. Everything is put
+// together by Program::build (program.h), which the unit tests call on the
+// fake desktop; what stays here is what only a real start has: the context
+// built on a thread of its own, the first word with a running copy, the
+// desktop itself, the test build's control socket and the restart.
 #include "lib.h"
 
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <optional>
 
-#include "commands.h"
-#include "overlay/commands.h"
-#include "overlay/cursor_poll.h"
-#include "main_window.h"
-#include "framework/app.h"
-#include "framework/bridge.h"
 #include "framework/config.h"
 #include "framework/deep_links.h"
-#include "framework/notifications.h"
-#include "framework/paths.h"
 #include "framework/single_instance.h"
 #include "framework/stored_files.h"
 #include "framework/updater/install.h"
-#include "framework/updater/updater.h"
-#include "platform/gtk/desktop_services.h"
-#include "platform/gtk/gtk_platform.h"
-#include "platform/gtk/notifications.h"
-#include "platform/gtk/tray.h"
-#include "shell.h"
+#include "platform/gtk/desktop.h"
+#include "program.h"
 #ifdef RDZ_TEST_BUILD
 #include "framework/test_control.h"
 #endif
@@ -37,13 +30,17 @@ namespace rdz {
 namespace {
 
 constexpr std::size_t kContextStack = 8 * 1024 * 1024;
+// A failed context build ends start-up with this status.
+constexpr int kContextFailed = 101;
 
 struct ContextJob {
   std::optional<Result<framework::AppConfig>> config;
+  std::optional<std::string> thrown;
 };
 
-// The application context is built on a thread with a large stack of its own
-// and joined before anything else happens.
+// The application context is one very large generated structure, so it is
+// built on a thread with a large stack of its own, joined before anything
+// else happens.
 Result<framework::AppConfig> build_context() {
   ContextJob job;
   pthread_attr_t attr;
@@ -54,88 +51,56 @@ Result<framework::AppConfig> build_context() {
       &thread, &attr,
       [](void* data) -> void* {
         auto* j = static_cast<ContextJob*>(data);
-        j->config.emplace(framework::load_config());
+        try {
+          j->config.emplace(framework::load_config());
+        } catch (const std::exception& e) {
+          j->thrown = e.what();
+        } catch (...) {
+          j->thrown = "an unknown exception";
+        }
         return nullptr;
       },
       &job);
   pthread_attr_destroy(&attr);
   if (rc != 0) return err(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
   pthread_join(thread, nullptr);
+  if (job.thrown) return err("building the generated application context panicked: " + *job.thrown);
+  if (!*job.config) return err("building the generated application context failed: " + job.config->error());
   return std::move(*job.config);
 }
 
 int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   auto config = build_context();
   if (!config) {
-    std::cerr << "building the generated application context failed: " << config.error() << "\n";
-    return 101;
+    std::cerr << config.error() << "\n";
+    return kContextFailed;
   }
   // A second launch hands over to the running copy and ends.
-  auto instance_path = framework::SingleInstance::socket_path(config->identifier);
   auto links = framework::links_among(args, config->deep_link_scheme);
-  if (framework::SingleInstance::forward(instance_path, links)) return 0;
+  auto launch = framework::begin_launch(config->identifier, links);
+  if (launch.handed_over) return 0;
 
-  auto platform = platform::gtk::make_platform();
-  if (!platform) {
-    std::cerr << "error while building Rarederuza: " << platform.error() << "\n";
+  auto desktop = platform::gtk::make_desktop();
+  if (!desktop) {
+    std::cerr << "error while building Rarederuza: " << desktop.error() << "\n";
     return 1;
   }
-  auto data = framework::data_dir(config->identifier);
-  if (!data) {
-    std::cerr << "error while building Rarederuza: " << data.error() << "\n";
+  auto program = Program::build(std::move(*desktop), std::move(*config), framework::app_files(),
+                                {std::move(links), std::move(launch.instance)});
+  if (!program) {
+    std::cerr << "error while building Rarederuza: " << program.error() << "\n";
     return 1;
   }
-  framework::App app(**platform, std::move(*config), framework::app_files());
-  // Page messages can only arrive once the loop runs, after the router exists.
-  framework::Router* router = nullptr;
-  auto built = app.build(*data, framework::init_script_for, [&router](platform::PageMessage message) {
-    if (router) router->handle(std::move(message));
-    else message.reply(err("not ready"));
-  });
-  if (!built) {
-    std::cerr << "error while building Rarederuza: " << built.error() << "\n";
-    return 1;
-  }
-  framework::Events events(app);
-  Shell shell(app, events);
-  shell.secrets = platform::gtk::make_secret_store();
-  shell.session_signals = platform::gtk::make_session_signals();
-  shell.idle_clock = platform::gtk::make_idle_clock();
-  shell.menus = platform::gtk::make_menus();
-  shell.trays = platform::gtk::make_desktop_trays();
-  framework::Router routes(app, events, [&shell](framework::Request& r) { return on_invoke(shell, r); });
-  router = &routes;
-  framework::DeepLinks deep_links(links);
-  deep_links.add_to(routes);
-  auto notification_server = platform::gtk::make_notification_server();
-  framework::Notifications notifications(*notification_server, app.config().product_name);
-  notifications.add_to(routes);
-  framework::updater::UpdaterOptions update_options;
-  update_options.endpoint = app.config().update_endpoint;
-  update_options.public_key = app.config().update_public_key;
-  update_options.running_version = app.config().version;
-  update_options.install_root = framework::updater::installed_root("/proc/self/exe");
-  framework::updater::Updater updater(**platform, events, std::move(update_options));
-  updater.add_to(routes);
-  (*platform)->on_quit_request([&shell] { shell.request_exit(0); });
-
-  auto instance = framework::SingleInstance::listen(instance_path, **platform, [&shell, &deep_links](auto links) {
-    (void)show_main_and_focus(shell);
-    deep_links.deliver(shell.events, links);
-  });
-  if (!instance) std::cerr << "start-up: " << instance.error() << "\n";
-
 #ifdef RDZ_TEST_BUILD
-  if (auto s = framework::start_test_control(app); !s) std::cerr << s.error() << "\n";
+  std::unique_ptr<framework::TestControl> control;
+  if (const char* path = std::getenv("RDZ_TEST_CONTROL"); path && *path) {
+    auto started = framework::TestControl::start((*program)->app(), path);
+    if (started) control = std::move(*started);
+    else std::cerr << started.error() << "\n";
+  }
 #endif
-  (*platform)->post_main([&shell] {
-    if (auto s = on_setup(shell); !s) {
-      std::cerr << "Failed to setup app: " << s.error() << "\n";
-      shell.platform.quit(1);
-    }
-  });
-  int code = (*platform)->run();
-  restart = shell.quit.restart_requested();
+  int code = (*program)->run();
+  restart = (*program)->restart_requested();
   return code;
 }
 
@@ -145,8 +110,8 @@ int run(const std::vector<std::string>& args) {
   bool restart = false;
   int code = run_until_exit(args, restart);
   if (restart) {
-    // Everything of this run is gone (windows, the single-instance socket),
-    // so the new program starts as a first launch.
+    // Everything of this run is gone (windows, the single-instance lock and
+    // socket), so the new program starts as a first launch.
     // An installed copy restarts through its launcher, so an update that
     // switched `current` takes effect; a build tree runs itself again.
     auto target = framework::updater::restart_target("/proc/self/exe");

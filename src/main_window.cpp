@@ -35,9 +35,7 @@ double clamp_size(double saved, double area, double smallest) {
   return std::min(area, std::max(saved, std::min(area, smallest)));
 }
 
-void report_save(const std::string& text) {
-  std::cerr << "main window: saving its place failed: " << text << "\n";
-}
+void report_save(const std::string& text) { std::cerr << "main window: saving its place failed: " << text << "\n"; }
 
 void report_restore(const std::string& text) {
   std::cerr << "main window: restoring its place failed: " << text << "\n";
@@ -81,8 +79,7 @@ std::optional<Saved> parse(const std::string& text) {
   return Saved{fields[0], fields[1], fields[2], fields[3]};
 }
 
-Saved place(const std::optional<Saved>& record, const std::vector<platform::Rect>& areas,
-            const platform::Rect& ref) {
+Saved place(const std::optional<Saved>& record, const std::vector<platform::Rect>& areas, const platform::Rect& ref) {
   if (!record) {
     double w = std::min(ref.width, kDefaultSize.width);
     double h = std::min(ref.height, kDefaultSize.height);
@@ -118,10 +115,14 @@ std::string store_path(const std::string& data_dir) {
 }
 
 void remember(platform::Window& window, const std::string& data_dir) {
+  // A minimized or fullscreen window is not where the user left it: the last
+  // normal place stays on file.
   auto minimized = window.is_minimized();
   if (!minimized) return report_save(minimized.error());
-  // The last normal place stays on file.
   if (*minimized) return;
+  auto fullscreen = window.is_fullscreen();
+  if (!fullscreen) return report_save(fullscreen.error());
+  if (*fullscreen) return;
   auto position = window.position();
   if (!position) return report_save(position.error());
   auto size = window.size();
@@ -162,16 +163,15 @@ void hook_events(platform::Window& window, framework::EventSink& events, std::st
         if (e.prevent_close) *e.prevent_close = true;
         remember(window, data_dir);
         (void)window.hide();
-        events.emit("main-hidden", nullptr);
+        events.emit(ipc::events::native::main_hidden, nullptr);
         break;
       case platform::WindowEvent::Kind::focused:
         // The window manager's close key ends its keyboard grab after the
         // hide, and the X server hands the hidden window a focus-in for it;
         // taken as a gain it would undo the "main-hidden" just sent.
-        if (window.is_visible().value_or(true)) events.emit("main-shown", nullptr);
+        if (window.is_visible().value_or(true)) events.emit(ipc::events::native::main_shown, nullptr);
         break;
-      default:
-        break;
+      default: break;
     }
   });
 }

@@ -18,25 +18,15 @@ Observation observe(platform::SessionChange change) {
 }
 
 void Presence::on_presence_notification(Direction direction, const std::string& reason) {
-  const char* event = nullptr;
-  {
-    std::lock_guard guard(lock_);
-    if (direction == Direction::away) {
-      if (away_) return;
-      away_ = true;
-      event = kAwayEvent;
-    } else {
-      if (!away_) return;
-      away_ = false;
-      event = kBackEvent;
-    }
-  }
-  // Emitting happens outside the lock: a page's handler may ask for state.
-  events_.emit(event, nlohmann::json{{"reason", reason}});
+  main_thread_.check("the presence flag");
+  bool away = direction == Direction::away;
+  if (away == away_) return;
+  away_ = away;
+  events_.emit(away ? kAwayEvent : kBackEvent, nlohmann::json{{"reason", reason}});
 }
 
 bool Presence::away() const {
-  std::lock_guard guard(lock_);
+  main_thread_.check("the presence flag");
   return away_;
 }
 

@@ -4,16 +4,16 @@
 // further away signals are swallowed until a back signal, and a back signal
 // with no away before it is swallowed too.
 
-#include <mutex>
 #include <string>
 
+#include "base/thread_checker.h"
 #include "framework/events.h"
 #include "platform/session_signals.h"
 
 namespace rdz::presence {
 
-inline constexpr const char* kAwayEvent = "system-away";
-inline constexpr const char* kBackEvent = "system-back";
+inline constexpr const char* kAwayEvent = ipc::events::native::away;
+inline constexpr const char* kBackEvent = ipc::events::native::back;
 
 enum class Direction { away, back };
 
@@ -24,7 +24,8 @@ struct Observation {
 
 Observation observe(platform::SessionChange change);
 
-// The one away flag, shared by every source.
+// The one away flag, shared by every source. The desktop's signals arrive on
+// the main loop, and the flag stays there.
 class Presence {
  public:
   explicit Presence(framework::EventSink& events) : events_(events) {}
@@ -34,7 +35,7 @@ class Presence {
 
  private:
   framework::EventSink& events_;
-  mutable std::mutex lock_;
+  base::ThreadChecker main_thread_;
   bool away_ = false;
 };
 

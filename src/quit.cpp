@@ -4,15 +4,12 @@ namespace rdz::quit {
 
 bool Quit::on_exit_requested() {
   switch (phase_) {
-    case Phase::ready:
-      return false;
-    case Phase::waiting:
-      return true;  // a further request during the wait is swallowed
-    case Phase::running:
-      break;
+    case Phase::ready: return false;
+    case Phase::waiting: return true;  // a further request during the wait is swallowed
+    case Phase::running: break;
   }
   phase_ = Phase::waiting;
-  events_.emit_to("main", "system-quit", nullptr);
+  events_.emit_to("main", ipc::events::native::quit, nullptr);
   waiter_ = platform_.schedule(kSignOffWait, [this] {
     waiter_ = 0;
     finish_waiting();

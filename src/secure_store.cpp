@@ -33,8 +33,7 @@ void secure_get(const Keychain& keychain, const std::string& key, GetReply reply
   keychain.store.lookup(keychain.service, key, std::move(reply));
 }
 
-void secure_set(const Keychain& keychain, const std::string& key, const std::string& value,
-                Reply reply) {
+void secure_set(const Keychain& keychain, const std::string& key, const std::string& value, Reply reply) {
   keychain.store.store(keychain.service, key, value, std::move(reply));
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/secret_store.h"
 
 namespace rdz::secure_store {
@@ -37,8 +37,7 @@ Status check_key(const std::vector<std::string>& allowed, const std::string& key
 
 void secure_get(const Keychain& keychain, const std::string& key, GetReply reply);
 // Creates the item or replaces its value.
-void secure_set(const Keychain& keychain, const std::string& key, const std::string& value,
-                Reply reply);
+void secure_set(const Keychain& keychain, const std::string& key, const std::string& value, Reply reply);
 // Removing a key that holds nothing succeeds.
 void secure_remove(const Keychain& keychain, const std::string& key, Reply reply);
 

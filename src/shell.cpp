@@ -33,9 +33,9 @@ Status on_setup(Shell& shell) {
   // the presence observers and the overlay's cursor poll.
   if (auto s = overlay::setup(shell.overlay); !s) return s;
   auto show_main = [&shell] { return show_main_and_focus(shell); };
-  if (auto s = update_menu::setup_app_menu(shell.update_menu, *shell.menus, show_main, shell.events); !s) return s;
+  if (auto s = update_menu::setup_app_menu(shell.update_menu, shell.menus, show_main, shell.events); !s) return s;
   if (auto s = tray::setup(tray::host_for(shell)); !s) return s;
-  presence::start(shell.presence, *shell.session_signals);
+  presence::start(shell.presence, shell.session_signals);
   overlay::start_cursor_poll(shell.overlay);
   return ok();
 }

@@ -6,24 +6,18 @@
 
 namespace rdz::update_menu {
 
-Result<std::shared_ptr<platform::MenuItem>> new_item(UpdateMenu& menu, platform::Menus& menus,
-                                                     const std::string& id) {
+Result<std::shared_ptr<platform::MenuItem>> new_item(UpdateMenu& menu, platform::Menus& menus, const std::string& id) {
   auto item = menus.create_item(id, kCheckTitle, true);
   if (!item) return err(item.error());
-  std::lock_guard guard(menu.lock);
+  menu.main_thread.check("the update menu");
   menu.items.push_back(*item);
   return *item;
 }
 
 Status set_update_menu(UpdateMenu& menu, bool ready) {
-  std::vector<std::shared_ptr<platform::MenuItem>> items;
-  {
-    // Menu calls go to the toolkit; never make them under the lock.
-    std::lock_guard guard(menu.lock);
-    items = menu.items;
-  }
+  menu.main_thread.check("the update menu");
   const char* title = ready ? kRestartTitle : kCheckTitle;
-  for (auto& item : items) {
+  for (auto& item : menu.items) {
     if (auto s = item->set_title(title); !s) return s;
   }
   return ok();
@@ -34,8 +28,7 @@ void on_update_chosen(const ShowMain& show_main, framework::EventSink& events) {
   events.emit_to("main", kMenuUpdateEvent, nullptr);
 }
 
-Status setup_app_menu(UpdateMenu& menu, platform::Menus& menus, ShowMain show_main,
-                      framework::EventSink& events) {
+Status setup_app_menu(UpdateMenu& menu, platform::Menus& menus, ShowMain show_main, framework::EventSink& events) {
   auto app_menu = menus.default_app_menu();
   if (!app_menu) return err(app_menu.error());
   auto entries = (*app_menu)->entries();
@@ -48,14 +41,12 @@ Status setup_app_menu(UpdateMenu& menu, platform::Menus& menus, ShowMain show_ma
   if (!item) return err(item.error());
   if (auto s = (*submenu)->insert(1, *item); !s) return s;
   if (auto s = menus.install_app_menu(std::move(*app_menu)); !s) return s;
-  menus.on_app_menu_event([show_main = std::move(show_main), &events](const std::string& id) {
-    on_app_menu_event(id, show_main, events);
-  });
+  menus.on_app_menu_event(
+      [show_main = std::move(show_main), &events](const std::string& id) { on_app_menu_event(id, show_main, events); });
   return ok();
 }
 
-void on_app_menu_event(const std::string& id, const ShowMain& show_main,
-                       framework::EventSink& events) {
+void on_app_menu_event(const std::string& id, const ShowMain& show_main, framework::EventSink& events) {
   if (id != kAppMenuItemId) return;
   on_update_chosen(show_main, events);
 }

@@ -27,10 +27,11 @@ export default defineConfig({
       },
     },
   },
-  server: { port: 1437, strictPort: true },
+  // The pages read the native command table from the repository's config/.
+  server: { port: 1437, strictPort: true, fs: { allow: [".", "../config"] } },
   test: {
     environment: "jsdom",
-    include: ["src/**/*.test.{ts,tsx}", "art/**/*.test.ts"],
+    include: ["src/**/*.test.{ts,tsx}", "art/**/*.test.ts", "lint/**/*.test.ts"],
     // Tests run as a test build: the client then uses the local backend.
     env: { VITE_BUILD_ENV: "test" },
     globalSetup: ["./vitest.globalSetup.ts"],

@@ -1,10 +1,11 @@
 import type { AuthState } from "./auth/users.js";
 import type { Clock } from "./clock.js";
+import type { Catalog } from "./db/catalog.js";
+import type { Database } from "./db/database.js";
+import type { Runner } from "./db/session.js";
 import type { Keys } from "./keys.js";
 import type { RealtimeHub } from "./realtime/hub.js";
 import type { Settings } from "./settings.js";
-import type { Db } from "./store/db.js";
-import type { Store } from "./store/store.js";
 
 export type Fault = { error?: { message: string; code?: string; details?: string | null; hint?: string | null; status?: number }; delayMs?: number; times?: number };
 
@@ -14,8 +15,10 @@ export type IdpAnswer = { email: string } | { error: string; description?: strin
 export type Backend = {
   settings: Settings;
   clock: Clock;
-  store: Store;
-  db: Db;
+  db: Database;
+  /** Runs SQL as a caller or as the database's owner. */
+  sql: Runner;
+  catalog: Catalog;
   keys: Keys;
   auth: AuthState;
   realtime: RealtimeHub;
@@ -27,6 +30,6 @@ export type Backend = {
   faults: Map<string, Fault>;
   /** Test-only: what the identity provider answers next, per provider. */
   idpAnswers: Map<string, IdpAnswer[]>;
-  /** Objects uploaded through signed upload addresses: "bucket/path" -> bytes. */
+  /** The bytes of uploaded objects ("bucket/path"); their rows are in storage.objects. */
   objects: Map<string, { body: Buffer; type: string }>;
 };

@@ -2,7 +2,8 @@ import type { IncomingMessage, ServerResponse } from "node:http";
 import type { Backend, IdpAnswer } from "./context.js";
 import { readJson, sendJson } from "./http.js";
 import { normaliseEmail } from "./auth/users.js";
-import { SCHEMA } from "./store/schema.js";
+import { isDbError } from "./db/database.js";
+import { insertRows } from "./rest/handler.js";
 
 // /__test: the levers end-to-end tests pull. It exists only in test mode.
 
@@ -52,13 +53,16 @@ export async function handleControl(b: Backend, req: IncomingMessage, res: Serve
 
   if (path === "/rows" && method === "POST") {
     const body = object(await readJson(req));
-    const table = body.table;
-    if (typeof table !== "string" || !SCHEMA[table]) return bad("unknown table");
+    const table = typeof body.table === "string" ? b.catalog.tables.get(body.table) : undefined;
+    if (!table) return bad("unknown table");
     if (!Array.isArray(body.rows)) return bad("rows must be a list");
+    const list = body.rows.map(object);
     try {
-      const rows = body.rows.map((r) => b.store.insert(table, object(r)));
+      // As the service's own key would: past every policy, with the row changes going out as usual.
+      const rows = await b.sql.asCaller(b.keys.serviceCaller(), (sql) => insertRows(sql, table, list));
       return sendJson(res, 200, { rows });
     } catch (e) {
+      if (isDbError(e)) return bad(e.message);
       return bad((e as Error).message);
     }
   }
@@ -67,6 +71,7 @@ export async function handleControl(b: Backend, req: IncomingMessage, res: Serve
     const body = object(await readJson(req));
     const advance = Number(body.advanceMs);
     if (!Number.isFinite(advance) || advance < 0) return bad("advanceMs must be a non-negative number");
+    // The database reads the same clock (app.now()) in every later transaction.
     b.clock.advance(advance);
     b.realtime.sweepNow();
     return sendJson(res, 200, { now: b.clock.iso() });

@@ -1,35 +1,38 @@
+import { existsSync } from "node:fs";
 import type { IncomingMessage, ServerResponse } from "node:http";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 import type { Backend } from "./context.js";
-import { bearerToken, readBody, sendJson } from "./http.js";
+import { SUPABASE_DIR } from "./db/setup.js";
+import { corsHeaders, readBody, sendJson } from "./http.js";
 
-// /functions/v1/<name>. "delete-account" removes the caller's account and
-// everything that names them; a function this service does not run answers
-// the platform's "not found".
+// /functions/v1/<name>: the project's functions under
+// supabase/functions/<name>/handler.js, run with the platform's Request and
+// Response; a function the project does not have answers the platform's
+// "not found".
 
-export async function handleFunctions(b: Backend, req: IncomingMessage, res: ServerResponse, name: string): Promise<void> {
-  await readBody(req);
-  if (name !== "delete-account") {
-    return sendJson(res, 404, { code: "NOT_FOUND", message: "Requested function was not found" });
-  }
-  if (req.method !== "POST") return sendJson(res, 405, { error: "method_not_allowed", message: "Use POST" });
-  const token = bearerToken(req);
-  const check = token ? b.keys.caller(token) : null;
-  if (!check || !check.ok || check.caller.userId === null) {
-    return sendJson(res, 401, { error: "not_authenticated", message: "Sign in first" });
-  }
-  deleteAccount(b, check.caller.userId);
-  sendJson(res, 200, { ok: true });
+type Handler = (req: Request, env: { url: string; anonKey: string }) => Promise<Response>;
+
+const loaded = new Map<string, Promise<Handler>>();
+
+function handlerOf(name: string): Promise<Handler> | null {
+  const file = join(SUPABASE_DIR, "functions", name, "handler.js");
+  if (!existsSync(file)) return null;
+  let h = loaded.get(file);
+  if (!h) loaded.set(file, (h = import(pathToFileURL(file).href).then((m: { handle: Handler }) => m.handle)));
+  return h;
 }
 
-export function deleteAccount(b: Backend, userId: string): void {
-  const { store, db } = b;
-  for (const v of db.openVisitsOf(userId)) db.endVisit(v);
-  for (const m of db.roomsOf(userId)) {
-    store.remove("room_members", m);
-    b.realtime.broadcast(`room:${m.room_id}`, "member_left", { user_id: userId });
-  }
-  for (const n of store.filter("notifications", (x) => x.user_id === userId)) store.remove("notifications", n);
-  const profile = db.profile(userId);
-  if (profile) store.remove("profiles", profile);
-  b.auth.deleteUser(userId);
+export async function handleFunctions(b: Backend, req: IncomingMessage, res: ServerResponse, name: string): Promise<void> {
+  const body = await readBody(req);
+  const handler = handlerOf(name);
+  if (!handler) return sendJson(res, 404, { code: "NOT_FOUND", message: "Requested function was not found" });
+  const headers = new Headers();
+  for (const [k, v] of Object.entries(req.headers)) if (typeof v === "string") headers.set(k, v);
+  const method = req.method ?? "GET";
+  const request = new Request(`${b.baseUrl}${req.url ?? "/"}`, { method, headers, body: method === "GET" || method === "HEAD" ? undefined : body });
+  const answer = await (await handler)(request, { url: b.baseUrl, anonKey: b.settings.anonKey });
+  const out = Buffer.from(await answer.arrayBuffer());
+  res.writeHead(answer.status, { ...corsHeaders(), ...Object.fromEntries(answer.headers), "Content-Length": out.length });
+  res.end(out);
 }

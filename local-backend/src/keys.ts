@@ -31,6 +31,11 @@ export class Keys {
     return role === "anon" || role === "service_role" ? role : null;
   }
 
+  /** The service's own key as a caller. */
+  serviceCaller(): Caller {
+    return { role: "service_role", userId: null, sessionId: null, claims: { role: "service_role" } };
+  }
+
   caller(token: string): CallerCheck {
     const check = verifyJwt(token, this.settings.jwtSecret, this.clock.nowSeconds());
     if (!check.ok) return check;

@@ -1,9 +1,11 @@
 import { startBackend } from "./server.js";
 
-// Command line: [--seed NAME] [--test-mode] [--port N] [--host H]
+// Command line: [--seed NAME] [--database-url URL] [--test-mode] [--port N] [--host H]
 
-function parseArgs(argv: string[]): { seed?: string; testMode: boolean; port?: number; host?: string } {
-  const out: { seed?: string; testMode: boolean; port?: number; host?: string } = { testMode: false };
+type Args = { seed?: string; database?: { url: string }; testMode: boolean; port?: number; host?: string };
+
+function parseArgs(argv: string[]): Args {
+  const out: Args = { testMode: false };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const value = () => {
@@ -12,6 +14,7 @@ function parseArgs(argv: string[]): { seed?: string; testMode: boolean; port?: n
       return v;
     };
     if (a === "--seed") out.seed = value();
+    else if (a === "--database-url") out.database = { url: value() };
     else if (a === "--test-mode") out.testMode = true;
     else if (a === "--port") {
       const n = Number(value());

@@ -1,3 +1,4 @@
+import { randomBytes } from "node:crypto";
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from "node:http";
 import type { AddressInfo } from "node:net";
 import { handleAuth } from "./auth/routes.js";
@@ -5,17 +6,17 @@ import { AuthState } from "./auth/users.js";
 import { Clock } from "./clock.js";
 import type { Backend } from "./context.js";
 import { handleControl } from "./control.js";
+import { readCatalog } from "./db/catalog.js";
+import { createDatabase, openPglite, openServer, type Database } from "./db/database.js";
+import { applyFixture, type Fixture } from "./db/fixture.js";
+import { runner } from "./db/session.js";
+import { migrate, readyDataDir, seed, seedFile } from "./db/setup.js";
 import { handleFunctions } from "./functions.js";
 import { BodyTooLarge, corsHeaders, headerText, sendEmpty, sendJson } from "./http.js";
 import { Keys } from "./keys.js";
 import { RealtimeHub } from "./realtime/hub.js";
 import { handleRest } from "./rest/handler.js";
-import { buildRegistry } from "./rpc/index.js";
-import type { Registry } from "./rpc/registry.js";
 import { loadSettings, type Settings } from "./settings.js";
-import { Db } from "./store/db.js";
-import { loadFixtureFile, seed, type Fixture } from "./store/seed.js";
-import { Store } from "./store/store.js";
 import { handleStorage } from "./storage.js";
 
 export type StartOptions = {
@@ -23,8 +24,15 @@ export type StartOptions = {
   port?: number;
   host?: string;
   testMode?: boolean;
-  /** A fixture file name under fixtures/, or a fixture given directly. */
+  /** A seed by name (demo, empty, room-full), or a fixture given directly. */
   seed?: string | Fixture;
+  /**
+   * A Postgres server instead of the embedded database. `fresh` makes a new
+   * database on that server for this backend (dropped when it stops);
+   * otherwise the database named by the address is used, and migrated and
+   * seeded first if it is empty.
+   */
+  database?: { url: string; fresh?: boolean };
   settings?: Partial<Settings>;
   log?: (line: string) => void;
 };
@@ -38,33 +46,64 @@ export type RunningBackend = {
   stop: () => Promise<void>;
 };
 
-export function createBackend(opts: StartOptions = {}): { backend: Backend; registry: Registry } {
+type Opened = { db: Database; drop?: () => Promise<void> };
+
+/** The embedded database, from the seed's ready data directory brought up to the clock's time. */
+async function openEmbedded(seedName: string, clock: Clock): Promise<Opened> {
+  const { db } = await openPglite(await readyDataDir(seedName));
+  await db.transaction((sql) => sql.query("select local_backend.rebase($1)", [clock.iso()]));
+  return { db };
+}
+
+async function openOnServer(url: string, fresh: boolean, seedName: string, clock: Clock, log: (line: string) => void): Promise<Opened> {
+  if (!fresh) {
+    const db = openServer(url, log);
+    const [row] = await db.transaction((sql) => sql.query<{ migrated: boolean }>("select to_regclass('supabase_migrations.schema_migrations') is not null as migrated"));
+    if (row!.migrated) return { db };
+    await migrate(db);
+    await seed(db, seedName, clock.iso());
+    return { db };
+  }
+  const made = await createDatabase(url, `rdz_${randomBytes(6).toString("hex")}`);
+  const db = openServer(made.url, log);
+  await migrate(db);
+  await seed(db, seedName, clock.iso());
+  const drop = made.drop;
+  return { db, drop };
+}
+
+export async function createBackend(opts: StartOptions = {}): Promise<{ backend: Backend; drop?: () => Promise<void> }> {
   const settings: Settings = { ...loadSettings(), ...opts.settings };
   const clock = new Clock();
-  const store = new Store(() => clock.iso());
-  const db = new Db(store, clock);
+  const seedName = typeof opts.seed === "string" ? opts.seed : "none";
+  if (typeof opts.seed === "string") seedFile(opts.seed);
+  const log = opts.log ?? ((line: string) => process.stdout.write(`${line}\n`));
+  const opened = opts.database
+    ? await openOnServer(opts.database.url, opts.database.fresh === true, seedName, clock, log)
+    : await openEmbedded(seedName, clock);
+  const sql = runner(opened.db, clock, () => settings.siteUrl);
+  const catalog = await sql.asOwner(readCatalog);
   const keys = new Keys(settings, clock);
-  const auth = new AuthState(settings, clock);
-  // The hosted database makes a profile row for every new account.
-  auth.onUserCreated = (user) => store.insert("profiles", { id: user.id, created_at: user.created_at });
-  const realtime = new RealtimeHub(keys, db, store, clock);
+  const realtime = new RealtimeHub(keys, clock, opened.db, sql, () => catalog, log);
   const backend: Backend = {
     settings,
     clock,
-    store,
-    db,
+    db: opened.db,
+    sql,
+    catalog,
     keys,
-    auth,
+    auth: new AuthState(settings, clock, sql),
     realtime,
     testMode: opts.testMode === true,
-    log: opts.log ?? ((line) => process.stdout.write(`${line}\n`)),
+    log,
     baseUrl: `http://${settings.host}:${settings.port}`,
     faults: new Map(),
     idpAnswers: new Map(),
     objects: new Map(),
   };
-  if (opts.seed !== undefined) seed(db, auth, typeof opts.seed === "string" ? loadFixtureFile(opts.seed) : opts.seed);
-  return { backend, registry: buildRegistry() };
+  if (opts.seed !== undefined && typeof opts.seed !== "string") await applyFixture(backend, opts.seed);
+  await realtime.listen();
+  return { backend, drop: opened.drop };
 }
 
 /** Routes that browsers reach by navigation or by image and audio loads, which carry no API key. */
@@ -76,7 +115,7 @@ function openRoute(method: string, path: string): boolean {
   return false;
 }
 
-async function route(b: Backend, registry: Registry, req: IncomingMessage, res: ServerResponse): Promise<void> {
+async function route(b: Backend, req: IncomingMessage, res: ServerResponse): Promise<void> {
   const url = new URL(req.url ?? "/", "http://localhost");
   const path = url.pathname;
   const method = req.method ?? "GET";
@@ -93,7 +132,7 @@ async function route(b: Backend, registry: Registry, req: IncomingMessage, res: 
   }
   apikey ??= b.settings.anonKey;
   if (path.startsWith("/auth/v1/")) return handleAuth(b, req, res, path.slice("/auth/v1".length), url);
-  if (path.startsWith("/rest/v1/")) return handleRest(b, registry, req, res, path.slice("/rest/v1".length), url, apikey);
+  if (path.startsWith("/rest/v1/")) return handleRest(b, req, res, path.slice("/rest/v1".length), url, apikey);
   if (path.startsWith("/storage/v1/")) return handleStorage(b, req, res, path.slice("/storage/v1".length), url);
   const fn = /^\/functions\/v1\/([A-Za-z0-9_-]+)$/.exec(path);
   if (fn) return handleFunctions(b, req, res, fn[1]!);
@@ -101,9 +140,9 @@ async function route(b: Backend, registry: Registry, req: IncomingMessage, res: 
 }
 
 export async function startBackend(opts: StartOptions = {}): Promise<RunningBackend> {
-  const { backend, registry } = createBackend(opts);
+  const { backend, drop } = await createBackend(opts);
   const server: Server = createServer((req, res) => {
-    route(backend, registry, req, res).catch((e: unknown) => {
+    route(backend, req, res).catch((e: unknown) => {
       if (e instanceof BodyTooLarge) return sendJson(res, 413, { message: "Payload too large" });
       backend.log(`local backend: ${req.method} ${req.url?.split("?")[0]} failed: ${(e as Error).stack ?? String(e)}`);
       if (!res.headersSent) sendJson(res, 500, { message: "Internal server error" });
@@ -130,10 +169,14 @@ export async function startBackend(opts: StartOptions = {}): Promise<RunningBack
     serviceKey: backend.settings.serviceKey,
     backend,
     stop: () =>
-      (stopped ??= new Promise<void>((resolve) => {
+      (stopped ??= (async () => {
         backend.realtime.stop();
-        server.close(() => resolve());
-        server.closeAllConnections();
-      })),
+        await new Promise<void>((resolve) => {
+          server.close(() => resolve());
+          server.closeAllConnections();
+        });
+        await backend.db.close();
+        await drop?.();
+      })()),
   };
 }

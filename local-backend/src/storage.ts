@@ -2,15 +2,17 @@ import { existsSync, readFileSync, statSync } from "node:fs";
 import type { IncomingMessage, ServerResponse } from "node:http";
 import { extname, join, normalize, sep } from "node:path";
 import type { Backend } from "./context.js";
+import { isDbError } from "./db/database.js";
 import { bearerToken, headerText, readBody, readJson, sendBytes, sendJson } from "./http.js";
 import { signJwt, verifyJwt } from "./jwt.js";
+import type { Caller } from "./keys.js";
 import { PACKAGE_ROOT } from "./settings.js";
 
-// /storage/v1: public objects of the contract's buckets (files under
-// storage/<bucket>/ plus uploads), signed read addresses and signed uploads.
+// /storage/v1: buckets and object rows are storage.buckets and
+// storage.objects, and their policies decide who may sign a read or an
+// upload. The bytes are the service's: uploads kept in memory, and the
+// files shipped under storage/<bucket>/ served as the public buckets' objects.
 
-export const PUBLIC_BUCKETS = new Set(["characters", "pets", "room-art", "decor", "room-decor", "music"]);
-export const PRIVATE_BUCKETS = new Set(["gen-work"]);
 const UPLOAD_TOKEN_SECONDS = 2 * 60 * 60;
 const STORAGE_ROOT = join(PACKAGE_ROOT, "storage");
 
@@ -53,14 +55,42 @@ function readObject(b: Backend, bucket: string, path: string): { body: Buffer; t
   return { body: readFileSync(file), type: TYPES[extname(file).toLowerCase()] ?? "application/octet-stream" };
 }
 
-/** Signing is allowed for the service key, and for a user inside their own folder of a private bucket (public ones are written by the service only). */
-function maySign(b: Backend, req: IncomingMessage, bucket: string, path: string): boolean {
+function callerOf(b: Backend, req: IncomingMessage): Caller | null {
   const token = bearerToken(req);
   const check = token ? b.keys.caller(token) : null;
-  if (!check || !check.ok) return false;
-  if (check.caller.role === "service_role") return true;
-  const uid = check.caller.userId;
-  return uid !== null && PRIVATE_BUCKETS.has(bucket) && path.startsWith(`${uid}/`);
+  return check && check.ok ? check.caller : null;
+}
+
+async function bucketOf(b: Backend, id: string): Promise<{ public: boolean } | null> {
+  const rows = await b.sql.asOwner((sql) => sql.query<{ public: boolean }>("select public from storage.buckets where id = $1", [id]));
+  return rows[0] ?? null;
+}
+
+/** Whether the caller's select on storage.objects returns the object. */
+async function mayRead(b: Backend, caller: Caller, bucket: string, path: string): Promise<boolean> {
+  const rows = await b.sql.asCaller(caller, (sql) => sql.query("select 1 from storage.objects where bucket_id = $1 and name = $2", [bucket, path]));
+  return rows.length > 0;
+}
+
+/** Whether the policies let the caller insert the object (tried, then undone). */
+async function mayUpload(b: Backend, caller: Caller, bucket: string, path: string): Promise<boolean> {
+  return b.sql
+    .asCaller(caller, async (sql) => {
+      await sql.exec("savepoint upload_probe");
+      try {
+        await sql.query("insert into storage.objects (bucket_id, name, owner) values ($1, $2, $3)", [bucket, path, caller.userId]);
+        return true;
+      } catch (e) {
+        if (!isDbError(e)) throw e;
+        return false;
+      } finally {
+        await sql.exec("rollback to savepoint upload_probe");
+      }
+    })
+    .catch((e: unknown) => {
+      if (isDbError(e)) return false;
+      throw e;
+    });
 }
 
 export async function handleStorage(b: Backend, req: IncomingMessage, res: ServerResponse, path: string, url: URL): Promise<void> {
@@ -69,11 +99,11 @@ export async function handleStorage(b: Backend, req: IncomingMessage, res: Serve
   const obj = m ? splitObject(m[2]!) : null;
   if (!m || !obj) return storageError(res, 400, "invalid_request", "Invalid object path");
   const kind = m[1]!;
-  const known = PUBLIC_BUCKETS.has(obj.bucket) || PRIVATE_BUCKETS.has(obj.bucket);
-  if (!known) return storageError(res, 400, "not_found", "Bucket not found");
+  const bucket = await bucketOf(b, obj.bucket);
+  if (!bucket) return storageError(res, 400, "not_found", "Bucket not found");
 
   if (kind === "public" && (method === "GET" || method === "HEAD")) {
-    if (!PUBLIC_BUCKETS.has(obj.bucket)) return storageError(res, 400, "not_found", "Bucket not found");
+    if (!bucket.public) return storageError(res, 400, "not_found", "Bucket not found");
     const found = readObject(b, obj.bucket, obj.path);
     if (!found) return storageError(res, 400, "not_found", "Object not found");
     return sendBytes(res, 200, found.body, found.type);
@@ -83,8 +113,10 @@ export async function handleStorage(b: Backend, req: IncomingMessage, res: Serve
     const body = ((await readJson(req)) ?? {}) as Record<string, unknown>;
     const expiresIn = Number(body.expiresIn);
     if (!Number.isFinite(expiresIn) || expiresIn <= 0) return storageError(res, 400, "invalid_request", "expiresIn must be a positive number");
-    if (!maySign(b, req, obj.bucket, obj.path)) return storageError(res, 403, "Unauthorized", "new row violates row-level security policy");
-    if (!readObject(b, obj.bucket, obj.path)) return storageError(res, 400, "not_found", "Object not found");
+    const caller = callerOf(b, req);
+    if (!caller || !readObject(b, obj.bucket, obj.path) || !(await mayRead(b, caller, obj.bucket, obj.path))) {
+      return storageError(res, 400, "not_found", "Object not found");
+    }
     const token = signJwt({ url: `${obj.bucket}/${obj.path}`, iat: b.clock.nowSeconds(), exp: b.clock.nowSeconds() + Math.floor(expiresIn) }, b.settings.jwtSecret);
     return sendJson(res, 200, { signedURL: `/object/sign/${obj.bucket}/${obj.path}?token=${token}` });
   }
@@ -99,10 +131,13 @@ export async function handleStorage(b: Backend, req: IncomingMessage, res: Serve
 
   if (kind === "upload/sign" && method === "POST") {
     await readBody(req);
-    if (!maySign(b, req, obj.bucket, obj.path)) return storageError(res, 403, "Unauthorized", "new row violates row-level security policy");
+    const caller = callerOf(b, req);
+    if (!caller || !(await mayUpload(b, caller, obj.bucket, obj.path))) {
+      return storageError(res, 403, "Unauthorized", "new row violates row-level security policy");
+    }
     const upsert = headerText(req, "x-upsert") === "true";
     const token = signJwt(
-      { url: `${obj.bucket}/${obj.path}`, upsert, iat: b.clock.nowSeconds(), exp: b.clock.nowSeconds() + UPLOAD_TOKEN_SECONDS },
+      { url: `${obj.bucket}/${obj.path}`, upsert, owner: caller.userId, iat: b.clock.nowSeconds(), exp: b.clock.nowSeconds() + UPLOAD_TOKEN_SECONDS },
       b.settings.jwtSecret,
     );
     return sendJson(res, 200, { url: `/object/upload/sign/${obj.bucket}/${obj.path}?token=${token}` });
@@ -124,8 +159,17 @@ export async function handleStorage(b: Backend, req: IncomingMessage, res: Serve
       body = Buffer.from(await file.arrayBuffer());
       bodyType = file.type || "application/octet-stream";
     }
+    const owner = typeof check.claims.owner === "string" ? check.claims.owner : null;
+    const [row] = await b.sql.asOwner((sql) =>
+      sql.query<{ id: string }>(
+        `insert into storage.objects (bucket_id, name, owner, owner_id, metadata) values ($1, $2, $3::uuid, $3::uuid::text, $4::jsonb)
+         on conflict (bucket_id, name) do update set owner = excluded.owner, metadata = excluded.metadata, updated_at = now()
+         returning id`,
+        [obj.bucket, obj.path, owner, JSON.stringify({ mimetype: bodyType, size: body.length })],
+      ),
+    );
     b.objects.set(key, { body, type: bodyType });
-    return sendJson(res, 200, { Key: key, Id: key });
+    return sendJson(res, 200, { Key: key, Id: row!.id });
   }
 
   storageError(res, 405, "invalid_request", "Method not allowed");

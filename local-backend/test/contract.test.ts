@@ -1,52 +1,78 @@
-import { describe, expect, it } from "vitest";
+import { readFileSync } from "node:fs";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { PROCEDURE_ARGS, type ProcedureName } from "../../web/src/client/contract.js";
-import { buildRegistry } from "../src/rpc/index.js";
 import type { RunningBackend } from "../src/server.js";
 import { client, rpcError, start } from "./helpers.js";
 
-// The server answers the web app's contract: every procedure it runs is one the
-// app calls, taking exactly the arguments the app sends.
+// The database answers the web app's contract: every function of the public
+// schema is a procedure the app calls, taking exactly the arguments the app
+// sends, and none that the backend served before is missing.
+
+/** Procedures served before the backend became SQL, with their arguments ("?" for those the app may leave out). */
+const SERVED_BEFORE = JSON.parse(readFileSync(new URL("./fixtures/served-procedures.json", import.meta.url), "utf8")) as Record<string, string[]>;
+
+/** Called by the project's serverless functions, not by the app. */
+const BEHIND_FUNCTIONS = new Set(["delete_account"]);
+
+type Fn = { name: string; args: string[] };
+
+let server: RunningBackend;
+let functions: Map<string, Fn>;
+
+beforeAll(async () => {
+  server = await start();
+  const rows = await server.backend.sql.asOwner((sql) =>
+    sql.query<{ name: string; names: string[] | null; defaults: number }>(
+      `select p.proname as name, p.proargnames as names, p.pronargdefaults as defaults
+       from pg_proc p join pg_namespace n on n.oid = p.pronamespace where n.nspname = 'public' and p.prokind = 'f'`,
+    ),
+  );
+  functions = new Map(
+    rows.map((r) => {
+      const names = r.names ?? [];
+      return [r.name, { name: r.name, args: names.map((a, i) => (i >= names.length - r.defaults ? `${a}?` : a)) }];
+    }),
+  );
+});
+afterAll(async () => server.stop());
+
+const sorted = (xs: readonly string[]) => [...xs].sort().join(", ");
 
 describe("procedures against the app's contract", () => {
-  const registry = buildRegistry();
-
-  it("runs only procedures of the contract, each with the contract's arguments", () => {
+  it("has only procedures of the contract in the public schema, each with the contract's arguments", () => {
     const mismatches: string[] = [];
-    for (const [name, proc] of registry.procedures) {
-      const spec = PROCEDURE_ARGS[name as ProcedureName] as readonly string[] | undefined;
+    for (const fn of functions.values()) {
+      if (BEHIND_FUNCTIONS.has(fn.name)) continue;
+      const spec = PROCEDURE_ARGS[fn.name as ProcedureName] as readonly string[] | undefined;
       if (!spec) {
-        mismatches.push(`${name} is not in the contract`);
+        mismatches.push(`${fn.name} is not in the contract`);
         continue;
       }
-      const required = spec.filter((a) => !a.endsWith("?"));
+      // An argument the app may leave out has a default; one it always sends may have one too.
       const all = spec.map((a) => a.replace(/\?$/, ""));
-      if ([...proc.params].sort().join() !== [...all].sort().join()) mismatches.push(`${name}: takes ${[...proc.params]} but the app sends ${all}`);
-      if ([...proc.required].sort().join() !== [...required].sort().join()) mismatches.push(`${name}: requires ${[...proc.required]} but the app always sends ${required}`);
+      const takes = fn.args.map((a) => a.replace(/\?$/, ""));
+      if (sorted(takes) !== sorted(all)) mismatches.push(`${fn.name}: takes ${takes} but the app sends ${all}`);
+      const leftOut = spec.filter((a) => a.endsWith("?")).map((a) => a.slice(0, -1));
+      const lacking = leftOut.filter((a) => !fn.args.includes(`${a}?`));
+      if (lacking.length > 0) mismatches.push(`${fn.name}: needs ${lacking} that the app may leave out`);
     }
     expect(mismatches).toEqual([]);
   });
 
-  it("runs every procedure the app engine calls", () => {
-    const engine = [
-      "get_me", "accept_terms", "accept_legal_version", "get_legal_status", "update_profile", "save_workroom_profile", "set_struggle",
-      "finish_onboarding", "set_look", "set_build", "get_looks", "get_looks_custom", "get_room_art", "create_my_crew", "join_crew",
-      "request_to_join", "get_my_room", "get_room_members", "get_my_crews", "set_active_crew", "leave_crew", "sit_down", "set_away",
-      "heartbeat", "leave_room", "check_in", "set_pose", "get_done_today", "mark_done", "share_invite", "my_invite_code",
-      "send_message", "mark_chat_read", "set_chat_muted", "reply_on_it", "reply_wave", "reply_cheer", "undo_reply_action", "get_on_it",
-      "get_status_discussions", "send_status_reply", "send_stuck_message", "send_play", "get_notifications",
-      "mark_notifications_read", "get_people_summary", "app_requirement",
-    ];
-    expect(engine.filter((n) => !registry.procedures.has(n))).toEqual([]);
+  it("finds every procedure the backend served before, with the same arguments", () => {
+    const missing: string[] = [];
+    for (const [name, args] of Object.entries(SERVED_BEFORE)) {
+      const fn = functions.get(name);
+      if (!fn) missing.push(`${name} is missing`);
+      else if (sorted(fn.args) !== sorted(args)) missing.push(`${name}: takes ${fn.args} instead of ${args}`);
+    }
+    expect(Object.keys(SERVED_BEFORE)).toHaveLength(86);
+    expect(missing).toEqual([]);
   });
 
   it("answers a contract procedure it does not run yet as a missing function", async () => {
-    const server: RunningBackend = await start();
-    try {
-      const unbuilt = (Object.keys(PROCEDURE_ARGS) as ProcedureName[]).find((n) => !registry.procedures.has(n))!;
-      const err = await rpcError(client(server), unbuilt, {});
-      expect(err.code).toBe("PGRST202");
-    } finally {
-      await server.stop();
-    }
+    const unbuilt = (Object.keys(PROCEDURE_ARGS) as ProcedureName[]).find((n) => !functions.has(n))!;
+    const err = await rpcError(client(server), unbuilt, {});
+    expect(err.code).toBe("PGRST202");
   });
 });

@@ -1,7 +1,7 @@
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import WebSocket from "ws";
 import { startBackend, type RunningBackend, type StartOptions } from "../src/server.js";
-import type { Fixture } from "../src/store/seed.js";
+import type { Fixture } from "../src/db/fixture.js";
 
 export type Memory = { getItem(k: string): string | null; setItem(k: string, v: string): void; removeItem(k: string): void; map: Map<string, string> };
 
@@ -15,8 +15,12 @@ export function memoryStorage(): Memory {
   };
 }
 
+/** Set by scripts/with-postgres: each backend then gets a fresh database on that PostgreSQL server. */
+export const TEST_DATABASE_URL = process.env.LOCAL_BACKEND_TEST_DATABASE_URL || undefined;
+
 export async function start(seed?: string | Fixture, opts: Partial<StartOptions> = {}): Promise<RunningBackend> {
-  return startBackend({ port: 0, testMode: true, seed, log: () => {}, ...opts });
+  const database = TEST_DATABASE_URL ? { url: TEST_DATABASE_URL, fresh: true } : undefined;
+  return startBackend({ port: 0, testMode: true, seed, log: () => {}, database, ...opts });
 }
 
 /** The official client, set up as the app sets it up (PKCE, persisted session), with Node's missing WebSocket supplied. */

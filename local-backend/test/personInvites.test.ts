@@ -49,7 +49,9 @@ describe("friend invites", () => {
     const token = made!.invite_url.split("/d/")[1]!;
     const outside = new Date(Date.now() + 5 * 3600_000).toISOString();
     expect((await rpcError(client(server), "pick_person_invite_start", { p_token: token, p_start: outside, p_name: "Bo", p_free: null })).message).toBe("invalid_input");
-    expect(await rpc(client(server), "pick_person_invite_start", { p_token: token, p_start: at, p_name: "Bo", p_free: null })).toEqual([{ status: "ok", picked_start: at }]);
+    const [picked] = await rpc<{ status: string; picked_start: string }[]>(client(server), "pick_person_invite_start", { p_token: token, p_start: at, p_name: "Bo", p_free: null });
+    expect(picked!.status).toBe("ok");
+    expect(Date.parse(picked!.picked_start)).toBe(Date.parse(at));
     await rpc(ana, "revoke_person_invite", { p_invite: made!.invite_id });
     expect(await rpc(client(server), "preview_person_invite", { p_token: token })).toEqual([{ status: "not_found" }]);
   });

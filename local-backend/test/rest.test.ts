@@ -43,8 +43,10 @@ describe("table reads", () => {
     expect(theirs.data).toEqual([]);
     const profiles = await dee.from("profiles").select("id, pet").eq("id", ANA);
     expect(profiles.data).toEqual([]);
+    // Anonymous callers have no grant on the tables at all.
     const anon = await client(server).from("messages").select("body");
-    expect(anon.data).toEqual([]);
+    expect(anon.data).toBeNull();
+    expect(anon.error).toMatchObject({ code: "42501" });
   });
 
   it("answers PostgREST errors for unknown columns and tables, and refuses writes", async () => {

@@ -123,9 +123,11 @@ describe("fixture files", () => {
   it.each(["demo", "empty", "room-full"])("seeds %s and keeps its people at their desks without a client", async (name) => {
     server = await start(name);
     await control(server, "/clock", { advanceMs: 60 * 60_000 });
-    for (const room of server.backend.store.rows("rooms")) server.backend.db.sweepVisits(room.id);
-    const visits = server.backend.store.filter("visits", (v) => v.ended_at === null);
-    expect(visits.length).toBe(server.backend.store.rows("visits").length);
+    const [counts] = await server.backend.sql.asOwner(async (sql) => {
+      await sql.query("select app.close_stale_visits(id) from public.rooms");
+      return sql.query<{ open: number; all: number }>("select (count(*) filter (where ended_at is null))::int as open, count(*)::int as all from public.visits");
+    });
+    expect(counts!.open).toBe(counts!.all);
   });
 
   it("gives the full room no free desk", async () => {

@@ -7,16 +7,13 @@ App::App(platform::Platform& platform, AppConfig config, const StoredTable& file
       config_(std::move(config)),
       pages_(files, build_policy(config_.policy), "/" + config_.page) {}
 
-bool App::is_app_page(const std::string& uri) {
-  std::string origin = std::string(kAppOrigin) + "/";
-  return uri.rfind(origin, 0) == 0;
-}
+bool App::is_app_page(const std::string& uri) { return platform::is_app_page(kAppOrigin, uri); }
 
-Status App::build(const std::string& data_dir,
-                  const std::function<std::string(const std::string& label)>& init_script,
+Status App::build(const std::string& data_dir, const std::function<std::string(const std::string& label)>& init_script,
                   platform::MessageHandler messages) {
   platform::WebContextOptions web;
   web.app_scheme = kAppScheme;
+  web.app_origin = kAppOrigin;
   web.data_dir = data_dir;
   web.message_channel = kMessageChannel;
   web.developer_tools = !build_settings().release();

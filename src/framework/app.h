@@ -28,8 +28,7 @@ class App {
   // Sets up the web context and creates every window of the configuration,
   // hidden. init_script(label) runs in that window's pages before their own
   // scripts.
-  Status build(const std::string& data_dir,
-               const std::function<std::string(const std::string& label)>& init_script,
+  Status build(const std::string& data_dir, const std::function<std::string(const std::string& label)>& init_script,
                platform::MessageHandler messages);
 
   platform::Window* window(const std::string& label) const;

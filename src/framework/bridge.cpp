@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/args.h"
 #include "framework/bridge_script.h"
 
 namespace rdz::framework {
@@ -12,30 +13,7 @@ using nlohmann::json;
 namespace {
 
 constexpr const char* kDispatch = "window.__rdzDispatch(message)";
-constexpr const char* kFocusChanged = "rdz://focus-changed";
-
-Result<std::string> string_arg(const Request& r, const char* key) {
-  auto it = r.args.find(key);
-  if (it == r.args.end() || it->is_null())
-    return err(std::string("invalid args `") + key + "` for command `" + r.command + "`: missing");
-  if (!it->is_string())
-    return err(std::string("invalid args `") + key + "` for command `" + r.command + "`: expected a string");
-  return it->get<std::string>();
-}
-
-Result<double> number_arg(const Request& r, const char* key) {
-  auto it = r.args.find(key);
-  if (it == r.args.end() || it->is_null())
-    return err(std::string("invalid args `") + key + "` for command `" + r.command + "`: missing");
-  if (!it->is_number())
-    return err(std::string("invalid args `") + key + "` for command `" + r.command + "`: expected a number");
-  return it->get<double>();
-}
-
-json payload_arg(const Request& r) {
-  auto it = r.args.find("payload");
-  return it == r.args.end() ? json(nullptr) : *it;
-}
+constexpr const char* kFocusChanged = ipc::events::native::focus_changed;
 
 }  // namespace
 
@@ -49,6 +27,7 @@ bool Events::listens(const std::string& label, const std::string& event) const {
 }
 
 void Events::deliver(const std::string& label, const std::string& text) {
+  app_.platform().assert_main_thread("an event to the pages");
   if (auto* window = app_.window(label)) window->webview().call_with_message(kDispatch, text);
 }
 
@@ -89,6 +68,7 @@ Router::Router(App& app, Events& events, CommandHandler commands)
 }
 
 void Router::handle(platform::PageMessage message) {
+  app_.platform().assert_main_thread("the command router");
   if (!App::is_app_page(message.page_uri)) {
     message.reply(err("refused: only the program's own pages may call native commands"));
     return;
@@ -129,29 +109,31 @@ void Router::route(Request& request) {
 
 void Router::add_builtin() {
   add("event|listen", [this](Request& r) {
-    auto event = string_arg(r, "event");
+    auto event = Args(r.command, r.args).string("event");
     if (!event) return r.reply(err(event.error()));
     events_.listen(r.window, *event);
     r.reply(json(nullptr));
   });
   add("event|unlisten", [this](Request& r) {
-    auto event = string_arg(r, "event");
+    auto event = Args(r.command, r.args).string("event");
     if (!event) return r.reply(err(event.error()));
     events_.unlisten(r.window, *event);
     r.reply(json(nullptr));
   });
   add("event|emit", [this](Request& r) {
-    auto event = string_arg(r, "event");
+    Args args(r.command, r.args);
+    auto event = args.string("event");
     if (!event) return r.reply(err(event.error()));
-    events_.emit(*event, payload_arg(r));
+    events_.emit(*event, args.value_or_null("payload"));
     r.reply(json(nullptr));
   });
   add("event|emit_to", [this](Request& r) {
-    auto target = string_arg(r, "target");
+    Args args(r.command, r.args);
+    auto target = args.string("target");
     if (!target) return r.reply(err(target.error()));
-    auto event = string_arg(r, "event");
+    auto event = args.string("event");
     if (!event) return r.reply(err(event.error()));
-    events_.emit_to(*target, *event, payload_arg(r));
+    events_.emit_to(*target, *event, args.value_or_null("payload"));
     r.reply(json(nullptr));
   });
   add("window|is_focused", [this](Request& r) {
@@ -170,9 +152,10 @@ void Router::add_builtin() {
     r.reply(json(nullptr));
   });
   add("window|set_size", [this](Request& r) {
-    auto width = number_arg(r, "width");
+    Args args(r.command, r.args);
+    auto width = args.number("width");
     if (!width) return r.reply(err(width.error()));
-    auto height = number_arg(r, "height");
+    auto height = args.number("height");
     if (!height) return r.reply(err(height.error()));
     if (!std::isfinite(*width) || !std::isfinite(*height) || *width < 1 || *height < 1 ||
         *width > platform::kMaxWindowExtent || *height > platform::kMaxWindowExtent)

@@ -22,10 +22,10 @@ using Reply = std::function<void(Result<nlohmann::json>)>;
 
 // One request of a page.
 struct Request {
-  std::string window;    // label of the calling window
-  std::string command;   // "show_main", or "plugin:window|set_size"
-  nlohmann::json args;   // always an object
-  Reply reply;           // answer exactly once
+  std::string window;   // label of the calling window
+  std::string command;  // "show_main", or "plugin:window|set_size"
+  nlohmann::json args;  // always an object
+  Reply reply;          // answer exactly once
 };
 
 // Handles the program's own commands; returns false when the name is not one
@@ -38,8 +38,7 @@ class Events : public EventSink {
   explicit Events(App& app) : app_(app) {}
 
   void emit(const std::string& event, const nlohmann::json& payload) override;
-  void emit_to(const std::string& label, const std::string& event,
-               const nlohmann::json& payload) override;
+  void emit_to(const std::string& label, const std::string& event, const nlohmann::json& payload) override;
   // Sends a message to a callback channel a page made.
   void send_channel(const std::string& label, std::int64_t channel, const nlohmann::json& message);
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/platform.h"
 
 namespace rdz::framework {
@@ -16,20 +16,20 @@ namespace rdz::framework {
 // Build-time settings (CMake cache). Empty keys turn their service off.
 struct Settings {
   std::string identifier;
-  std::string build_env;            // "development", "test" or "release"
+  std::string build_env;  // "development", "test" or "release"
   std::string backend_url;
   std::string backend_key;
-  std::string backend_storage;      // the backend's storage origin pattern, https
-  std::string backend_realtime;     // the same hosts over wss
+  std::string backend_storage;   // the backend's storage origin pattern, https
+  std::string backend_realtime;  // the same hosts over wss
   std::string analytics_ingest;
   std::string analytics_assets;
   std::string crash_ingest;
   std::string crash_ingest_regional;
-  std::string local_backend;        // loopback origin of the local backend
+  std::string local_backend;  // loopback origin of the local backend
   std::string update_endpoint;
   std::string update_public_key;
-  std::string legal_url;            // the maker's site; terms and privacy pages lie under it
-  std::string download_url;         // the product's download page
+  std::string legal_url;     // the maker's site; terms and privacy pages lie under it
+  std::string download_url;  // the product's download page
   std::string support_email;
   bool release() const { return build_env == "release"; }
 };

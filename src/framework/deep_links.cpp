@@ -11,9 +11,8 @@ std::vector<std::string> links_among(const std::vector<std::string>& args, const
 }
 
 void DeepLinks::add_to(Router& router) {
-  router.add("deep-link|get_current", [this](Request& r) {
-    r.reply(current_.empty() ? nlohmann::json(nullptr) : nlohmann::json(current_));
-  });
+  router.add("deep-link|get_current",
+             [this](Request& r) { r.reply(current_.empty() ? nlohmann::json(nullptr) : nlohmann::json(current_)); });
 }
 
 void DeepLinks::deliver(EventSink& events, const std::vector<std::string>& links) {

@@ -9,7 +9,7 @@
 
 namespace rdz::framework {
 
-inline constexpr const char* kNewLinksEvent = "deep-link://new-url";
+inline constexpr const char* kNewLinksEvent = ipc::events::native::new_links;
 
 // The arguments that are links with this scheme, in order.
 std::vector<std::string> links_among(const std::vector<std::string>& args, const std::string& scheme);

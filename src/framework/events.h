@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ipc_names.h"
+
 namespace rdz::framework {
 
 class EventSink {
@@ -14,8 +16,7 @@ class EventSink {
   // To every window.
   virtual void emit(const std::string& event, const nlohmann::json& payload) = 0;
   // To the window with this label only.
-  virtual void emit_to(const std::string& label, const std::string& event,
-                       const nlohmann::json& payload) = 0;
+  virtual void emit_to(const std::string& label, const std::string& event, const nlohmann::json& payload) = 0;
 };
 
 }  // namespace rdz::framework

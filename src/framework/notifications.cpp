@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "framework/args.h"
+
 namespace rdz::framework {
 namespace {
 
@@ -28,7 +30,8 @@ std::string escape_markup(std::string_view text) {
 
 void Notifications::add_to(Router& router) {
   router.add("notification|is_permission_granted", [this](Request& r) {
-    server_.capabilities([reply = r.reply](Result<std::vector<std::string>> caps) { reply(nlohmann::json(caps.ok())); });
+    server_.capabilities(
+        [reply = r.reply](Result<std::vector<std::string>> caps) { reply(nlohmann::json(caps.ok())); });
   });
   // Asking cannot change anything here: the answer is whether a server is there.
   auto state = [this](Request& r) {
@@ -41,19 +44,13 @@ void Notifications::add_to(Router& router) {
 }
 
 void Notifications::notify(Request& request) {
-  const auto& args = request.args;
-  auto title = args.find("title");
-  if (title == args.end() || !title->is_string()) {
-    request.reply(err("a notification needs a title text"));
-    return;
-  }
-  auto body_at = args.find("body");
-  if (body_at != args.end() && !body_at->is_null() && !body_at->is_string()) {
-    request.reply(err("a notification body must be text"));
-    return;
-  }
-  auto summary = title->get<std::string>();
-  auto body = body_at != args.end() && body_at->is_string() ? body_at->get<std::string>() : std::string();
+  Args args(request.command, request.args);
+  auto title = args.string("title");
+  if (!title) return request.reply(err(title.error()));
+  auto body_arg = args.optional_string("body");
+  if (!body_arg) return request.reply(err(body_arg.error()));
+  auto summary = std::move(*title);
+  auto body = body_arg->value_or(std::string());
   server_.capabilities([this, reply = request.reply, summary = std::move(summary),
                         body = std::move(body)](Result<std::vector<std::string>> caps) mutable {
     if (!caps) {

@@ -19,9 +19,9 @@ const StoredFile* find_stored(const StoredTable& table, std::string_view path) {
 Result<std::string> decompress(const StoredFile& file) {
   std::string out(file.size, '\0');
   std::size_t out_size = out.size();
-  auto status = BrotliDecoderDecompress(
-      file.compressed.size(), reinterpret_cast<const std::uint8_t*>(file.compressed.data()),
-      &out_size, reinterpret_cast<std::uint8_t*>(out.data()));
+  auto status =
+      BrotliDecoderDecompress(file.compressed.size(), reinterpret_cast<const std::uint8_t*>(file.compressed.data()),
+                              &out_size, reinterpret_cast<std::uint8_t*>(out.data()));
   if (status != BROTLI_DECODER_RESULT_SUCCESS || out_size != file.size)
     return err("stored file " + std::string(file.path) + " is damaged");
   return out;

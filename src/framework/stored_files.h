@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::framework {
 
@@ -25,7 +25,7 @@ struct StoredTable {
   std::size_t file_count;
   const std::uint32_t* displacements;  // one per bucket
   std::size_t bucket_count;
-  const std::int32_t* slots;           // index into files, -1 for an empty slot
+  const std::int32_t* slots;  // index into files, -1 for an empty slot
   std::size_t slot_count;
 };
 

@@ -3,18 +3,37 @@
 // real program (run script in a view, list windows, quit). The product build
 // has no such door.
 
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/app.h"
 
 namespace rdz::framework {
 
-// Listens on the socket path named by RDZ_TEST_CONTROL, when set. Requests and
-// answers are JSON, one per line:
+// Requests and answers are JSON, one per line, answered in order:
 //   {"op":"eval","window":"main","script":"return document.title"} -> {"ok":true,"value":...}
 //   {"op":"windows"} -> {"ok":true,"value":[{"label":"main","xid":123,"visible":true}]}
 //   {"op":"show","window":"overlay"}, {"op":"hide","window":"main"}
 //   {"op":"quit"}
-Status start_test_control(App& app);
+// One thread reads every connection and hands each request to the main loop,
+// which answers it; the thread is stopped and joined when this goes.
+class TestControl {
+ public:
+  // Listens on `path`, replacing whatever is there.
+  static Result<std::unique_ptr<TestControl>> start(App& app, const std::string& path);
+  ~TestControl();
+  TestControl(const TestControl&) = delete;
+  TestControl& operator=(const TestControl&) = delete;
+
+ private:
+  TestControl(int listen_fd, int wake_read, int wake_write)
+      : listen_fd_(listen_fd), wake_read_(wake_read), wake_write_(wake_write) {}
+
+  int listen_fd_;
+  int wake_read_;
+  int wake_write_;
+  std::thread reader_;
+};
 
 }  // namespace rdz::framework

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -25,8 +26,7 @@ using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr std::string_view kMalformedState = "Could not start sign-in. Try again.";
-constexpr std::string_view kNoFreePort =
-    "Could not start sign-in. Close other copies of Rarederuza and try again.";
+constexpr std::string_view kNoFreePort = "Could not start sign-in. Close other copies of Rarederuza and try again.";
 constexpr std::size_t kMinStateLength = 32;
 constexpr std::size_t kMaxStateLength = 128;
 constexpr std::size_t kReadChunk = 1024;
@@ -110,10 +110,17 @@ struct OAuthState::Shared {
   std::unique_ptr<Sender> finish_slot;
 
   // Every thread started for any attempt, and the connections they hold, so
-  // the state can be torn down without leaving a thread behind.
+  // the state can be torn down without leaving a thread behind: `threads`
+  // counts the bodies still running, `workers` keeps each thread to be
+  // joined.
+  struct Worker {
+    std::thread thread;
+    bool done = false;
+  };
   std::mutex threads_lock;
   std::condition_variable threads_done;
   unsigned threads = 0;
+  std::list<Worker> workers;
   std::set<int> connections;
   std::atomic<bool> stopping{false};
 };
@@ -149,22 +156,40 @@ void store_sender(Shared& shared, std::unique_ptr<Sender> sender) {
   // "check the window" page.
 }
 
+// Joins the threads whose bodies are over; they have nothing left to do but
+// end.
+void join_finished(Shared& shared, bool all) {
+  std::list<Shared::Worker> over;
+  {
+    std::lock_guard held(shared.threads_lock);
+    for (auto it = shared.workers.begin(); it != shared.workers.end();) {
+      auto next = std::next(it);
+      if (all || it->done) over.splice(over.end(), shared.workers, it);
+      it = next;
+    }
+  }
+  for (auto& worker : over) worker.thread.join();
+}
+
 // Counts the thread in before it starts, so the destructor never misses one.
 bool start_thread(const std::shared_ptr<Shared>& shared, std::function<void()> body) {
-  {
-    std::lock_guard held(shared->threads_lock);
-    ++shared->threads;
-  }
+  // The accept loop starts a thread per connection; the ones over by now go.
+  join_finished(*shared, false);
+  std::lock_guard held(shared->threads_lock);
+  auto& worker = shared->workers.emplace_back();
+  ++shared->threads;
   try {
-    std::thread([shared, body = std::move(body)] {
+    // The body waits for the lock until `worker.thread` is set.
+    worker.thread = std::thread([shared, &worker, body = std::move(body)] {
       body();
-      std::lock_guard held(shared->threads_lock);
+      std::lock_guard done(shared->threads_lock);
+      worker.done = true;
       --shared->threads;
       shared->threads_done.notify_all();
-    }).detach();
+    });
     return true;
   } catch (const std::system_error&) {
-    std::lock_guard held(shared->threads_lock);
+    shared->workers.pop_back();
     --shared->threads;
     shared->threads_done.notify_all();
     return false;
@@ -185,8 +210,7 @@ void close_connection(Shared& shared, int fd) {
   ::close(fd);
 }
 
-void emit_callback(platform::Platform& platform, framework::EventSink& events,
-                   const OAuthCallback& payload) {
+void emit_callback(platform::Platform& platform, framework::EventSink& events, const OAuthCallback& payload) {
   platform.post_main([&events, json = nlohmann::json(payload)] { events.emit(std::string(kCallbackEvent), json); });
 }
 
@@ -199,8 +223,7 @@ int bind_loopback(std::uint16_t port) {
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, kBacklog) != 0) {
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, kBacklog) != 0) {
     ::close(fd);
     return -1;
   }
@@ -259,12 +282,10 @@ void respond(int fd, std::string_view status, std::string_view body) {
   (void)::shutdown(fd, SHUT_RDWR);
 }
 
-void reply_page(int fd, std::string_view status, std::string_view message) {
-  respond(fd, status, page(message));
-}
+void reply_page(int fd, std::string_view status, std::string_view message) { respond(fd, status, page(message)); }
 
-void handle_connection(Shared& shared, Attempt& attempt, framework::EventSink& events,
-                       platform::Platform& platform, int fd) {
+void handle_connection(Shared& shared, Attempt& attempt, framework::EventSink& events, platform::Platform& platform,
+                       int fd) {
   const auto& options = shared.options;
   int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -276,14 +297,9 @@ void handle_connection(Shared& shared, Attempt& attempt, framework::EventSink& e
 
   auto route = route_request(*head, attempt.state_value);
   switch (route.kind) {
-    case Route::Kind::not_found:
-      reply_page(fd, "404 Not Found", text::kNotFound);
-      return;
-    case Route::Kind::foreign_state:
-      reply_page(fd, "400 Bad Request", text::kForeignState);
-      return;
-    case Route::Kind::callback:
-      break;
+    case Route::Kind::not_found: reply_page(fd, "404 Not Found", text::kNotFound); return;
+    case Route::Kind::foreign_state: reply_page(fd, "400 Bad Request", text::kForeignState); return;
+    case Route::Kind::callback: break;
   }
   if (attempt.cancelled) {
     reply_page(fd, "200 OK", text::kCancelled);
@@ -367,10 +383,12 @@ OAuthState::~OAuthState() {
     held.lock();
     shared.threads_done.wait_for(held, kStopCheck);
   }
+  held.unlock();
+  join_finished(shared, true);
 }
 
-Result<PortReply> oauth_listen(OAuthState& state, framework::EventSink& events,
-                               platform::Platform& platform, const std::string& state_value) {
+Result<PortReply> oauth_listen(OAuthState& state, framework::EventSink& events, platform::Platform& platform,
+                               const std::string& state_value) {
   auto& shared = state.shared_;
   const auto& options = shared->options;
   if (!valid_state(state_value)) return err(std::string(kMalformedState));

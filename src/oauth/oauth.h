@@ -16,22 +16,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/result.h"
 #include "framework/events.h"
-#include "framework/result.h"
 #include "oauth/http.h"
 #include "platform/platform.h"
 
 namespace rdz::oauth {
 
-inline constexpr std::string_view kCallbackEvent = "qm://oauth-callback";
+inline constexpr std::string_view kCallbackEvent = ipc::events::native::oauth_callback;
 
 // The listener's ports and time limits. The defaults are the product's; tests
 // shorten them.
 struct Options {
   std::array<std::uint16_t, 3> ports{47821, 47822, 47823};
-  int bind_passes = 20;                        // passes over the three ports
-  std::chrono::milliseconds bind_retry{50};    // pause between passes
-  std::chrono::milliseconds poll{50};          // accept loop, while nobody knocks
+  int bind_passes = 20;                      // passes over the three ports
+  std::chrono::milliseconds bind_retry{50};  // pause between passes
+  std::chrono::milliseconds poll{50};        // accept loop, while nobody knocks
   std::chrono::milliseconds unused_deadline{std::chrono::seconds(300)};
   std::chrono::milliseconds io_timeout{std::chrono::seconds(2)};  // each read, each write
   // The whole request head must arrive within this, however it trickles in,
@@ -48,7 +48,7 @@ struct PortReply {
 inline void to_json(nlohmann::json& out, const PortReply& reply) { out = {{"port", reply.port}}; }
 
 // The program's one sign-in state, created empty at start-up. Its destructor
-// cancels the current attempt, answers a waiting browser and waits for every
+// cancels the current attempt, answers a waiting browser and joins every
 // thread it started; the EventSink and Platform handed to oauth_listen must
 // outlive it.
 class OAuthState {
@@ -61,8 +61,7 @@ class OAuthState {
   struct Shared;
 
  private:
-  friend Result<PortReply> oauth_listen(OAuthState&, framework::EventSink&, platform::Platform&,
-                                        const std::string&);
+  friend Result<PortReply> oauth_listen(OAuthState&, framework::EventSink&, platform::Platform&, const std::string&);
   friend Status oauth_cancel(OAuthState&);
   friend Status oauth_finish(OAuthState&, bool, const std::string&);
   std::shared_ptr<Shared> shared_;
@@ -70,8 +69,8 @@ class OAuthState {
 
 // Starts a new attempt for this state value (32 to 128 hex digits), cancelling
 // the one before, and answers the port it listens on.
-Result<PortReply> oauth_listen(OAuthState& state, framework::EventSink& events,
-                               platform::Platform& platform, const std::string& state_value);
+Result<PortReply> oauth_listen(OAuthState& state, framework::EventSink& events, platform::Platform& platform,
+                               const std::string& state_value);
 
 // Cancels the current attempt, if any. A browser already waiting for a verdict
 // keeps waiting.

@@ -29,7 +29,7 @@ Result<Where> locate(Overlay& overlay) {
 // current style, on that display (or the nearest one left), else the
 // style's default place on the display the window was created on.
 Place first_layout_place(Overlay& overlay, OverlayStyle style, const Display& under, Extent size) {
-  Store copy = overlay.state.with([](OverlayInner& s) { return s.layout_store; });
+  Store copy = overlay.state().layout_store;
   migrate_legacy(overlay, copy, under, size);
   auto displays = list_displays(overlay.host.platform);
   if (copy.last) {
@@ -57,21 +57,19 @@ Status setup(Overlay& overlay) {
   if (auto done = window->set_input_region(std::vector<platform::Rect>{}); !done) return done;
   overlay.poll.click_through = true;
   Store store = load_layout_store(overlay);
-  overlay.state.with([&](OverlayInner& s) {
-    s.ignoring_cursor = true;
-    const Saved* last = store.last ? store.find(*store.last) : nullptr;
-    s.user_size = last ? last->size() : std::nullopt;
-    s.layout_store = std::move(store);
-  });
+  auto& s = overlay.state();
+  s.ignoring_cursor = true;
+  const Saved* last = store.last ? store.find(*store.last) : nullptr;
+  s.user_size = last ? last->size() : std::nullopt;
+  s.layout_store = std::move(store);
   window->on_event([alive = overlay.alive()](platform::WindowEvent& event) {
     if (auto self = alive.lock()) on_overlay_window_event(**self, event);
   });
   return ok();
 }
 
-Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height,
-                                   std::vector<HitRect> rects, bool visible,
-                                   const std::optional<std::string>& style_text) {
+Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height, std::vector<HitRect> rects,
+                                   bool visible, const std::optional<std::string>& style_text) {
   platform::Window* window = overlay.window();
   if (!window) return err(std::string(kWindowMissing));
   OverlayStyle style = parse_style(style_text);
@@ -79,18 +77,13 @@ Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height
   // window system; within its limits the size is used as it comes.
   Extent requested = within_window_limits({width, height});
 
-  struct Seen {
-    OverlayStyle previous;
-    std::optional<UserSize> user_size;
-    bool placed;
-  };
-  Seen seen = overlay.state.with([&](OverlayInner& s) {
-    s.hit_rects = std::move(rects);
-    s.layout_visible = visible;
-    Seen out{s.layout_style, style == OverlayStyle::desk ? s.user_size : std::nullopt, s.placed};
-    s.layout_style = style;
-    return out;
-  });
+  auto& s = overlay.state();
+  s.hit_rects = std::move(rects);
+  s.layout_visible = visible;
+  OverlayStyle previous = s.layout_style;
+  std::optional<UserSize> user_size = style == OverlayStyle::desk ? s.user_size : std::nullopt;
+  bool placed = s.placed;
+  s.layout_style = style;
 
   auto rect = current_rect(*window);
   if (!rect) return err(rect.error());
@@ -98,16 +91,13 @@ Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height
   if (!display) return err(display.error());
   const Frame& frame = display->frame;
 
-  Extent size = seen.user_size ? desk_style_size(*seen.user_size, requested, frame) : requested;
+  Extent size = user_size ? desk_style_size(*user_size, requested, frame) : requested;
 
   Place at;
-  if (seen.placed && seen.previous == style) {
+  if (placed && previous == style) {
     at = anchored(frame, *rect, size);
-  } else if (seen.placed) {
-    auto saved = overlay.state.with([&](OverlayInner& s) -> std::optional<Saved> {
-      const Saved* found = s.layout_store.find(style_key(display->key, style));
-      return found ? std::optional<Saved>(*found) : std::nullopt;
-    });
+  } else if (placed) {
+    const Saved* saved = overlay.state().layout_store.find(style_key(display->key, style));
     at = saved ? clamp_into(frame, {saved->x, saved->y}, size) : default_for(style, frame, size);
   } else {
     at = first_layout_place(overlay, style, *display, size);
@@ -124,13 +114,11 @@ Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height
 Result<CornerReply> overlay_reset_position(Overlay& overlay) {
   auto where = locate(overlay);
   if (!where) return err(where.error());
-  auto style = overlay.state.with([](OverlayInner& s) { return s.layout_style; });
+  auto style = overlay.state().layout_style;
   Extent size{where->rect.w, where->rect.h};
   Place at = default_for(style, where->display.frame, size);
   if (auto done = apply_rect(overlay, *where->window, at, size); !done) return err(done.error());
-  overlay.state.with([&](OverlayInner& s) {
-    s.layout_store.record(style_key(where->display.key, style), std::nullopt, at.x, at.y);
-  });
+  overlay.state().layout_store.record(style_key(where->display.key, style), std::nullopt, at.x, at.y);
   flush_store(overlay);
   Corner corner = corner_of({at.x, at.y, size.w, size.h}, where->display.frame);
   emit_anchor(overlay, corner);
@@ -144,10 +132,9 @@ Result<UserSize> overlay_user_resize(Overlay& overlay, double width, double heig
   Place at = anchored(where->display.frame, where->rect, size);
   if (auto done = apply_rect(overlay, *where->window, at, size); !done) return err(done.error());
   UserSize applied{size.w, size.h};
-  overlay.state.with([&](OverlayInner& s) {
-    s.user_size = applied;
-    s.layout_store.record(where->display.key, applied, at.x, at.y);
-  });
+  auto& s = overlay.state();
+  s.user_size = applied;
+  s.layout_store.record(where->display.key, applied, at.x, at.y);
   start_delayed_save(overlay);
   return applied;
 }
@@ -155,24 +142,21 @@ Result<UserSize> overlay_user_resize(Overlay& overlay, double width, double heig
 Status overlay_clear_user_size(Overlay& overlay) {
   auto where = locate(overlay);
   if (!where) return err(where.error());
-  overlay.state.with([&](OverlayInner& s) {
-    s.user_size.reset();
-    auto it = s.layout_store.displays.find(where->display.key);
-    if (it != s.layout_store.displays.end()) {
-      it->second.width.reset();
-      it->second.height.reset();
-    }
-  });
+  auto& s = overlay.state();
+  s.user_size.reset();
+  auto it = s.layout_store.displays.find(where->display.key);
+  if (it != s.layout_store.displays.end()) {
+    it->second.width.reset();
+    it->second.height.reset();
+  }
   flush_store(overlay);
   return ok();
 }
 
-std::optional<UserSize> overlay_user_size(Overlay& overlay) {
-  return overlay.state.with([](OverlayInner& s) { return s.user_size; });
-}
+std::optional<UserSize> overlay_user_size(Overlay& overlay) { return overlay.state().user_size; }
 
 Status overlay_set_key_focus(Overlay& overlay, bool on) {
-  overlay.state.with([&](OverlayInner& s) { s.key_focus_wanted = on; });
+  overlay.state().key_focus_wanted = on;
   return set_key_focus_now(overlay, on);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "overlay/records.h"
 
 namespace rdz::overlay {
@@ -24,9 +24,8 @@ Status setup(Overlay& overlay);
 // Sizes, places and shows or hides the overlay. Only the first layout of a
 // run and a change of style choose a place; every other layout resizes the
 // window around the corner it stands in. Records nothing.
-Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height,
-                                   std::vector<HitRect> rects, bool visible,
-                                   const std::optional<std::string>& style);
+Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height, std::vector<HitRect> rects,
+                                   bool visible, const std::optional<std::string>& style);
 
 // Puts the overlay at its style's default place on its display, records and
 // saves that place and announces the corner.

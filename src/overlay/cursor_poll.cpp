@@ -67,13 +67,12 @@ void start_cursor_poll(Overlay& overlay) {
 }
 
 std::chrono::milliseconds run_poll_cycle(Overlay& overlay) {
-  auto [rects, visible] =
-      overlay.state.with([](OverlayInner& s) { return std::pair{s.hit_rects, s.layout_visible}; });
+  auto& s = overlay.state();
   platform::Window* window = overlay.window();
-  bool active = window && visible;
+  bool active = window && s.layout_visible;
   std::optional<LocalPoint> cursor;
   if (active) cursor = local_point(overlay, *window);
-  PollStep step = poll_step(overlay.poll, active, rects, cursor);
+  PollStep step = poll_step(overlay.poll, active, s.hit_rects, cursor);
 
   if (step.forget_hover) overlay.poll.announced.reset();
   if (step.click_through) {
@@ -82,13 +81,12 @@ std::chrono::milliseconds run_poll_cycle(Overlay& overlay) {
     // A shape that could not be set is tried again next cycle.
     if (window->set_input_region(region)) {
       overlay.poll.click_through = *step.click_through;
-      overlay.state.with([&](OverlayInner& s) { s.ignoring_cursor = *step.click_through; });
+      s.ignoring_cursor = *step.click_through;
     }
   }
   if (step.announce) {
-    overlay.state.with([&](OverlayInner& s) { s.hovered = *step.announce; });
-    overlay.host.events.emit_to(std::string(kOverlayLabel), std::string(kHoverEvent),
-                                hover_payload(*step.announce));
+    s.hovered = *step.announce;
+    overlay.host.events.emit_to(std::string(kOverlayLabel), std::string(kHoverEvent), hover_payload(*step.announce));
     overlay.poll.announced = step.announce;
   }
   return step.interval;

@@ -15,8 +15,7 @@ double gap(double lo, double hi, double start, double extent) {
 
 std::string display_key(const platform::Monitor& monitor) {
   std::string name = monitor.model.empty() ? "?" : monitor.model;
-  return name + "|" + std::to_string(monitor.physical_width) + "x" +
-         std::to_string(monitor.physical_height);
+  return name + "|" + std::to_string(monitor.physical_width) + "x" + std::to_string(monitor.physical_height);
 }
 
 Frame frame_of(const platform::Monitor& monitor) {
@@ -53,8 +52,7 @@ std::optional<Display> frame_for_rect(const std::vector<Display>& displays, cons
   return *best;
 }
 
-Result<Display> frame_under(const platform::Platform& platform, const platform::Window& window,
-                            const Rect& rect) {
+Result<Display> frame_under(const platform::Platform& platform, const platform::Window& window, const Rect& rect) {
   if (auto found = frame_for_rect(list_displays(platform), rect)) return *found;
   // The window's own display query already falls back to the primary display
   // and fails only when there is no display at all.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "overlay/records.h"
 #include "platform/platform.h"
 
@@ -33,8 +33,7 @@ std::optional<Display> frame_for_rect(const std::vector<Display>& displays, cons
 
 // As frame_for_rect over every display, falling back to the display the
 // window is on; "no monitor" when there is none at all.
-Result<Display> frame_under(const platform::Platform& platform, const platform::Window& window,
-                            const Rect& rect);
+Result<Display> frame_under(const platform::Platform& platform, const platform::Window& window, const Rect& rect);
 
 // The window's outer rectangle in logical points.
 Result<Rect> current_rect(const platform::Window& window);

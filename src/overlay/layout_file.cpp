@@ -105,8 +105,7 @@ Result<Store> read_store(std::string_view text) {
 void prune(Store& store) {
   std::erase_if(store.displays, [](const auto& entry) {
     const Saved& s = entry.second;
-    return !std::isfinite(s.x) || !std::isfinite(s.y) || !finite_positive(s.width) ||
-           !finite_positive(s.height);
+    return !std::isfinite(s.x) || !std::isfinite(s.y) || !finite_positive(s.width) || !finite_positive(s.height);
   });
   if (store.last && !store.displays.contains(*store.last)) store.last.reset();
 }
@@ -118,9 +117,7 @@ Store load_store_text(std::string_view text) {
   return std::move(*store);
 }
 
-bool LegacyAnchor::usable() const {
-  return std::isfinite(dx) && std::isfinite(dy) && dx >= 0 && dy >= 0;
-}
+bool LegacyAnchor::usable() const { return std::isfinite(dx) && std::isfinite(dy) && dx >= 0 && dy >= 0; }
 
 Result<LegacyAnchor> read_legacy(std::string_view text) {
   Json parsed = Json::parse(text, nullptr, false);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "overlay/records.h"
 
 namespace rdz::overlay {
@@ -21,7 +21,7 @@ inline constexpr std::string_view kLegacyMigratedName = "overlay-position.migrat
 struct Saved {
   double x = 0;
   double y = 0;
-  std::optional<double> width;   // desk records only
+  std::optional<double> width;  // desk records only
   std::optional<double> height;
   bool operator==(const Saved&) const = default;
   // The user's size, when the record has both halves of it.
@@ -29,8 +29,8 @@ struct Saved {
 };
 
 struct Store {
-  std::optional<std::string> last;          // the key recorded most recently
-  std::map<std::string, Saved> displays;    // std::string orders keys by their bytes
+  std::optional<std::string> last;        // the key recorded most recently
+  std::map<std::string, Saved> displays;  // std::string orders keys by their bytes
   bool operator==(const Store&) const = default;
 
   // Upserts the record under key and makes key the last one. Without a size

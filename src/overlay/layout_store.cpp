@@ -24,7 +24,6 @@ std::optional<std::string> read_text(const std::filesystem::path& path) {
 }  // namespace
 
 Status StoreWriter::write(const std::string& path, const Store& store, std::uint64_t generation) {
-  std::lock_guard lock(mutex_);
   if (written_ && generation < *written_) return ok();
   if (auto done = framework::write_file_atomically(path, write_store(store)); !done) return done;
   written_ = generation;
@@ -37,14 +36,12 @@ std::optional<std::string> store_path(const Overlay& overlay) {
 }
 
 void flush_store(Overlay& overlay) {
-  auto [store, generation] = overlay.state.with([](OverlayInner& s) {
-    ++s.persist_generation;
-    return std::pair{s.layout_store, s.persist_generation};
-  });
-  persist(overlay, store, generation);
+  auto& s = overlay.state();
+  persist(overlay, s.layout_store, ++s.persist_generation);
 }
 
 void persist(Overlay& overlay, const Store& store, std::uint64_t generation) {
+  overlay.host.platform.assert_main_thread("the overlay layout file's writer");
   auto path = store_path(overlay);
   if (!path) return;
   // Failures to save are silent; the next save tries again.
@@ -52,13 +49,12 @@ void persist(Overlay& overlay, const Store& store, std::uint64_t generation) {
 }
 
 void start_delayed_save(Overlay& overlay) {
-  auto generation = overlay.state.with([](OverlayInner& s) { return ++s.persist_generation; });
+  auto generation = ++overlay.state().persist_generation;
   auto& platform = overlay.host.platform;
   if (overlay.save_timer) platform.cancel(overlay.save_timer);
   overlay.save_timer = platform.schedule(kDelayedSave, [&overlay, generation] {
     overlay.save_timer = 0;
-    bool current = overlay.state.with([&](OverlayInner& s) { return s.persist_generation == generation; });
-    if (current) flush_store(overlay);
+    if (overlay.state().persist_generation == generation) flush_store(overlay);
   });
 }
 
@@ -88,13 +84,11 @@ bool migrate_legacy(Overlay& overlay, Store& copy, const Display& display, Exten
   if (!anchor || !copy.displays.empty()) return false;
   Place at = legacy_place(anchor->corner, anchor->dx, anchor->dy, display.frame, size);
   copy.record(display.key, std::nullopt, at.x, at.y);
-  auto generation = overlay.state.with([&](OverlayInner& s) {
-    s.layout_store = copy;
-    return s.persist_generation;
-  });
+  auto& s = overlay.state();
+  s.layout_store = copy;
   // Saved at once without counting as a save request: a pending delayed save
   // still runs after it.
-  persist(overlay, copy, generation);
+  persist(overlay, copy, s.persist_generation);
   return true;
 }
 

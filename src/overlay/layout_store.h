@@ -4,18 +4,17 @@
 // one-time move of the older position file.
 //
 // Saves come from several places (commands, hiding, settling, the delayed
-// save, the migration). Each writes a copy taken under the lock together with
-// the save counter of that moment; one writer writes them one at a time
-// through a temporary file renamed over the old one, and drops a copy older
-// than the one it wrote last, so a late save never puts back an older place.
+// save, the migration), all on the main loop. Each writes the store with the
+// save counter of that moment; one writer writes them through a temporary
+// file renamed over the old one, and drops a copy older than the one it
+// wrote last, so a late save never puts back an older place.
 
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "overlay/layout_file.h"
 #include "overlay/placement.h"
 
@@ -28,12 +27,11 @@ inline constexpr std::chrono::milliseconds kDelayedSave{400};
 
 class StoreWriter {
  public:
-  // Writes store, copied at save counter generation, to path. Failures are
-  // the caller's to drop; an older copy than the last written is skipped.
+  // Writes store, as of save counter generation, to path. Failures are the
+  // caller's to drop; an older copy than the last written is skipped.
   Status write(const std::string& path, const Store& store, std::uint64_t generation);
 
  private:
-  std::mutex mutex_;
   std::optional<std::uint64_t> written_;
 };
 
@@ -43,7 +41,7 @@ std::optional<std::string> store_path(const Overlay& overlay);
 // Saves the current store now; a pending delayed save then does nothing.
 void flush_store(Overlay& overlay);
 
-// Writes a copy of the store; every failure is silent.
+// Writes this store; every failure is silent.
 void persist(Overlay& overlay, const Store& store, std::uint64_t generation);
 
 // Saves 400 ms from now unless another save is asked for first.

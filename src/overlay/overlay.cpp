@@ -2,7 +2,7 @@
 
 namespace rdz::overlay {
 
-Overlay::Overlay(OverlayState& state, Host host) : state(state), host(std::move(host)) {}
+Overlay::Overlay(OverlayState& state, Host host) : host(std::move(host)), state_(state) {}
 
 Overlay::~Overlay() {
   for (auto id : {settle_timer, save_timer, poll_timer})
@@ -10,10 +10,9 @@ Overlay::~Overlay() {
 }
 
 Status apply_rect(Overlay& overlay, platform::Window& window, Place at, Extent size) {
-  overlay.state.with([&](OverlayInner& s) {
-    s.last_applied = std::pair{at.x, at.y};
-    s.placed = true;
-  });
+  auto& s = overlay.state();
+  s.last_applied = std::pair{at.x, at.y};
+  s.placed = true;
   if (auto done = window.set_size({size.w, size.h}); !done) return done;
   return window.set_position({at.x, at.y});
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The overlay's handle on the application around it: the platform, the
 // window labelled "overlay", the event sink and the data directory, with the
-// shared OverlayState and the few things only the main loop keeps (timers,
-// what the cursor poll last did, the layout file's writer).
+// shared OverlayState and the few things only the overlay's own functions
+// keep (timers, what the cursor poll last did, the layout file's writer).
 //
 // Everything here runs on the main loop. The delays the overlay needs (settle
 // after a drag, the delayed save, the cursor poll) are main-loop timers; a
@@ -24,8 +24,8 @@
 namespace rdz::overlay {
 
 inline constexpr std::string_view kOverlayLabel = "overlay";
-inline constexpr std::string_view kAnchorEvent = "qm://overlay-anchor";
-inline constexpr std::string_view kHoverEvent = "qm://hover";
+inline constexpr std::string_view kAnchorEvent = ipc::events::native::overlay_anchor;
+inline constexpr std::string_view kHoverEvent = ipc::events::native::hover;
 
 inline constexpr std::string_view kWindowMissing = "overlay window is missing";
 inline constexpr std::string_view kPanelMissing = "overlay panel is missing";
@@ -46,12 +46,16 @@ class Overlay {
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;
 
-  OverlayState& state;
   Host host;
+  // The shared state; only on the main loop's thread.
+  OverlayState& state() {
+    host.platform.assert_main_thread("the overlay's state");
+    return state_;
+  }
 
   // Kept by the module's own functions.
-  bool panel_ready = false;          // the window was made a floating panel
-  bool key_panel = false;            // it currently takes key focus
+  bool panel_ready = false;  // the window was made a floating panel
+  bool key_panel = false;    // it currently takes key focus
   platform::TimerId settle_timer = 0;
   platform::TimerId save_timer = 0;
   platform::TimerId poll_timer = 0;
@@ -66,6 +70,7 @@ class Overlay {
   std::weak_ptr<Overlay*> alive() const { return alive_; }
 
  private:
+  OverlayState& state_;
   std::shared_ptr<Overlay*> alive_ = std::make_shared<Overlay*>(this);
 };
 

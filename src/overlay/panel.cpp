@@ -26,7 +26,7 @@ Status set_key_focus_now(Overlay& overlay, bool on) {
 }
 
 void release_key(Overlay& overlay) {
-  bool wanted = overlay.state.with([](OverlayInner& s) { return std::exchange(s.key_focus_wanted, false); });
+  bool wanted = std::exchange(overlay.state().key_focus_wanted, false);
   if (wanted) (void)set_key_focus_now(overlay, false);
 }
 
@@ -34,7 +34,7 @@ Status set_shown(Overlay& overlay, bool visible) {
   if (!visible) {
     // Whoever hides the overlay (a layout, signing out), the poll must stop
     // changing the input shape and announcing hover for a window that is away.
-    overlay.state.with([](OverlayInner& s) { s.layout_visible = false; });
+    overlay.state().layout_visible = false;
     release_key(overlay);
     flush_store(overlay);
   }

@@ -3,7 +3,7 @@
 // workspace and never takes focus from the window the user works in, except
 // while its page asks for keyboard focus (a quick reply, the mini chat).
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/platform.h"
 
 namespace rdz::overlay {

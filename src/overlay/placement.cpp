@@ -36,16 +36,13 @@ double clamp_axis(double v, double lo, double hi) {
 }
 
 Place clamp_into(const Frame& frame, Place p, Extent size) {
-  return {clamp_axis(p.x, frame.left, frame.right - size.w),
-          clamp_axis(p.y, frame.top, frame.bottom - size.h)};
+  return {clamp_axis(p.x, frame.left, frame.right - size.w), clamp_axis(p.y, frame.top, frame.bottom - size.h)};
 }
 
 Place default_for(OverlayStyle style, const Frame& frame, Extent size) {
   Place p;
   switch (style) {
-    case OverlayStyle::desk:
-      p = {frame.right - size.w - kSideMargin, frame.bottom - size.h - kDeskBottomMargin};
-      break;
+    case OverlayStyle::desk: p = {frame.right - size.w - kSideMargin, frame.bottom - size.h - kDeskBottomMargin}; break;
     case OverlayStyle::bar:
       p = {frame.left + (frame.width() - size.w) * kCentreFactor, frame.top + kBarTopOffset};
       break;
@@ -92,13 +89,10 @@ Place stack_snap(const Frame& frame, const Rect& at) {
 Place legacy_place(Corner corner, double dx, double dy, const Frame& frame, Extent size) {
   bool right = corner == Corner::top_right || corner == Corner::bottom_right;
   bool bottom = corner == Corner::bottom_left || corner == Corner::bottom_right;
-  Place p{right ? frame.right - size.w - dx : frame.left + dx,
-          bottom ? frame.bottom - size.h - dy : frame.top + dy};
+  Place p{right ? frame.right - size.w - dx : frame.left + dx, bottom ? frame.bottom - size.h - dy : frame.top + dy};
   return clamp_into(frame, p, size);
 }
 
-Extent within_window_limits(Extent requested) {
-  return {within_limit(requested.w), within_limit(requested.h)};
-}
+Extent within_window_limits(Extent requested) { return {within_limit(requested.w), within_limit(requested.h)}; }
 
 }  // namespace rdz::overlay

@@ -7,8 +7,7 @@ namespace rdz::overlay {
 namespace {
 
 constexpr double kCentre = 0.5;
-constexpr std::array<std::string_view, 4> kCornerTexts{"top-left", "top-right", "bottom-left",
-                                                      "bottom-right"};
+constexpr std::array<std::string_view, 4> kCornerTexts{"top-left", "top-right", "bottom-left", "bottom-right"};
 constexpr std::array<const char*, 4> kRectKeys{"x", "y", "w", "h"};
 
 using Json = nlohmann::json;
@@ -42,9 +41,7 @@ class DuplicateKeyFinder : public nlohmann::json_sax<Json> {
   }
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
-  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
  private:
   std::vector<std::set<std::string>> open_;

@@ -19,23 +19,21 @@ void on_overlay_window_event(Overlay& overlay, const platform::WindowEvent& even
 void on_overlay_moved(Overlay& overlay) {
   platform::Window* window = overlay.window();
   if (!window) return;
-  auto [last_applied, placed] =
-      overlay.state.with([](OverlayInner& s) { return std::pair{s.last_applied, s.placed}; });
-  if (!placed) return;
+  auto& s = overlay.state();
+  if (!s.placed) return;
   auto position = window->position();
   if (!position) return;
-  if (last_applied && std::abs(last_applied->first - position->x) < kMoveThreshold &&
-      std::abs(last_applied->second - position->y) < kMoveThreshold)
+  if (s.last_applied && std::abs(s.last_applied->first - position->x) < kMoveThreshold &&
+      std::abs(s.last_applied->second - position->y) < kMoveThreshold)
     return;
-  auto generation = overlay.state.with([](OverlayInner& s) { return ++s.move_generation; });
+  auto generation = ++s.move_generation;
   auto& platform = overlay.host.platform;
   // Only the timer of the latest move settles; the earlier ones have nothing
   // left to do.
   if (overlay.settle_timer) platform.cancel(overlay.settle_timer);
   overlay.settle_timer = platform.schedule(kSettleDelay, [&overlay, generation] {
     overlay.settle_timer = 0;
-    bool current = overlay.state.with([&](OverlayInner& s) { return s.move_generation == generation; });
-    if (current) settle_drop(overlay);
+    if (overlay.state().move_generation == generation) settle_drop(overlay);
   });
 }
 
@@ -53,10 +51,10 @@ void settle_drop(Overlay& overlay) {
     std::optional<UserSize> user_size;
     OverlayStyle style;
   };
-  Seen seen = overlay.state.with([&](OverlayInner& s) {
-    const Saved* desk = s.layout_store.find(display->key);
-    return Seen{desk ? desk->size() : std::nullopt, s.user_size, s.layout_style};
-  });
+  auto& s = overlay.state();
+  const Saved* desk = s.layout_store.find(display->key);
+  // What the drop started from: the window operations below do not change it.
+  const Seen seen{desk ? desk->size() : std::nullopt, s.user_size, s.layout_style};
 
   Rect final_rect = *rect;
   std::string key;
@@ -73,9 +71,7 @@ void settle_drop(Overlay& overlay) {
       key = style_key(display->key, OverlayStyle::stack);
       break;
     }
-    case OverlayStyle::bar:
-      key = style_key(display->key, OverlayStyle::bar);
-      break;
+    case OverlayStyle::bar: key = style_key(display->key, OverlayStyle::bar); break;
     case OverlayStyle::desk:
       key = display->key;
       if (seen.saved_size && seen.user_size != seen.saved_size) {
@@ -91,10 +87,8 @@ void settle_drop(Overlay& overlay) {
       break;
   }
 
-  overlay.state.with([&](OverlayInner& s) {
-    if (restored) s.user_size = restored;
-    s.layout_store.record(key, record_size, final_rect.x, final_rect.y);
-  });
+  if (restored) s.user_size = restored;
+  s.layout_store.record(key, record_size, final_rect.x, final_rect.y);
   flush_store(overlay);
   emit_anchor(overlay, corner_of(final_rect, frame));
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The overlay's one shared state. It is created empty at start-up and lives
-// until the process ends; every operation takes the lock only for short
-// copies and updates, never across window operations, file writes or events.
+// until the process ends. Only the main loop touches it (the overlay's
+// delays are main-loop timers), so it needs no lock: Overlay::state()
+// checks the thread instead.
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,38 +15,19 @@
 
 namespace rdz::overlay {
 
-struct OverlayInner {
-  std::optional<std::size_t> hovered;                 // rectangle under the cursor at the last announcement
-  std::optional<UserSize> user_size;                  // shapes the window in desk style only
+struct OverlayState {
+  std::optional<std::size_t> hovered;                     // rectangle under the cursor at the last announcement
+  std::optional<UserSize> user_size;                      // shapes the window in desk style only
   std::optional<std::pair<double, double>> last_applied;  // where apply_rect last put the window
-  std::vector<HitRect> hit_rects;                     // from the latest overlay_layout
-  Store layout_store;                                 // the in-memory copy of the layout file
-  std::uint64_t move_generation = 0;                  // one per user move; only the latest settles
-  std::uint64_t persist_generation = 0;               // one per save request; only the latest delayed save runs
-  bool layout_visible = false;                        // the cursor poll idles while false
-  bool ignoring_cursor = false;                       // click-through is on
-  bool placed = false;                                // apply_rect has positioned the window
-  bool key_focus_wanted = false;                      // the page asked for keyboard focus
-  OverlayStyle layout_style = OverlayStyle::desk;     // of the latest overlay_layout
-};
-
-class OverlayState {
- public:
-  OverlayState() = default;
-  OverlayState(const OverlayState&) = delete;
-  OverlayState& operator=(const OverlayState&) = delete;
-
-  // Runs f on the data under the lock and returns what it returns. Keep f to
-  // copies and updates.
-  template <typename F>
-  decltype(auto) with(F&& f) {
-    std::lock_guard lock(mutex_);
-    return std::forward<F>(f)(inner_);
-  }
-
- private:
-  std::mutex mutex_;
-  OverlayInner inner_;
+  std::vector<HitRect> hit_rects;                         // from the latest overlay_layout
+  Store layout_store;                                     // the in-memory copy of the layout file
+  std::uint64_t move_generation = 0;                      // one per user move; only the latest settles
+  std::uint64_t persist_generation = 0;                   // one per save request; only the latest delayed save runs
+  bool layout_visible = false;                            // the cursor poll idles while false
+  bool ignoring_cursor = false;                           // click-through is on
+  bool placed = false;                                    // apply_rect has positioned the window
+  bool key_focus_wanted = false;                          // the page asked for keyboard focus
+  OverlayStyle layout_style = OverlayStyle::desk;         // of the latest overlay_layout
 };
 
 }  // namespace rdz::overlay

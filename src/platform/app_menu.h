@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::platform {
 
@@ -43,9 +43,8 @@ class Menu {
 class Menus {
  public:
   virtual ~Menus() = default;
-  virtual Result<std::shared_ptr<MenuItem>> create_item(const std::string& id,
-                                                         const std::string& title,
-                                                         bool enabled) = 0;
+  virtual Result<std::shared_ptr<MenuItem>> create_item(const std::string& id, const std::string& title,
+                                                        bool enabled) = 0;
   // The desktop's default application menu; a menu without entries where the
   // desktop shows no application menu.
   virtual Result<std::unique_ptr<Menu>> default_app_menu() = 0;

@@ -2,7 +2,7 @@
 // The user's idle time: how long since the last keyboard or pointer input
 // anywhere on the display.
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::platform {
 
@@ -23,8 +23,7 @@ class NotificationServer {
   virtual void capabilities(Capabilities done) = 0;
   // Hands one notification over. The summary is plain text; the body is
   // passed as it stands, so a caller decides about the server's markup.
-  virtual void show(const std::string& app_name, const std::string& summary,
-                    const std::string& body, Shown done) = 0;
+  virtual void show(const std::string& app_name, const std::string& summary, const std::string& body, Shown done) = 0;
 };
 
 }  // namespace rdz::platform

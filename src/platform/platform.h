@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
+#include "base/thread_checker.h"
 
 namespace rdz::platform {
 
@@ -45,10 +46,10 @@ struct Rect {
 };
 
 struct Monitor {
-  std::string model;   // the display's model name; empty when it reports none
-  Rect frame;          // whole area, logical points, global coordinates
-  Rect work_area;      // area not covered by panels and docks
-  double scale = 1;    // physical pixels per logical point
+  std::string model;  // the display's model name; empty when it reports none
+  Rect frame;         // whole area, logical points, global coordinates
+  Rect work_area;     // area not covered by panels and docks
+  double scale = 1;   // physical pixels per logical point
   int physical_width = 0;
   int physical_height = 0;
 };
@@ -70,12 +71,12 @@ struct WindowOptions {
   bool always_on_top = false;
   bool all_workspaces = false;
   bool skip_taskbar = false;
-  bool focused = true;            // take focus when first shown
+  bool focused = true;  // take focus when first shown
   bool accept_first_mouse = false;
   bool title_hidden = false;
   bool background_throttling = true;
-  std::string url;                // the page the view loads
-  std::string init_script;        // runs in the view before any page script
+  std::string url;          // the page the view loads
+  std::string init_script;  // runs in the view before any page script
 };
 
 struct WindowEvent {
@@ -97,8 +98,7 @@ class WebView {
   // Runs the body of an async function in the page and hands back what it
   // returns (awaited) serialised as JSON, or the exception's text. Used by the
   // test build's control channel.
-  virtual void run_script_for_result(const std::string& script,
-                                     std::function<void(Result<std::string>)> done) = 0;
+  virtual void run_script_for_result(const std::string& script, std::function<void(Result<std::string>)> done) = 0;
   virtual std::string uri() const = 0;
 };
 
@@ -112,9 +112,10 @@ class Window {
   virtual Status hide() = 0;
   virtual Result<bool> is_visible() const = 0;
   virtual Result<bool> is_minimized() const = 0;
+  virtual Result<bool> is_fullscreen() const = 0;
   virtual Status unminimize() = 0;
   virtual Result<bool> is_focused() const = 0;
-  virtual Status focus() = 0;                 // present and take keyboard focus
+  virtual Status focus() = 0;  // present and take keyboard focus
   virtual Status set_accept_focus(bool on) = 0;
   // Makes the window a floating panel: a utility window above the others, on
   // every workspace, out of the taskbar and pager, that neither being shown
@@ -126,11 +127,11 @@ class Window {
   // handed to any other window.
   virtual Status set_panel_key_focus(bool on) = 0;
   virtual Status toggle_maximize() = 0;
-  virtual Status start_drag() = 0;            // a move-drag following the pointer
+  virtual Status start_drag() = 0;  // a move-drag following the pointer
 
-  virtual Result<Point> position() const = 0; // outer top-left, global
+  virtual Result<Point> position() const = 0;  // outer top-left, global
   virtual Status set_position(Point p) = 0;
-  virtual Result<Size> size() const = 0;      // inner size
+  virtual Result<Size> size() const = 0;  // inner size
   virtual Status set_size(Size s) = 0;
   virtual Status set_min_size(std::optional<Size> s) = 0;
   virtual Result<double> scale_factor() const = 0;
@@ -157,21 +158,30 @@ using PageHandler = std::function<PageResponse(const std::string& path)>;
 
 // A message a page posted to native code, with a way to answer it once.
 struct PageMessage {
-  std::string window_label;  // the window whose view sent it
-  std::string page_uri;      // the address of the page that sent it
-  std::string body;          // JSON text
+  std::string window_label;                        // the window whose view sent it
+  std::string page_uri;                            // the address of the page that sent it
+  std::string body;                                // JSON text
   std::function<void(Result<std::string>)> reply;  // JSON text or an error text
 };
 using MessageHandler = std::function<void(PageMessage)>;
 
 // Settings of the one web context that all views share.
 struct WebContextOptions {
-  std::string app_scheme;        // pages are served only from here
-  std::string data_dir;          // persistent storage of every view
-  std::string message_channel;   // name of the page-to-native message handler
+  std::string app_scheme;       // pages are served only from here
+  std::string app_origin;       // and views load nothing but pages under it ("rdz://app")
+  std::string data_dir;         // persistent storage of every view
+  std::string message_channel;  // name of the page-to-native message handler
   bool developer_tools = false;
-  bool automation = false;       // test build: accept a WebDriver session
+  bool automation = false;  // test build: accept a WebDriver session
 };
+
+// True when a page address lies under the application's origin
+// ("rdz://app" takes "rdz://app/..." and nothing else): the only pages a view
+// loads and the only ones that may call native code.
+inline bool is_app_page(const std::string& origin, const std::string& uri) {
+  return !origin.empty() && uri.size() > origin.size() && uri.compare(0, origin.size(), origin) == 0 &&
+         uri[origin.size()] == '/';
+}
 
 using TimerId = std::uint64_t;
 using Clock = std::chrono::steady_clock;
@@ -180,9 +190,13 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
+  // Everything but post_main belongs to the main loop's thread, which is the
+  // thread that made the platform; state kept on the main loop checks it
+  // here instead of taking a lock.
+  void assert_main_thread(const char* what) const { main_thread_.check(what); }
+
   // Must run before the first window is created.
-  virtual Status configure_web(const WebContextOptions& options, PageHandler pages,
-                               MessageHandler messages) = 0;
+  virtual Status configure_web(const WebContextOptions& options, PageHandler pages, MessageHandler messages) = 0;
   virtual Result<std::unique_ptr<Window>> create_window(const WindowOptions& options) = 0;
 
   virtual std::vector<Monitor> monitors() const = 0;
@@ -198,8 +212,11 @@ class Platform {
   // quit shortcut (Ctrl+Q) in any window. Set before windows are created.
   virtual void on_quit_request(std::function<void()> handler) = 0;
 
-  virtual int run() = 0;                // returns the code given to quit
+  virtual int run() = 0;  // returns the code given to quit
   virtual void quit(int exit_code) = 0;
+
+ private:
+  base::ThreadChecker main_thread_;
 };
 
 }  // namespace rdz::platform

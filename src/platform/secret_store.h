@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::platform {
 
@@ -22,8 +22,7 @@ class SecretStore {
   // valid UTF-8 is an error, not a value.
   virtual void lookup(const std::string& service, const std::string& account, Found done) = 0;
   // Creates the item or replaces the secret of the existing one.
-  virtual void store(const std::string& service, const std::string& account,
-                     const std::string& secret, Done done) = 0;
+  virtual void store(const std::string& service, const std::string& account, const std::string& secret, Done done) = 0;
   // Removes the item; an absent item is not an error.
   virtual void clear(const std::string& service, const std::string& account, Done done) = 0;
 };

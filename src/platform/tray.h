@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
 #include "platform/app_menu.h"
 #include "platform/platform.h"
 

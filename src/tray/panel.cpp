@@ -24,8 +24,7 @@ bool visible(platform::Window& window) {
 // The monitor under a physical point, as a physical rectangle.
 std::optional<platform::Rect> monitor_at(const platform::Platform& platform, platform::Point p) {
   for (const auto& m : platform.monitors()) {
-    platform::Rect px{m.frame.x * m.scale, m.frame.y * m.scale, m.frame.width * m.scale,
-                      m.frame.height * m.scale};
+    platform::Rect px{m.frame.x * m.scale, m.frame.y * m.scale, m.frame.width * m.scale, m.frame.height * m.scale};
     if (m.physical_width > 0 && m.physical_height > 0) {
       px.width = m.physical_width;
       px.height = m.physical_height;
@@ -35,25 +34,21 @@ std::optional<platform::Rect> monitor_at(const platform::Platform& platform, pla
   return std::nullopt;
 }
 
+PanelState& blur_state(PanelHost& host) {
+  host.platform.assert_main_thread("the panel's close state");
+  return host.blur.state;
+}
+
 void begin_close(PanelHost& host, platform::Window& window) {
   if (!visible(window)) return;
-  std::uint64_t token;
-  {
-    std::lock_guard guard(host.blur.lock);
-    auto& s = host.blur.state;
-    s.blurred_at = host.platform.now();
-    if (s.closing) return;  // one pending close at a time
-    token = ++s.close_seq;
-    s.closing = token;
-  }
+  auto& s = blur_state(host);
+  s.blurred_at = host.platform.now();
+  if (s.closing) return;  // one pending close at a time
+  std::uint64_t token = ++s.close_seq;
+  s.closing = token;
   host.events.emit_to(kPanelLabel, kPanelClosingEvent, nullptr);
   host.platform.schedule(kCloseDelay, [host, token]() mutable {
-    bool current;
-    {
-      std::lock_guard guard(host.blur.lock);
-      current = host.blur.state.closing == token;
-    }
-    if (current) (void)hide(host, "blur");
+    if (blur_state(host).closing == token) (void)hide(host, "blur");
   });
 }
 
@@ -79,11 +74,8 @@ void toggle_panel(PanelHost& host, const platform::TrayRect& icon) {
     (void)hide(host, "toggle");
     return;
   }
-  {
-    std::lock_guard guard(host.blur.lock);
-    auto& blurred_at = host.blur.state.blurred_at;
-    if (blurred_at && host.platform.now() - *blurred_at < kBlurGuard) return;
-  }
+  auto& blurred_at = blur_state(host).blurred_at;
+  if (blurred_at && host.platform.now() - *blurred_at < kBlurGuard) return;
 
   auto scale_read = window->scale_factor();
   double s = scale_read && *scale_read > 0 ? *scale_read : 1.0;
@@ -104,8 +96,7 @@ void toggle_panel(PanelHost& host, const platform::TrayRect& icon) {
 void on_panel_window_event(PanelHost& host, const platform::WindowEvent& event) {
   using Kind = platform::WindowEvent::Kind;
   if (event.kind == Kind::focused) {
-    std::lock_guard guard(host.blur.lock);
-    auto& s = host.blur.state;
+    auto& s = blur_state(host);
     if (s.closing) {
       s.closing.reset();
       ++s.close_seq;
@@ -116,10 +107,7 @@ void on_panel_window_event(PanelHost& host, const platform::WindowEvent& event) 
 }
 
 Status hide(PanelHost& host, std::string_view) {
-  {
-    std::lock_guard guard(host.blur.lock);
-    host.blur.state.closing.reset();
-  }
+  blur_state(host).closing.reset();
   platform::Window* window = host.window ? host.window() : nullptr;
   if (!window) return ok();
   return window->hide();

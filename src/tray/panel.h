@@ -8,19 +8,18 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string_view>
 
+#include "base/result.h"
 #include "framework/events.h"
-#include "framework/result.h"
 #include "platform/platform.h"
 #include "platform/tray.h"
 
 namespace rdz::tray {
 
 inline constexpr const char* kPanelLabel = "panel";
-inline constexpr const char* kPanelClosingEvent = "qm://panel-closing";
+inline constexpr const char* kPanelClosingEvent = ipc::events::native::panel_closing;
 // The click on the icon that took focus from the panel arrives after the
 // focus loss; within this time it must not open the panel again.
 inline constexpr std::chrono::milliseconds kBlurGuard{300};
@@ -30,15 +29,14 @@ inline constexpr std::chrono::milliseconds kCloseDelay{400};
 inline constexpr platform::Size kPanelSize{300, 420};
 
 struct PanelState {
-  std::optional<std::uint64_t> closing;                  // token of the pending close
-  std::optional<platform::Clock::time_point> blurred_at; // last focus loss while shown
-  std::uint64_t close_seq = 0;                           // tokens are drawn from here; only grows
+  std::optional<std::uint64_t> closing;                   // token of the pending close
+  std::optional<platform::Clock::time_point> blurred_at;  // last focus loss while shown
+  std::uint64_t close_seq = 0;                            // tokens are drawn from here; only grows
 };
 
-// Shared with the commands; the lock is held only to read or update the
-// state, never across window operations or events.
+// Shared by the panel's window hook, its timers and the commands, all on the
+// main loop (the panel's functions check that through the platform).
 struct PanelBlur {
-  std::mutex lock;
   PanelState state;
 };
 

@@ -44,8 +44,7 @@ void on_tray_menu_event(const Host& host, const std::string& id) {
 
 void on_tray_icon_event(const Host& host, const platform::TrayEvent& event) {
   using E = platform::TrayEvent;
-  if (event.kind != E::Kind::click || event.button != E::Button::left || event.state != E::State::released)
-    return;
+  if (event.kind != E::Kind::click || event.button != E::Button::left || event.state != E::State::released) return;
   PanelHost panel = host.panel;
   toggle_panel(panel, event.rect);
 }

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "base/result.h"
 #include "framework/events.h"
-#include "framework/result.h"
 #include "platform/app_menu.h"
 #include "platform/tray.h"
 #include "tray/panel.h"
@@ -30,8 +30,8 @@ struct Host {
   platform::Menus& menus;
   update_menu::UpdateMenu& update_menu;
   framework::EventSink& events;
-  std::function<Status()> show_main;       // brings the main window forward
-  std::function<void(int)> request_exit;   // the two-phase quit
+  std::function<Status()> show_main;      // brings the main window forward
+  std::function<void(int)> request_exit;  // the two-phase quit
   std::function<Status()> hide_overlay;
   PanelHost panel;
 };

@@ -157,6 +157,15 @@ describe("the program's windows and pages", () => {
     assert.equal(windows.length, 3);
   });
 
+  test("another host on the program's own scheme is refused too, and the page keeps working", async () => {
+    await shell.eval("panel", `location.href = "rdz://other/index.html"; return null;`);
+    await sleep(500);
+    const after = await shell.eval("panel", `return [location.href, !!window.__RDZ_INTERNALS__]`);
+    assert.deepEqual(after, ["rdz://app/index.html", true]);
+    const version = await shell.eval("main", `return await window.__RDZ_INTERNALS__.invoke("plugin:app|version")`);
+    assert.equal(typeof version, "string");
+  });
+
   test("the three windows share local storage, IndexedDB and Cache Storage", async () => {
     await shell.eval(
       "overlay",

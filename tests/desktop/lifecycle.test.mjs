@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
 import { once } from "node:events";
 import { existsSync, rmSync } from "node:fs";
+import net from "node:net";
 import path from "node:path";
 import { describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -26,17 +27,22 @@ async function busyMain(shell, busyMs) {
   await sleep(20);
 }
 
+// The main window keeps every link a later launch hands over in window.__links.
+async function collectLinks(shell) {
+  await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
+  await shell.eval(
+    "main",
+    `window.__links = [];
+     await window.__RDZ_INTERNALS__.listen("deep-link://new-url", (e) => window.__links.push(e.payload));
+     return null;`,
+  );
+}
+
 describe("the program's life", () => {
   test("a second launch brings the hidden main window back and hands over its links", async () => {
     const shell = await Shell.start();
     try {
-      await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
-      await shell.eval(
-        "main",
-        `window.__links = [];
-         await window.__RDZ_INTERNALS__.listen("deep-link://new-url", (e) => window.__links.push(e.payload));
-         return null;`,
-      );
+      await collectLinks(shell);
       await shell.request({ op: "hide", window: "main" });
       const second = secondLaunch("--not-a-link", "rarederuza://room/42?x=1");
       assert.equal(second.status, 0, String(second.stderr));
@@ -46,6 +52,34 @@ describe("the program's life", () => {
       assert.equal(visible.main, true);
       assert.equal(shell.child.exitCode, null, "the first copy keeps running");
     } finally {
+      await shell.stop();
+    }
+  });
+
+  test("a client trickling bytes into the hand-over makes no second copy; the launch's link reaches the first", async () => {
+    const shell = await Shell.start();
+    let trickler;
+    let timer;
+    try {
+      await collectLinks(shell);
+      trickler = net.createConnection(path.join(process.env.XDG_RUNTIME_DIR, "app.rarederuza.desktop.instance"));
+      trickler.on("error", () => {});
+      await once(trickler, "connect");
+      // Never a whole line: a byte now and then, each well within any per-read limit.
+      trickler.write("{");
+      timer = setInterval(() => trickler.write(" "), 1500);
+      await sleep(1600);
+      const started = Date.now();
+      const second = secondLaunch("rarederuza://room/7");
+      assert.equal(second.status, 0, `the second launch handed over and ended: ${second.stderr}`);
+      assert.ok(Date.now() - started < 5000, `handed over after ${Date.now() - started} ms`);
+      const links = await shell.waitFor("main", "return window.__links.length && window.__links");
+      assert.deepEqual(links, [["rarederuza://room/7"]]);
+      assert.equal(shell.child.exitCode, null, "the first copy keeps running");
+      assert.equal(secondLaunch().status, 0, "and is still the one later launches find");
+    } finally {
+      clearInterval(timer);
+      trickler?.destroy();
       await shell.stop();
     }
   });

@@ -1,5 +1,6 @@
 // The two-phase quit and the main window's remembered place, in the real program.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { once } from "node:events";
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import path from "node:path";
@@ -43,6 +44,47 @@ describe("quitting", () => {
     const { code, ms } = await quitWhileMainIsBusy(shell, 3000);
     assert.equal(code, 0);
     assert.ok(ms >= 1400 && ms < 3500, `ended after ${ms} ms`);
+  });
+
+  test("a main window made fullscreen by the window manager keeps its previous place when closed or quit", async () => {
+    rmSync(placeFile, { force: true });
+    const shell = await Shell.start();
+    try {
+      await shell.waitFor("main", `return !!document.querySelector('[data-testid="main-view"]')`);
+      const xid = String(await shell.xid("main"));
+      const closeWithTheWindowManager = async () => {
+        execFileSync("xdotool", ["windowactivate", "--sync", xid]);
+        execFileSync("xdotool", ["key", "--clearmodifiers", "alt+F4"]);
+        await shell.waitFor("main", "return document.hidden");
+      };
+      execFileSync("xdotool", ["windowmove", "--sync", xid, "150", "120"]);
+      await sleep(300);
+      await closeWithTheWindowManager();
+      assert.ok(existsSync(placeFile), "a normal close saves the place");
+      const before = readFileSync(placeFile, "utf8");
+      const normal = JSON.parse(before);
+      assert.ok(normal.width < 1920 && normal.height < 1080, before);
+
+      const fullscreen = async () => {
+        await shell.request({ op: "show", window: "main" });
+        await shell.waitFor("main", "return !document.hidden");
+        execFileSync("wmctrl", ["-i", "-r", xid, "-b", "add,fullscreen"]);
+        await shell.waitFor("main", "return screenX === 0 && screenY === 0 && innerWidth === screen.width && innerHeight === screen.height");
+        assert.match(shell.xprop(xid, "_NET_WM_STATE"), /_NET_WM_STATE_FULLSCREEN/);
+      };
+      await fullscreen();
+      await closeWithTheWindowManager();
+      assert.equal(readFileSync(placeFile, "utf8"), before, "closed while fullscreen: the file is as it was");
+
+      await fullscreen();
+      const exited = once(shell.child, "exit");
+      shell.eval("overlay", `return await window.__RDZ_INTERNALS__.invoke("quit_app")`).catch(() => {});
+      const [code] = await exited;
+      assert.equal(code, 0);
+      assert.equal(readFileSync(placeFile, "utf8"), before, "quit while fullscreen: the file is as it was");
+    } finally {
+      await shell.stop();
+    }
   });
 
   test("a saved place comes back at the next start", async () => {

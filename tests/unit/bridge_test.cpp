@@ -32,9 +32,9 @@ struct Harness {
   Harness() {
     auto config = parse_config(config_data::app_json, config_data::permissions_json, test_settings());
     app = std::make_unique<App>(platform, std::move(*config), fixture_files());
-    EXPECT_TRUE(app->build("/tmp/unused", init_script_for, [this](platform::PageMessage m) {
-      router->handle(std::move(m));
-    }).ok());
+    EXPECT_TRUE(
+        app->build("/tmp/unused", init_script_for, [this](platform::PageMessage m) { router->handle(std::move(m)); })
+            .ok());
     events = std::make_unique<Events>(*app);
     router = std::make_unique<Router>(*app, *events, [this](Request& r) {
       if (r.command != "show_main") return false;
@@ -71,13 +71,13 @@ TEST(Router, PermissionsPerWindow) {
     const char* command;
     bool allowed;
   } cases[] = {
-      {"main", "plugin:window|set_size", true},       {"overlay", "plugin:window|set_size", false},
-      {"panel", "plugin:window|set_size", false},     {"main", "plugin:app|version", true},
-      {"overlay", "plugin:app|version", false},       {"overlay", "plugin:window|start_dragging", true},
-      {"panel", "plugin:window|is_focused", true},    {"main", "plugin:updater|check", true},
-      {"overlay", "plugin:updater|check", false},     {"panel", "plugin:notification|notify", false},
-      {"overlay", "plugin:event|emit", true},         {"main", "plugin:webview|internal_toggle_devtools", false},
-      {"main", "plugin:shell|open", false},           {"panel", "plugin:fs|read_file", false},
+      {"main", "plugin:window|set_size", true},    {"overlay", "plugin:window|set_size", false},
+      {"panel", "plugin:window|set_size", false},  {"main", "plugin:app|version", true},
+      {"overlay", "plugin:app|version", false},    {"overlay", "plugin:window|start_dragging", true},
+      {"panel", "plugin:window|is_focused", true}, {"main", "plugin:updater|check", true},
+      {"overlay", "plugin:updater|check", false},  {"panel", "plugin:notification|notify", false},
+      {"overlay", "plugin:event|emit", true},      {"main", "plugin:webview|internal_toggle_devtools", false},
+      {"main", "plugin:shell|open", false},        {"panel", "plugin:fs|read_file", false},
   };
   for (const auto& c : cases) {
     auto answer = h.invoke(c.window, c.command, {{"width", 1000}, {"height", 700}, {"event", "x"}});
@@ -107,6 +107,29 @@ TEST(Router, RefusesPagesThatAreNotTheProgramsOwn) {
   EXPECT_TRUE(h.own_commands.empty());
   EXPECT_FALSE(h.send("main", json("not an object")).ok());
   EXPECT_FALSE(h.send("main", {{"args", json::object()}}).ok());
+}
+
+// The one rule for both the views' navigation and the router's callers.
+TEST(AppPages, OnlyPagesUnderTheProgramsOriginCount) {
+  struct Case {
+    const char* uri;
+    bool app_page;
+  } cases[] = {
+      {"rdz://app/", true},
+      {"rdz://app/index.html", true},
+      {"rdz://app/a/b?c=d#e", true},
+      {"rdz://app", false},
+      {"rdz://other/index.html", false},
+      {"rdz://application/", false},
+      {"rdz://app.evil/", false},
+      {"rdz://app@evil/", false},
+      {"rdz://app:80/", false},
+      {"https://app/index.html", false},
+      {"about:blank", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::is_app_page(kAppOrigin, c.uri), c.app_page) << c.uri;
+  EXPECT_FALSE(platform::is_app_page("", "rdz://app/")) << "no origin, no pages";
 }
 
 TEST(Events, ReachListenersOnlyWithPayloadsIntact) {

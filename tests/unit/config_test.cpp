@@ -58,8 +58,8 @@ TEST(Config, WindowsAreBuiltHiddenWithTheirSettings) {
   EXPECT_FALSE(main->background_throttling);
   EXPECT_EQ(overlay->title, "Rarederuza buddies");
   EXPECT_EQ(overlay->size, (rdz::platform::Size{380, 190}));
-  EXPECT_TRUE(overlay->transparent && overlay->always_on_top && overlay->all_workspaces &&
-              overlay->skip_taskbar && overlay->accept_first_mouse);
+  EXPECT_TRUE(overlay->transparent && overlay->always_on_top && overlay->all_workspaces && overlay->skip_taskbar &&
+              overlay->accept_first_mouse);
   EXPECT_FALSE(overlay->decorations || overlay->focused || overlay->resizable || overlay->shadow);
   EXPECT_FALSE(overlay->min_size.has_value());
   EXPECT_EQ(panel->size, (rdz::platform::Size{300, 420}));

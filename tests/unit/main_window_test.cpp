@@ -18,6 +18,7 @@ TEST(MainWindowPlace, Table) {
   const Rect small{0, 0, 1024, 700};
   const Rect tiny{0, 0, 800, 600};
   const Rect right{1440, 0, 1920, 1080};
+  // clang-format off
   struct Case {
     const char* name;
     std::optional<Saved> record;
@@ -69,6 +70,7 @@ class MainWindowEvents : public ::testing::Test {
     platform::WindowOptions options;
     options.label = "main";
     options.size = {1280, 820};
+    // clang-format on
     auto made = fake.create_window(options);
     window = std::move(*made);
   }
@@ -118,6 +120,45 @@ TEST_F(MainWindowEvents, AMinimizedWindowKeepsTheLastNormalPlace) {
   std::ifstream in(dir / "main-window.json");
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(main_window::parse(text), (Saved{30, 40, 1280, 820}));
+}
+
+TEST_F(MainWindowEvents, AFullscreenWindowKeepsTheLastNormalPlace) {
+  auto& w = static_cast<platform::fake::FakeWindow&>(*window);
+  main_window::hook_events(w, events, dir.string());
+  auto saved = [&] {
+    std::ifstream in(dir / "main-window.json");
+    return main_window::parse(std::string((std::istreambuf_iterator<char>(in)), {}));
+  };
+  (void)w.set_position({30, 40});
+  main_window::remember(w, dir.string());
+  w.set_fullscreen(true);
+  (void)w.set_position({0, 0});
+  (void)w.set_size({1440, 900});
+  main_window::remember(w, dir.string());
+  EXPECT_EQ(saved(), (Saved{30, 40, 1280, 820})) << "an exit request while fullscreen";
+  (void)w.show();
+  w.deliver(platform::WindowEvent::Kind::close_requested);
+  EXPECT_EQ(saved(), (Saved{30, 40, 1280, 820})) << "a close while fullscreen";
+  EXPECT_EQ(events.events, (std::vector<std::string>{"main-hidden"})) << "the close still hides";
+  w.set_fullscreen(false);
+  (void)w.set_position({50, 60});
+  (void)w.set_size({1000, 700});
+  main_window::remember(w, dir.string());
+  EXPECT_EQ(saved(), (Saved{50, 60, 1000, 700}));
+}
+
+TEST_F(MainWindowEvents, AWindowStateThatCannotBeReadSavesNothingAndSaysWhy) {
+  auto& w = static_cast<platform::fake::FakeWindow&>(*window);
+  for (const char* op : {"is_minimized", "is_fullscreen"}) {
+    w.fail(op, "no answer from the window manager");
+    ::testing::internal::CaptureStderr();
+    main_window::remember(w, dir.string());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "main window: saving its place failed: no answer from the window manager\n")
+        << op;
+    EXPECT_FALSE(std::filesystem::exists(dir / "main-window.json")) << op;
+    w.heal(op);
+  }
 }
 
 TEST_F(MainWindowEvents, RestoreUsesTheFileAndClampsToTheDisplay) {

@@ -30,9 +30,9 @@ struct Harness {
     s.build_env = "test";
     auto config = parse_config(config_data::app_json, config_data::permissions_json, s);
     app = std::make_unique<App>(platform, std::move(*config), fixture_files());
-    EXPECT_TRUE(app->build("/tmp/unused", init_script_for, [this](platform::PageMessage m) {
-      router->handle(std::move(m));
-    }).ok());
+    EXPECT_TRUE(
+        app->build("/tmp/unused", init_script_for, [this](platform::PageMessage m) { router->handle(std::move(m)); })
+            .ok());
     events = std::make_unique<Events>(*app);
     router = std::make_unique<Router>(*app, *events, [](Request&) { return false; });
     notifications = std::make_unique<Notifications>(server, "Rarederuza");
@@ -42,11 +42,11 @@ struct Harness {
   // Invokes as a page would; the server answers on the main loop.
   Result<json> invoke(const std::string& window, const std::string& command, json args = json::object()) {
     std::optional<Result<std::string>> answer;
-    platform.send_message({window, "rdz://app/index.html", json{{"command", command}, {"args", args}}.dump(),
-                           [&](Result<std::string> r) {
-                             EXPECT_FALSE(answer.has_value()) << "answered twice";
-                             answer = r;
-                           }});
+    platform.send_message(
+        {window, "rdz://app/index.html", json{{"command", command}, {"args", args}}.dump(), [&](Result<std::string> r) {
+           EXPECT_FALSE(answer.has_value()) << "answered twice";
+           answer = r;
+         }});
     platform.drain();
     EXPECT_TRUE(answer.has_value()) << command << " got no answer";
     if (!answer) return err("no answer");

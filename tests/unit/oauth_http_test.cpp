@@ -24,6 +24,7 @@ struct RouteCase {
 
 TEST(OAuthHttp, RoutesRequestsAndReadsTheirPayload) {
   const std::string s = "qm_state=" + kState;
+  // clang-format off
   const RouteCase cases[] = {
       {"code", get("/callback?" + s + "&code=abc"), Kind::callback, "abc", std::nullopt},
       {"post", "POST /callback?" + s + "&code=abc HTTP/1.1\r\n\r\n", Kind::not_found, {}, {}},
@@ -64,6 +65,7 @@ TEST(OAuthHttp, RoutesRequestsAndReadsTheirPayload) {
       {"only the first line counts", "GET /x HTTP/1.1\r\nGET /callback?" + s + "&code=a\r\n\r\n",
        Kind::not_found, {}, {}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto route = route_request(c.head, kState);
@@ -85,10 +87,9 @@ TEST(OAuthHttp, LooksOnlyAtTheFirst8192Bytes) {
 
 TEST(OAuthHttp, PercentDecoding) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a%20b", "a b"},     {"a+b", "a b"},         {"%41%4a%4A", "AJJ"}, {"%", "%"},
-      {"%4", "%4"},         {"%zz", "%zz"},         {"%%41", "%A"},       {"100%", "100%"},
-      {"%2B", "+"},         {"%C3%A9", "\xC3\xA9"}, {"%FF", "\xEF\xBF\xBD"},
-      {"%E2%82", "\xEF\xBF\xBD"},
+      {"a%20b", "a b"}, {"a+b", "a b"},         {"%41%4a%4A", "AJJ"},    {"%", "%"},
+      {"%4", "%4"},     {"%zz", "%zz"},         {"%%41", "%A"},          {"100%", "100%"},
+      {"%2B", "+"},     {"%C3%A9", "\xC3\xA9"}, {"%FF", "\xEF\xBF\xBD"}, {"%E2%82", "\xEF\xBF\xBD"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(percent_decode(in), out) << in;
 }
@@ -98,11 +99,11 @@ TEST(OAuthHttp, Utf8LossyReplacesEachBrokenSequence) {
       {"plain", "plain"},
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
       {"a\x80z", "a\xEF\xBF\xBDz"},
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},             // overlong
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
-      {"\xE2\x82z", "\xEF\xBF\xBDz"},                       // cut short, next byte kept
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                                  // overlong
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // surrogate
+      {"\xE2\x82z", "\xEF\xBF\xBDz"},                                            // cut short, next byte kept
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
-      {"\xF0\x9F\x98", "\xEF\xBF\xBD"},                     // truncated at the end
+      {"\xF0\x9F\x98", "\xEF\xBF\xBD"},                                          // truncated at the end
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(utf8_lossy(in), out);
 }

@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <future>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -279,7 +279,8 @@ TEST_F(OAuthListener, AnswersWrongRequestsAndKeepsListening) {
   OAuthState state(options);
   auto port = listen(state);
   const std::string not_found = response("404 Not Found", page("Not found."));
-  const std::string foreign = response("400 Bad Request", page("This sign-in link is not from this Rarederuza window."));
+  const std::string foreign =
+      response("400 Bad Request", page("This sign-in link is not from this Rarederuza window."));
   const std::pair<std::string, std::string> cases[] = {
       {"POST /callback?qm_state=" + kState + "&code=abc HTTP/1.1\r\nContent-Length: 0\r\n\r\n", not_found},
       {get("/callback/?qm_state=" + kState + "&code=abc"), not_found},

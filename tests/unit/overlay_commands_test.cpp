@@ -149,7 +149,7 @@ TEST_F(OverlayCommands, ClearingTheUserSizeKeepsThePlaceAndSaves) {
   EXPECT_EQ(window_rect(), (Rect{1120, 788, 380, 190}));
   // Without a record there is nothing to clear, and still a save.
   std::filesystem::remove(layout_file());
-  state->with([](OverlayInner& s) { s.layout_store = {}; });
+  state->layout_store = {};
   ASSERT_TRUE(overlay_clear_user_size(*overlay).ok());
   EXPECT_EQ(read_file(layout_file()), "{\n  \"displays\": {}\n}");
 }
@@ -241,10 +241,8 @@ TEST_F(OverlayCommands, EveryCommandNeedsTheWindow) {
   start();
   window_owner.reset();
   window = nullptr;
-  for (const auto& text : {layout(380, 190).error(),
-                           overlay_reset_position(*overlay).error(),
-                           overlay_user_resize(*overlay, 400, 250).error(),
-                           overlay_clear_user_size(*overlay).error(),
+  for (const auto& text : {layout(380, 190).error(), overlay_reset_position(*overlay).error(),
+                           overlay_user_resize(*overlay, 400, 250).error(), overlay_clear_user_size(*overlay).error(),
                            overlay_set_key_focus(*overlay, true).error()})
     EXPECT_EQ(text, "overlay window is missing");
   EXPECT_FALSE(overlay_user_size(*overlay).has_value());

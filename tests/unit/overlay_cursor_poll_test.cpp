@@ -27,6 +27,7 @@ PollStep step(milliseconds interval, std::optional<bool> click_through, std::opt
 }
 
 TEST(OverlayPollStep, OneCycle) {
+  // clang-format off
   const StepCase cases[] = {
       {"first cycle announces even no hit", PollMemory{}, true, kRects, at(0, 0),
        step(kPollFast, std::nullopt, Hover{})},
@@ -49,6 +50,7 @@ TEST(OverlayPollStep, OneCycle) {
       {"a failed query: outside everything, slowly", seen(false, 1), true, kRects, std::nullopt,
        step(kPollSlow, true, Hover{})},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(poll_step(c.memory, c.active, c.rects, c.cursor), c.expected) << c.name;
 }
 

@@ -38,9 +38,7 @@ struct Sent {
 
 class Recorder : public framework::EventSink {
  public:
-  void emit(const std::string& event, const nlohmann::json& payload) override {
-    sent.push_back({"*", event, payload});
-  }
+  void emit(const std::string& event, const nlohmann::json& payload) override { sent.push_back({"*", event, payload}); }
   void emit_to(const std::string& label, const std::string& event, const nlohmann::json& payload) override {
     sent.push_back({label, event, payload});
   }
@@ -78,9 +76,8 @@ inline void write_text(const std::filesystem::path& path, const std::string& tex
 class OverlayWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("rdz-overlay-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("rdz-overlay-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     platform.set_monitors({laptop()});
@@ -107,8 +104,8 @@ class OverlayWorld : public ::testing::Test {
   Overlay& start(bool run_setup = true) {
     overlay.reset();
     state = std::make_unique<OverlayState>();
-    overlay = std::make_unique<Overlay>(
-        *state, Host{platform, [this] { return window_owner.get(); }, events, dir.string()});
+    overlay =
+        std::make_unique<Overlay>(*state, Host{platform, [this] { return window_owner.get(); }, events, dir.string()});
     if (run_setup) {
       auto done = setup(*overlay);
       EXPECT_TRUE(done.ok()) << (done.ok() ? "" : done.error());
@@ -126,8 +123,7 @@ class OverlayWorld : public ::testing::Test {
     return start();
   }
 
-  Result<CornerReply> layout(double w, double h, bool visible = true,
-                             std::optional<std::string> style = std::nullopt,
+  Result<CornerReply> layout(double w, double h, bool visible = true, std::optional<std::string> style = std::nullopt,
                              std::vector<HitRect> rects = {}) {
     return overlay_layout(*overlay, w, h, std::move(rects), visible, style);
   }
@@ -143,7 +139,7 @@ class OverlayWorld : public ::testing::Test {
     return {p->x, p->y, s->width, s->height};
   }
 
-  OverlayInner inner() { return state->with([](OverlayInner& s) { return s; }); }
+  OverlayState inner() const { return *state; }
 
   std::filesystem::path layout_file() const { return dir / "overlay-layout.json"; }
   nlohmann::json layout_json() const { return nlohmann::json::parse(read_file(layout_file())); }

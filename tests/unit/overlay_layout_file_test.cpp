@@ -158,9 +158,9 @@ TEST(OverlayLayoutFile, LegacyAnchorNeedsAllThreeKeysAndUsableDistances) {
   EXPECT_EQ(good->dy, 30);
   EXPECT_TRUE(good->usable());
 
-  for (const char* text : {R"({"corner": "bottom-right", "dx": 20})", R"({"corner": "middle", "dx": 1, "dy": 1})",
-                           R"({"corner": 3, "dx": 1, "dy": 1})", R"({"corner": "top-left", "dx": "1", "dy": 1})",
-                           "corner"})
+  for (const char* text :
+       {R"({"corner": "bottom-right", "dx": 20})", R"({"corner": "middle", "dx": 1, "dy": 1})",
+        R"({"corner": 3, "dx": 1, "dy": 1})", R"({"corner": "top-left", "dx": "1", "dy": 1})", "corner"})
     EXPECT_FALSE(read_legacy(text).ok()) << text;
 
   EXPECT_FALSE(read_legacy(R"({"corner": "top-left", "dx": -1, "dy": 0})")->usable());

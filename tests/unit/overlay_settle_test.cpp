@@ -133,7 +133,8 @@ TEST_F(OverlaySettle, ADeskTakesBackTheSizeSavedForTheDisplayItIsDroppedOn) {
 
 TEST_F(OverlaySettle, ARestoredSizeIsKeptWithinTheDisplay) {
   platform.set_monitors({laptop(), external()});
-  write_text(layout_file(), R"({"displays": {"Built-in Retina Display|3024x1964": {"x": 0, "y": 0, "width": 2000, "height": 20}}})");
+  write_text(layout_file(),
+             R"({"displays": {"Built-in Retina Display|3024x1964": {"x": 0, "y": 0, "width": 2000, "height": 20}}})");
   start();
   ASSERT_TRUE(layout(380, 190).ok());
   window->user_move({100, 100});
@@ -150,7 +151,7 @@ TEST_F(OverlaySettle, ASettlingSavesAtOnceAndAPendingDelayedSaveThenDoesNothing)
   platform.advance(milliseconds(300));
   EXPECT_EQ(layout_json()["last"], kLaptopKey);
   std::string saved = read_file(layout_file());
-  state->with([](OverlayInner& s) { s.layout_store.record("late", std::nullopt, 1, 1); });
+  state->layout_store.record("late", std::nullopt, 1, 1);
   platform.advance(milliseconds(1000));
   EXPECT_EQ(read_file(layout_file()), saved);
 }

@@ -47,7 +47,8 @@ TEST_F(OverlayStore, AnEmptyStoreIsSavedAsOnlyDisplays) {
 
 TEST_F(OverlayStore, SavesWithoutADataDirectoryAreDroppedSilently) {
   state = std::make_unique<OverlayState>();
-  overlay = std::make_unique<Overlay>(*state, Host{platform, [this] { return window_owner.get(); }, events, std::nullopt});
+  overlay =
+      std::make_unique<Overlay>(*state, Host{platform, [this] { return window_owner.get(); }, events, std::nullopt});
   ASSERT_TRUE(setup(*overlay).ok());
   flush_store(*overlay);
   EXPECT_FALSE(std::filesystem::exists(layout_file()));
@@ -96,7 +97,7 @@ TEST_F(OverlayStore, AnImmediateSaveCancelsAPendingDelayedSave) {
   ASSERT_TRUE(overlay_reset_position(*overlay).ok());
   std::string saved = read_file(layout_file());
   // Were the delayed save still to run, it would write this change.
-  state->with([](OverlayInner& s) { s.layout_store.record("late", std::nullopt, 1, 1); });
+  state->layout_store.record("late", std::nullopt, 1, 1);
   platform.advance(milliseconds(1000));
   EXPECT_EQ(read_file(layout_file()), saved);
 }
@@ -121,8 +122,7 @@ TEST_F(OverlayStore, TheOlderPositionFileIsMovedAsideOnceAndUsedOnlyWhenUsable) 
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(dir);
     write_text(dir / "overlay-position.json", c.legacy);
-    if (c.with_records)
-      write_text(layout_file(), R"({"displays": {"Elsewhere|1x1#bar": {"x": 5, "y": 6}}})");
+    if (c.with_records) write_text(layout_file(), R"({"displays": {"Elsewhere|1x1#bar": {"x": 5, "y": 6}}})");
     restart();
     auto reply = layout(380, 190);
     ASSERT_TRUE(reply.ok());

@@ -87,11 +87,16 @@ TEST(PageServer, ContentTypesByExtension) {
     const char* path;
     const char* type;
   } cases[] = {
-      {"/a.html", "text/html; charset=utf-8"}, {"/a.js", "text/javascript; charset=utf-8"},
-      {"/a.css", "text/css; charset=utf-8"},   {"/a.png", "image/png"},
-      {"/a.jpg", "image/jpeg"},                {"/a.webp", "image/webp"},
-      {"/a.ttf", "font/ttf"},                  {"/a.woff", "font/woff"},
-      {"/a.woff2", "font/woff2"},              {"/a.d/b", "application/octet-stream"},
+      {"/a.html", "text/html; charset=utf-8"},
+      {"/a.js", "text/javascript; charset=utf-8"},
+      {"/a.css", "text/css; charset=utf-8"},
+      {"/a.png", "image/png"},
+      {"/a.jpg", "image/jpeg"},
+      {"/a.webp", "image/webp"},
+      {"/a.ttf", "font/ttf"},
+      {"/a.woff", "font/woff"},
+      {"/a.woff2", "font/woff2"},
+      {"/a.d/b", "application/octet-stream"},
       {"/noext", "application/octet-stream"},
   };
   for (const auto& c : cases) EXPECT_EQ(content_type_for(c.path), c.type) << c.path;

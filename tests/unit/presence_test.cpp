@@ -39,12 +39,11 @@ TEST(Presence, SignalSequencesReportEachAwayEpisodeOnce) {
        {C::locked, C::screens_sleep, C::screens_wake, C::unlocked},
        {away("locked"), back("screens-wake")}},
       {"wake at start, without a sleep", {C::wake, C::screens_wake, C::unlocked}, {}},
-      {"sleep, then both wake signals", {C::sleep, C::screens_wake, C::wake},
-       {away("sleep"), back("screens-wake")}},
+      {"sleep, then both wake signals", {C::sleep, C::screens_wake, C::wake}, {away("sleep"), back("screens-wake")}},
       {"sleep, then wake first", {C::sleep, C::wake, C::screens_wake}, {away("sleep"), back("wake")}},
-      {"screens sleep and wake", {C::screens_sleep, C::screens_wake},
-       {away("screens-sleep"), back("screens-wake")}},
-      {"two episodes", {C::sleep, C::wake, C::locked, C::locked, C::unlocked},
+      {"screens sleep and wake", {C::screens_sleep, C::screens_wake}, {away("screens-sleep"), back("screens-wake")}},
+      {"two episodes",
+       {C::sleep, C::wake, C::locked, C::locked, C::unlocked},
        {away("sleep"), back("wake"), away("locked"), back("unlocked")}},
   };
   for (const auto& c : cases) {

@@ -30,8 +30,7 @@ struct Harness {
     if (!quit.on_exit_requested()) exited_at = platform.now();
   }
   long exited_after_ms() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(*exited_at - platform::Clock::time_point{})
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(*exited_at - platform::Clock::time_point{}).count();
   }
 };
 

@@ -25,7 +25,10 @@ struct Store : ::testing::Test {
   rdz::Result<std::optional<std::string>> get(const std::string& key) {
     std::optional<rdz::Result<std::optional<std::string>>> answer;
     int answers = 0;
-    ss::secure_get(keychain, key, [&](auto r) { answer.emplace(std::move(r)); ++answers; });
+    ss::secure_get(keychain, key, [&](auto r) {
+      answer.emplace(std::move(r));
+      ++answers;
+    });
     EXPECT_EQ(answers, 0) << "answered before the main loop ran";
     platform.drain();
     EXPECT_EQ(answers, 1);
@@ -34,7 +37,10 @@ struct Store : ::testing::Test {
   rdz::Status finish(const std::function<void(ss::Reply)>& call) {
     std::optional<rdz::Status> answer;
     int answers = 0;
-    call([&](rdz::Status s) { answer = s; ++answers; });
+    call([&](rdz::Status s) {
+      answer = s;
+      ++answers;
+    });
     EXPECT_EQ(answers, 0) << "answered before the main loop ran";
     platform.drain();
     EXPECT_EQ(answers, 1);

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "commands.h"
 #include "framework/config_data.h"
-#include "platform/fake/fake_platform.h"
-#include "platform/fake/fake_services.h"
-#include "platform/fake/fake_tray.h"
+#include "framework/single_instance.h"
+#include "main_window.h"
+#include "platform/fake/fake_desktop.h"
+#include "program.h"
 
 namespace rdz::framework {
 const StoredTable& fixture_files();
@@ -21,39 +25,50 @@ using namespace rdz;
 using nlohmann::json;
 using platform::fake::FakeWindow;
 
+// The program as `run` builds it, on the fake desktop.
 struct ShellHarness {
-  platform::fake::FakePlatform platform;
-  std::unique_ptr<framework::App> app;
-  std::unique_ptr<framework::Events> events;
-  std::unique_ptr<Shell> shell;
-  platform::fake::FakeMenus* menus = nullptr;
-  platform::fake::FakeSessionSignals* signals = nullptr;
+  platform::fake::FakeDesktop fake = platform::fake::make_desktop();
+  platform::fake::FakePlatform& platform = fake.platform;
+  platform::fake::FakeMenus* menus = &fake.menus;
+  platform::fake::FakeSessionSignals* signals = &fake.session_signals;
+  std::unique_ptr<Program> program;
+  Shell* shell = nullptr;
 
-  ShellHarness() {
+  std::filesystem::path data;
+
+  explicit ShellHarness(ProgramOptions options = {}) {
     auto dir = std::filesystem::temp_directory_path() / ("rdz-shell-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
     framework::Settings settings;
     settings.identifier = "app.example.test";
     settings.build_env = "test";
-    auto config = framework::parse_config(framework::config_data::app_json,
-                                          framework::config_data::permissions_json, settings);
-    app = std::make_unique<framework::App>(platform, std::move(*config), framework::fixture_files());
-    EXPECT_TRUE(app->build(dir.string(), nullptr, [](platform::PageMessage) {}).ok());
-    events = std::make_unique<framework::Events>(*app);
-    shell = std::make_unique<Shell>(*app, *events);
-    shell->secrets = std::make_unique<platform::fake::FakeSecretStore>(platform);
-    auto m = std::make_unique<platform::fake::FakeMenus>();
-    menus = m.get();
-    shell->menus = std::move(m);
-    auto sig = std::make_unique<platform::fake::FakeSessionSignals>();
-    signals = sig.get();
-    shell->session_signals = std::move(sig);
-    shell->idle_clock = std::make_unique<platform::fake::FakeIdleClock>();
-    shell->trays = std::make_unique<platform::fake::FakeTrays>();
+    auto config =
+        framework::parse_config(framework::config_data::app_json, framework::config_data::permissions_json, settings);
+    data = dir / settings.identifier;
+    auto built =
+        Program::build(std::move(fake.desktop), std::move(*config), framework::fixture_files(), std::move(options));
+    EXPECT_TRUE(built.ok()) << (built.ok() ? "" : built.error());
+    program = std::move(*built);
+    shell = &program->shell();
   }
 
   FakeWindow& main() { return *platform.window("main"); }
+
+  std::optional<main_window::Saved> saved_place() const {
+    std::ifstream in(data / main_window::kFileName);
+    if (!in) return std::nullopt;
+    return main_window::parse(std::string((std::istreambuf_iterator<char>(in)), {}));
+  }
+
+  // A request as a page of `window` sends it, through the router.
+  Result<json> route(const std::string& window, const std::string& command, json args = json::object()) {
+    std::optional<Result<json>> answer;
+    framework::Request request{window, command, args, [&](Result<json> r) { answer = r; }};
+    program->router().route(request);
+    platform.drain();
+    return answer.value_or(err("no answer"));
+  }
 
   Result<json> invoke(const std::string& command, json args = json::object()) {
     std::optional<Result<json>> answer;
@@ -114,8 +129,7 @@ TEST(CommandTable, HasTheProgramsCommandsByExactName) {
   for (const auto& c : command_table()) names.push_back(c.name);
   for (const char* expected :
        {"show_main", "quit_app", "restart_app", "quit_ready", "debug_log", "idle_seconds", "set_update_menu",
-        "secure_get", "secure_set", "secure_remove", "oauth_listen", "oauth_cancel", "oauth_finish",
-        "open_external"})
+        "secure_get", "secure_set", "secure_remove", "oauth_listen", "oauth_cancel", "oauth_finish", "open_external"})
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
 
@@ -161,7 +175,7 @@ TEST(SecureStore, SessionKeysFollowTheBackendAddress) {
 
 TEST(Setup, BuildsTheTrayAndItsCommandsReachIt) {
   ShellHarness h;
-  auto* trays = static_cast<platform::fake::FakeTrays*>(h.shell->trays.get());
+  auto* trays = &h.fake.trays;
   auto missing = h.invoke("set_tray_title", {{"title", "x"}});
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "tray icon is missing");
@@ -174,8 +188,10 @@ TEST(Setup, BuildsTheTrayAndItsCommandsReachIt) {
   EXPECT_FALSE(h.invoke("set_tray_title").ok()) << "title is required";
 
   // A left click opens the panel, and its focus loss is hooked.
-  icon->click({platform::TrayEvent::Kind::click, platform::TrayEvent::Button::left,
-               platform::TrayEvent::State::released, {{100, 0, 24, 24}, false}});
+  icon->click({platform::TrayEvent::Kind::click,
+               platform::TrayEvent::Button::left,
+               platform::TrayEvent::State::released,
+               {{100, 0, 24, 24}, false}});
   auto& panel = *h.platform.window("panel");
   ASSERT_TRUE(panel.visible);
   panel.deliver(platform::WindowEvent::Kind::unfocused);
@@ -186,6 +202,54 @@ TEST(Setup, BuildsTheTrayAndItsCommandsReachIt) {
   EXPECT_EQ(*h.invoke("tray_signed_out"), json(nullptr));
   EXPECT_EQ(icon->title, "");
   EXPECT_EQ(icon->tooltip, "Rarederuza");
+}
+
+TEST(Quit, AnExitWhileTheMainWindowIsFullscreenKeepsTheLastNormalPlace) {
+  ShellHarness h;
+  ASSERT_TRUE(on_setup(*h.shell).ok());
+  (void)h.main().set_position({30, 40});
+  (void)h.main().set_size({1000, 700});
+  h.shell->request_exit(0);
+  EXPECT_EQ(h.saved_place(), (main_window::Saved{30, 40, 1000, 700})) << "the first request saves";
+  EXPECT_FALSE(h.platform.quit_code()) << "and waits for the sign-off";
+  h.main().set_fullscreen(true);
+  (void)h.main().set_position({0, 0});
+  (void)h.main().set_size({1440, 900});
+  h.platform.advance(std::chrono::milliseconds(1500));
+  EXPECT_EQ(h.platform.quit_code(), 0);
+  EXPECT_EQ(h.saved_place(), (main_window::Saved{30, 40, 1000, 700})) << "the final request saves nothing";
+}
+
+TEST(Program, ALaterLaunchBringsMainForwardAndHandsItsLinksOver) {
+  auto runtime = std::filesystem::temp_directory_path() / ("rdz-program-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(runtime);
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  auto paths = framework::SingleInstance::paths("app.example.test");
+  ASSERT_TRUE(paths.ok());
+  auto claimed = framework::SingleInstance::claim(*paths);
+  ASSERT_TRUE(claimed.ok() && *claimed);
+  {
+    ShellHarness h({{"rarederuza://invite/first"}, std::move(*claimed)});
+    EXPECT_EQ(*h.route("main", "plugin:deep-link|get_current"), json({"rarederuza://invite/first"}));
+    ASSERT_TRUE(h.route("main", "plugin:event|listen", {{"event", "deep-link://new-url"}}).ok());
+    ASSERT_FALSE(h.main().visible);
+
+    ASSERT_TRUE(framework::SingleInstance::forward(paths->socket, {"rarederuza://room/42"}));
+    for (int i = 0; i < 200 && !h.main().visible; ++i) {
+      h.platform.drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(h.main().visible);
+    EXPECT_TRUE(h.main().focused);
+    auto& sent = h.main().fake_view().messages;
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(json::parse(sent.back()),
+              (json{{"event", "deep-link://new-url"}, {"payload", {"rarederuza://room/42"}}}));
+    EXPECT_EQ(*h.route("main", "plugin:deep-link|get_current"), json({"rarederuza://room/42"}));
+  }
+  EXPECT_FALSE(std::filesystem::exists(paths->socket)) << "the program's end takes the hand-over with it";
+  std::filesystem::remove_all(runtime);
+  ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -32,11 +32,10 @@ TEST(SniMenu, TheRootHoldsTheItemsInOrderNumberedFromOne) {
   for (int i = 0; i < 3; ++i) {
     const auto& child = root->children[std::size_t(i)];
     EXPECT_EQ(child.id, i + 1);
-    EXPECT_EQ(child.properties,
-              (std::vector<Property>{{"type", std::string("standard")},
-                                     {"label", kMenu[std::size_t(i)].title},
-                                     {"enabled", true},
-                                     {"visible", true}}));
+    EXPECT_EQ(child.properties, (std::vector<Property>{{"type", std::string("standard")},
+                                                       {"label", kMenu[std::size_t(i)].title},
+                                                       {"enabled", true},
+                                                       {"visible", true}}));
     EXPECT_TRUE(child.children.empty());
   }
 }

@@ -53,8 +53,8 @@ struct TrayFixture {
   platform::fake::FakeWindow& panel() { return static_cast<platform::fake::FakeWindow&>(*panel_window); }
 
   tray::PanelHost panel_host() {
-    return {platform, [this]() -> platform::Window* { return panel_exists ? panel_window.get() : nullptr; },
-            trail, blur};
+    return {platform, [this]() -> platform::Window* { return panel_exists ? panel_window.get() : nullptr; }, trail,
+            blur};
   }
 
   tray::Host host() {
@@ -78,8 +78,10 @@ struct TrayFixture {
 };
 
 inline platform::TrayEvent left_release(platform::Rect r = {900, 0, 24, 24}) {
-  return {platform::TrayEvent::Kind::click, platform::TrayEvent::Button::left,
-          platform::TrayEvent::State::released, {r, false}};
+  return {platform::TrayEvent::Kind::click,
+          platform::TrayEvent::Button::left,
+          platform::TrayEvent::State::released,
+          {r, false}};
 }
 
 }  // namespace tray_test

@@ -61,8 +61,8 @@ TEST(PanelToggle, PlacesInPhysicalPixelsAndShowsFocused) {
   };
   for (const auto& c : cases) {
     TrayFixture f;
-    f.platform.set_monitors({rdz::platform::Monitor{"A", {0, 0, 1920, 1080}, {0, 24, 1920, 1056}, c.scale,
-                                                    int(1920 * c.scale), int(1080 * c.scale)}});
+    f.platform.set_monitors({rdz::platform::Monitor{
+        "A", {0, 0, 1920, 1080}, {0, 24, 1920, 1056}, c.scale, int(1920 * c.scale), int(1080 * c.scale)}});
     auto host = f.panel_host();
     tray::toggle_panel(host, c.icon);
     EXPECT_EQ(*f.panel().position(), c.want_logical) << c.name;

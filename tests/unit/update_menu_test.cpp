@@ -34,9 +34,7 @@ struct Trail : rdz::framework::EventSink {
   }
 };
 
-FakeMenuItem& fake(const std::shared_ptr<rdz::platform::MenuItem>& item) {
-  return static_cast<FakeMenuItem&>(*item);
-}
+FakeMenuItem& fake(const std::shared_ptr<rdz::platform::MenuItem>& item) { return static_cast<FakeMenuItem&>(*item); }
 
 TEST(UpdateMenu, TitlesAreExact) {
   EXPECT_EQ(std::string(um::kCheckTitle), "Check for Updates\xE2\x80\xA6");  // one U+2026, not "..."
@@ -52,8 +50,8 @@ TEST(UpdateMenu, SetupPutsTheItemSecondInTheApplicationSubmenu) {
   ASSERT_NE(menus.installed(), nullptr);
   EXPECT_EQ(menus.installed()->titles(), (std::vector<std::string>{"Rarederuza", "Edit"}));
   EXPECT_EQ(menus.installed()->fake_submenu(0)->titles(),
-            (std::vector<std::string>{"About Rarederuza", "Check for Updates\xE2\x80\xA6",
-                                      "Hide Rarederuza", "Quit Rarederuza"}));
+            (std::vector<std::string>{"About Rarederuza", "Check for Updates\xE2\x80\xA6", "Hide Rarederuza",
+                                      "Quit Rarederuza"}));
   EXPECT_EQ(menus.installed()->fake_submenu(1)->titles(), (std::vector<std::string>{"Copy"}));
   ASSERT_EQ(state.items.size(), 1u);
   EXPECT_EQ(state.items[0]->id(), "check_updates");
@@ -70,7 +68,11 @@ TEST(UpdateMenu, NoApplicationSubmenuInstallsNothing) {
   };
   const Case cases[] = {
       {"empty menu", [](FakeMenu&) {}},
-      {"first entry is an item", [](FakeMenu& m) { m.add_item("x", "Loose item"); m.add_submenu("Edit"); }},
+      {"first entry is an item",
+       [](FakeMenu& m) {
+         m.add_item("x", "Loose item");
+         m.add_submenu("Edit");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,12 +188,9 @@ TEST(UpdateMenu, ChoosingTheItemShowsMainThenTellsIt) {
   };
   const std::vector<std::string> chosen = {"show_main", "main:qm://menu-update:null"};
   const Case cases[] = {
-      {"check_updates", false, chosen},
-      {"check_updates", true, chosen},  // a failed show still tells the page
-      {"check_updates_later", false, {}},
-      {"Check_updates", false, {}},
-      {"check_update", false, {}},
-      {"about", false, {}},
+      {"check_updates", false, chosen},   {"check_updates", true, chosen},  // a failed show still tells the page
+      {"check_updates_later", false, {}}, {"Check_updates", false, {}},
+      {"check_update", false, {}},        {"about", false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);

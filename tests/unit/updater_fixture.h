@@ -103,25 +103,24 @@ struct SigningKey {
     unsigned char hash[crypto_generichash_BYTES_MAX];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
     unsigned char sig[crypto_sign_BYTES];
-    if (std::string(algorithm) == "ED")
-      crypto_sign_detached(sig, nullptr, hash, sizeof hash, sk);
-    else
-      crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(data.data()), data.size(), sk);
+    if (std::string(algorithm) == "ED") crypto_sign_detached(sig, nullptr, hash, sizeof hash, sk);
+    else crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(data.data()), data.size(), sk);
     std::string sig_bytes(reinterpret_cast<const char*>(sig), sizeof sig);
     std::string line = std::string(algorithm) + std::string(reinterpret_cast<const char*>(id), 8) + sig_bytes;
     std::string global_input = sig_bytes + trusted;
     unsigned char global[crypto_sign_BYTES];
     crypto_sign_detached(global, nullptr, reinterpret_cast<const unsigned char*>(global_input.data()),
                          global_input.size(), sk);
-    return "untrusted comment: signature from minisign secret key\n" + to_base64(line) + "\ntrusted comment: " +
-           trusted + "\n" + to_base64(std::string(reinterpret_cast<const char*>(global), sizeof global)) + "\n";
+    return "untrusted comment: signature from minisign secret key\n" + to_base64(line) +
+           "\ntrusted comment: " + trusted + "\n" +
+           to_base64(std::string(reinterpret_cast<const char*>(global), sizeof global)) + "\n";
   }
 };
 
 struct Entry {
   std::string name;
   enum Kind { file, dir, symlink, hardlink, fifo } kind = file;
-  std::string data;    // file contents, or the link's target
+  std::string data;  // file contents, or the link's target
   int mode = 0644;
 };
 
@@ -146,9 +145,7 @@ inline std::string make_archive(const std::vector<Entry>& entries) {
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_size(entry, e.data.size());
         break;
-      case Entry::dir:
-        archive_entry_set_filetype(entry, AE_IFDIR);
-        break;
+      case Entry::dir: archive_entry_set_filetype(entry, AE_IFDIR); break;
       case Entry::symlink:
         archive_entry_set_filetype(entry, AE_IFLNK);
         archive_entry_set_symlink(entry, e.data.c_str());
@@ -157,9 +154,7 @@ inline std::string make_archive(const std::vector<Entry>& entries) {
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_hardlink(entry, e.data.c_str());
         break;
-      case Entry::fifo:
-        archive_entry_set_filetype(entry, AE_IFIFO);
-        break;
+      case Entry::fifo: archive_entry_set_filetype(entry, AE_IFIFO); break;
     }
     archive_write_header(a, entry);
     if (e.kind == Entry::file) archive_write_data(a, e.data.data(), e.data.size());

@@ -21,18 +21,31 @@ TEST(UpdaterExtract, EntryNamesAndLinkTargets) {
   struct Name {
     const char* name;
     bool safe;
-  } names[] = {{"bin/rarederuza", true}, {"./bin/rarederuza", true}, {"a//b", true},   {"/etc/passwd", false},
-               {"../x", false},          {"a/../../x", false},       {"a/..", false}, {"", false},
-               {".", false},             {"./", false}};
+  } names[] = {{"bin/rarederuza", true},
+               {"./bin/rarederuza", true},
+               {"a//b", true},
+               {"/etc/passwd", false},
+               {"../x", false},
+               {"a/../../x", false},
+               {"a/..", false},
+               {"", false},
+               {".", false},
+               {"./", false}};
   for (const auto& n : names) EXPECT_EQ(safe_entry_name(n.name), n.safe) << n.name;
 
   struct Link {
     const char* link;
     const char* target;
     bool inside;
-  } links[] = {{"lib/a.so", "a.so.1", true},       {"lib/a.so", "../bin/x", true},  {"lib/a.so", "../../x", false},
-               {"a", "..", false},                  {"a", "/usr/lib/x", false},      {"a/b/c", "../../d", true},
-               {"a/b/c", "../../../d", false},      {"a/b", "./../c/../../x", false}, {"a", "", false}};
+  } links[] = {{"lib/a.so", "a.so.1", true},
+               {"lib/a.so", "../bin/x", true},
+               {"lib/a.so", "../../x", false},
+               {"a", "..", false},
+               {"a", "/usr/lib/x", false},
+               {"a/b/c", "../../d", true},
+               {"a/b/c", "../../../d", false},
+               {"a/b", "./../c/../../x", false},
+               {"a", "", false}};
   for (const auto& l : links) EXPECT_EQ(link_stays_inside(l.link, l.target), l.inside) << l.link << " -> " << l.target;
 }
 
@@ -95,8 +108,8 @@ TEST(UpdaterExtract, RefusesEntriesThatLeaveTheDirectoryAndRemovesWhatItUnpacked
 }
 
 TEST(UpdaterExtract, DamagedOrEmptyArchivesFail) {
-  for (const std::string& bytes : {std::string("not an archive at all"), make_archive({}),
-                                   make_archive({program("0.2.0")}).substr(0, 40)}) {
+  for (const std::string& bytes :
+       {std::string("not an archive at all"), make_archive({}), make_archive({program("0.2.0")}).substr(0, 40)}) {
     Scratch s;
     write_all(s.archive(), bytes);
     EXPECT_FALSE(extract_archive(s.archive(), s.dest()));

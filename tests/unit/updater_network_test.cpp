@@ -76,6 +76,7 @@ struct Updates {
 
 TEST(UpdaterCheck, OffersOnlyANewerVersionAndReportsServerFailures) {
   Updates u;
+  // clang-format off
   struct Case {
     const char* name;
     Route manifest;
@@ -96,6 +97,7 @@ TEST(UpdaterCheck, OffersOnlyANewerVersionAndReportsServerFailures) {
       {"cut connection", {200, manifest_for("0.2.0", "https://u/a.tar.gz", "sig"), {}, true}, Case::failed, ""},
       {"no answer", {200, "", {}, false, true}, Case::failed, ""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     u.server.route("/latest.json", c.manifest);
     auto found = check_for_update(u.options());
@@ -154,6 +156,7 @@ TEST(UpdaterInstall, AGoodUpdateInstallsWithProgressAndTheLauncherStartsIt) {
 }
 
 TEST(UpdaterInstall, EveryBadDownloadEndsWithNothingInstalled) {
+  // clang-format off
   struct Case {
     const char* name;
     std::function<void(Updates&)> arrange;
@@ -183,6 +186,7 @@ TEST(UpdaterInstall, EveryBadDownloadEndsWithNothingInstalled) {
        },
        ""},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Updates u;
     c.arrange(u);

@@ -43,7 +43,8 @@ TEST(UpdaterVersion, OnlyAStrictlyNewerVersionIsOffered) {
       {"", "0.1.7", false},
       {"0.1.8", "garbage", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(is_newer(c.candidate, c.running), c.newer) << c.candidate << " vs " << c.running;
+  for (const auto& c : cases)
+    EXPECT_EQ(is_newer(c.candidate, c.running), c.newer) << c.candidate << " vs " << c.running;
 }
 
 std::string manifest(const std::string& platforms, const std::string& version = "\"0.2.0\"") {
@@ -54,8 +55,9 @@ std::string manifest(const std::string& platforms, const std::string& version = 
 TEST(UpdaterManifest, ReadsTheEntryForThisPlatform) {
   SigningKey key;
   std::string sig = key.sign("archive");
-  auto m = manifest(R"({"darwin-aarch64": {"url": "https://x/a", "signature": "s"}, "linux-x86_64": {"url": "https://updates.example/r-0.2.0.tar.gz", "signature": ")" +
-                    updater_test::to_base64(sig) + "\"}}");
+  auto m = manifest(
+      R"({"darwin-aarch64": {"url": "https://x/a", "signature": "s"}, "linux-x86_64": {"url": "https://updates.example/r-0.2.0.tar.gz", "signature": ")" +
+      updater_test::to_base64(sig) + "\"}}");
   auto release = parse_manifest(m);
   ASSERT_TRUE(release) << release.error();
   EXPECT_EQ(release->version, "0.2.0");

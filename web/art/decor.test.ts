@@ -17,18 +17,21 @@ describe("decor pictures", () => {
     expect(decorPictures().map((p) => p.name)).toEqual([...items.keys()]);
   });
 
-  it.each(decorPictures().map((p) => [p.name, p] as const))("%s stands on the floor and fills its picture", async (name, picture) => {
-    const item = items.get(name)!;
-    // Faint anti-aliasing does not count as standing on the floor.
-    const { size, box } = await visibleBox(await rasterise(picture.drawing, "png"), 8);
-    const [width, height] = size;
-    expect([width, height]).toEqual([item.widthPx, item.heightPx]);
-    const [l, t, r, b] = box;
-    // The picture's bottom edge is where the item meets the floor.
-    expect(b).toBe(height);
-    expect(r - l).toBeGreaterThanOrEqual(0.6 * width);
-    expect(b - t).toBeGreaterThanOrEqual(0.6 * height);
-  });
+  it.each(decorPictures().map((p) => [p.name, p] as const))(
+    "%s stands on the floor and fills its picture",
+    async (name, picture) => {
+      const item = items.get(name)!;
+      // Faint anti-aliasing does not count as standing on the floor.
+      const { size, box } = await visibleBox(await rasterise(picture.drawing, "png"), 8);
+      const [width, height] = size;
+      expect([width, height]).toEqual([item.widthPx, item.heightPx]);
+      const [l, t, r, b] = box;
+      // The picture's bottom edge is where the item meets the floor.
+      expect(b).toBe(height);
+      expect(r - l).toBeGreaterThanOrEqual(0.6 * width);
+      expect(b - t).toBeGreaterThanOrEqual(0.6 * height);
+    },
+  );
 });
 
 describe("the decor bucket", () => {
@@ -40,10 +43,19 @@ describe("the decor bucket", () => {
     const catalogue = JSON.parse(readFileSync(join(bucket, "v1", "catalog.json"), "utf8"));
     expect(parseCatalogue(catalogue)).toEqual(builtInCatalogue());
     const files = readdirSync(join(bucket, "v1", "items")).sort();
-    expect(files).toEqual(builtInCatalogue().items.map((i) => `${i.key}.webp`).sort());
+    expect(files).toEqual(
+      builtInCatalogue()
+        .items.map((i) => `${i.key}.webp`)
+        .sort(),
+    );
     for (const item of builtInCatalogue().items) {
       const meta = await sharp(join(bucket, "v1", "items", `${item.key}.webp`)).metadata();
-      expect([meta.format, meta.width, meta.height, meta.hasAlpha]).toEqual(["webp", item.widthPx, item.heightPx, true]);
+      expect([meta.format, meta.width, meta.height, meta.hasAlpha]).toEqual([
+        "webp",
+        item.widthPx,
+        item.heightPx,
+        true,
+      ]);
     }
   });
 });

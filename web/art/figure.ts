@@ -3,9 +3,18 @@
 
 import type { BuilderLook, Look } from "../src/shared/snapshot.ts";
 import { styleParts } from "../src/shared/looks/builderLook.ts";
-import { BUILDER_EYES, BUILDER_HAIRS, BUILDER_SKINS, HAIR_COLOURS, OUTFITS, SKINS, colourOf } from "../src/shared/looks/lookData.ts";
+import {
+  BUILDER_EYES,
+  BUILDER_HAIRS,
+  BUILDER_SKINS,
+  HAIR_COLOURS,
+  OUTFITS,
+  SKINS,
+  colourOf,
+} from "../src/shared/looks/lookData.ts";
 
-export type HairShape = "bald" | "buzz" | "short" | "curly" | "afro" | "bun" | "long" | "wavy" | "bob" | "pony" | "braids";
+export type HairShape =
+  "bald" | "buzz" | "short" | "curly" | "afro" | "bun" | "long" | "wavy" | "bob" | "pony" | "braids";
 export type FigurePose = "working" | "need_hand" | "celebrating" | "glance-left" | "glance-right";
 
 export interface Figure {
@@ -23,18 +32,36 @@ export const SPRITE_H = 344;
 export const HEAD_SIZE = 256;
 
 const CLASSIC_SHAPE: Record<string, HairShape> = {
-  crop: "short", buzz: "buzz", fade: "short", curly: "curly", bun: "bun", afro: "afro",
-  bob: "bob", straight: "long", wavy: "wavy", pony: "pony", braids: "braids",
+  crop: "short",
+  buzz: "buzz",
+  fade: "short",
+  curly: "curly",
+  bun: "bun",
+  afro: "afro",
+  bob: "bob",
+  straight: "long",
+  wavy: "wavy",
+  pony: "pony",
+  braids: "braids",
 };
 const BUILDER_SHAPE: Record<string, HairShape> = {
-  "m-bald": "bald", "m-buzz": "buzz", "m-short": "short", "m-medium": "curly", "m-long": "bun",
-  "f-bob": "bob", "f-wavy": "wavy", "f-ponytail": "pony", "f-buzz": "buzz",
+  "m-bald": "bald",
+  "m-buzz": "buzz",
+  "m-short": "short",
+  "m-medium": "curly",
+  "m-long": "bun",
+  "f-bob": "bob",
+  "f-wavy": "wavy",
+  "f-ponytail": "pony",
+  "f-buzz": "buzz",
 };
 
 function shade(hex: string, amount: number): string {
   const n = parseInt(hex.slice(1), 16);
   const ch = (v: number) => Math.max(0, Math.min(255, Math.round(v + amount * (amount > 0 ? 255 - v : v))));
-  const r = ch((n >> 16) & 255), g = ch((n >> 8) & 255), b = ch(n & 255);
+  const r = ch((n >> 16) & 255),
+    g = ch((n >> 8) & 255),
+    b = ch(n & 255);
   return `#${((r << 16) | (g << 8) | b).toString(16).padStart(6, "0")}`;
 }
 
@@ -98,7 +125,9 @@ function hairFront(f: Figure): string {
     case "curly":
     case "afro": {
       const r = f.hairShape === "afro" ? 22 : 17;
-      const ring = [-46, -30, -12, 8, 28, 46].map((x, i) => `<circle cx="${x}" cy="${-40 - (i % 2) * 10 - (Math.abs(x) < 30 ? 10 : 0)}" r="${r}"/>`).join("");
+      const ring = [-46, -30, -12, 8, 28, 46]
+        .map((x, i) => `<circle cx="${x}" cy="${-40 - (i % 2) * 10 - (Math.abs(x) < 30 ? 10 : 0)}" r="${r}"/>`)
+        .join("");
       return `<g fill="${c}">${ring}<circle cx="-52" cy="-14" r="${r - 4}"/><circle cx="52" cy="-14" r="${r - 4}"/></g>`;
     }
     case "bun":

@@ -6,7 +6,17 @@ import { builderKey } from "../src/shared/looks/builderLook.ts";
 import { presetClassic, AVATAR_COUNT } from "../src/shared/looks/lookData.ts";
 import { builtInCatalogue } from "../src/MainWindow/decor/builtInCatalogue.ts";
 import { STAGE_THEMES } from "../src/MainWindow/stage/stageThemes.ts";
-import { emptyDeskSvg, figureFromBuilder, figureFromClassic, headSvg, spriteSvg, HEAD_SIZE, SPRITE_H, SPRITE_W, type FigurePose } from "./figure.ts";
+import {
+  emptyDeskSvg,
+  figureFromBuilder,
+  figureFromClassic,
+  headSvg,
+  spriteSvg,
+  HEAD_SIZE,
+  SPRITE_H,
+  SPRITE_W,
+  type FigurePose,
+} from "./figure.ts";
 import { PET_FRAMES, petBoxSvg, petFrameNames, type PetKind } from "./pets.ts";
 import { BALL_SIZE, LAMP_H, LAMP_W, focusLampCutoutSvg, focusLampSvg, paperBallSvg } from "./props.ts";
 import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, roomSvg } from "./rooms.ts";
@@ -78,14 +88,21 @@ export function builtInPictures(): Picture[] {
     out.push(picture(theme === "greenhouse" ? "room-greenhouse-workroom.png" : `room-${theme}.jpg`, full));
     out.push(picture(`${theme}.jpg`, { svg: background, ...THUMB }));
     out.push(picture(`room-${theme}.webp`, { svg: background, ...CARD_ROOM }));
-    out.push(picture(`room-${theme}-wide.jpg`, { svg: roomSvg(theme, STAGE_THEMES[theme].wallY), width: ROOM_W, height: ROOM_H }));
+    out.push(
+      picture(`room-${theme}-wide.jpg`, {
+        svg: roomSvg(theme, STAGE_THEMES[theme].wallY),
+        width: ROOM_W,
+        height: ROOM_H,
+      }),
+    );
   }
   out.push(
     picture("focus-lamp.png", { svg: focusLampSvg(), width: LAMP_W, height: LAMP_H }),
     picture("focus-lamp-cutout.png", { svg: focusLampCutoutSvg(), width: LAMP_W, height: LAMP_H }),
     picture("paper-ball.png", { svg: paperBallSvg(), width: BALL_SIZE, height: BALL_SIZE }),
   );
-  for (const kind of Object.keys(PET_FRAMES) as PetKind[]) out.push(picture(`${kind}-sit.png`, petDrawing(kind, "sit")));
+  for (const kind of Object.keys(PET_FRAMES) as PetKind[])
+    out.push(picture(`${kind}-sit.png`, petDrawing(kind, "sit")));
   return out;
 }
 
@@ -107,7 +124,9 @@ export function builderPictures(look: BuilderLook): Picture[] {
   const key = builderKey(look);
   const out = [picture(`heads/char-${key}.webp`, { svg: headSvg(figure), width: HEAD_SIZE, height: HEAD_SIZE })];
   for (const [pose, drawn] of Object.entries(BUILDER_POSES))
-    out.push(picture(`sprites/char-${key}-${pose}.webp`, { svg: spriteSvg(figure, drawn), width: SPRITE_W, height: SPRITE_H }));
+    out.push(
+      picture(`sprites/char-${key}-${pose}.webp`, { svg: spriteSvg(figure, drawn), width: SPRITE_W, height: SPRITE_H }),
+    );
   return out;
 }
 

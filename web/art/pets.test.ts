@@ -9,11 +9,14 @@ describe("pet frames", () => {
     expect(petPictures().map((p) => p.name)).toHaveLength(26);
   });
 
-  it.each(petPictures().map((p) => [p.name, p] as const))("%s fills exactly its box on its kind's canvas", async (name, picture) => {
-    const [, kind, pose] = /^pets\/(\w+)-(\w+)\.png$/.exec(name)!;
-    const frames = PET_FRAMES[kind as PetKind];
-    const measured = await visibleBox(await rasterise(picture.drawing, "png"));
-    expect(measured.size).toEqual([...frames.canvas]);
-    expect(measured.box).toEqual([...frames.frames[pose!]!]);
-  });
+  it.each(petPictures().map((p) => [p.name, p] as const))(
+    "%s fills exactly its box on its kind's canvas",
+    async (name, picture) => {
+      const [, kind, pose] = /^pets\/(\w+)-(\w+)\.png$/.exec(name)!;
+      const frames = PET_FRAMES[kind as PetKind];
+      const measured = await visibleBox(await rasterise(picture.drawing, "png"));
+      expect(measured.size).toEqual([...frames.canvas]);
+      expect(measured.box).toEqual([...frames.frames[pose!]!]);
+    },
+  );
 });

@@ -41,7 +41,8 @@ function poseShapes(kind: PetKind, pose: string, c: PetColours): string {
     kind === "hamster"
       ? `<circle cx="4" cy="${y}" r="7" fill="${c.dark}"/><rect x="-2" y="${y - 3}" width="10" height="6" fill="${c.dark}"/>`
       : `<path d="M-2 ${y - 6} Q12 ${y - 26} 24 ${y - 4} L26 ${y + 8} Q10 ${y - 8} -2 ${y + 4} Z" fill="${kind === "dragon" ? c.ear : c.dark}"/>`;
-  const feetRow = (xs: number[]) => xs.map((x) => `<rect x="${x - 6}" y="80" width="12" height="22" rx="5" fill="${c.dark}"/>`).join("");
+  const feetRow = (xs: number[]) =>
+    xs.map((x) => `<rect x="${x - 6}" y="80" width="12" height="22" rx="5" fill="${c.dark}"/>`).join("");
 
   if (pose === "sit") {
     return (
@@ -50,7 +51,9 @@ function poseShapes(kind: PetKind, pose: string, c: PetColours): string {
       `<ellipse cx="55" cy="70" rx="34" ry="32" fill="${c.body}"/><ellipse cx="55" cy="76" rx="20" ry="22" fill="${c.belly}"/>` +
       ears(55, 6, 18) +
       `<ellipse cx="55" cy="32" rx="30" ry="26" fill="${c.body}"/>` +
-      eye(44, 32, false) + eye(66, 32, false) + `<ellipse cx="55" cy="41" rx="4" ry="3" fill="#6B3B30"/>` +
+      eye(44, 32, false) +
+      eye(66, 32, false) +
+      `<ellipse cx="55" cy="41" rx="4" ry="3" fill="#6B3B30"/>` +
       `<rect x="40" y="92" width="12" height="10" rx="4" fill="${c.dark}"/><rect x="58" y="92" width="12" height="10" rx="4" fill="${c.dark}"/>` +
       `<rect x="86" y="60" width="16" height="16" rx="8" fill="${c.body}"/>`
     );
@@ -60,7 +63,9 @@ function poseShapes(kind: PetKind, pose: string, c: PetColours): string {
       tail(70) +
       `<ellipse cx="52" cy="62" rx="46" ry="40" fill="${c.body}"/><ellipse cx="50" cy="74" rx="30" ry="20" fill="${c.belly}"/>` +
       `<path d="M70 2 L76 -2 L84 14 Z" fill="${c.dark}"/>` +
-      `<ellipse cx="78" cy="50" rx="24" ry="22" fill="${c.body}"/>` + eye(72, 50, true) + eye(88, 50, true) +
+      `<ellipse cx="78" cy="50" rx="24" ry="22" fill="${c.body}"/>` +
+      eye(72, 50, true) +
+      eye(88, 50, true) +
       `<rect x="88" y="60" width="14" height="20" rx="7" fill="${c.body}"/><rect x="20" y="90" width="70" height="12" rx="6" fill="${c.dark}"/>`
     );
   }
@@ -69,7 +74,9 @@ function poseShapes(kind: PetKind, pose: string, c: PetColours): string {
       tail(20) +
       `<path d="M10 30 Q40 20 60 60 L96 70 L96 90 L20 70 Z" fill="${c.body}"/>` +
       ears(84, 50, 10) +
-      `<ellipse cx="84" cy="70" rx="18" ry="16" fill="${c.body}"/>` + eye(80, 70, true) + eye(92, 70, true) +
+      `<ellipse cx="84" cy="70" rx="18" ry="16" fill="${c.body}"/>` +
+      eye(80, 70, true) +
+      eye(92, 70, true) +
       `<rect x="88" y="86" width="14" height="16" rx="5" fill="${c.dark}"/><rect x="18" y="50" width="12" height="52" rx="5" fill="${c.dark}"/>` +
       `<rect x="60" y="88" width="36" height="14" rx="6" fill="${c.dark}"/>`
     );
@@ -83,19 +90,22 @@ function poseShapes(kind: PetKind, pose: string, c: PetColours): string {
       `<ellipse cx="46" cy="56" rx="34" ry="26" fill="${c.body}"/><ellipse cx="46" cy="64" rx="22" ry="14" fill="${c.belly}"/>` +
       feetRow([24 + swing, 36 - swing, 58 + swing, 70 - swing]) +
       ears(80, 4, 10) +
-      `<ellipse cx="80" cy="38" rx="22" ry="22" fill="${c.body}"/>` + eye(84, 34, false) +
+      `<ellipse cx="80" cy="38" rx="22" ry="22" fill="${c.body}"/>` +
+      eye(84, 34, false) +
       `<ellipse cx="98" cy="44" rx="5" ry="4" fill="#6B3B30"/><rect x="94" y="40" width="8" height="8" rx="3" fill="${c.body}"/>`
     );
   }
   const fly = /^fly(\d)$/.exec(pose);
   if (fly || pose === "hover") {
-    const beat = fly ? [0, 14, 28, 14][Number(fly[1]) - 1] ?? 0 : 8;
+    const beat = fly ? ([0, 14, 28, 14][Number(fly[1]) - 1] ?? 0) : 8;
     return (
       wings(-beat, beat / 2) +
       tail(60) +
       `<ellipse cx="50" cy="58" rx="26" ry="30" fill="${c.body}"/><ellipse cx="50" cy="64" rx="16" ry="20" fill="${c.belly}"/>` +
       ears(52, 6, 12) +
-      `<ellipse cx="52" cy="30" rx="24" ry="22" fill="${c.body}"/>` + eye(44, 28, false) + eye(60, 28, false) +
+      `<ellipse cx="52" cy="30" rx="24" ry="22" fill="${c.body}"/>` +
+      eye(44, 28, false) +
+      eye(60, 28, false) +
       `<rect x="38" y="84" width="10" height="18" rx="4" fill="${c.dark}"/><rect x="54" y="84" width="10" height="18" rx="4" fill="${c.dark}"/>`
     );
   }
@@ -116,5 +126,7 @@ export function petBoxSvg(kind: PetKind, pose: string): { svg: string; box: PetB
 }
 
 export function petFrameNames(): { kind: PetKind; pose: string }[] {
-  return (Object.keys(PET_FRAMES) as PetKind[]).flatMap((kind) => Object.keys(PET_FRAMES[kind].frames).map((pose) => ({ kind, pose })));
+  return (Object.keys(PET_FRAMES) as PetKind[]).flatMap((kind) =>
+    Object.keys(PET_FRAMES[kind].frames).map((pose) => ({ kind, pose })),
+  );
 }

@@ -7,14 +7,30 @@ import { join } from "node:path";
 import sharp, { type Sharp } from "sharp";
 import type { Drawing, Format, Picture } from "./manifest.ts";
 
-const CACHE_DIR = join(import.meta.dirname ?? new URL(".", import.meta.url).pathname, "..", "node_modules", ".cache", "rarederuza-art");
+const CACHE_DIR = join(
+  import.meta.dirname ?? new URL(".", import.meta.url).pathname,
+  "..",
+  "node_modules",
+  ".cache",
+  "rarederuza-art",
+);
 
 // Fixed encoder settings keep a rebuild byte for byte the same.
 const QUALITY = { jpg: 84, webp: 84 };
 
 function cacheKey(drawing: Drawing, format: Format): string {
   return createHash("sha256")
-    .update(JSON.stringify([sharp.versions, drawing.svg, drawing.width, drawing.height, drawing.canvas ?? null, format, QUALITY]))
+    .update(
+      JSON.stringify([
+        sharp.versions,
+        drawing.svg,
+        drawing.width,
+        drawing.height,
+        drawing.canvas ?? null,
+        format,
+        QUALITY,
+      ]),
+    )
     .digest("hex")
     .slice(0, 32);
 }

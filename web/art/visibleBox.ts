@@ -4,7 +4,10 @@
 import sharp from "sharp";
 
 /** Size and visible box (left, top, right, bottom; right and bottom exclusive) of pixels more opaque than minAlpha. */
-export async function visibleBox(bytes: Buffer, minAlpha = 0): Promise<{ size: [number, number]; box: [number, number, number, number] }> {
+export async function visibleBox(
+  bytes: Buffer,
+  minAlpha = 0,
+): Promise<{ size: [number, number]; box: [number, number, number, number] }> {
   const { data, info } = await sharp(bytes).ensureAlpha().raw().toBuffer({ resolveWithObject: true });
   let [l, t, r, b] = [info.width, info.height, 0, 0];
   for (let y = 0; y < info.height; y++)

@@ -36,7 +36,9 @@ export function artPlugin(options: { charactersBucket?: string | false } = {}): 
       // every picture; the art module refers to them by reference.
       const builtIn = builtInPictures();
       const rendered = await rasteriseAll(builtIn);
-      references = new Map(builtIn.map((p) => [p.name, this.emitFile({ type: "asset", name: p.name, source: rendered.get(p.name)! })]));
+      references = new Map(
+        builtIn.map((p) => [p.name, this.emitFile({ type: "asset", name: p.name, source: rendered.get(p.name)! })]),
+      );
       if (options.charactersBucket === false) return;
       const bucket = options.charactersBucket ?? join(HERE, "..", "..", "local-backend", "storage", "characters");
       if (existsSync(join(bucket, ".."))) await writeCharactersBucket(bucket);
@@ -47,7 +49,9 @@ export function artPlugin(options: { charactersBucket?: string | false } = {}): 
         const map = Object.fromEntries(builtInPictures().map((p) => [p.name, DEV_PREFIX + p.name]));
         return `export default ${JSON.stringify(map)};`;
       }
-      const entries = [...references].map(([name, ref]) => `${JSON.stringify(name)}: import.meta.ROLLUP_FILE_URL_${ref}`);
+      const entries = [...references].map(
+        ([name, ref]) => `${JSON.stringify(name)}: import.meta.ROLLUP_FILE_URL_${ref}`,
+      );
       return `export default {${entries.join(", ")}};`;
     },
     async generateBundle() {
@@ -58,7 +62,11 @@ export function artPlugin(options: { charactersBucket?: string | false } = {}): 
     configureServer(server) {
       server.middlewares.use(async (req, res, next) => {
         const path = decodeURIComponent((req.url ?? "").split("?")[0] ?? "");
-        const name = path.startsWith(DEV_PREFIX) ? path.slice(DEV_PREFIX.length) : path.startsWith("/pets/") ? path.slice(1) : null;
+        const name = path.startsWith(DEV_PREFIX)
+          ? path.slice(DEV_PREFIX.length)
+          : path.startsWith("/pets/")
+            ? path.slice(1)
+            : null;
         const p = name === null ? undefined : pictures().get(name);
         if (!p) return next();
         try {

@@ -13,7 +13,18 @@ import { distDir, launch } from "./lib/browser.mjs";
 import { serve } from "./lib/server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const THEMES = ["greenhouse", "neon_city", "tatami", "snowy_cabin", "seaside_hut", "space_deck", "sky_cafe", "nyc_highrise", "spell_hall", "fleet_deck"];
+const THEMES = [
+  "greenhouse",
+  "neon_city",
+  "tatami",
+  "snowy_cabin",
+  "seaside_hut",
+  "space_deck",
+  "sky_cafe",
+  "nyc_highrise",
+  "spell_hall",
+  "fleet_deck",
+];
 const PET_CANVAS = { cat: [155, 155], dog: [158, 144], hamster: [145, 122], dragon: [128, 128] };
 const PET_POSES = {
   cat: ["sit", "sleep", "stretch", "walk1", "walk2", "walk3", "walk4"],
@@ -31,7 +42,8 @@ function expectedPictures() {
   for (let id = 1; id <= 12; id++) {
     const nn = String(id).padStart(2, "0");
     out.set(`avatar-${nn}.png`, HEAD).set(`head-${nn}.webp`, HEAD).set(`sprite-${nn}.webp`, SPRITE);
-    for (const pose of ["working", "need_hand", "celebrating", "sideeye-left", "sideeye-right"]) out.set(`avatar-${nn}-${pose}.png`, SPRITE);
+    for (const pose of ["working", "need_hand", "celebrating", "sideeye-left", "sideeye-right"])
+      out.set(`avatar-${nn}-${pose}.png`, SPRITE);
   }
   out.set("desk-empty.png", SPRITE).set("desk-empty.webp", SPRITE);
   for (const theme of THEMES) {
@@ -69,7 +81,9 @@ after(async () => {
 
 async function decodedSizes(page) {
   await page.waitForFunction(() => [...document.images].length > 0 && [...document.images].every((i) => i.complete));
-  return page.evaluate(() => Object.fromEntries([...document.images].map((i) => [i.alt, [i.naturalWidth, i.naturalHeight, i.currentSrc]])));
+  return page.evaluate(() =>
+    Object.fromEntries([...document.images].map((i) => [i.alt, [i.naturalWidth, i.naturalHeight, i.currentSrc]])),
+  );
 }
 
 describe("stored pictures", () => {
@@ -95,7 +109,8 @@ describe("stored pictures", () => {
       assert.deepEqual(sizes[`asset ${name}`].slice(0, 2), size, name);
     }
     for (const [kind, poses] of Object.entries(PET_POSES))
-      for (const pose of poses) assert.deepEqual(sizes[`pet ${kind}-${pose}`].slice(0, 2), PET_CANVAS[kind], `${kind}-${pose}`);
+      for (const pose of poses)
+        assert.deepEqual(sizes[`pet ${kind}-${pose}`].slice(0, 2), PET_CANVAS[kind], `${kind}-${pose}`);
     await page.close();
   });
 
@@ -120,7 +135,8 @@ describe("stored pictures", () => {
         const column = context.getImageData(828, 0, 1, canvas.height).data;
         // A step between the four rows above and the four rows from y on;
         // averaging rides over the picture's compression blur.
-        const mean = (y0, c) => (column[y0 * 4 + c] + column[(y0 + 1) * 4 + c] + column[(y0 + 2) * 4 + c] + column[(y0 + 3) * 4 + c]) / 4;
+        const mean = (y0, c) =>
+          (column[y0 * 4 + c] + column[(y0 + 1) * 4 + c] + column[(y0 + 2) * 4 + c] + column[(y0 + 3) * 4 + c]) / 4;
         const step = (y) => [0, 1, 2].reduce((sum, c) => sum + Math.abs(mean(y, c) - mean(y - 4, c)), 0);
         const edges = [];
         for (let y = Math.round(canvas.height * 0.3); y < Math.round(canvas.height * 0.7); y++) {
@@ -138,7 +154,10 @@ describe("stored pictures", () => {
     }, THEMES);
     for (const theme of THEMES) {
       assert.ok(measured[theme] !== null, `${theme}: no skirting board found`);
-      assert.ok(Math.abs(measured[theme] - table[theme]) <= 1.5 / 1024, `${theme}: the floor starts at ${measured[theme]}, the stage's wall line is ${table[theme]}`);
+      assert.ok(
+        Math.abs(measured[theme] - table[theme]) <= 1.5 / 1024,
+        `${theme}: the floor starts at ${measured[theme]}, the stage's wall line is ${table[theme]}`,
+      );
     }
     await page.close();
   });
@@ -150,7 +169,10 @@ describe("stored pictures", () => {
       const dot = name.lastIndexOf(".");
       const stem = name.slice(0, dot);
       const hashed = new RegExp(`^${stem.replace(/[-]/g, "\\-")}-[\\w-]{8}\\${name.slice(dot)}$`);
-      assert.ok(assets.some((file) => hashed.test(file)), `${name} is built`);
+      assert.ok(
+        assets.some((file) => hashed.test(file)),
+        `${name} is built`,
+      );
     }
     const pets = await readdir(join(dist, "pets"));
     const wanted = Object.entries(PET_POSES).flatMap(([kind, poses]) => poses.map((pose) => `${kind}-${pose}.png`));

@@ -24,7 +24,10 @@ let server;
 let browser;
 
 function startBackend() {
-  const child = spawn(process.execPath, ["dist/main.js", "--test-mode", "--port", "0", "--seed", "demo"], { cwd: backendDir, stdio: ["ignore", "pipe", "inherit"] });
+  const child = spawn(process.execPath, ["dist/main.js", "--test-mode", "--port", "0", "--seed", "demo"], {
+    cwd: backendDir,
+    stdio: ["ignore", "pipe", "inherit"],
+  });
   return new Promise((resolve, reject) => {
     let seen = "";
     child.on("exit", (code) => reject(new Error(`local backend ended (${code})`)));
@@ -37,19 +40,41 @@ function startBackend() {
 }
 
 const control = async (path, body) =>
-  fetch(`${backendUrl}/__test${path}`, body === undefined ? {} : { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
+  fetch(
+    `${backendUrl}/__test${path}`,
+    body === undefined
+      ? {}
+      : { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) },
+  );
 
 before(async () => {
-  const built = spawnSync(process.execPath, [join(backendDir, "node_modules/typescript/bin/tsc"), "-p", "."], { cwd: backendDir, stdio: "inherit" });
+  const built = spawnSync(process.execPath, [join(backendDir, "node_modules/typescript/bin/tsc"), "-p", "."], {
+    cwd: backendDir,
+    stdio: "inherit",
+  });
   assert.equal(built.status, 0, "local backend build failed");
   ({ child: backend, url: backendUrl } = await startBackend());
-  const key = JSON.parse(await (await import("node:fs/promises")).readFile(join(backendDir, "settings.json"), "utf8")).anonKey;
+  const key = JSON.parse(
+    await (await import("node:fs/promises")).readFile(join(backendDir, "settings.json"), "utf8"),
+  ).anonKey;
   outDir = await mkdtemp(join(tmpdir(), "rdz-signin-"));
-  const vite = spawnSync(process.execPath, [join(web, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"], {
-    cwd: web,
-    stdio: "inherit",
-    env: { ...process.env, VITE_BUILD_ENV: "test", VITE_BACKEND_URL: backendUrl, VITE_BACKEND_KEY: key, VITE_LEGAL_URL: "https://rarederuza.example/legal", VITE_DOWNLOAD_URL: "https://rarederuza.example/download", VITE_APP_VERSION: "0.1.7" },
-  });
+  const vite = spawnSync(
+    process.execPath,
+    [join(web, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"],
+    {
+      cwd: web,
+      stdio: "inherit",
+      env: {
+        ...process.env,
+        VITE_BUILD_ENV: "test",
+        VITE_BACKEND_URL: backendUrl,
+        VITE_BACKEND_KEY: key,
+        VITE_LEGAL_URL: "https://rarederuza.example/legal",
+        VITE_DOWNLOAD_URL: "https://rarederuza.example/download",
+        VITE_APP_VERSION: "0.1.7",
+      },
+    },
+  );
   assert.equal(vite.status, 0, "front-end build failed");
   server = await serve(outDir);
   browser = await launch();
@@ -97,7 +122,9 @@ async function openMain() {
 }
 
 const sizes = (page) =>
-  page.evaluate(() => window.__rdzInvoked.filter(([c]) => c === "plugin:window|set_size").map(([, a]) => `${a.width}x${a.height}`));
+  page.evaluate(() =>
+    window.__rdzInvoked.filter(([c]) => c === "plugin:window|set_size").map(([, a]) => `${a.width}x${a.height}`),
+  );
 
 async function signInWithCode(page, email) {
   await page.getByLabel("Email").fill(email);
@@ -117,7 +144,10 @@ describe("main window sign-in", () => {
     await signInWithCode(page, "demo@rarederuza.test");
     await page.getByTestId("app-frame").waitFor({ state: "attached" });
     assert.deepEqual((await sizes(page)).slice(-1), ["1120x720"]);
-    assert.ok((await page.evaluate(() => window.__rdzInvoked.map(([c]) => c))).includes("secure_set"), "the session is kept in the keychain");
+    assert.ok(
+      (await page.evaluate(() => window.__rdzInvoked.map(([c]) => c))).includes("secure_set"),
+      "the session is kept in the keychain",
+    );
     await context.close();
   });
 
@@ -135,10 +165,16 @@ describe("main window sign-in", () => {
     await dialog.waitFor();
     await page.keyboard.press("Escape");
     assert.equal(await dialog.isVisible(), true, "Escape does not close the consent");
-    assert.equal(await page.evaluate(() => localStorage.getItem("rarederuza.pendingInvite")), JSON.stringify({ kind: "code", value: "ABC234" }));
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("rarederuza.pendingInvite")),
+      JSON.stringify({ kind: "code", value: "ABC234" }),
+    );
     await dialog.getByRole("button", { name: "Agree and continue" }).click();
     await dialog.waitFor({ state: "detached" });
-    assert.equal(await page.evaluate(() => localStorage.getItem("rarederuza.pendingInvite")), JSON.stringify({ kind: "code", value: "ABC234" }));
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("rarederuza.pendingInvite")),
+      JSON.stringify({ kind: "code", value: "ABC234" }),
+    );
     await context.close();
   });
 
@@ -152,7 +188,17 @@ describe("main window sign-in", () => {
   });
 
   it("blocks the window with the update-required dialog when the minimum is above this version", async () => {
-    const res = await control("/rows", { table: "app_versions", rows: [{ platform: "desktop", min_version: "0.1.10", latest_version: "0.1.10", store_url: "https://rarederuza.example/get" }] });
+    const res = await control("/rows", {
+      table: "app_versions",
+      rows: [
+        {
+          platform: "desktop",
+          min_version: "0.1.10",
+          latest_version: "0.1.10",
+          store_url: "https://rarederuza.example/get",
+        },
+      ],
+    });
     assert.equal(res.status < 300, true);
     const { page, context } = await openMain();
     const gate = page.getByRole("alertdialog", { name: "Update required" });
@@ -161,7 +207,9 @@ describe("main window sign-in", () => {
     assert.equal(await gate.isVisible(), true);
     await gate.getByRole("button", { name: "Install and restart" }).click();
     await gate.getByRole("button", { name: "Open the download page" }).click();
-    const opened = await page.evaluate(() => window.__rdzInvoked.filter(([c]) => c === "open_external").map(([, a]) => a.url));
+    const opened = await page.evaluate(() =>
+      window.__rdzInvoked.filter(([c]) => c === "open_external").map(([, a]) => a.url),
+    );
     assert.deepEqual(opened, ["https://rarederuza.example/get"]);
     await context.close();
   });

@@ -35,7 +35,9 @@ async function open(search = "", initScript) {
 
 const backgrounds = (page) =>
   page.evaluate(() =>
-    [document.documentElement, document.body, document.getElementById("root")].map((el) => getComputedStyle(el).backgroundColor),
+    [document.documentElement, document.body, document.getElementById("root")].map(
+      (el) => getComputedStyle(el).backgroundColor,
+    ),
   );
 
 const TRANSPARENT = "rgba(0, 0, 0, 0)";
@@ -51,7 +53,9 @@ describe("view routing", () => {
       const { page, requests, errors } = await open(search);
       await page.getByTestId(testId).waitFor({ state: "attached" });
       assert.equal(await page.evaluate(() => document.documentElement.dataset.view), kind);
-      const views = await page.evaluate(() => [...document.querySelectorAll("[data-testid$='-view']")].map((e) => e.dataset.testid));
+      const views = await page.evaluate(() =>
+        [...document.querySelectorAll("[data-testid$='-view']")].map((e) => e.dataset.testid),
+      );
       assert.deepEqual(views, [testId]);
       assert.deepEqual(viewChunks(requests), [chunk]);
       assert.deepEqual(errors, []);
@@ -153,7 +157,12 @@ describe("view routing", () => {
     const font = await page.evaluate(async () => {
       await document.fonts.load("14px Nunito");
       const style = getComputedStyle(document.body);
-      return { family: style.fontFamily, size: style.fontSize, lineHeight: style.lineHeight, loaded: document.fonts.check("14px Nunito") };
+      return {
+        family: style.fontFamily,
+        size: style.fontSize,
+        lineHeight: style.lineHeight,
+        loaded: document.fonts.check("14px Nunito"),
+      };
     });
     assert.match(font.family, /^ui-rounded, "SF Pro Rounded", Nunito, system-ui\b/);
     assert.deepEqual([font.size, font.lineHeight, font.loaded], ["14px", "19.6px", true]);

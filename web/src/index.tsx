@@ -15,18 +15,26 @@ const views: Record<WindowKind, () => Promise<ComponentType>> = {
 };
 
 const kind = windowKind();
+// The kit's gallery, in the browser at ?window=gallery, exists only in
+// development and test builds and under the dev server: the condition is
+// fixed when the front-end is built, so a release build carries none of it.
+const galleryBuild =
+  import.meta.env.DEV || import.meta.env.VITE_BUILD_ENV === "development" || import.meta.env.VITE_BUILD_ENV === "test";
+const gallery = galleryBuild && kind === "main" && new URLSearchParams(location.search).get("window") === "gallery";
 // The crash client (when reporting is on) loads beside the view, so the view
 // is already inside its boundary when it first renders.
 const reporting = initCrashReporting(kind);
 document.documentElement.dataset.view = kind;
 
-Promise.all([views[kind](), reporting]).then(
+const view = gallery ? () => import("./Gallery/Gallery").then((m) => m.Gallery) : views[kind];
+
+Promise.all([view(), reporting]).then(
   ([View]) => {
     const root = document.getElementById("root");
     if (!root) return;
     createRoot(root).render(
       <CrashBoundary>
-        {kind === "main" && <DragStrip />}
+        {kind === "main" && !gallery && <DragStrip />}
         <View />
       </CrashBoundary>,
     );

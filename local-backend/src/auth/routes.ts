@@ -2,7 +2,7 @@ import { randomUUID } from "node:crypto";
 import type { IncomingMessage, ServerResponse } from "node:http";
 import type { Backend } from "../context.js";
 import { bearerToken, escapeHtml, readBody, readJson, redirect, sendEmpty, sendHtml, sendJson } from "../http.js";
-import { AuthFailure, normaliseEmail, hashPassword, type User } from "./users.js";
+import { AuthFailure, normaliseEmail, type User } from "./users.js";
 
 // The sign-in service under /auth/v1, answering the official client's calls.
 
@@ -25,7 +25,7 @@ function object(value: unknown): Record<string, unknown> {
 }
 
 /** The signed-in account behind the bearer token, as the service checks it for /user and /logout. */
-function currentUser(b: Backend, req: IncomingMessage): { user: User; sessionId: string | null } {
+async function currentUser(b: Backend, req: IncomingMessage): Promise<{ user: User; sessionId: string | null }> {
   const token = bearerToken(req);
   const check = token ? b.keys.caller(token) : null;
   if (!check || !check.ok) {
@@ -34,7 +34,7 @@ function currentUser(b: Backend, req: IncomingMessage): { user: User; sessionId:
   }
   const { caller } = check;
   if (caller.role !== "authenticated" || !caller.userId) throw new AuthFailure(403, "no_authorization", "This endpoint requires a valid user token");
-  const user = b.auth.users.get(caller.userId);
+  const user = await b.auth.userById(caller.userId);
   if (!user) throw new AuthFailure(403, "user_not_found", "User from sub claim in JWT does not exist");
   if (!b.auth.hasSession(caller.sessionId)) throw new AuthFailure(403, "session_not_found", "Session from session_id claim in JWT does not exist");
   return { user, sessionId: caller.sessionId };
@@ -66,8 +66,8 @@ function announceCode(b: Backend, email: string, code: string, link: string | nu
   if (link) b.log(`confirmation link for ${email}: ${link}`);
 }
 
-function findOrCreate(b: Backend, email: string): User {
-  return b.auth.userByEmail(email) ?? b.auth.createUser(email);
+async function findOrCreate(b: Backend, email: string): Promise<User> {
+  return (await b.auth.userByEmail(email)) ?? (await b.auth.createUser(email));
 }
 
 export async function handleAuth(b: Backend, req: IncomingMessage, res: ServerResponse, path: string, url: URL): Promise<void> {
@@ -91,10 +91,10 @@ async function route(b: Backend, req: IncomingMessage, res: ServerResponse, path
     const body = object(await readJson(req));
     const email = normaliseEmail(body.email);
     if (!email) throw new AuthFailure(400, "validation_failed", "Unable to validate email address: invalid format");
-    let user = b.auth.userByEmail(email);
+    let user = await b.auth.userByEmail(email);
     if (!user) {
       if (body.create_user === false) throw new AuthFailure(422, "otp_disabled", "Signups not allowed for otp");
-      user = b.auth.createUser(email);
+      user = await b.auth.createUser(email);
     }
     const code = b.auth.sendCode(email, "sign_in", user.id);
     announceCode(b, email, code.code, null);
@@ -109,14 +109,14 @@ async function route(b: Backend, req: IncomingMessage, res: ServerResponse, path
     if (!email || token === "") throw new AuthFailure(403, "otp_expired", "Token has expired or is invalid");
     if (type === "email" || type === "magiclink" || type === "signup") {
       const code = b.auth.takeCode({ email, code: token }, "sign_in");
-      const user = b.auth.users.get(code.user_id);
+      const user = await b.auth.userById(code.user_id);
       if (!user) throw new AuthFailure(403, "otp_expired", "Token has expired or is invalid");
-      user.email_confirmed_at ??= b.clock.iso();
-      return ok(res, b.auth.startSession(user, "otp"));
+      await b.auth.confirmEmail(user.id);
+      return ok(res, await b.auth.startSession(user, "otp"));
     }
     if (type === "email_change") {
       const code = b.auth.takeCode({ email, code: token }, "email_change");
-      const user = confirmEmailChange(b, code.user_id, email);
+      const user = await confirmEmailChange(b, code.user_id, email);
       return ok(res, b.auth.userJson(user));
     }
     throw new AuthFailure(400, "validation_failed", "Verify requires a verification type");
@@ -128,7 +128,7 @@ async function route(b: Backend, req: IncomingMessage, res: ServerResponse, path
     try {
       if (url.searchParams.get("type") !== "email_change") throw new AuthFailure(403, "otp_expired", "Token has expired or is invalid");
       const code = b.auth.takeCode({ linkToken: url.searchParams.get("token") ?? "" }, "email_change");
-      confirmEmailChange(b, code.user_id, code.email);
+      await confirmEmailChange(b, code.user_id, code.email);
       return redirect(res, withQuery(target, { message: "Email change confirmed" }));
     } catch (e) {
       if (!(e instanceof AuthFailure)) throw e;
@@ -139,9 +139,9 @@ async function route(b: Backend, req: IncomingMessage, res: ServerResponse, path
   if (path === "/token" && method === "POST") {
     const grant = url.searchParams.get("grant_type");
     const body = object(await readJson(req));
-    if (grant === "password") return ok(res, b.auth.signInWithPassword(normaliseEmail(body.email), body.password));
-    if (grant === "refresh_token") return ok(res, b.auth.refresh(body.refresh_token));
-    if (grant === "pkce") return ok(res, b.auth.exchange(body.auth_code, body.code_verifier));
+    if (grant === "password") return ok(res, await b.auth.signInWithPassword(normaliseEmail(body.email), body.password));
+    if (grant === "refresh_token") return ok(res, await b.auth.refresh(body.refresh_token));
+    if (grant === "pkce") return ok(res, await b.auth.exchange(body.auth_code, body.code_verifier));
     throw new AuthFailure(400, "unsupported_grant_type", "unsupported_grant_type");
   }
 
@@ -150,7 +150,7 @@ async function route(b: Backend, req: IncomingMessage, res: ServerResponse, path
   if (path === "/authorize/answer" && method === "POST") return answerAuthorize(b, req, res);
 
   if (path === "/user/identities/authorize" && method === "GET") {
-    const { user } = currentUser(b, req);
+    const { user } = await currentUser(b, req);
     const provider = url.searchParams.get("provider") ?? "";
     if (!PROVIDERS.has(provider)) throw new AuthFailure(400, "validation_failed", "Unsupported provider: provider is not enabled");
     const id = rememberAuthorize(b, url, user.id);
@@ -158,40 +158,39 @@ async function route(b: Backend, req: IncomingMessage, res: ServerResponse, path
   }
 
   if (path === "/user" && method === "GET") {
-    const { user } = currentUser(b, req);
+    const { user } = await currentUser(b, req);
     return ok(res, b.auth.userJson(user));
   }
 
   if (path === "/user" && method === "PUT") {
-    const { user } = currentUser(b, req);
+    const { user } = await currentUser(b, req);
     const body = object(await readJson(req));
     if (typeof body.password === "string") {
       if (body.password.length < 6) throw new AuthFailure(422, "weak_password", "Password should be at least 6 characters.");
-      user.password_hash = hashPassword(body.password);
+      await b.auth.setPassword(user.id, body.password);
     }
     if (body.email !== undefined) {
       const email = normaliseEmail(body.email);
       if (!email) throw new AuthFailure(400, "validation_failed", "Unable to validate email address: invalid format");
       if (email !== user.email) {
-        const other = b.auth.userByEmail(email);
+        const other = await b.auth.userByEmail(email);
         if (other && other.id !== user.id) throw new AuthFailure(422, "email_exists", "A user with this email address has already been registered");
         const code = b.auth.sendCode(email, "email_change", user.id);
-        user.new_email = email;
-        user.email_change_sent_at = b.clock.iso();
+        await b.auth.askEmailChange(user.id, email);
         const redirectTo = allowedRedirect(b, url.searchParams.get("redirect_to"));
         const link = `${b.baseUrl}/auth/v1/verify?type=email_change&token=${code.link_token}&redirect_to=${encodeURIComponent(redirectTo)}`;
         announceCode(b, email, code.code, link);
       }
     }
-    user.updated_at = b.clock.iso();
-    return ok(res, b.auth.userJson(user));
+    await b.auth.touch(user.id);
+    return ok(res, b.auth.userJson((await b.auth.userById(user.id))!));
   }
 
   if (path === "/logout" && method === "POST") {
     await readBody(req);
     const scope = url.searchParams.get("scope") ?? "global";
     if (scope !== "global" && scope !== "local" && scope !== "others") throw new AuthFailure(400, "validation_failed", "invalid scope");
-    const { user, sessionId } = currentUser(b, req);
+    const { user, sessionId } = await currentUser(b, req);
     b.auth.signOut(user.id, sessionId, scope);
     return sendEmpty(res, 204);
   }
@@ -199,18 +198,13 @@ async function route(b: Backend, req: IncomingMessage, res: ServerResponse, path
   throw new AuthFailure(404, "not_found", "Not found");
 }
 
-function confirmEmailChange(b: Backend, userId: string, email: string): User {
-  const user = b.auth.users.get(userId);
+async function confirmEmailChange(b: Backend, userId: string, email: string): Promise<User> {
+  const user = await b.auth.userById(userId);
   if (!user || user.new_email !== email) throw new AuthFailure(403, "otp_expired", "Token has expired or is invalid");
-  const other = b.auth.userByEmail(email);
+  const other = await b.auth.userByEmail(email);
   if (other && other.id !== user.id) throw new AuthFailure(422, "email_exists", "A user with this email address has already been registered");
-  user.email = email;
-  user.new_email = null;
-  user.email_change_sent_at = null;
-  user.updated_at = b.clock.iso();
-  const emailIdentity = user.identities.find((i) => i.provider === "email");
-  if (emailIdentity) emailIdentity.email = email;
-  return user;
+  if (!(await b.auth.confirmEmailChange(user.id, email))) throw new AuthFailure(403, "otp_expired", "Token has expired or is invalid");
+  return (await b.auth.userById(user.id))!;
 }
 
 function pendingFor(b: Backend): Map<string, Pending> {
@@ -232,7 +226,7 @@ function rememberAuthorize(b: Backend, url: URL, linkUserId: string | null): str
 }
 
 /** The identity provider's page: answers at once with a queued test answer, else asks who signs in. */
-function startAuthorize(b: Backend, res: ServerResponse, url: URL): void {
+async function startAuthorize(b: Backend, res: ServerResponse, url: URL): Promise<void> {
   let id = url.searchParams.get("request");
   if (!id) {
     const provider = url.searchParams.get("provider") ?? "";
@@ -248,7 +242,7 @@ function startAuthorize(b: Backend, res: ServerResponse, url: URL): void {
   const answer = queue?.shift();
   if (answer) {
     pendingFor(b).delete(id);
-    return redirect(res, finish(b, pending, answer));
+    return redirect(res, await finish(b, pending, answer));
   }
   const title = pending.provider === "apple" ? "Apple" : "Google";
   sendHtml(
@@ -272,11 +266,11 @@ async function answerAuthorize(b: Backend, req: IncomingMessage, res: ServerResp
   pendingFor(b).delete(id);
   const answer =
     form.get("choice") === "cancel" ? { error: "access_denied", description: "The user cancelled the sign-in" } : { email: form.get("email") ?? "" };
-  redirect(res, finish(b, pending, answer));
+  redirect(res, await finish(b, pending, answer));
 }
 
 /** Completes an authorization: the redirect address with a code, or with the error. */
-function finish(b: Backend, p: Pending, answer: { email: string } | { error: string; description?: string }): string {
+async function finish(b: Backend, p: Pending, answer: { email: string } | { error: string; description?: string }): Promise<string> {
   const failWith = (error: string, code: string, description: string) =>
     withQuery(p.redirectTo, { error, error_code: code, error_description: description });
   if ("error" in answer) return failWith(answer.error, answer.error, answer.description ?? answer.error);
@@ -284,9 +278,9 @@ function finish(b: Backend, p: Pending, answer: { email: string } | { error: str
   if (!email) return failWith("invalid_request", "validation_failed", "The identity provider gave no usable e-mail address");
   let user: User;
   if (p.linkUserId) {
-    const linking = b.auth.users.get(p.linkUserId);
+    const linking = await b.auth.userById(p.linkUserId);
     if (!linking) return failWith("invalid_request", "user_not_found", "User not found");
-    const owner = b.auth.identityOwner(p.provider, email);
+    const owner = await b.auth.identityOwner(p.provider, email);
     if (owner && owner.id !== linking.id) {
       // The app's loopback listener passes on only a code or a bare error word, so the
       // conflict is told at the code exchange, where the client reads the message.
@@ -295,9 +289,9 @@ function finish(b: Backend, p: Pending, answer: { email: string } | { error: str
     }
     user = linking;
   } else {
-    user = b.auth.identityOwner(p.provider, email) ?? findOrCreate(b, email);
+    user = (await b.auth.identityOwner(p.provider, email)) ?? (await findOrCreate(b, email));
   }
-  b.auth.addIdentity(user, p.provider, email);
-  user.email_confirmed_at ??= b.clock.iso();
+  await b.auth.addIdentity(user.id, p.provider, email);
+  await b.auth.confirmEmail(user.id);
   return withQuery(p.redirectTo, { code: b.auth.createFlow(user.id, p.provider, p.challenge, p.method) });
 }

@@ -1,16 +1,21 @@
-import { createHash, randomBytes, randomInt, randomUUID, scryptSync, timingSafeEqual } from "node:crypto";
+import { createHash, randomBytes, randomInt, randomUUID } from "node:crypto";
 import type { Clock } from "../clock.js";
+import type { Sql } from "../db/database.js";
+import type { Runner } from "../db/session.js";
 import { signJwt } from "../jwt.js";
 import type { Settings } from "../settings.js";
 
-// The sign-in service's own records (accounts, sessions, refresh tokens,
-// e-mail codes and PKCE flows), kept apart from the public tables.
+// The sign-in service: accounts and their identities live in auth.users and
+// auth.identities (the product's SQL joins them; a new account gets its
+// profile from a trigger there); sessions, refresh tokens, e-mail codes and
+// PKCE flows are the service's own and stay in memory.
 
 export type Identity = { id: string; provider: string; email: string; created_at: string };
+/** An account as auth.users holds it, with its identities. */
 export type User = {
   id: string;
   email: string;
-  password_hash: string | null;
+  has_password: boolean;
   email_confirmed_at: string | null;
   new_email: string | null;
   email_change_sent_at: string | null;
@@ -65,17 +70,16 @@ export function normaliseEmail(email: unknown): string | null {
   return /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(e) && e.length <= 254 ? e : null;
 }
 
-export function hashPassword(password: string): string {
-  const salt = randomBytes(16);
-  return `${salt.toString("base64")}:${scryptSync(password, salt, 32).toString("base64")}`;
-}
+const USER_JSON = `jsonb_build_object(
+  'id', u.id, 'email', u.email, 'has_password', u.encrypted_password is not null, 'email_confirmed_at', u.email_confirmed_at,
+  'new_email', u.email_change, 'email_change_sent_at', u.email_change_sent_at, 'created_at', u.created_at,
+  'updated_at', u.updated_at, 'last_sign_in_at', u.last_sign_in_at,
+  'identities', coalesce((select jsonb_agg(jsonb_build_object('id', i.id, 'provider', i.provider, 'email', i.email, 'created_at', i.created_at)
+                          order by i.created_at, i.id) from auth.identities i where i.user_id = u.id), '[]'::jsonb))`;
 
-function passwordMatches(password: string, stored: string): boolean {
-  const [salt, hash] = stored.split(":");
-  if (!salt || !hash) return false;
-  const want = Buffer.from(hash, "base64");
-  const got = scryptSync(password, Buffer.from(salt, "base64"), want.length);
-  return timingSafeEqual(want, got);
+async function oneUser(sql: Sql, where: string, params: unknown[]): Promise<User | undefined> {
+  const [row] = await sql.query<{ user: User }>(`select ${USER_JSON} as "user" from auth.users u where ${where}`, params);
+  return row?.user;
 }
 
 export type SessionResponse = {
@@ -88,60 +92,95 @@ export type SessionResponse = {
 };
 
 export class AuthState {
-  readonly users = new Map<string, User>();
   private readonly sessions = new Map<string, Session>();
   private readonly refreshTokens = new Map<string, RefreshToken>();
   private readonly codes = new Map<string, EmailCode>();
   private readonly flows = new Map<string, Flow>();
-  /** Called when an account is made, so the public profile row exists from the start. */
-  onUserCreated: (user: User) => void = () => {};
   issuer = "http://127.0.0.1:54321/auth/v1";
 
   constructor(
     private readonly settings: Settings,
     private readonly clock: Clock,
+    private readonly sql: Runner,
   ) {}
 
-  userByEmail(email: string): User | undefined {
-    for (const u of this.users.values()) if (u.email === email) return u;
-    return undefined;
+  userById(id: string): Promise<User | undefined> {
+    return this.sql.asOwner((sql) => oneUser(sql, "u.id = $1", [id]));
   }
 
-  createUser(email: string, opts: { id?: string; password?: string; confirmed?: boolean; provider?: string } = {}): User {
-    const now = this.clock.iso();
-    const user: User = {
-      id: opts.id ?? randomUUID(),
-      email,
-      password_hash: opts.password ? hashPassword(opts.password) : null,
-      email_confirmed_at: opts.confirmed ? now : null,
-      new_email: null,
-      email_change_sent_at: null,
-      created_at: now,
-      updated_at: now,
-      last_sign_in_at: null,
-      identities: [],
-    };
-    this.addIdentity(user, opts.provider ?? "email", email);
-    this.users.set(user.id, user);
-    this.onUserCreated(user);
-    return user;
+  userByEmail(email: string): Promise<User | undefined> {
+    return this.sql.asOwner((sql) => oneUser(sql, "u.email = $1", [email]));
   }
 
-  addIdentity(user: User, provider: string, email: string): void {
-    if (user.identities.some((i) => i.provider === provider && i.email === email)) return;
-    user.identities.push({ id: randomUUID(), provider, email, created_at: this.clock.iso() });
+  createUser(email: string, opts: { password?: string; confirmed?: boolean; provider?: string } = {}): Promise<User> {
+    return this.sql.asOwner(async (sql) => {
+      const [row] = await sql.query<{ id: string }>(
+        `insert into auth.users (email, encrypted_password, email_confirmed_at, created_at, updated_at)
+         values ($1, case when $2::text is null then null else extensions.crypt($2, extensions.gen_salt('bf')) end,
+                 case when $3 then app.now() end, app.now(), app.now())
+         returning id`,
+        [email, opts.password ?? null, opts.confirmed === true],
+      );
+      await this.addIdentityIn(sql, row!.id, opts.provider ?? "email", email);
+      return (await oneUser(sql, "u.id = $1", [row!.id]))!;
+    });
   }
 
-  identityOwner(provider: string, email: string): User | undefined {
-    for (const u of this.users.values()) {
-      if (u.identities.some((i) => i.provider === provider && i.email === email)) return u;
-    }
-    return undefined;
+  private async addIdentityIn(sql: Sql, userId: string, provider: string, email: string): Promise<void> {
+    await sql.query(
+      `insert into auth.identities (user_id, provider, provider_id, email, identity_data, created_at, updated_at)
+       values ($1::uuid, $2::text, case when $2::text = 'email' then $1::uuid::text else $3::text end, $3::text,
+               jsonb_build_object('sub', $1::uuid::text, 'email', $3::text, 'email_verified', true), app.now(), app.now())
+       on conflict (provider, provider_id) do nothing`,
+      [userId, provider, email],
+    );
   }
 
-  deleteUser(userId: string): void {
-    this.users.delete(userId);
-    for (const s of [...this.sessions.values()]) if (s.user_id === userId) this.endSession(s.id);
+  addIdentity(userId: string, provider: string, email: string): Promise<void> {
+    return this.sql.asOwner((sql) => this.addIdentityIn(sql, userId, provider, email));
+  }
+
+  identityOwner(provider: string, email: string): Promise<User | undefined> {
+    return this.sql.asOwner((sql) =>
+      oneUser(sql, "u.id = (select user_id from auth.identities where provider = $1 and email = $2 limit 1)", [provider, email]),
+    );
+  }
+
+  confirmEmail(userId: string): Promise<void> {
+    return this.sql.asOwner(async (sql) => void (await sql.query("update auth.users set email_confirmed_at = coalesce(email_confirmed_at, app.now()) where id = $1", [userId])));
+  }
+
+  setPassword(userId: string, password: string): Promise<void> {
+    return this.sql.asOwner(async (sql) =>
+      void (await sql.query("update auth.users set encrypted_password = extensions.crypt($2, extensions.gen_salt('bf')), updated_at = app.now() where id = $1", [userId, password])),
+    );
+  }
+
+  askEmailChange(userId: string, email: string): Promise<void> {
+    return this.sql.asOwner(async (sql) =>
+      void (await sql.query("update auth.users set email_change = $2, email_change_sent_at = app.now(), updated_at = app.now() where id = $1", [userId, email])),
+    );
+  }
+
+  /** Moves the account to the new address it asked for; false when it asked for another one. */
+  confirmEmailChange(userId: string, email: string): Promise<boolean> {
+    return this.sql.asOwner(async (sql) => {
+      const rows = await sql.query(
+        `update auth.users set email = email_change, email_change = null, email_change_sent_at = null, updated_at = app.now()
+         where id = $1 and email_change = $2 returning id`,
+        [userId, email],
+      );
+      if (rows.length === 0) return false;
+      await sql.query(
+        "update auth.identities set email = $2::text, identity_data = identity_data || jsonb_build_object('email', $2::text) where user_id = $1 and provider = 'email'",
+        [userId, email],
+      );
+      return true;
+    });
+  }
+
+  touch(userId: string): Promise<void> {
+    return this.sql.asOwner(async (sql) => void (await sql.query("update auth.users set updated_at = app.now() where id = $1", [userId])));
   }
 
   // ---- e-mail codes ----
@@ -241,18 +280,26 @@ export class AuthState {
     };
   }
 
-  startSession(user: User, method: string): SessionResponse {
+  async startSession(user: User, method: string): Promise<SessionResponse> {
     const session: Session = { id: randomUUID(), user_id: user.id, created_at: this.clock.iso(), method };
     this.sessions.set(session.id, session);
-    user.last_sign_in_at = session.created_at;
-    return this.respond(user, session, this.newRefreshToken(session.id, null));
+    await this.sql.asOwner((sql) => sql.query("update auth.users set last_sign_in_at = $2 where id = $1", [user.id, session.created_at]));
+    const signedIn = (await this.userById(user.id)) ?? user;
+    return this.respond(signedIn, session, this.newRefreshToken(session.id, null));
   }
 
-  signInWithPassword(email: string | null, password: unknown): SessionResponse {
-    const user = email ? this.userByEmail(email) : undefined;
-    if (!user || !user.password_hash || typeof password !== "string" || !passwordMatches(password, user.password_hash)) {
-      throw new AuthFailure(400, "invalid_credentials", "Invalid login credentials");
-    }
+  async signInWithPassword(email: string | null, password: unknown): Promise<SessionResponse> {
+    const matches =
+      email !== null && typeof password === "string"
+        ? await this.sql.asOwner((sql) =>
+            sql.query<{ id: string }>(
+              "select id from auth.users where email = $1 and encrypted_password is not null and encrypted_password = extensions.crypt($2, encrypted_password)",
+              [email, password],
+            ),
+          )
+        : [];
+    const user = matches[0] ? await this.userById(matches[0].id) : undefined;
+    if (!user) throw new AuthFailure(400, "invalid_credentials", "Invalid login credentials");
     return this.startSession(user, "password");
   }
 
@@ -261,12 +308,12 @@ export class AuthState {
    * parent of the session's current token or within the reuse interval: several windows
    * sharing one stored session refresh at once and must all end up on the same session.
    */
-  refresh(token: unknown): SessionResponse {
+  async refresh(token: unknown): Promise<SessionResponse> {
     const notFound = () => new AuthFailure(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
     const rt = typeof token === "string" ? this.refreshTokens.get(token) : undefined;
     if (!rt) throw notFound();
     const session = this.sessions.get(rt.session_id);
-    const user = session ? this.users.get(session.user_id) : undefined;
+    const user = session ? await this.userById(session.user_id) : undefined;
     if (!session || !user) throw notFound();
     if (rt.revoked_at_ms === null) {
       rt.revoked_at_ms = this.clock.now();
@@ -313,7 +360,7 @@ export class AuthState {
     return code;
   }
 
-  exchange(authCode: unknown, verifier: unknown): SessionResponse {
+  async exchange(authCode: unknown, verifier: unknown): Promise<SessionResponse> {
     const flow = typeof authCode === "string" ? this.flows.get(authCode) : undefined;
     if (!flow) throw new AuthFailure(404, "flow_state_not_found", "invalid flow state, no valid flow state found");
     if (this.clock.now() - flow.created_at_ms > FLOW_LIFETIME_MS) {
@@ -327,7 +374,7 @@ export class AuthState {
     }
     this.flows.delete(flow.code);
     if (flow.failure) throw flow.failure;
-    const user = this.users.get(flow.user_id);
+    const user = await this.userById(flow.user_id);
     if (!user) throw new AuthFailure(404, "user_not_found", "User not found");
     return this.startSession(user, "oauth");
   }

@@ -3,22 +3,34 @@ import type { IncomingMessage, Server } from "node:http";
 import type { Duplex } from "node:stream";
 import { WebSocketServer, type WebSocket, type RawData } from "ws";
 import type { Clock } from "../clock.js";
+import type { Catalog, Table } from "../db/catalog.js";
+import { isDbError, type Database } from "../db/database.js";
+import type { Runner } from "../db/session.js";
 import type { Caller, Keys } from "../keys.js";
-import { matches, parseChangeFilter, type Filter } from "../rest/query.js";
-import type { Db } from "../store/db.js";
-import { SCHEMA } from "../store/schema.js";
-import type { Change, Row, Store } from "../store/store.js";
-import { canSee } from "../store/visibility.js";
+import { matches, parseChangeFilter, type Filter, type Row } from "../rest/query.js";
+import { schemaOf } from "../rest/handler.js";
+import { authorize } from "./authorize.js";
 import { decodeBinary, decodeText, encode, type Frame } from "./frames.js";
 
 // The realtime service: Phoenix channels over one WebSocket per client, with
-// presence, broadcast and row changes. Room and play topics are members-only,
-// and only the server speaks on them; a member's presence key is their own id.
+// presence, broadcast and row changes. Who may join, track presence or send
+// on a private channel is decided by the database's policies on
+// realtime.messages; row changes come from the database and reach a
+// subscriber only when a select as that subscriber returns the row.
 
 export const SOCKET_PATH = "/realtime/v1/websocket";
 
-/** Tables whose row changes clients may follow. */
-const FOLLOWED_TABLES = new Set(["visits", "check_ins", "messages", "notifications", "today_items", "today_item_cheers"]);
+/** A row change as the database announces it. */
+type Change = {
+  schema: string;
+  table: string;
+  type: "INSERT" | "UPDATE" | "DELETE";
+  record: Row | null;
+  old_record: Row | null;
+  truncated?: boolean;
+};
+
+type ServerBroadcast = { topic: string; event: string; payload: Record<string, unknown>; private: boolean };
 
 type Binding = { id: number; event: string; schema: string; table: string; filter: string | undefined; filters: Filter[] };
 
@@ -37,9 +49,10 @@ type Channel = {
 
 type Conn = { ws: WebSocket; vsn: string; channels: Map<string, Channel> };
 
-type PresenceEntry = { ref: string; meta: Record<string, unknown>; channel: Channel };
+/** Private and public channels of one name are apart: their presence is not shared. */
+const presenceTopic = (ch: Channel) => `${ch.isPrivate ? "private" : "public"}:${ch.topic}`;
 
-const ROOM_TOPIC = /^(room|play):(.+)$/;
+type PresenceEntry = { ref: string; meta: Record<string, unknown>; channel: Channel };
 
 export class RealtimeHub {
   private readonly wss = new WebSocketServer({ noServer: true, maxPayload: 1024 * 1024 });
@@ -49,17 +62,32 @@ export class RealtimeHub {
   private nextBindingId = 1;
   private nextPresenceRef = 1;
   private readonly sweepTimer: NodeJS.Timeout;
-  private readonly unsubscribe: () => void;
+  /** Deliveries from the database, one after another, in the order it announced them. */
+  private deliveries: Promise<void> = Promise.resolve();
+  private stopped = false;
 
   constructor(
     private readonly keys: Keys,
-    private readonly db: Db,
-    private readonly store: Store,
     private readonly clock: Clock,
+    private readonly db: Database,
+    private readonly sql: Runner,
+    private readonly catalog: () => Catalog,
+    private readonly log: (line: string) => void,
   ) {
-    this.unsubscribe = store.onChange((c) => this.onChange(c));
     this.sweepTimer = setInterval(() => this.sweepExpired(), 1000);
     this.sweepTimer.unref();
+  }
+
+  /** Starts hearing the database's row changes and server broadcasts. */
+  async listen(): Promise<void> {
+    await this.db.listen("realtime_local_changes", (text) => this.enqueue(() => this.onChange(JSON.parse(text) as Change)));
+    await this.db.listen("realtime_local_broadcast", (text) => this.enqueue(() => this.onServerBroadcast(JSON.parse(text) as ServerBroadcast)));
+  }
+
+  private enqueue(work: () => Promise<void>): void {
+    this.deliveries = this.deliveries.then(work).catch((e: unknown) => {
+      if (!this.stopped) this.log(`local backend: realtime delivery failed: ${(e as Error).stack ?? String(e)}`);
+    });
   }
 
   attach(server: Server): void {
@@ -80,22 +108,20 @@ export class RealtimeHub {
   }
 
   stop(): void {
+    this.stopped = true;
     clearInterval(this.sweepTimer);
-    this.unsubscribe();
     for (const conn of this.conns) conn.ws.terminate();
     this.conns.clear();
     this.wss.close();
   }
 
-  /** Sends a server-originated broadcast to everyone who may hear it on the topic (without "realtime:"). */
-  broadcast(sub: string, event: string, payload: Record<string, unknown>): number {
-    let sent = 0;
-    for (const ch of this.channelsOn(sub)) {
-      if (!this.mayListen(ch.sub, ch.caller)) continue;
-      this.send(ch.conn, { join_ref: null, ref: null, topic: ch.topic, event: "broadcast", payload: { type: "broadcast", event, payload } });
-      sent++;
+  /** A broadcast sent by SQL (realtime.send): private ones reach only subscribers the policies let read. */
+  private async onServerBroadcast(b: ServerBroadcast): Promise<void> {
+    for (const ch of this.channelsOn(b.topic)) {
+      if (ch.isPrivate !== b.private) continue;
+      if (ch.isPrivate && !(await authorize(this.db, this.clock, ch.caller, ch.sub, { read: true })).read) continue;
+      this.send(ch.conn, { join_ref: null, ref: null, topic: ch.topic, event: "broadcast", payload: { type: "broadcast", event: b.event, payload: b.payload } });
     }
-    return sent;
   }
 
   /** Ends every subscription to the topic as the service does when it drops a channel. */
@@ -110,7 +136,7 @@ export class RealtimeHub {
 
   presenceOf(sub: string): Record<string, Record<string, unknown>[]> {
     const out: Record<string, Record<string, unknown>[]> = {};
-    for (const [key, entries] of this.presence.get(`realtime:${sub}`) ?? []) out[key] = entries.map((e) => e.meta);
+    for (const [key, entries] of this.presence.get(`private:realtime:${sub}`) ?? []) out[key] = entries.map((e) => e.meta);
     return out;
   }
 
@@ -129,7 +155,12 @@ export class RealtimeHub {
     ws.on("message", (data: RawData, isBinary: boolean) => {
       const buf = Array.isArray(data) ? Buffer.concat(data) : Buffer.from(data as ArrayBuffer);
       const frame = isBinary ? decodeBinary(buf) : decodeText(buf.toString("utf8"), vsn);
-      if (frame) this.handle(conn, frame, apikey);
+      if (frame) {
+        this.handle(conn, frame, apikey).catch((e: unknown) => {
+          if (!this.stopped) this.log(`local backend: realtime ${frame.event} failed: ${(e as Error).stack ?? String(e)}`);
+          this.reply(conn, frame, "error", { reason: "internal error" });
+        });
+      }
     });
     ws.on("close", () => {
       this.conns.delete(conn);
@@ -146,13 +177,13 @@ export class RealtimeHub {
     this.send(conn, { join_ref: frame.join_ref, ref: frame.ref, topic: frame.topic, event: "phx_reply", payload: { status, response } });
   }
 
-  private handle(conn: Conn, frame: Frame, apikey: string): void {
+  private async handle(conn: Conn, frame: Frame, apikey: string): Promise<void> {
     if (frame.topic === "phoenix" && frame.event === "heartbeat") {
       this.reply(conn, frame, "ok");
       return;
     }
     if (frame.event === "phx_join") {
-      this.join(conn, frame, apikey);
+      await this.join(conn, frame, apikey);
       return;
     }
     const ch = conn.channels.get(frame.topic);
@@ -167,13 +198,13 @@ export class RealtimeHub {
         this.reply(conn, frame, "ok");
         return;
       case "access_token":
-        this.updateToken(ch, frame, payload.access_token);
+        await this.updateToken(ch, frame, payload.access_token);
         return;
       case "presence":
-        this.onPresence(ch, frame, payload);
+        await this.onPresence(ch, frame, payload);
         return;
       case "broadcast":
-        this.onBroadcast(ch, frame, payload);
+        await this.onBroadcast(ch, frame, payload);
         return;
       default:
         this.reply(conn, frame, "error", { reason: `unknown event ${frame.event}` });
@@ -187,13 +218,7 @@ export class RealtimeHub {
     return { ok: false, reason: c.reason === "expired" ? "InvalidJWTToken: Token has expired" : "InvalidJWTToken: invalid token" };
   }
 
-  private mayListen(sub: string, caller: Caller): boolean {
-    const m = ROOM_TOPIC.exec(sub);
-    if (!m) return true;
-    return caller.role === "service_role" || this.db.isMember(m[2], caller.userId);
-  }
-
-  private join(conn: Conn, frame: Frame, apikey: string): void {
+  private async join(conn: Conn, frame: Frame, apikey: string): Promise<void> {
     const payload = (frame.payload ?? {}) as Record<string, unknown>;
     const config = (payload.config ?? {}) as Record<string, unknown>;
     const auth = this.check(typeof payload.access_token === "string" ? payload.access_token : apikey);
@@ -204,7 +229,7 @@ export class RealtimeHub {
     const sub = frame.topic.replace(/^realtime:/, "");
     const isPrivate = config.private === true;
     const denied = `Unauthorized: You do not have permissions to read from this Channel topic: ${sub}`;
-    if (ROOM_TOPIC.test(sub) && (!isPrivate || !this.mayListen(sub, auth.caller) || auth.caller.role === "anon")) {
+    if (isPrivate && !(await authorize(this.db, this.clock, auth.caller, sub, { read: true })).read) {
       this.reply(conn, frame, "error", { reason: denied });
       return;
     }
@@ -215,8 +240,9 @@ export class RealtimeHub {
       const schema = typeof b.schema === "string" ? b.schema : "";
       const event = typeof b.event === "string" ? b.event.toUpperCase() : "";
       const filter = typeof b.filter === "string" && b.filter !== "" ? b.filter : undefined;
-      const columns = SCHEMA[table];
-      if (schema !== "public" || !columns || !FOLLOWED_TABLES.has(table) || !["*", "INSERT", "UPDATE", "DELETE"].includes(event)) {
+      const followed = this.catalog().tables.get(table);
+      const columns = followed ? schemaOf(followed) : undefined;
+      if (schema !== "public" || !columns || !["*", "INSERT", "UPDATE", "DELETE"].includes(event)) {
         this.reply(conn, frame, "error", { reason: `Unable to subscribe to changes with given parameters: ${schema}.${table} ${event}` });
         return;
       }
@@ -248,13 +274,14 @@ export class RealtimeHub {
       postgres_changes: bindings.map((b) => ({ id: b.id, event: b.event, schema: b.schema, table: b.table, ...(b.filter !== undefined ? { filter: b.filter } : {}) })),
     });
     if (presenceCfg.enabled === true) {
-      this.send(conn, { join_ref: ch.joinRef, ref: null, topic: ch.topic, event: "presence_state", payload: this.presenceState(ch.topic) });
+      this.send(conn, { join_ref: ch.joinRef, ref: null, topic: ch.topic, event: "presence_state", payload: this.presenceState(presenceTopic(ch)) });
     }
   }
 
-  private updateToken(ch: Channel, frame: Frame, token: unknown): void {
+  private async updateToken(ch: Channel, frame: Frame, token: unknown): Promise<void> {
     const auth = this.check(token);
-    if (auth.ok && auth.caller.userId === ch.caller.userId && this.mayListen(ch.sub, auth.caller)) {
+    const mayStay = auth.ok && auth.caller.userId === ch.caller.userId && (!ch.isPrivate || (await authorize(this.db, this.clock, auth.caller, ch.sub, { read: true })).read);
+    if (auth.ok && mayStay) {
       ch.caller = auth.caller;
       this.reply(ch.conn, frame, "ok");
       return;
@@ -297,32 +324,33 @@ export class RealtimeHub {
     return out;
   }
 
-  private presenceDiff(topic: string, joins: Record<string, PresenceEntry[]>, leaves: Record<string, PresenceEntry[]>): void {
+  private presenceDiff(from: Channel, joins: Record<string, PresenceEntry[]>, leaves: Record<string, PresenceEntry[]>): void {
+    const topic = from.topic;
     const shape = (m: Record<string, PresenceEntry[]>) =>
       Object.fromEntries(Object.entries(m).map(([k, es]) => [k, { metas: es.map((e) => ({ ...e.meta, phx_ref: e.ref })) }]));
     const payload = { joins: shape(joins), leaves: shape(leaves) };
     for (const conn of this.conns) {
       const ch = conn.channels.get(topic);
-      if (ch) this.send(conn, { join_ref: ch.joinRef, ref: null, topic, event: "presence_diff", payload });
+      if (ch && ch.isPrivate === from.isPrivate) this.send(conn, { join_ref: ch.joinRef, ref: null, topic, event: "presence_diff", payload });
     }
   }
 
   private untrack(ch: Channel): PresenceEntry | null {
-    const byKey = this.presence.get(ch.topic);
+    const byKey = this.presence.get(presenceTopic(ch));
     const entries = byKey?.get(ch.presenceKey);
     if (!byKey || !entries) return null;
     const at = entries.findIndex((e) => e.channel === ch);
     if (at < 0) return null;
     const [gone] = entries.splice(at, 1);
     if (entries.length === 0) byKey.delete(ch.presenceKey);
-    if (byKey.size === 0) this.presence.delete(ch.topic);
+    if (byKey.size === 0) this.presence.delete(presenceTopic(ch));
     return gone ?? null;
   }
 
-  private onPresence(ch: Channel, frame: Frame, payload: Record<string, unknown>): void {
+  private async onPresence(ch: Channel, frame: Frame, payload: Record<string, unknown>): Promise<void> {
     if (payload.event === "untrack") {
       const gone = this.untrack(ch);
-      if (gone) this.presenceDiff(ch.topic, {}, { [ch.presenceKey]: [gone] });
+      if (gone) this.presenceDiff(ch, {}, { [ch.presenceKey]: [gone] });
       this.reply(ch.conn, frame, "ok");
       return;
     }
@@ -333,34 +361,35 @@ export class RealtimeHub {
     const meta = payload.payload && typeof payload.payload === "object" && !Array.isArray(payload.payload) ? { ...(payload.payload as Record<string, unknown>) } : {};
     delete meta.phx_ref;
     delete meta.phx_ref_prev;
-    if (ch.isPrivate || ROOM_TOPIC.test(ch.sub)) {
-      const uid = ch.caller.userId;
-      const owns = uid !== null && ch.presenceKey === uid && (meta.user_id === undefined || meta.user_id === uid);
-      if (!owns) {
-        this.reply(ch.conn, frame, "error", { reason: "Unauthorized: presence may only be tracked under your own user id" });
+    if (ch.isPrivate) {
+      const probe = { extension: "presence" as const, payload: { key: ch.presenceKey, meta } };
+      if (!(await authorize(this.db, this.clock, ch.caller, ch.sub, { write: probe })).write) {
+        this.reply(ch.conn, frame, "error", { reason: "Unauthorized: You do not have permissions to track presence on this Channel topic" });
         return;
       }
     }
     const gone = this.untrack(ch);
     const entry: PresenceEntry = { ref: String(this.nextPresenceRef++), meta, channel: ch };
-    let byKey = this.presence.get(ch.topic);
-    if (!byKey) this.presence.set(ch.topic, (byKey = new Map()));
+    let byKey = this.presence.get(presenceTopic(ch));
+    if (!byKey) this.presence.set(presenceTopic(ch), (byKey = new Map()));
     const list = byKey.get(ch.presenceKey) ?? [];
     list.push(entry);
     byKey.set(ch.presenceKey, list);
     this.reply(ch.conn, frame, "ok");
-    this.presenceDiff(ch.topic, { [ch.presenceKey]: [entry] }, gone ? { [ch.presenceKey]: [gone] } : {});
+    this.presenceDiff(ch, { [ch.presenceKey]: [entry] }, gone ? { [ch.presenceKey]: [gone] } : {});
   }
 
-  private onBroadcast(ch: Channel, frame: Frame, payload: Record<string, unknown>): void {
-    if (ROOM_TOPIC.test(ch.sub)) {
-      // Only the service speaks on room and play topics (plays go through send_play).
-      this.reply(ch.conn, frame, "error", { reason: "Unauthorized: You do not have permissions to write to this Channel topic" });
-      return;
+  private async onBroadcast(ch: Channel, frame: Frame, payload: Record<string, unknown>): Promise<void> {
+    if (ch.isPrivate) {
+      const probe = { extension: "broadcast" as const, event: typeof payload.event === "string" ? payload.event : null, payload: payload.payload ?? null };
+      if (!(await authorize(this.db, this.clock, ch.caller, ch.sub, { write: probe })).write) {
+        this.reply(ch.conn, frame, "error", { reason: "Unauthorized: You do not have permissions to write to this Channel topic" });
+        return;
+      }
     }
     const body = { type: "broadcast", event: payload.event, payload: payload.payload };
     for (const other of this.channelsOn(ch.sub)) {
-      if (other === ch && !ch.self) continue;
+      if (other.isPrivate !== ch.isPrivate || (other === ch && !ch.self)) continue;
       this.send(other.conn, { join_ref: null, ref: null, topic: other.topic, event: "broadcast", payload: body });
     }
     this.reply(ch.conn, frame, "ok");
@@ -369,24 +398,36 @@ export class RealtimeHub {
   private drop(ch: Channel): void {
     if (ch.conn.channels.get(ch.topic) === ch) ch.conn.channels.delete(ch.topic);
     const gone = this.untrack(ch);
-    if (gone) this.presenceDiff(ch.topic, {}, { [ch.presenceKey]: [gone] });
+    if (gone) this.presenceDiff(ch, {}, { [ch.presenceKey]: [gone] });
   }
 
-  private onChange(change: Change): void {
-    const row = (change.type === "DELETE" ? change.old_record : change.record) as Row;
-    const columns = SCHEMA[change.table] ?? {};
+  private async onChange(change: Change): Promise<void> {
+    const table = this.catalog().tables.get(change.table);
+    if (change.schema !== "public" || !table) return;
+    const columns = schemaOf(table);
+    const keyOf = (row: Row | null) => Object.fromEntries(table.primaryKey.map((k) => [k, row?.[k] ?? null]));
+    // As the service does without a full replica identity: a deleted row and
+    // the old side of an update travel as their keys.
+    const old = change.old_record ? keyOf(change.old_record) : null;
+    const visible = new Map<Caller, Row | null>();
     for (const conn of this.conns) {
       for (const ch of conn.channels.values()) {
+        const row = change.type === "DELETE" ? old : change.record;
         const ids = ch.bindings
           .filter(
             (b) =>
               b.table === change.table &&
               (b.event === "*" || b.event === change.type) &&
-              b.filters.every((f) => matches(columns, row, f)),
+              (change.truncated ? b.filters.length === 0 : b.filters.every((f) => row !== null && matches(columns, row, f))),
           )
           .map((b) => b.id);
         if (ids.length === 0) continue;
-        if (!this.mayListen(ch.sub, ch.caller) || !canSee(this.db, change.table, row, ch.caller)) continue;
+        let record: Row | null = {};
+        if (change.type !== "DELETE") {
+          if (!visible.has(ch.caller)) visible.set(ch.caller, await this.readAs(ch.caller, table, keyOf(change.record)));
+          record = visible.get(ch.caller) ?? null;
+          if (record === null) continue;
+        }
         this.send(conn, {
           join_ref: null,
           ref: null,
@@ -397,16 +438,33 @@ export class RealtimeHub {
             data: {
               schema: "public",
               table: change.table,
-              commit_timestamp: change.commit_timestamp,
+              commit_timestamp: this.clock.iso(),
               type: change.type,
-              columns: Object.entries(columns).map(([name, type]) => ({ name, type })),
-              record: change.record ?? {},
-              ...(change.old_record ? { old_record: change.old_record } : {}),
+              columns: [...table.columns.values()].map((c) => ({ name: c.name, type: c.type })),
+              record,
+              ...(old ? { old_record: old } : {}),
               errors: null,
             },
           },
         });
       }
+    }
+  }
+
+  /** The row as a select by this subscriber returns it, or null when their policies hide it. */
+  private async readAs(caller: Caller, table: Table, key: Row): Promise<Row | null> {
+    const names = Object.keys(key);
+    if (names.length === 0) return null;
+    const where = names.map((k, i) => `"${k}" = $${i + 1}::${table.columns.get(k)!.type}`).join(" and ");
+    try {
+      const rows = await this.sql.asCaller(caller, (sql) =>
+        sql.query<{ row: Row }>(`select to_jsonb(t) as row from public."${table.name}" t where ${where}`, names.map((k) => key[k])),
+      );
+      return rows[0]?.row ?? null;
+    } catch (e) {
+      // A table the subscriber may not read at all hides every row.
+      if (isDbError(e) && e.code === "42501") return null;
+      throw e;
     }
   }
 }

@@ -1,9 +1,13 @@
 import { PgError } from "../pgerror.js";
-import type { ColumnType, TableSchema } from "../store/schema.js";
-import type { Row } from "../store/store.js";
 
 // The part of PostgREST's query language the contract uses: column lists,
-// horizontal filters (also the realtime filters), ordering and limits.
+// horizontal filters (also the realtime filters), ordering and limits,
+// turned into SQL; the realtime service evaluates the same filters on a
+// changed row itself.
+
+/** A table's columns with their Postgres types, as the catalog reads them. */
+export type TableSchema = Record<string, string>;
+export type Row = Record<string, unknown>;
 
 export type Op = "eq" | "neq" | "lt" | "lte" | "gt" | "gte" | "in" | "is" | "like" | "ilike";
 export type Filter =
@@ -177,17 +181,21 @@ export function parseQuery(table: string, schema: TableSchema, params: URLSearch
 
 type Scalar = string | number | boolean | null;
 
-function coerce(type: ColumnType | undefined, value: unknown): Scalar {
+function coerce(type: string | undefined, value: unknown): Scalar {
   if (value === null || value === undefined) return null;
   switch (type) {
-    case "int4": {
+    case "integer":
+    case "bigint":
+    case "smallint":
+    case "double precision":
+    case "numeric": {
       const n = typeof value === "number" ? value : Number(value);
       return Number.isFinite(n) ? n : String(value);
     }
-    case "bool":
+    case "boolean":
       if (typeof value === "boolean") return value;
       return value === "true" || value === "t" ? true : value === "false" || value === "f" ? false : String(value);
-    case "timestamptz": {
+    case "timestamp with time zone": {
       const t = typeof value === "string" ? Date.parse(value) : NaN;
       return Number.isFinite(t) ? t : String(value);
     }
@@ -236,30 +244,48 @@ export function matches(schema: TableSchema, row: Row, f: Filter): boolean {
   return f.negate ? !result : result;
 }
 
-export function applyQuery(schema: TableSchema, rows: Row[], q: Query): Row[] {
-  let out = rows.filter((r) => q.filters.every((f) => matches(schema, r, f)));
-  if (q.order.length > 0) {
-    out = [...out].sort((a, b) => {
-      for (const o of q.order) {
-        const x = coerce(schema[o.column], a[o.column]);
-        const y = coerce(schema[o.column], b[o.column]);
-        if (x === null || y === null) {
-          if (x === y) continue;
-          return (x === null) === o.nullsFirst ? -1 : 1;
-        }
-        const c = compare(x, y);
-        if (c !== 0) return o.desc ? -c : c;
-      }
-      return 0;
-    });
+const COMPARE: Record<string, string> = { eq: "=", neq: "<>", lt: "<", lte: "<=", gt: ">", gte: ">=" };
+
+const ident = (name: string) => `"${name.replace(/"/g, '""')}"`;
+
+/** A filter as SQL over `params` (values are passed as parameters, cast to the column's type). */
+export function filterSql(schema: TableSchema, f: Filter, params: unknown[]): string {
+  if ("group" in f) {
+    const inner = f.items.length === 0 ? (f.group === "and" ? "true" : "false") : f.items.map((i) => `(${filterSql(schema, i, params)})`).join(` ${f.group} `);
+    return f.negate ? `not (${inner})` : inner;
   }
-  out = out.slice(q.offset, q.limit === null ? undefined : q.offset + q.limit);
-  return out.map((r) => {
-    if (q.select === null) return { ...r };
-    const picked: Row = {};
-    for (const c of q.select) picked[c] = r[c];
-    return picked;
-  });
+  const column = ident(f.column);
+  const type = schema[f.column]!;
+  let out: string;
+  if (f.op === "is") {
+    const want = String(f.value).toLowerCase();
+    out = `${column} is ${want === "null" ? "null" : want === "unknown" ? "unknown" : want}`;
+  } else if (f.op === "in") {
+    params.push(f.value as string[]);
+    out = `${column} = any ($${params.length}::${type}[])`;
+  } else if (f.op === "like" || f.op === "ilike") {
+    params.push(String(f.value).replace(/\*/g, "%"));
+    out = `${column}::text ${f.op} $${params.length}`;
+  } else {
+    params.push(String(f.value));
+    out = `${column} ${COMPARE[f.op]} $${params.length}::${type}`;
+  }
+  return f.negate ? `not (${out})` : out;
+}
+
+/** A read of one table as one JSON array, with PostgREST's column list, filters, order and range. */
+export function selectSql(table: string, schema: TableSchema, q: Query): { text: string; params: unknown[] } {
+  const params: unknown[] = [];
+  const columns = q.select === null ? "*" : q.select.map(ident).join(", ");
+  const where = q.filters.length === 0 ? "" : ` where ${q.filters.map((f) => `(${filterSql(schema, f, params)})`).join(" and ")}`;
+  const order =
+    q.order.length === 0 ? "" : ` order by ${q.order.map((o) => `${ident(o.column)} ${o.desc ? "desc" : "asc"} nulls ${o.nullsFirst ? "first" : "last"}`).join(", ")}`;
+  const limit = q.limit === null ? "" : ` limit ${q.limit}`;
+  const offset = q.offset ? ` offset ${q.offset}` : "";
+  return {
+    text: `select coalesce(jsonb_agg(to_jsonb(r)), '[]'::jsonb) as rows from (select ${columns} from public.${ident(table)}${where}${order}${limit}${offset}) r`,
+    params,
+  };
 }
 
 /** Parses a realtime filter "col=eq.value[,col2=op.value]"; null when it cannot be read. */

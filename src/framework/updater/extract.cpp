@@ -3,10 +3,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 namespace rdz::framework::updater {
@@ -106,8 +106,7 @@ Status extract_archive(const std::string& archive_path, const std::string& dest)
   archive_read_support_format_tar(in.get());
   archive_read_support_filter_all(in.get());
   archive_write_disk_set_options(out.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_PERM |
-                                                ARCHIVE_EXTRACT_SECURE_NODOTDOT |
-                                                ARCHIVE_EXTRACT_NO_OVERWRITE);
+                                                ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
   if (archive_read_open_filename(in.get(), archive_path.c_str(), 1 << 16) != ARCHIVE_OK)
     return err(message_of(in.get(), "cannot open the update archive"));
   fs::create_directories(dest, ec);
@@ -139,16 +138,14 @@ Status extract_archive(const std::string& archive_path, const std::string& dest)
     }
     switch (hard ? AE_IFREG : archive_entry_filetype(entry)) {
       case AE_IFREG:
-      case AE_IFDIR:
-        break;
+      case AE_IFDIR: break;
       case AE_IFLNK: {
         const char* target = archive_entry_symlink(entry);
         if (!target || !link_stays_inside(name, target))
           return fail("the update archive has a link out of its directory: " + name);
         break;
       }
-      default:
-        return fail("the update archive has an entry that is not a file: " + name);
+      default: return fail("the update archive has an entry that is not a file: " + name);
     }
     if (archive_entry_size_is_set(entry)) {
       unpacked += static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(entry)));

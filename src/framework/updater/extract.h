@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::framework::updater {
 

@@ -40,10 +40,10 @@ void common(Easy& easy, const std::string& url, const FetchOptions& options, con
   if (stop) {
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION,
-                     +[](void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-                       return static_cast<std::atomic<bool>*>(data)->load() ? 1 : 0;
-                     });
+    curl_easy_setopt(
+        h, CURLOPT_XFERINFOFUNCTION, +[](void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+          return static_cast<std::atomic<bool>*>(data)->load() ? 1 : 0;
+        });
   }
 }
 
@@ -54,8 +54,7 @@ std::string failure(const Easy& easy, CURLcode code) {
 
 }  // namespace
 
-Result<TextResponse> fetch_text(const std::string& url, const FetchOptions& options,
-                                const std::atomic<bool>* stop) {
+Result<TextResponse> fetch_text(const std::string& url, const FetchOptions& options, const std::atomic<bool>* stop) {
   if (!curl_ready()) return err("the network library could not start");
   Easy easy;
   if (!easy.handle) return err("the network library could not start");
@@ -67,15 +66,16 @@ Result<TextResponse> fetch_text(const std::string& url, const FetchOptions& opti
   common(easy, url, options, stop);
   curl_easy_setopt(easy.handle, CURLOPT_TIMEOUT, static_cast<long>(options.manifest_timeout.count()));
   curl_easy_setopt(easy.handle, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(easy.handle, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* user) -> size_t {
-    auto* s = static_cast<Sink*>(user);
-    if (s->body.size() + n > s->limit) {
-      s->too_big = true;
-      return 0;
-    }
-    s->body.append(data, n);
-    return n;
-  });
+  curl_easy_setopt(
+      easy.handle, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* user) -> size_t {
+        auto* s = static_cast<Sink*>(user);
+        if (s->body.size() + n > s->limit) {
+          s->too_big = true;
+          return 0;
+        }
+        s->body.append(data, n);
+        return n;
+      });
   CURLcode code = curl_easy_perform(easy.handle);
   if (sink.too_big) return err("the update manifest is too large");
   if (code != CURLE_OK) return err(failure(easy, code));
@@ -105,33 +105,33 @@ Status fetch_to_file(const std::string& url, const std::string& path, const Fetc
       curl_off_t length = -1;
       curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
       if (events->started)
-        events->started(length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length))
-                                    : std::nullopt);
+        events->started(length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length)) : std::nullopt);
     }
   } sink{easy.handle, file.get(), &events, options.max_download_bytes};
   common(easy, url, options, stop);
   curl_easy_setopt(easy.handle, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(easy.handle, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* user) -> size_t {
-    auto* s = static_cast<Sink*>(user);
-    long status = 0;
-    curl_easy_getinfo(s->handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status != 200) {
-      s->not_ok = true;
-      return 0;
-    }
-    s->start();
-    if (s->written + n > s->limit) {
-      s->too_big = true;
-      return 0;
-    }
-    if (std::fwrite(data, 1, n, s->file) != n) {
-      s->write_failed = true;
-      return 0;
-    }
-    s->written += n;
-    if (s->events->progress) s->events->progress(n);
-    return n;
-  });
+  curl_easy_setopt(
+      easy.handle, CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t n, void* user) -> size_t {
+        auto* s = static_cast<Sink*>(user);
+        long status = 0;
+        curl_easy_getinfo(s->handle, CURLINFO_RESPONSE_CODE, &status);
+        if (status != 200) {
+          s->not_ok = true;
+          return 0;
+        }
+        s->start();
+        if (s->written + n > s->limit) {
+          s->too_big = true;
+          return 0;
+        }
+        if (std::fwrite(data, 1, n, s->file) != n) {
+          s->write_failed = true;
+          return 0;
+        }
+        s->written += n;
+        if (s->events->progress) s->events->progress(n);
+        return n;
+      });
   CURLcode code = curl_easy_perform(easy.handle);
   long status = 0;
   curl_easy_getinfo(easy.handle, CURLINFO_RESPONSE_CODE, &status);

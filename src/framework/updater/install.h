@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::framework::updater {
 

@@ -26,8 +26,7 @@ Result<Release> parse_manifest(const std::string& text, const std::string& platf
   auto platforms = doc.find("platforms");
   if (platforms == doc.end() || !platforms->is_object()) return err("the update manifest lists no platforms");
   auto entry = platforms->find(platform);
-  if (entry == platforms->end() || !entry->is_object())
-    return err("the update manifest has no entry for " + platform);
+  if (entry == platforms->end() || !entry->is_object()) return err("the update manifest has no entry for " + platform);
   release.url = text_or_empty(*entry, "url");
   if (release.url.rfind("https://", 0) != 0) return err("the update archive's address is not https");
   auto signature = text_or_empty(*entry, "signature");

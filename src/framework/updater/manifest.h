@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::framework::updater {
 
@@ -13,10 +13,10 @@ inline constexpr const char* kPlatformKey = "linux-x86_64";
 
 struct Release {
   std::string version;
-  std::string notes;     // empty when the manifest has none
-  std::string pub_date;  // as written; empty when missing
-  std::string url;       // https only
-  std::string signature; // the signature file's text (decoded when it came as Base64)
+  std::string notes;      // empty when the manifest has none
+  std::string pub_date;   // as written; empty when missing
+  std::string url;        // https only
+  std::string signature;  // the signature file's text (decoded when it came as Base64)
 };
 
 // Fails on malformed JSON, a missing or unparsable version, a missing entry

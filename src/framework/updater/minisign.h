@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/result.h"
+#include "base/result.h"
 
 namespace rdz::framework::updater {
 
@@ -20,9 +20,9 @@ struct PublicKey {
 
 struct Signature {
   KeyId key_id{};
-  std::array<std::uint8_t, 64> signature{};       // over BLAKE2b-512 of the file
+  std::array<std::uint8_t, 64> signature{};  // over BLAKE2b-512 of the file
   std::string trusted_comment;
-  std::array<std::uint8_t, 64> global_signature{}; // over signature || trusted comment
+  std::array<std::uint8_t, 64> global_signature{};  // over signature || trusted comment
 };
 
 // A signature or key file's text as given, or decoded when it came as Base64.

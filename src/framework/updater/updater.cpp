@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "framework/args.h"
 #include "framework/updater/install.h"
 #include "framework/updater/minisign.h"
 #include "framework/updater/version.h"
@@ -97,14 +98,13 @@ void Updater::check(Request& request) {
 }
 
 void Updater::install(Request& request) {
-  auto channel = request.args.find("onEvent");
-  if (channel == request.args.end() || !channel->is_number_integer())
-    return request.reply(err("invalid args `onEvent` for command `download_and_install`"));
+  auto channel = Args(request.command, request.args).integer("onEvent");
+  if (!channel) return request.reply(err(channel.error()));
   if (!offered_) return request.reply(err("no update was found to install"));
   auto reply = request.reply;
   auto alive = alive_;
   auto label = request.window;
-  auto id = channel->get<std::int64_t>();
+  auto id = *channel;
   auto release = *offered_;
   auto send = [this, alive, label, id](nlohmann::json message) {
     platform_.post_main([this, alive, label, id, message = std::move(message)] {
@@ -118,9 +118,7 @@ void Updater::install(Request& request) {
       data["contentLength"] = length ? nlohmann::json(*length) : nlohmann::json(nullptr);
       send({{"event", "Started"}, {"data", data}});
     };
-    events.progress = [send](std::size_t chunk) {
-      send({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}});
-    };
+    events.progress = [send](std::size_t chunk) { send({{"event", "Progress"}, {"data", {{"chunkLength", chunk}}}}); };
     auto done = download_and_install(options_, release, events, &stop_);
     if (done) send({{"event", "Finished"}});
     platform_.post_main([this, reply, alive, done] {

@@ -20,8 +20,8 @@ inline constexpr const char* kNeedsInstalledCopy =
     "installing an update needs an installed copy of Rarederuza (make install)";
 
 struct UpdaterOptions {
-  std::string endpoint;         // the manifest's https address; empty turns checks off
-  std::string public_key;       // the key setting (Base64 of the key file)
+  std::string endpoint;    // the manifest's https address; empty turns checks off
+  std::string public_key;  // the key setting (Base64 of the key file)
   std::string running_version;
   std::optional<std::string> install_root;  // nullopt when run from a build tree
   FetchOptions fetch;
@@ -30,8 +30,7 @@ struct UpdaterOptions {
 
 // Blocking. nullopt when nothing newer is offered: an empty endpoint, a 204
 // answer, or a version equal to or older than the running one.
-Result<std::optional<Release>> check_for_update(const UpdaterOptions& options,
-                                                const std::atomic<bool>* stop = nullptr);
+Result<std::optional<Release>> check_for_update(const UpdaterOptions& options, const std::atomic<bool>* stop = nullptr);
 
 // Blocking. Downloads into the install root, verifies the archive against
 // the key before anything else reads it, then installs and switches.

@@ -11,8 +11,8 @@ void FakeNotificationServer::capabilities(Capabilities done) {
   });
 }
 
-void FakeNotificationServer::show(const std::string& app_name, const std::string& summary,
-                                  const std::string& body, NotificationServer::Shown done) {
+void FakeNotificationServer::show(const std::string& app_name, const std::string& summary, const std::string& body,
+                                  NotificationServer::Shown done) {
   platform_.post_main([this, app_name, summary, body, done = std::move(done)] {
     if (unreachable) return done(err(*unreachable));
     if (refuse) return done(err(*refuse));

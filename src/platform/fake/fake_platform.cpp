@@ -13,8 +13,7 @@ void FakeWebView::call_with_message(const std::string& body, const std::string& 
   messages.push_back(message);
 }
 
-void FakeWebView::run_script_for_result(const std::string& script,
-                                        std::function<void(Result<std::string>)> done) {
+void FakeWebView::run_script_for_result(const std::string& script, std::function<void(Result<std::string>)> done) {
   scripts.push_back(script);
   done(std::string("null"));
 }
@@ -53,6 +52,11 @@ Result<bool> FakeWindow::is_visible() const {
 Result<bool> FakeWindow::is_minimized() const {
   if (auto s = check("is_minimized"); !s) return err(s.error());
   return minimized_;
+}
+
+Result<bool> FakeWindow::is_fullscreen() const {
+  if (auto s = check("is_fullscreen"); !s) return err(s.error());
+  return fullscreen_;
 }
 
 Status FakeWindow::unminimize() {
@@ -152,9 +156,7 @@ Status FakeWindow::set_input_region(const std::optional<std::vector<Rect>>& rect
   return ok();
 }
 
-void FakeWindow::on_event(std::function<void(WindowEvent&)> handler) {
-  handlers_.push_back(std::move(handler));
-}
+void FakeWindow::on_event(std::function<void(WindowEvent&)> handler) { handlers_.push_back(std::move(handler)); }
 
 bool FakeWindow::deliver(WindowEvent::Kind kind) {
   bool prevent = false;
@@ -171,8 +173,7 @@ void FakeWindow::user_move(Point p) {
   deliver(WindowEvent::Kind::moved);
 }
 
-Status FakePlatform::configure_web(const WebContextOptions& options, PageHandler pages,
-                                   MessageHandler messages) {
+Status FakePlatform::configure_web(const WebContextOptions& options, PageHandler pages, MessageHandler messages) {
   web_ = options;
   pages_ = std::move(pages);
   messages_ = std::move(messages);
@@ -228,9 +229,8 @@ int FakePlatform::drain() {
     }
     // Timers due now (zero delays) run too, earliest first.
     for (;;) {
-      auto due = std::min_element(timers_.begin(), timers_.end(), [](auto& a, auto& b) {
-        return a.second.due < b.second.due;
-      });
+      auto due = std::min_element(timers_.begin(), timers_.end(),
+                                  [](auto& a, auto& b) { return a.second.due < b.second.due; });
       if (due == timers_.end() || due->second.due > now_) break;
       auto task = std::move(due->second.task);
       timers_.erase(due);
@@ -246,9 +246,8 @@ void FakePlatform::advance(std::chrono::milliseconds by) {
   auto end = now_ + by;
   for (;;) {
     drain();
-    auto due = std::min_element(timers_.begin(), timers_.end(), [](auto& a, auto& b) {
-      return a.second.due < b.second.due;
-    });
+    auto due =
+        std::min_element(timers_.begin(), timers_.end(), [](auto& a, auto& b) { return a.second.due < b.second.due; });
     if (due == timers_.end() || due->second.due > end) break;
     now_ = std::max(now_, due->second.due);
     auto task = std::move(due->second.task);

@@ -17,8 +17,7 @@ class FakeWebView : public WebView {
   void load(const std::string& url) override;
   void run_script(const std::string& script) override;
   void call_with_message(const std::string& body, const std::string& message) override;
-  void run_script_for_result(const std::string& script,
-                             std::function<void(Result<std::string>)> done) override;
+  void run_script_for_result(const std::string& script, std::function<void(Result<std::string>)> done) override;
   std::string uri() const override { return uri_; }
 
   std::vector<std::string> scripts;   // every script run, in order
@@ -40,6 +39,7 @@ class FakeWindow : public Window {
   Status hide() override;
   Result<bool> is_visible() const override;
   Result<bool> is_minimized() const override;
+  Result<bool> is_fullscreen() const override;
   Status unminimize() override;
   Result<bool> is_focused() const override;
   Status focus() override;
@@ -68,6 +68,7 @@ class FakeWindow : public Window {
   // close request was prevented.
   bool deliver(WindowEvent::Kind kind);
   void set_minimized(bool on) { minimized_ = on; }
+  void set_fullscreen(bool on) { fullscreen_ = on; }
   // Moves the window as the user would (emits moved).
   void user_move(Point p);
 
@@ -75,7 +76,7 @@ class FakeWindow : public Window {
   bool focused = false;
   bool accept_focus = true;
   bool floating_panel = false;
-  bool takes_keys = true;     // key input reaches the page
+  bool takes_keys = true;  // key input reaches the page
   bool maximized = false;
   std::optional<Size> min_size;
   std::optional<std::vector<Rect>> input_region;
@@ -90,14 +91,14 @@ class FakeWindow : public Window {
   Point position_;
   Size size_;
   bool minimized_ = false;
+  bool fullscreen_ = false;
   std::vector<std::function<void(WindowEvent&)>> handlers_;
   std::map<std::string, std::string> failures_;
 };
 
 class FakePlatform : public Platform {
  public:
-  Status configure_web(const WebContextOptions& options, PageHandler pages,
-                       MessageHandler messages) override;
+  Status configure_web(const WebContextOptions& options, PageHandler pages, MessageHandler messages) override;
   Result<std::unique_ptr<Window>> create_window(const WindowOptions& options) override;
   std::vector<Monitor> monitors() const override { return monitors_; }
   Result<Point> cursor_position() const override;

@@ -15,13 +15,11 @@ void FakeSecretStore::lookup(const std::string& service, const std::string& acco
   } else if (auto it = items.find({service, account}); it != items.end()) {
     answer = std::optional<std::string>{it->second};
   }
-  platform_.post_main([done = std::move(done), answer = std::move(answer)]() mutable {
-    done(std::move(answer));
-  });
+  platform_.post_main([done = std::move(done), answer = std::move(answer)]() mutable { done(std::move(answer)); });
 }
 
-void FakeSecretStore::store(const std::string& service, const std::string& account,
-                            const std::string& secret, Done done) {
+void FakeSecretStore::store(const std::string& service, const std::string& account, const std::string& secret,
+                            Done done) {
   Status answer;
   if (auto f = failure("store")) answer = err(*f);
   else items[{service, account}] = secret;
@@ -44,8 +42,7 @@ Status FakeMenuItem::set_title(const std::string& title) {
 Result<std::vector<Menu::Entry>> FakeMenu::entries() const {
   if (fail_entries) return err(*fail_entries);
   std::vector<Entry> out;
-  for (const auto& node : nodes)
-    out.push_back({node.item ? node.item->title() : node.title, node.submenu != nullptr});
+  for (const auto& node : nodes) out.push_back({node.item ? node.item->title() : node.title, node.submenu != nullptr});
   return out;
 }
 
@@ -98,8 +95,8 @@ FakeMenus::FakeMenus() {
   edit.add_item("copy", "Copy");
 }
 
-Result<std::shared_ptr<MenuItem>> FakeMenus::create_item(const std::string& id,
-                                                         const std::string& title, bool enabled) {
+Result<std::shared_ptr<MenuItem>> FakeMenus::create_item(const std::string& id, const std::string& title,
+                                                         bool enabled) {
   if (fail_create) return err(*fail_create);
   auto item = std::make_shared<FakeMenuItem>(id, title, enabled);
   created.push_back(item);

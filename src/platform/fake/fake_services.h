@@ -23,8 +23,7 @@ class FakeSecretStore : public SecretStore {
   explicit FakeSecretStore(Platform& platform) : platform_(platform) {}
 
   void lookup(const std::string& service, const std::string& account, Found done) override;
-  void store(const std::string& service, const std::string& account, const std::string& secret,
-             Done done) override;
+  void store(const std::string& service, const std::string& account, const std::string& secret, Done done) override;
   void clear(const std::string& service, const std::string& account, Done done) override;
 
   // Test controls. Makes "lookup", "store" or "clear" fail with this text.
@@ -80,7 +79,9 @@ class FakeMenuItem : public MenuItem {
   void on_chosen(std::function<void(const std::string&)> handler) override { chosen_ = std::move(handler); }
 
   // Test controls.
-  void choose() { if (chosen_) chosen_(id_); }
+  void choose() {
+    if (chosen_) chosen_(id_);
+  }
   std::optional<std::string> fail_set_title;
 
  private:
@@ -94,8 +95,8 @@ class FakeMenu : public Menu {
  public:
   struct Node {
     std::string title;
-    std::shared_ptr<MenuItem> item;       // set for an item
-    std::unique_ptr<FakeMenu> submenu;    // set for a submenu
+    std::shared_ptr<MenuItem> item;     // set for an item
+    std::unique_ptr<FakeMenu> submenu;  // set for a submenu
   };
 
   Result<std::vector<Entry>> entries() const override;
@@ -117,13 +118,10 @@ class FakeMenus : public Menus {
  public:
   FakeMenus();
 
-  Result<std::shared_ptr<MenuItem>> create_item(const std::string& id, const std::string& title,
-                                                bool enabled) override;
+  Result<std::shared_ptr<MenuItem>> create_item(const std::string& id, const std::string& title, bool enabled) override;
   Result<std::unique_ptr<Menu>> default_app_menu() override;
   Status install_app_menu(std::unique_ptr<Menu> menu) override;
-  void on_app_menu_event(std::function<void(const std::string&)> handler) override {
-    handler_ = std::move(handler);
-  }
+  void on_app_menu_event(std::function<void(const std::string&)> handler) override { handler_ = std::move(handler); }
 
   // Test controls. The next default_app_menu() hands out this menu (by
   // default an application submenu "Rarederuza" and an "Edit" submenu).
@@ -134,7 +132,9 @@ class FakeMenus : public Menus {
   FakeMenu* installed() const { return installed_.get(); }
   bool has_handler() const { return static_cast<bool>(handler_); }
   // Delivers a menu event for an id, as a choice in the installed menu would.
-  void deliver(const std::string& id) { if (handler_) handler_(id); }
+  void deliver(const std::string& id) {
+    if (handler_) handler_(id);
+  }
   std::vector<std::shared_ptr<FakeMenuItem>> created;
 
  private:

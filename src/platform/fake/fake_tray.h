@@ -36,8 +36,8 @@ class FakeTrayIcon : public TrayIcon {
   std::string title;
   std::string tooltip;
   bool icon_as_template = false;
-  int icon_sets = 0;      // set_icon calls after build
-  int menu_opened = 0;    // times the tray opened the menu
+  int icon_sets = 0;             // set_icon calls after build
+  int menu_opened = 0;           // times the tray opened the menu
   std::vector<std::string> log;  // every successful setter, "op:value"
 
  private:

@@ -10,7 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
-#include <mutex>
+
+#include "platform/gtk/owned.h"
 
 namespace rdz::platform::gtk {
 namespace {
@@ -40,41 +41,30 @@ class GtkWebViewImpl : public WebView {
   void load(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
 
   void run_script(const std::string& script) override {
-    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr);
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 
   void call_with_message(const std::string& body, const std::string& message) override {
     GVariantDict args;
     g_variant_dict_init(&args, nullptr);
     g_variant_dict_insert_value(&args, "message", g_variant_new_string(message.c_str()));
-    webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1, g_variant_dict_end(&args),
-                                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+    webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1, g_variant_dict_end(&args), nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr);
   }
 
-  void run_script_for_result(const std::string& script,
-                             std::function<void(Result<std::string>)> done) override {
+  void run_script_for_result(const std::string& script, std::function<void(Result<std::string>)> done) override {
     auto* callback = new std::function<void(Result<std::string>)>(std::move(done));
     webkit_web_view_call_async_javascript_function(
         view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
           std::unique_ptr<std::function<void(Result<std::string>)>> cb(
               static_cast<std::function<void(Result<std::string>)>*>(data));
-          GError* error = nullptr;
-          JSCValue* value =
-              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result,
-                                                                  &error);
-          if (!value) {
-            std::string text = error ? error->message : "script failed";
-            if (error) g_error_free(error);
-            (*cb)(err(text));
-            return;
-          }
-          char* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
-          std::string out = json ? json : "null";
-          g_free(json);
-          g_object_unref(value);
-          (*cb)(out);
+          GErrorPtr error;
+          GObjectPtr<JSCValue> value(
+              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
+          if (!value) return (*cb)(err(error.message("script failed")));
+          GCharPtr json(jsc_value_is_undefined(value.get()) ? nullptr : jsc_value_to_json(value.get(), 0));
+          (*cb)(std::string(json ? json.get() : "null"));
         },
         callback);
   }
@@ -91,130 +81,121 @@ class GtkWebViewImpl : public WebView {
 class GtkWindowImpl : public Window {
  public:
   GtkWindowImpl(WebShared& web, const WindowOptions& options) : options_(options) {
-    window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-    g_object_ref_sink(window_);
-    gtk_window_set_title(window_, options.title.c_str());
-    gtk_window_set_default_size(window_, static_cast<int>(options.size.width),
-                                static_cast<int>(options.size.height));
+    // A toplevel's floating reference belongs to GTK; the holder takes one of its own.
+    window_.reset(GTK_WINDOW(g_object_ref_sink(gtk_window_new(GTK_WINDOW_TOPLEVEL))));
+    gtk_window_set_title(window(), options.title.c_str());
+    gtk_window_set_default_size(window(), static_cast<int>(options.size.width), static_cast<int>(options.size.height));
     // A window the user may not resize still has to follow set_size both
     // ways. GTK sizes a non-resizable window to its content's natural size,
     // and a web view's natural size is the size it already has, so such a
     // window could grow but never shrink. Fixed size hints keep the user out
     // instead (see fix_size).
-    gtk_window_set_resizable(window_, TRUE);
-    gtk_window_set_decorated(window_, options.decorations);
-    gtk_window_set_keep_above(window_, options.always_on_top);
-    gtk_window_set_skip_taskbar_hint(window_, options.skip_taskbar);
-    gtk_window_set_skip_pager_hint(window_, options.skip_taskbar);
-    if (options.all_workspaces) gtk_window_stick(window_);
+    gtk_window_set_resizable(window(), TRUE);
+    gtk_window_set_decorated(window(), options.decorations);
+    gtk_window_set_keep_above(window(), options.always_on_top);
+    gtk_window_set_skip_taskbar_hint(window(), options.skip_taskbar);
+    gtk_window_set_skip_pager_hint(window(), options.skip_taskbar);
+    if (options.all_workspaces) gtk_window_stick(window());
     if (!options.focused) {
       // A floating window that never steals focus from the user's work.
-      gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_UTILITY);
-      gtk_window_set_accept_focus(window_, FALSE);
-      gtk_window_set_focus_on_map(window_, FALSE);
+      gtk_window_set_type_hint(window(), GDK_WINDOW_TYPE_HINT_UTILITY);
+      gtk_window_set_accept_focus(window(), FALSE);
+      gtk_window_set_focus_on_map(window(), FALSE);
     }
     if (options.transparent) {
-      GdkScreen* screen = gtk_widget_get_screen(GTK_WIDGET(window_));
-      if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen))
-        gtk_widget_set_visual(GTK_WIDGET(window_), visual);
-      gtk_widget_set_app_paintable(GTK_WIDGET(window_), TRUE);
+      GdkScreen* screen = gtk_widget_get_screen(widget());
+      if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(widget(), visual);
+      gtk_widget_set_app_paintable(widget(), TRUE);
     }
 
-    manager_ = webkit_user_content_manager_new();
+    manager_.reset(webkit_user_content_manager_new());
     if (!options.init_script.empty()) {
-      auto* script = webkit_user_script_new(options.init_script.c_str(),
-                                            WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr,
-                                            nullptr);
-      webkit_user_content_manager_add_script(manager_, script);
-      webkit_user_script_unref(script);
+      Owned<WebKitUserScript, webkit_user_script_unref> script(
+          webkit_user_script_new(options.init_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+      webkit_user_content_manager_add_script(manager_.get(), script.get());
     }
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web.context,
-                                         "user-content-manager", manager_, nullptr));
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web.context, "user-content-manager",
+                                         manager_.get(), nullptr));
     web_ = &web;
     view_impl_ = std::make_unique<GtkWebViewImpl>(view_);
     configure_view(options);
     if (!web.options.message_channel.empty()) {
       std::string signal = "script-message-with-reply-received::" + web.options.message_channel;
-      g_signal_connect(manager_, signal.c_str(), G_CALLBACK(on_message), this);
+      g_signal_connect(manager_.get(), signal.c_str(), G_CALLBACK(on_message), this);
       webkit_user_content_manager_register_script_message_handler_with_reply(
-          manager_, web.options.message_channel.c_str(), nullptr);
+          manager_.get(), web.options.message_channel.c_str(), nullptr);
     }
     if (!options.resizable)
       gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(options.size.width),
                                   static_cast<int>(options.size.height));
-    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_container_add(GTK_CONTAINER(window()), GTK_WIDGET(view_));
     gtk_widget_show(GTK_WIDGET(view_));
-    if (options.resizable)
-      (void)set_min_size(options.min_size);
-    else
-      fix_size(options.size);
+    if (options.resizable) (void)set_min_size(options.min_size);
+    else fix_size(options.size);
 
-    g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
-    g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
-    g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
-    g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus_out), this);
-    g_signal_connect(window_, "window-state-event", G_CALLBACK(on_state), this);
-    g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key), this);
-    g_signal_connect(window_, "key-release-event", G_CALLBACK(on_key), this);
-    g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+    g_signal_connect(window(), "delete-event", G_CALLBACK(on_delete), this);
+    g_signal_connect(window(), "configure-event", G_CALLBACK(on_configure), this);
+    g_signal_connect(window(), "focus-in-event", G_CALLBACK(on_focus_in), this);
+    g_signal_connect(window(), "focus-out-event", G_CALLBACK(on_focus_out), this);
+    g_signal_connect(window(), "window-state-event", G_CALLBACK(on_state), this);
+    g_signal_connect(window(), "key-press-event", G_CALLBACK(on_key), this);
+    g_signal_connect(window(), "key-release-event", G_CALLBACK(on_key), this);
+    g_signal_connect(window(), "realize", G_CALLBACK(on_realize), this);
     // Ahead of the view, so the page cannot swallow the quit shortcut.
-    g_signal_connect(window_, "key-press-event", G_CALLBACK(on_key_press), this);
-    gtk_widget_realize(GTK_WIDGET(window_));
+    g_signal_connect(window(), "key-press-event", G_CALLBACK(on_key_press), this);
+    gtk_widget_realize(widget());
     if (!options.url.empty()) view_impl_->load(options.url);
   }
 
-  ~GtkWindowImpl() override {
-    gtk_widget_destroy(GTK_WIDGET(window_));
-    g_object_unref(window_);
-    g_object_unref(manager_);
-  }
+  // The holders give back the window and the content manager after this.
+  ~GtkWindowImpl() override { gtk_widget_destroy(widget()); }
 
   const std::string& label() const override { return options_.label; }
   WebView& webview() override { return *view_impl_; }
 
   Status show() override {
-    gtk_widget_show(GTK_WIDGET(window_));
+    gtk_widget_show(widget());
     return ok();
   }
   Status hide() override {
-    gtk_widget_hide(GTK_WIDGET(window_));
+    gtk_widget_hide(widget());
     return ok();
   }
-  Result<bool> is_visible() const override { return gtk_widget_get_visible(GTK_WIDGET(window_)) != 0; }
+  Result<bool> is_visible() const override { return gtk_widget_get_visible(widget()) != 0; }
   Result<bool> is_minimized() const override { return minimized_; }
+  Result<bool> is_fullscreen() const override { return fullscreen_; }
   Status unminimize() override {
-    gtk_window_deiconify(window_);
+    gtk_window_deiconify(window());
     return ok();
   }
-  Result<bool> is_focused() const override { return gtk_window_is_active(window_) != 0; }
+  Result<bool> is_focused() const override { return gtk_window_is_active(window()) != 0; }
   Status focus() override {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(widget());
     guint32 time = gdk ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
-    gtk_window_present_with_time(window_, time);
+    gtk_window_present_with_time(window(), time);
     if (gdk) gdk_window_focus(gdk, time);
     return ok();
   }
   Status set_accept_focus(bool on) override {
-    gtk_window_set_accept_focus(window_, on);
+    gtk_window_set_accept_focus(window(), on);
     return ok();
   }
   Status make_floating_panel() override {
     // The type hint only takes effect before the window is first mapped.
-    if (!gtk_widget_get_mapped(GTK_WIDGET(window_)))
-      gtk_window_set_type_hint(window_, GDK_WINDOW_TYPE_HINT_UTILITY);
-    gtk_window_set_keep_above(window_, TRUE);
-    gtk_window_stick(window_);
-    gtk_window_set_skip_taskbar_hint(window_, TRUE);
-    gtk_window_set_skip_pager_hint(window_, TRUE);
-    gtk_window_set_accept_focus(window_, FALSE);
-    gtk_window_set_focus_on_map(window_, FALSE);
+    if (!gtk_widget_get_mapped(widget())) gtk_window_set_type_hint(window(), GDK_WINDOW_TYPE_HINT_UTILITY);
+    gtk_window_set_keep_above(window(), TRUE);
+    gtk_window_stick(window());
+    gtk_window_set_skip_taskbar_hint(window(), TRUE);
+    gtk_window_set_skip_pager_hint(window(), TRUE);
+    gtk_window_set_accept_focus(window(), FALSE);
+    gtk_window_set_focus_on_map(window(), FALSE);
     takes_keys_ = false;
     return ok();
   }
   Status set_panel_key_focus(bool on) override {
     takes_keys_ = on;
-    gtk_window_set_accept_focus(window_, on);
+    gtk_window_set_accept_focus(window(), on);
     // Off leaves focus where it is: whoever holds it keeps it, and keys that
     // still arrive here are dropped (on_key).
     if (on) return focus();
@@ -222,41 +203,38 @@ class GtkWindowImpl : public Window {
   }
   Status toggle_maximize() override {
     if (!options_.maximizable) return err("window " + options_.label + " cannot be maximized");
-    if (gtk_window_is_maximized(window_))
-      gtk_window_unmaximize(window_);
-    else
-      gtk_window_maximize(window_);
+    if (gtk_window_is_maximized(window())) gtk_window_unmaximize(window());
+    else gtk_window_maximize(window());
     return ok();
   }
   Status start_drag() override {
-    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+    GdkDisplay* display = gtk_widget_get_display(widget());
     GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(widget());
     guint32 time = gdk ? gdk_x11_get_server_time(gdk) : GDK_CURRENT_TIME;
-    gtk_window_begin_move_drag(window_, 1, x, y, time);
+    gtk_window_begin_move_drag(window(), 1, x, y, time);
     return ok();
   }
   Result<Point> position() const override {
     int x = 0, y = 0;
-    gtk_window_get_position(window_, &x, &y);
+    gtk_window_get_position(window(), &x, &y);
     return Point{double(x), double(y)};
   }
   Status set_position(Point p) override {
-    gtk_window_move(window_, static_cast<int>(p.x), static_cast<int>(p.y));
+    gtk_window_move(window(), static_cast<int>(p.x), static_cast<int>(p.y));
     return ok();
   }
   Result<Size> size() const override {
     int w = 0, h = 0;
-    gtk_window_get_size(window_, &w, &h);
+    gtk_window_get_size(window(), &w, &h);
     return Size{double(w), double(h)};
   }
   Status set_size(Size s) override {
     if (!options_.resizable)
-      gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(s.width),
-                                  static_cast<int>(s.height));
-    gtk_window_resize(window_, static_cast<int>(s.width), static_cast<int>(s.height));
+      gtk_widget_set_size_request(GTK_WIDGET(view_), static_cast<int>(s.width), static_cast<int>(s.height));
+    gtk_window_resize(window(), static_cast<int>(s.width), static_cast<int>(s.height));
     if (!options_.resizable) fix_size(s);
     return ok();
   }
@@ -264,8 +242,7 @@ class GtkWindowImpl : public Window {
     GdkGeometry geometry{};
     geometry.min_width = geometry.max_width = static_cast<int>(s.width);
     geometry.min_height = geometry.max_height = static_cast<int>(s.height);
-    gtk_window_set_geometry_hints(window_, nullptr, &geometry,
-                                  GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_window_set_geometry_hints(window(), nullptr, &geometry, GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
   }
   Status set_min_size(std::optional<Size> s) override {
     GdkGeometry geometry{};
@@ -273,24 +250,20 @@ class GtkWindowImpl : public Window {
       geometry.min_width = static_cast<int>(s->width);
       geometry.min_height = static_cast<int>(s->height);
     }
-    gtk_window_set_geometry_hints(window_, nullptr, s ? &geometry : nullptr,
+    gtk_window_set_geometry_hints(window(), nullptr, s ? &geometry : nullptr,
                                   s ? GDK_HINT_MIN_SIZE : GdkWindowHints(0));
     return ok();
   }
-  Result<double> scale_factor() const override {
-    return double(gtk_widget_get_scale_factor(GTK_WIDGET(window_)));
-  }
+  Result<double> scale_factor() const override { return double(gtk_widget_get_scale_factor(widget())); }
   Result<Monitor> current_monitor() const override;
   Status set_input_region(const std::optional<std::vector<Rect>>& rects) override {
     input_region_ = rects;
     apply_input_region();
     return ok();
   }
-  void on_event(std::function<void(WindowEvent&)> handler) override {
-    handlers_.push_back(std::move(handler));
-  }
+  void on_event(std::function<void(WindowEvent&)> handler) override { handlers_.push_back(std::move(handler)); }
   std::uint64_t native_id() const override {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(widget());
     return gdk ? gdk_x11_window_get_xid(gdk) : 0;
   }
 
@@ -301,14 +274,13 @@ class GtkWindowImpl : public Window {
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     if (!options.background_throttling) {
-      WebKitFeatureList* features = webkit_settings_get_all_features();
-      for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-        WebKitFeature* feature = webkit_feature_list_get(features, i);
+      Owned<WebKitFeatureList, webkit_feature_list_unref> features(webkit_settings_get_all_features());
+      for (gsize i = 0; i < webkit_feature_list_get_length(features.get()); ++i) {
+        WebKitFeature* feature = webkit_feature_list_get(features.get(), i);
         for (const char* name : kThrottlingFeatures)
           if (g_strcmp0(webkit_feature_get_identifier(feature), name) == 0)
             webkit_settings_set_feature_enabled(settings, feature, FALSE);
       }
-      webkit_feature_list_unref(features);
     }
     if (options.transparent) {
       GdkRGBA clear{0, 0, 0, 0};
@@ -319,20 +291,19 @@ class GtkWindowImpl : public Window {
   }
 
   void apply_input_region() {
-    GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+    GdkWindow* gdk = gtk_widget_get_window(widget());
     if (!gdk) return;
     if (!input_region_) {
       gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
       return;
     }
-    cairo_region_t* region = cairo_region_create();
+    Owned<cairo_region_t, cairo_region_destroy> region(cairo_region_create());
     for (const auto& r : *input_region_) {
-      cairo_rectangle_int_t rect{static_cast<int>(r.x), static_cast<int>(r.y),
-                                 static_cast<int>(r.width + 0.999), static_cast<int>(r.height + 0.999)};
-      cairo_region_union_rectangle(region, &rect);
+      cairo_rectangle_int_t rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width + 0.999),
+                                 static_cast<int>(r.height + 0.999)};
+      cairo_region_union_rectangle(region.get(), &rect);
     }
-    gdk_window_input_shape_combine_region(gdk, region, 0, 0);
-    cairo_region_destroy(region);
+    gdk_window_input_shape_combine_region(gdk, region.get(), 0, 0);
   }
 
   void emit(WindowEvent::Kind kind, bool* prevent = nullptr) {
@@ -345,7 +316,7 @@ class GtkWindowImpl : public Window {
     bool prevent = false;
     self->emit(WindowEvent::Kind::close_requested, &prevent);
     // The three windows live as long as the program: closing hides.
-    if (!prevent) gtk_widget_hide(GTK_WIDGET(self->window_));
+    if (!prevent) gtk_widget_hide(self->widget());
     return TRUE;
   }
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* e, gpointer self_ptr) {
@@ -370,8 +341,10 @@ class GtkWindowImpl : public Window {
     static_cast<GtkWindowImpl*>(self_ptr)->emit(WindowEvent::Kind::unfocused);
     return FALSE;
   }
+  // The window manager's word on the window's state, whoever changed it.
   static gboolean on_state(GtkWidget*, GdkEventWindowState* e, gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    self->fullscreen_ = (e->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
     if (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
       self->minimized_ = (e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
       self->emit(self->minimized_ ? WindowEvent::Kind::minimized : WindowEvent::Kind::restored);
@@ -391,22 +364,21 @@ class GtkWindowImpl : public Window {
     }
     return FALSE;
   }
-  static void on_realize(GtkWidget*, gpointer self_ptr) {
-    static_cast<GtkWindowImpl*>(self_ptr)->apply_input_region();
-  }
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self_ptr) {
+  static void on_realize(GtkWidget*, gpointer self_ptr) { static_cast<GtkWindowImpl*>(self_ptr)->apply_input_region(); }
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-      auto* action = webkit_navigation_policy_decision_get_navigation_action(
-          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      auto* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      std::string prefix = self->web_->options.app_scheme + ":";
-      if (!uri || std::string(uri).rfind(prefix, 0) != 0) {
+      // Only the program's own pages: another host on its scheme serves
+      // nothing and would leave the view blank.
+      if (!uri || !is_app_page(self->web_->options.app_origin, uri)) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
@@ -415,43 +387,45 @@ class GtkWindowImpl : public Window {
   }
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
-                             WebKitScriptMessageReply* reply, gpointer self_ptr) {
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
-    char* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0);
+    GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
     PageMessage message;
     message.window_label = self->options_.label;
     message.page_uri = self->view_impl_->uri();
-    message.body = text ? text : "null";
-    g_free(text);
-    webkit_script_message_reply_ref(reply);
-    JSCContext* context = jsc_value_get_context(value);
-    g_object_ref(context);
-    message.reply = [reply, context](Result<std::string> answer) {
+    message.body = text ? text.get() : "null";
+    // The answer may come later, from the main loop; both stay referenced
+    // until then.
+    std::shared_ptr<WebKitScriptMessageReply> held(
+        Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>(webkit_script_message_reply_ref(reply)));
+    std::shared_ptr<JSCContext> context(share(jsc_value_get_context(value)));
+    message.reply = [held, context](Result<std::string> answer) {
       if (answer) {
-        JSCValue* result = jsc_value_new_from_json(context, answer->c_str());
-        if (!result) result = jsc_value_new_null(context);
-        webkit_script_message_reply_return_value(reply, result);
-        g_object_unref(result);
+        GObjectPtr<JSCValue> result(jsc_value_new_from_json(context.get(), answer->c_str()));
+        if (!result) result.reset(jsc_value_new_null(context.get()));
+        webkit_script_message_reply_return_value(held.get(), result.get());
       } else {
-        webkit_script_message_reply_return_error_message(reply, answer.error().c_str());
+        webkit_script_message_reply_return_error_message(held.get(), answer.error().c_str());
       }
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
     };
     self->web_->messages(std::move(message));
     return TRUE;
   }
 
+  GtkWindow* window() const { return window_.get(); }
+  GtkWidget* widget() const { return GTK_WIDGET(window_.get()); }
+
   WindowOptions options_;
-  GtkWindow* window_ = nullptr;
-  WebKitUserContentManager* manager_ = nullptr;
+  GObjectPtr<GtkWindow> window_;
+  GObjectPtr<WebKitUserContentManager> manager_;
   WebKitWebView* view_ = nullptr;
   WebShared* web_ = nullptr;
   std::unique_ptr<GtkWebViewImpl> view_impl_;
   std::vector<std::function<void(WindowEvent&)>> handlers_;
   std::optional<std::vector<Rect>> input_region_;
   bool minimized_ = false;
+  bool fullscreen_ = false;
   bool takes_keys_ = true;
   int last_x_ = -1, last_y_ = -1, last_w_ = -1, last_h_ = -1;
 };
@@ -472,8 +446,8 @@ Monitor describe(GdkMonitor* monitor) {
 }
 
 Result<Monitor> GtkWindowImpl::current_monitor() const {
-  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
-  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  GdkDisplay* display = gtk_widget_get_display(widget());
+  GdkWindow* gdk = gtk_widget_get_window(widget());
   GdkMonitor* monitor = gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr;
   if (!monitor) monitor = gdk_display_get_primary_monitor(display);
   if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
@@ -483,23 +457,21 @@ Result<Monitor> GtkWindowImpl::current_monitor() const {
 
 class GtkPlatform : public Platform {
  public:
-  Status configure_web(const WebContextOptions& options, PageHandler pages,
-                       MessageHandler messages) override {
+  Status configure_web(const WebContextOptions& options, PageHandler pages, MessageHandler messages) override {
     web_.options = options;
     web_.pages = std::move(pages);
     web_.messages = std::move(messages);
     std::string data = options.data_dir + "/webkit";
     std::string cache = options.data_dir + "/webkit-cache";
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-    web_.context = webkit_web_context_new_with_website_data_manager(manager);
-    g_object_unref(manager);
+    GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+    // The context lives as long as the process.
+    web_.context = webkit_web_context_new_with_website_data_manager(manager.get());
     webkit_web_context_set_cache_model(web_.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_.context);
     webkit_security_manager_register_uri_scheme_as_secure(security, options.app_scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, options.app_scheme.c_str());
-    webkit_web_context_register_uri_scheme(web_.context, options.app_scheme.c_str(), on_scheme_request,
-                                           this, nullptr);
+    webkit_web_context_register_uri_scheme(web_.context, options.app_scheme.c_str(), on_scheme_request, this, nullptr);
     return ok();
   }
 
@@ -595,22 +567,19 @@ class GtkPlatform : public Platform {
     auto* self = static_cast<GtkPlatform*>(self_ptr);
     const char* path = webkit_uri_scheme_request_get_path(request);
     PageResponse page = self->web_.pages(path ? path : "/");
-    GBytes* bytes = g_bytes_new(page.body.data(), page.body.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, static_cast<gint64>(page.body.size()));
-    webkit_uri_scheme_response_set_status(response, page.status, nullptr);
-    webkit_uri_scheme_response_set_content_type(response, page.content_type.c_str());
+    Owned<GBytes, g_bytes_unref> bytes(g_bytes_new(page.body.data(), page.body.size()));
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+    GObjectPtr<WebKitURISchemeResponse> response(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(page.body.size())));
+    webkit_uri_scheme_response_set_status(response.get(), page.status, nullptr);
+    webkit_uri_scheme_response_set_content_type(response.get(), page.content_type.c_str());
+    // The response takes the header set over; it replaces the response's
+    // own headers, so it carries the type too.
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    // The header set replaces the response's own, so it carries the type too.
     soup_message_headers_append(headers, "Content-Type", page.content_type.c_str());
-    for (const auto& [name, value] : page.headers)
-      soup_message_headers_append(headers, name.c_str(), value.c_str());
-    webkit_uri_scheme_response_set_http_headers(response, headers);
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
-    g_bytes_unref(bytes);
+    for (const auto& [name, value] : page.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
   }
 
   WebShared web_;

@@ -1,7 +1,7 @@
 // Idle time from the X screen saver extension: the server's count of
 // milliseconds since the last input from any client's devices.
-#include <gdk/gdkx.h>
 #include <X11/extensions/scrnsaver.h>
+#include <gdk/gdkx.h>
 // Xlib defines Status as a macro; ours is a type.
 #undef Status
 
@@ -25,8 +25,7 @@ class XScreenSaverIdleClock : public IdleClock {
       return err("the X server has no screen saver extension");
     if (!info_) info_ = XScreenSaverAllocInfo();
     if (!info_) return err("out of memory");
-    if (!XScreenSaverQueryInfo(x, DefaultRootWindow(x), info_))
-      return err("the X server did not report idle time");
+    if (!XScreenSaverQueryInfo(x, DefaultRootWindow(x), info_)) return err("the X server did not report idle time");
     return static_cast<double>(info_->idle) / 1000.0;
   }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/owned.h"
+
 namespace rdz::platform::gtk {
 namespace {
 
@@ -17,53 +19,37 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 constexpr int kCallTimeoutMs = 5000;
 
-std::string take_error(GError* error) {
-  std::string text = error ? error->message : "unknown error";
-  if (error) g_error_free(error);
-  return text;
-}
-
 // One call on the session bus; `done` gets the reply or the error text.
 using Answer = std::function<void(Result<GVariant*>)>;
 
 struct Call {
   std::string method;
-  GVariant* parameters;  // floating or owned; consumed by the call
+  GVariantPtr parameters;  // null for none
   const GVariantType* reply_type;
   Answer done;
 };
 
 void finish_call(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Call> call(static_cast<Call*>(data));
-  GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-  if (!reply) {
-    call->done(err(take_error(error)));
-    return;
-  }
-  call->done(reply);
-  g_variant_unref(reply);
+  GErrorPtr error;
+  GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+  if (!reply) return call->done(err(error.message()));
+  call->done(reply.get());
 }
 
 void bus_ready(GObject*, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Call> call(static_cast<Call*>(data));
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_finish(result, &error);
-  if (!bus) {
-    if (call->parameters) g_variant_unref(g_variant_ref_sink(call->parameters));
-    call->done(err("session bus: " + take_error(error)));
-    return;
-  }
-  GVariant* parameters = call->parameters;
-  call->parameters = nullptr;
+  GErrorPtr error;
+  GObjectPtr<GDBusConnection> bus(g_bus_get_finish(result, error.out()));
+  if (!bus) return call->done(err("session bus: " + error.message()));
   auto* raw = call.release();
-  g_dbus_connection_call(bus, kName, kPath, kInterface, raw->method.c_str(), parameters, raw->reply_type,
-                         G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, finish_call, raw);
-  g_object_unref(bus);
+  g_dbus_connection_call(bus.get(), kName, kPath, kInterface, raw->method.c_str(), raw->parameters.get(),
+                         raw->reply_type, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, finish_call, raw);
 }
 
+// The parameters may be floating (g_variant_new); the call keeps them.
 void call(std::string method, GVariant* parameters, const GVariantType* reply_type, Answer done) {
-  auto* c = new Call{std::move(method), parameters, reply_type, std::move(done)};
+  auto* c = new Call{std::move(method), own_variant(parameters), reply_type, std::move(done)};
   g_bus_get(G_BUS_TYPE_SESSION, nullptr, bus_ready, c);
 }
 
@@ -79,23 +65,20 @@ class DBusNotificationServer : public NotificationServer {
       GVariantIter* iter = nullptr;
       const gchar* cap = nullptr;
       g_variant_get(*reply, "(as)", &iter);
+      Owned<GVariantIter, g_variant_iter_free> held(iter);
       while (g_variant_iter_next(iter, "&s", &cap)) caps.emplace_back(cap);
-      g_variant_iter_free(iter);
       done(std::move(caps));
     });
   }
 
-  void show(const std::string& app_name, const std::string& summary, const std::string& body,
-            Shown done) override {
+  void show(const std::string& app_name, const std::string& summary, const std::string& body, Shown done) override {
     // Texts that are not valid UTF-8 would make GVariant abort; the server
     // gets them with the bad bytes replaced instead.
-    gchar* app = g_utf8_make_valid(app_name.c_str(), static_cast<gssize>(app_name.size()));
-    gchar* sum = g_utf8_make_valid(summary.c_str(), static_cast<gssize>(summary.size()));
-    gchar* text = g_utf8_make_valid(body.c_str(), static_cast<gssize>(body.size()));
-    GVariant* parameters = g_variant_new("(susssasa{sv}i)", app, 0u, "", sum, text, nullptr, nullptr, -1);
-    g_free(app);
-    g_free(sum);
-    g_free(text);
+    GCharPtr app(g_utf8_make_valid(app_name.c_str(), static_cast<gssize>(app_name.size())));
+    GCharPtr sum(g_utf8_make_valid(summary.c_str(), static_cast<gssize>(summary.size())));
+    GCharPtr text(g_utf8_make_valid(body.c_str(), static_cast<gssize>(body.size())));
+    GVariant* parameters =
+        g_variant_new("(susssasa{sv}i)", app.get(), 0u, "", sum.get(), text.get(), nullptr, nullptr, -1);
     call("Notify", parameters, G_VARIANT_TYPE("(u)"), [done = std::move(done)](Result<GVariant*> reply) {
       if (!reply) done(err(reply.error()));
       else done(ok());
@@ -105,8 +88,6 @@ class DBusNotificationServer : public NotificationServer {
 
 }  // namespace
 
-std::unique_ptr<NotificationServer> make_notification_server() {
-  return std::make_unique<DBusNotificationServer>();
-}
+std::unique_ptr<NotificationServer> make_notification_server() { return std::make_unique<DBusNotificationServer>(); }
 
 }  // namespace rdz::platform::gtk

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gtk/desktop_services.h"
+#include "platform/gtk/owned.h"
 
 namespace rdz::platform::gtk {
 namespace {
@@ -37,38 +38,34 @@ class DBusSessionSignals : public SessionSignals {
   DBusSessionSignals() : cancel_(g_cancellable_new()) {}
 
   ~DBusSessionSignals() override {
-    g_cancellable_cancel(cancel_);
+    g_cancellable_cancel(cancel_.get());
     unsubscribe();
-    g_object_unref(cancel_);
   }
 
   void watch(std::function<void(SessionChange)> on_change) override {
     // A second watch replaces the first, subscriptions and all.
     unsubscribe();
     handler_ = std::move(on_change);
-    g_bus_get(G_BUS_TYPE_SYSTEM, cancel_, &DBusSessionSignals::system_ready, this);
-    g_bus_get(G_BUS_TYPE_SESSION, cancel_, &DBusSessionSignals::session_ready, this);
+    g_bus_get(G_BUS_TYPE_SYSTEM, cancel_.get(), &DBusSessionSignals::system_ready, this);
+    g_bus_get(G_BUS_TYPE_SESSION, cancel_.get(), &DBusSessionSignals::session_ready, this);
   }
 
  private:
   struct Subscription {
-    GDBusConnection* bus;
+    GObjectPtr<GDBusConnection> bus;
     guint id;
   };
 
   void unsubscribe() {
-    for (auto& s : subscriptions_) {
-      g_dbus_connection_signal_unsubscribe(s.bus, s.id);
-      g_object_unref(s.bus);
-    }
+    for (auto& s : subscriptions_) g_dbus_connection_signal_unsubscribe(s.bus.get(), s.id);
     subscriptions_.clear();
   }
 
-  void subscribe(GDBusConnection* bus, const char* sender, const char* interface, const char* member,
-                 const char* path, GDBusSignalCallback callback) {
+  void subscribe(GDBusConnection* bus, const char* sender, const char* interface, const char* member, const char* path,
+                 GDBusSignalCallback callback) {
     guint id = g_dbus_connection_signal_subscribe(bus, sender, interface, member, path, nullptr,
                                                   G_DBUS_SIGNAL_FLAGS_NONE, callback, this, nullptr);
-    subscriptions_.push_back({G_DBUS_CONNECTION(g_object_ref(bus)), id});
+    subscriptions_.push_back({share(bus), id});
   }
 
   void deliver(SessionChange change) {
@@ -83,85 +80,72 @@ class DBusSessionSignals : public SessionSignals {
     return true;
   }
 
-  static GDBusConnection* finish_bus(GAsyncResult* result, const char* which) {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_finish(result, &error);
-    if (!bus) {
-      if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-        std::cerr << "presence: the " << which << " bus is unavailable, its signals are skipped: "
-                  << (error ? error->message : "unknown error") << "\n";
-      if (error) g_error_free(error);
-    }
+  static GObjectPtr<GDBusConnection> finish_bus(GAsyncResult* result, const char* which) {
+    GErrorPtr error;
+    GObjectPtr<GDBusConnection> bus(g_bus_get_finish(result, error.out()));
+    if (!bus && !error.matches(G_IO_ERROR, G_IO_ERROR_CANCELLED))
+      std::cerr << "presence: the " << which << " bus is unavailable, its signals are skipped: " << error.message()
+                << "\n";
     return bus;
   }
 
   static void system_ready(GObject*, GAsyncResult* result, gpointer data) {
-    GDBusConnection* bus = finish_bus(result, "system");
+    auto bus = finish_bus(result, "system");
     if (!bus) return;
     auto* self = static_cast<DBusSessionSignals*>(data);
-    self->subscribe(bus, kLogin, kLoginManager, "PrepareForSleep", kLoginPath,
-                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                       GVariant* parameters, gpointer data) {
-                      bool going = false;
-                      if (!read_flag(parameters, &going)) return;
-                      static_cast<DBusSessionSignals*>(data)->deliver(going ? SessionChange::sleep
-                                                                            : SessionChange::wake);
-                    });
+    self->subscribe(
+        bus.get(), kLogin, kLoginManager, "PrepareForSleep", kLoginPath,
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+           gpointer data) {
+          bool going = false;
+          if (!read_flag(parameters, &going)) return;
+          static_cast<DBusSessionSignals*>(data)->deliver(going ? SessionChange::sleep : SessionChange::wake);
+        });
     // Lock and Unlock go to our own session's object, whose path logind
     // tells us. "auto" is the caller's session, or the user's graphical one
     // when the program was started outside any session (a user service).
-    g_dbus_connection_call(bus, kLogin, kLoginPath, kLoginManager, "GetSession",
-                           g_variant_new("(s)", "auto"),
-                           G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, self->cancel_,
+    g_dbus_connection_call(bus.get(), kLogin, kLoginPath, kLoginManager, "GetSession", g_variant_new("(s)", "auto"),
+                           G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, self->cancel_.get(),
                            &DBusSessionSignals::session_path_ready, self);
-    g_object_unref(bus);
   }
 
   static void session_path_ready(GObject* source, GAsyncResult* result, gpointer data) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    GErrorPtr error;
+    GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
     if (!reply) {
-      if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
-        std::cerr << "presence: no login session to watch for locking, skipped: "
-                  << (error ? error->message : "unknown error") << "\n";
-      if (error) g_error_free(error);
+      if (!error.matches(G_IO_ERROR, G_IO_ERROR_CANCELLED))
+        std::cerr << "presence: no login session to watch for locking, skipped: " << error.message() << "\n";
       return;
     }
     const gchar* path = nullptr;
-    g_variant_get(reply, "(&o)", &path);
+    g_variant_get(reply.get(), "(&o)", &path);
     auto* self = static_cast<DBusSessionSignals*>(data);
     GDBusConnection* bus = G_DBUS_CONNECTION(source);
     self->subscribe(bus, kLogin, kLoginSession, "Lock", path,
-                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                       GVariant*, gpointer data) {
-                      static_cast<DBusSessionSignals*>(data)->deliver(SessionChange::locked);
-                    });
+                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                       gpointer data) { static_cast<DBusSessionSignals*>(data)->deliver(SessionChange::locked); });
     self->subscribe(bus, kLogin, kLoginSession, "Unlock", path,
-                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                       GVariant*, gpointer data) {
-                      static_cast<DBusSessionSignals*>(data)->deliver(SessionChange::unlocked);
-                    });
-    g_variant_unref(reply);
+                    [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                       gpointer data) { static_cast<DBusSessionSignals*>(data)->deliver(SessionChange::unlocked); });
   }
 
   static void session_ready(GObject*, GAsyncResult* result, gpointer data) {
-    GDBusConnection* bus = finish_bus(result, "session");
+    auto bus = finish_bus(result, "session");
     if (!bus) return;
     auto* self = static_cast<DBusSessionSignals*>(data);
     // Any object path: KDE's screen saver also answers under /ScreenSaver.
     for (const auto& saver : kScreenSavers)
-      self->subscribe(bus, saver.name, saver.interface, "ActiveChanged", nullptr,
-                      [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                         GVariant* parameters, gpointer data) {
-                        bool active = false;
-                        if (!read_flag(parameters, &active)) return;
-                        static_cast<DBusSessionSignals*>(data)->deliver(
-                            active ? SessionChange::locked : SessionChange::unlocked);
-                      });
-    g_object_unref(bus);
+      self->subscribe(
+          bus.get(), saver.name, saver.interface, "ActiveChanged", nullptr,
+          [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+             gpointer data) {
+            bool active = false;
+            if (!read_flag(parameters, &active)) return;
+            static_cast<DBusSessionSignals*>(data)->deliver(active ? SessionChange::locked : SessionChange::unlocked);
+          });
   }
 
-  GCancellable* cancel_;
+  GObjectPtr<GCancellable> cancel_;
   std::function<void(SessionChange)> handler_;
   std::vector<Subscription> subscriptions_;
 };

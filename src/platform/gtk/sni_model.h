@@ -12,7 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "framework/result.h"
+#include "base/result.h"
+#include "platform/gtk/tray_image.h"
 #include "platform/tray.h"
 
 namespace rdz::platform::gtk::sni {
@@ -103,22 +104,18 @@ inline std::vector<Node> changed_items(const std::vector<Entry>& before, const s
 }
 
 // The icon as IconPixmap wants it: 32-bit ARGB, each pixel's bytes in
-// network order (A, R, G, B), not premultiplied. A template image keeps only
-// its alpha and takes `tint` as its colour.
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-};
+// network order (A, R, G, B), not premultiplied.
+using Rgb = gtk::Rgb;
 
 inline Result<std::vector<std::uint8_t>> argb32_network_order(const Image& image, std::optional<Rgb> tint) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
-    return err("tray: the icon image is empty or malformed");
-  std::vector<std::uint8_t> out(image.rgba.size());
-  for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-    out[i] = image.rgba[i + 3];
-    out[i + 1] = tint ? tint->r : image.rgba[i];
-    out[i + 2] = tint ? tint->g : image.rgba[i + 1];
-    out[i + 3] = tint ? tint->b : image.rgba[i + 2];
+  auto shown = shown_pixels(image, tint);
+  if (!shown) return err(shown.error());
+  std::vector<std::uint8_t> out(shown->rgba.size());
+  for (std::size_t i = 0; i < out.size(); i += 4) {
+    out[i] = shown->rgba[i + 3];
+    out[i + 1] = shown->rgba[i];
+    out[i + 2] = shown->rgba[i + 1];
+    out[i + 3] = shown->rgba[i + 2];
   }
   return out;
 }

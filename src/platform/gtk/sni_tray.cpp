@@ -10,12 +10,12 @@
 
 #include <algorithm>
 #include <iostream>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/gtk/desktop_services.h"
+#include "platform/gtk/owned.h"
 #include "platform/gtk/sni_model.h"
 #include "platform/gtk/tray.h"
 
@@ -32,7 +32,7 @@ constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr guint32 kDbusmenuVersion = 3;
 constexpr int kCallTimeoutMs = 2000;
-constexpr guint32 kDoNotQueue = 4;   // RequestName flag
+constexpr guint32 kDoNotQueue = 4;    // RequestName flag
 constexpr guint32 kPrimaryOwner = 1;  // RequestName reply
 
 constexpr const char* kIntrospection = R"xml(<node>
@@ -142,8 +142,7 @@ GVariant* node_variant(const sni::Node& node) {
   GVariantBuilder children;
   g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
   for (const auto& child : node.children) g_variant_builder_add(&children, "v", node_variant(child));
-  return g_variant_new("(i@a{sv}@av)", node.id, properties_variant(node.properties),
-                       g_variant_builder_end(&children));
+  return g_variant_new("(i@a{sv}@av)", node.id, properties_variant(node.properties), g_variant_builder_end(&children));
 }
 
 GVariant* pixmaps_variant(int width, int height, const std::vector<std::uint8_t>& argb) {
@@ -171,24 +170,10 @@ GVariant* ints_variant(const std::vector<std::int32_t>& ids) {
   return g_variant_new_fixed_array(G_VARIANT_TYPE_INT32, ids.data(), ids.size(), sizeof(gint32));
 }
 
-// The theme's text colour, which a template glyph takes, as in the XEmbed
-// tray, so both trays show the same icon.
-sni::Rgb theme_text_colour() {
-  GdkRGBA fg{0, 0, 0, 1};
-  GtkStyleContext* style = gtk_style_context_new();
-  GtkWidgetPath* path = gtk_widget_path_new();
-  gtk_widget_path_append_type(path, GTK_TYPE_LABEL);
-  gtk_style_context_set_path(style, path);
-  gtk_style_context_get_color(style, GTK_STATE_FLAG_NORMAL, &fg);
-  gtk_widget_path_unref(path);
-  g_object_unref(style);
-  return {std::uint8_t(fg.red * 255), std::uint8_t(fg.green * 255), std::uint8_t(fg.blue * 255)};
-}
-
 class SniIcon : public TrayIcon {
  public:
   SniIcon(GDBusConnection* bus, TrayOptions options, std::string bus_name)
-      : bus_(G_DBUS_CONNECTION(g_object_ref(bus))),
+      : bus_(share(bus)),
         options_(std::move(options)),
         bus_name_(std::move(bus_name)),
         tooltip_(options_.tooltip),
@@ -210,17 +195,13 @@ class SniIcon : public TrayIcon {
 
   ~SniIcon() override {
     if (watch_) g_bus_unwatch_name(watch_);
-    if (item_registration_) g_dbus_connection_unregister_object(bus_, item_registration_);
-    if (menu_registration_) g_dbus_connection_unregister_object(bus_, menu_registration_);
+    if (item_registration_) g_dbus_connection_unregister_object(bus_.get(), item_registration_);
+    if (menu_registration_) g_dbus_connection_unregister_object(bus_.get(), menu_registration_);
     for (auto& item : options_.menu) {
       item->on_chosen(nullptr);
       if (GtkWidget* widget = menu_item_widget(*item)) g_signal_handlers_disconnect_by_data(widget, this);
     }
-    if (popup_) {
-      gtk_widget_destroy(popup_);
-      g_object_unref(popup_);
-    }
-    g_object_unref(bus_);
+    if (popup_) gtk_widget_destroy(popup_.get());
   }
 
   // Exports the item and its menu, then registers with the watcher each
@@ -231,21 +212,16 @@ class SniIcon : public TrayIcon {
     if (!info) return err("tray: the StatusNotifierItem description does not parse");
     static const GDBusInterfaceVTable item_vtable{&SniIcon::on_item_call, &SniIcon::on_item_property, nullptr, {}};
     static const GDBusInterfaceVTable menu_vtable{&SniIcon::on_menu_call, &SniIcon::on_menu_property, nullptr, {}};
-    GError* error = nullptr;
-    item_registration_ =
-        g_dbus_connection_register_object(bus_, kItemPath, g_dbus_node_info_lookup_interface(info, kItemInterface),
-                                          &item_vtable, this, nullptr, &error);
+    GErrorPtr error;
+    item_registration_ = g_dbus_connection_register_object(bus_.get(), kItemPath,
+                                                           g_dbus_node_info_lookup_interface(info, kItemInterface),
+                                                           &item_vtable, this, nullptr, error.out());
     if (item_registration_)
-      menu_registration_ = g_dbus_connection_register_object(
-          bus_, kMenuPath, g_dbus_node_info_lookup_interface(info, kMenuInterface), &menu_vtable, this, nullptr,
-          &error);
-    if (!menu_registration_) {
-      std::string text = std::string("tray: exporting the StatusNotifierItem failed: ") +
-                         (error ? error->message : "unknown error");
-      if (error) g_error_free(error);
-      return err(text);
-    }
-    watch_ = g_bus_watch_name_on_connection(bus_, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+      menu_registration_ = g_dbus_connection_register_object(bus_.get(), kMenuPath,
+                                                             g_dbus_node_info_lookup_interface(info, kMenuInterface),
+                                                             &menu_vtable, this, nullptr, error.out());
+    if (!menu_registration_) return err("tray: exporting the StatusNotifierItem failed: " + error.message());
+    watch_ = g_bus_watch_name_on_connection(bus_.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
                                             &SniIcon::on_watcher_appeared, nullptr, this, nullptr);
     return ok();
   }
@@ -298,8 +274,8 @@ class SniIcon : public TrayIcon {
     g_variant_builder_init(&updated, G_VARIANT_TYPE("a(ia{sv})"));
     for (const auto& node : changed)
       g_variant_builder_add(&updated, "(i@a{sv})", node.id, properties_variant(node.properties));
-    emit_menu("ItemsPropertiesUpdated", g_variant_new("(a(ia{sv})@a(ias))", &updated,
-                                                     g_variant_new_array(G_VARIANT_TYPE("(ias)"), nullptr, 0)));
+    emit_menu("ItemsPropertiesUpdated",
+              g_variant_new("(a(ia{sv})@a(ias))", &updated, g_variant_new_array(G_VARIANT_TYPE("(ias)"), nullptr, 0)));
     emit_menu("LayoutUpdated", g_variant_new("(ui)", revision_, sni::kRootId));
   }
 
@@ -307,13 +283,12 @@ class SniIcon : public TrayIcon {
 
   void emit_item(const char* signal) {
     if (item_registration_)
-      g_dbus_connection_emit_signal(bus_, nullptr, kItemPath, kItemInterface, signal, nullptr, nullptr);
+      g_dbus_connection_emit_signal(bus_.get(), nullptr, kItemPath, kItemInterface, signal, nullptr, nullptr);
   }
   void emit_menu(const char* signal, GVariant* args) {
+    auto owned = own_variant(args);
     if (menu_registration_)
-      g_dbus_connection_emit_signal(bus_, nullptr, kMenuPath, kMenuInterface, signal, args, nullptr);
-    else
-      g_variant_unref(g_variant_ref_sink(args));
+      g_dbus_connection_emit_signal(bus_.get(), nullptr, kMenuPath, kMenuInterface, signal, owned.get(), nullptr);
   }
 
   // A press and a release, like a real click; the panel host reports the
@@ -328,16 +303,15 @@ class SniIcon : public TrayIcon {
   // A host that draws no menu of its own asks us to show it at the click.
   void popup_menu(gint32 x, gint32 y) {
     if (!popup_) {
-      popup_ = gtk_menu_new();
-      g_object_ref_sink(popup_);
+      popup_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
       for (auto& item : options_.menu)
-        if (GtkWidget* widget = menu_item_widget(*item)) gtk_menu_shell_append(GTK_MENU_SHELL(popup_), widget);
+        if (GtkWidget* widget = menu_item_widget(*item)) gtk_menu_shell_append(GTK_MENU_SHELL(popup_.get()), widget);
     }
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = display ? gdk_display_get_monitor_at_point(display, x, y) : nullptr;
     int scale = monitor ? gdk_monitor_get_scale_factor(monitor) : 1;
     popup_at_ = {x / std::max(scale, 1), y / std::max(scale, 1)};
-    gtk_menu_popup(GTK_MENU(popup_), nullptr, nullptr, &SniIcon::position_popup, this, 0, GDK_CURRENT_TIME);
+    gtk_menu_popup(GTK_MENU(popup_.get()), nullptr, nullptr, &SniIcon::position_popup, this, 0, GDK_CURRENT_TIME);
   }
 
   static void position_popup(GtkMenu*, gint* x, gint* y, gboolean* push_in, gpointer data) {
@@ -387,8 +361,7 @@ class SniIcon : public TrayIcon {
     if (name == "IconPixmap")
       return pixmaps_variant(self->options_.icon.width, self->options_.icon.height, self->pixmap_);
     if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap") return pixmaps_variant(0, 0, {});
-    if (name == "IconName" || name == "OverlayIconName" || name == "AttentionIconName" ||
-        name == "AttentionMovieName")
+    if (name == "IconName" || name == "OverlayIconName" || name == "AttentionIconName" || name == "AttentionMovieName")
       return g_variant_new_string("");
     if (name == "ToolTip")
       return g_variant_new("(s@a(iiay)ss)", "", pixmaps_variant(0, 0, {}), self->tooltip_.c_str(),
@@ -411,8 +384,8 @@ class SniIcon : public TrayIcon {
       gint32 parent = 0, depth = 0;
       const gchar** names = nullptr;
       g_variant_get(params, "(ii^a&s)", &parent, &depth, &names);
+      Owned<const gchar*, g_free> names_held(names);
       auto node = sni::layout(self->shown_, parent, depth, strings_of(names));
-      g_free(names);
       if (!node) return no_item(invocation, parent);
       g_dbus_method_invocation_return_value(invocation,
                                             g_variant_new("(u@(ia{sv}av))", self->revision_, node_variant(*node)));
@@ -420,10 +393,10 @@ class SniIcon : public TrayIcon {
       GVariant* ids_v = nullptr;
       const gchar** names = nullptr;
       g_variant_get(params, "(@ai^a&s)", &ids_v, &names);
+      GVariantPtr ids_held(ids_v);
+      Owned<const gchar*, g_free> names_held(names);
       std::vector<std::int32_t> ids = ints_of(ids_v);
-      g_variant_unref(ids_v);
       auto wanted = strings_of(names);
-      g_free(names);
       // No ids asks for every item.
       if (ids.empty())
         for (std::size_t i = 0; i < self->shown_.size(); ++i) ids.push_back(std::int32_t(i + 1));
@@ -455,6 +428,7 @@ class SniIcon : public TrayIcon {
     } else if (name == "EventGroup") {
       GVariantIter* events = nullptr;
       g_variant_get(params, "(a(isvu))", &events);
+      Owned<GVariantIter, g_variant_iter_free> events_held(events);
       std::vector<std::int32_t> clicked, unknown;
       gint32 id = 0;
       const gchar* event = nullptr;
@@ -462,7 +436,6 @@ class SniIcon : public TrayIcon {
         if (!sni::has_item(self->shown_, id)) unknown.push_back(id);
         else if (std::string(event) == "clicked" && self->is_item(id)) clicked.push_back(id);
       }
-      g_variant_iter_free(events);
       g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ai)", ints_variant(unknown)));
       for (std::int32_t c : clicked) self->choose(c);
     } else if (name == "AboutToShow") {
@@ -473,10 +446,10 @@ class SniIcon : public TrayIcon {
     } else if (name == "AboutToShowGroup") {
       GVariant* ids_v = nullptr;
       g_variant_get(params, "(@ai)", &ids_v);
+      GVariantPtr ids_held(ids_v);
       std::vector<std::int32_t> unknown;
       for (std::int32_t id : ints_of(ids_v))
         if (!sni::has_item(self->shown_, id)) unknown.push_back(id);
-      g_variant_unref(ids_v);
       g_dbus_method_invocation_return_value(invocation,
                                             g_variant_new("(@ai@ai)", ints_variant({}), ints_variant(unknown)));
     } else {
@@ -486,8 +459,7 @@ class SniIcon : public TrayIcon {
   }
 
   static void no_item(GDBusMethodInvocation* invocation, gint32 id) {
-    g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "no menu item %d",
-                                          id);
+    g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "no menu item %d", id);
   }
 
   static GVariant* on_menu_property(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
@@ -512,16 +484,12 @@ class SniIcon : public TrayIcon {
   }
 
   static void on_registered(GObject* source, GAsyncResult* result, gpointer) {
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    if (reply) g_variant_unref(reply);
-    if (error) {
-      std::cerr << "tray: the StatusNotifierWatcher did not take the item: " << error->message << "\n";
-      g_error_free(error);
-    }
+    GErrorPtr error;
+    GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
+    if (error) std::cerr << "tray: the StatusNotifierWatcher did not take the item: " << error.message() << "\n";
   }
 
-  GDBusConnection* bus_;
+  GObjectPtr<GDBusConnection> bus_;
   TrayOptions options_;
   std::string bus_name_;
   std::string item_id_;
@@ -534,7 +502,7 @@ class SniIcon : public TrayIcon {
   guint item_registration_ = 0;
   guint menu_registration_ = 0;
   guint watch_ = 0;
-  GtkWidget* popup_ = nullptr;
+  GObjectPtr<GtkWidget> popup_;
   std::pair<int, int> popup_at_{0, 0};
 };
 
@@ -542,50 +510,32 @@ class SniIcon : public TrayIcon {
 // connection's own unique name if that cannot be had.
 std::string own_item_name(GDBusConnection* bus, int serial) {
   std::string name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(serial);
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-      g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
-      kCallTimeoutMs, nullptr, nullptr);
+  GVariantPtr reply(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "RequestName",
+                                                g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
+                                                G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr));
   guint32 answer = 0;
-  if (reply) {
-    g_variant_get(reply, "(u)", &answer);
-    g_variant_unref(reply);
-  }
+  if (reply) g_variant_get(reply.get(), "(u)", &answer);
   if (answer == kPrimaryOwner) return name;
   return g_dbus_connection_get_unique_name(bus);
 }
 
-class SniTrays : public Trays {
+class SniTrays : public IconTrays {
  public:
-  explicit SniTrays(GDBusConnection* bus) : bus_(G_DBUS_CONNECTION(g_object_ref(bus))) {}
-  ~SniTrays() override {
-    icons_.clear();
-    g_object_unref(bus_);
-  }
+  explicit SniTrays(GDBusConnection* bus) : bus_(share(bus)) {}
 
-  Result<Image> decode_png(std::string_view bytes) override { return gtk::decode_png(bytes); }
-
-  Result<TrayIcon*> build(TrayOptions options) override {
-    if (options.id.empty()) return err("tray: an icon needs an id");
+ protected:
+  Result<std::unique_ptr<TrayIcon>> make_icon(TrayOptions options) override {
     // One bus object path per connection: a second item would need paths
     // of its own, and the program has one.
-    if (!icons_.empty()) return err("tray: this tray holds one item");
-    std::string id = options.id;
-    auto icon = std::make_unique<SniIcon>(bus_, std::move(options), own_item_name(bus_, int(icons_.size()) + 1));
+    if (icon_count() > 0) return err("tray: this tray holds one item");
+    auto icon = std::make_unique<SniIcon>(bus_.get(), std::move(options), own_item_name(bus_.get(), 1));
     if (auto s = icon->start(); !s) return err(s.error());
-    TrayIcon* raw = icon.get();
-    icons_[id] = std::move(icon);
-    return raw;
-  }
-
-  TrayIcon* find(const std::string& id) override {
-    auto it = icons_.find(id);
-    return it == icons_.end() ? nullptr : it->second.get();
+    return std::unique_ptr<TrayIcon>(std::move(icon));
   }
 
  private:
-  GDBusConnection* bus_;
-  std::map<std::string, std::unique_ptr<SniIcon>> icons_;
+  GObjectPtr<GDBusConnection> bus_;
 };
 
 }  // namespace

@@ -6,90 +6,60 @@
 
 #include <gtk/gtk.h>
 
-#include <map>
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "platform/gtk/desktop_services.h"
+#include "platform/gtk/owned.h"
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
 namespace rdz::platform::gtk {
 namespace {
 
-// The pixels as a pixbuf; a template image takes the theme's text colour,
-// so the glyph reads on light and dark panels alike.
-GdkPixbuf* to_pixbuf(const Image& image, bool as_template) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height);
-  if (!pixbuf) return nullptr;
-  GdkRGBA fg{0, 0, 0, 1};
-  if (as_template) {
-    GtkStyleContext* style = gtk_style_context_new();
-    GtkWidgetPath* path = gtk_widget_path_new();
-    gtk_widget_path_append_type(path, GTK_TYPE_LABEL);
-    gtk_style_context_set_path(style, path);
-    gtk_style_context_get_color(style, GTK_STATE_FLAG_NORMAL, &fg);
-    gtk_widget_path_unref(path);
-    g_object_unref(style);
-  }
-  int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  guchar* out = gdk_pixbuf_get_pixels(pixbuf);
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint8_t* in = &image.rgba[(std::size_t(y) * image.width + x) * 4];
-      guchar* px = out + y * stride + x * 4;
-      if (as_template) {
-        px[0] = guchar(fg.red * 255);
-        px[1] = guchar(fg.green * 255);
-        px[2] = guchar(fg.blue * 255);
-      } else {
-        px[0] = in[0];
-        px[1] = in[1];
-        px[2] = in[2];
-      }
-      px[3] = in[3];
-    }
-  }
+// The pixels as a pixbuf, a template image tinted with the theme's text
+// colour.
+Result<GObjectPtr<GdkPixbuf>> to_pixbuf(const Image& image, bool as_template) {
+  auto shown = shown_pixels(image, as_template ? std::optional(theme_text_colour()) : std::nullopt);
+  if (!shown) return err(shown.error());
+  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, shown->width, shown->height));
+  if (!pixbuf) return err("tray: the icon image cannot be made");
+  int stride = gdk_pixbuf_get_rowstride(pixbuf.get());
+  guchar* out = gdk_pixbuf_get_pixels(pixbuf.get());
+  for (int y = 0; y < shown->height; ++y)
+    std::copy_n(&shown->rgba[std::size_t(y) * shown->width * 4], std::size_t(shown->width) * 4, out + y * stride);
   return pixbuf;
-}
-
-Error fail(const char* what, GError* error) {
-  std::string text = std::string(what) + (error ? error->message : "unknown error");
-  if (error) g_error_free(error);
-  return err(text);
 }
 
 class GtkTrayIcon : public TrayIcon {
  public:
   explicit GtkTrayIcon(TrayOptions options)
       : options_(std::move(options)), tooltip_(options_.tooltip), template_(options_.icon_as_template) {
-    icon_ = gtk_status_icon_new();
-    gtk_status_icon_set_name(icon_, options_.id.c_str());
-    gtk_status_icon_set_title(icon_, options_.tooltip.c_str());
+    icon_.reset(gtk_status_icon_new());
+    gtk_status_icon_set_name(icon_.get(), options_.id.c_str());
+    gtk_status_icon_set_title(icon_.get(), options_.tooltip.c_str());
     (void)apply_icon();
     apply_tooltip();
 
-    menu_ = gtk_menu_new();
-    g_object_ref_sink(menu_);
+    menu_.reset(GTK_WIDGET(g_object_ref_sink(gtk_menu_new())));
     for (auto& item : options_.menu) {
-      if (GtkWidget* widget = menu_item_widget(*item)) gtk_menu_shell_append(GTK_MENU_SHELL(menu_), widget);
+      if (GtkWidget* widget = menu_item_widget(*item)) gtk_menu_shell_append(GTK_MENU_SHELL(menu_.get()), widget);
       item->on_chosen([this](const std::string& id) {
         if (options_.on_menu_event) options_.on_menu_event(id);
       });
     }
 
-    g_signal_connect(icon_, "button-press-event", G_CALLBACK(&GtkTrayIcon::on_press), this);
-    g_signal_connect(icon_, "button-release-event", G_CALLBACK(&GtkTrayIcon::on_release), this);
-    g_signal_connect(icon_, "popup-menu", G_CALLBACK(&GtkTrayIcon::on_popup_menu), this);
-    gtk_status_icon_set_visible(icon_, TRUE);
+    g_signal_connect(icon_.get(), "button-press-event", G_CALLBACK(&GtkTrayIcon::on_press), this);
+    g_signal_connect(icon_.get(), "button-release-event", G_CALLBACK(&GtkTrayIcon::on_release), this);
+    g_signal_connect(icon_.get(), "popup-menu", G_CALLBACK(&GtkTrayIcon::on_popup_menu), this);
+    gtk_status_icon_set_visible(icon_.get(), TRUE);
   }
 
   ~GtkTrayIcon() override {
     for (auto& item : options_.menu) item->on_chosen(nullptr);
-    g_signal_handlers_disconnect_by_data(icon_, this);
-    g_object_unref(icon_);
-    gtk_widget_destroy(menu_);
-    g_object_unref(menu_);
+    g_signal_handlers_disconnect_by_data(icon_.get(), this);
+    gtk_widget_destroy(menu_.get());
   }
 
   const std::string& id() const override { return options_.id; }
@@ -115,20 +85,15 @@ class GtkTrayIcon : public TrayIcon {
 
  private:
   Status apply_icon() {
-    const Image& image = options_.icon;
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
-      return err("tray: the icon image is empty or malformed");
-    GdkPixbuf* pixbuf = to_pixbuf(image, template_);
-    if (!pixbuf) return err("tray: the icon image cannot be made");
-    gtk_status_icon_set_from_pixbuf(icon_, pixbuf);
-    g_object_unref(pixbuf);
+    auto pixbuf = to_pixbuf(options_.icon, template_);
+    if (!pixbuf) return err(pixbuf.error());
+    gtk_status_icon_set_from_pixbuf(icon_.get(), pixbuf->get());
     return ok();
   }
 
   void apply_tooltip() {
     std::string text = title_.empty() ? tooltip_ : tooltip_ + "\n" + title_;
-    gtk_status_icon_set_tooltip_text(icon_, text.c_str());
+    gtk_status_icon_set_tooltip_text(icon_.get(), text.c_str());
   }
 
   TrayRect rect() const {
@@ -136,7 +101,7 @@ class GtkTrayIcon : public TrayIcon {
     GdkScreen* screen = nullptr;
     GtkOrientation orientation;
     TrayRect r;
-    if (gtk_status_icon_get_geometry(icon_, &screen, &area, &orientation))
+    if (gtk_status_icon_get_geometry(icon_.get(), &screen, &area, &orientation))
       r.rect = {double(area.x), double(area.y), double(area.width), double(area.height)};
     r.physical = false;  // GDK reports logical points
     return r;
@@ -155,14 +120,13 @@ class GtkTrayIcon : public TrayIcon {
   }
 
   void popup(guint button, guint32 time) {
-    gtk_menu_popup(GTK_MENU(menu_), nullptr, nullptr, gtk_status_icon_position_menu, icon_, button, time);
+    gtk_menu_popup(GTK_MENU(menu_.get()), nullptr, nullptr, gtk_status_icon_position_menu, icon_.get(), button, time);
   }
 
   static gboolean on_press(GtkStatusIcon*, GdkEventButton* e, gpointer data) {
     auto* self = static_cast<GtkTrayIcon*>(data);
     bool twice = e->type == GDK_2BUTTON_PRESS || e->type == GDK_3BUTTON_PRESS;
-    self->deliver(twice ? TrayEvent::Kind::double_click : TrayEvent::Kind::click, e->button,
-                  TrayEvent::State::pressed);
+    self->deliver(twice ? TrayEvent::Kind::double_click : TrayEvent::Kind::click, e->button, TrayEvent::State::pressed);
     bool menu_button = gdk_event_triggers_context_menu(reinterpret_cast<GdkEvent*>(e)) ||
                        (e->button == 1 && self->options_.menu_on_left_click);
     if (menu_button && e->type == GDK_BUTTON_PRESS) self->popup(e->button, e->time);
@@ -184,67 +148,20 @@ class GtkTrayIcon : public TrayIcon {
   std::string tooltip_;
   std::string title_;
   bool template_;
-  GtkStatusIcon* icon_ = nullptr;
-  GtkWidget* menu_ = nullptr;
+  GObjectPtr<GtkStatusIcon> icon_;
+  GObjectPtr<GtkWidget> menu_;
 };
 
-class GtkTrays : public Trays {
- public:
-  Result<Image> decode_png(std::string_view bytes) override { return gtk::decode_png(bytes); }
-
-  Result<TrayIcon*> build(TrayOptions options) override {
-    if (options.id.empty()) return err("tray: an icon needs an id");
-    std::string id = options.id;
-    auto icon = std::make_unique<GtkTrayIcon>(std::move(options));
-    TrayIcon* raw = icon.get();
-    icons_[id] = std::move(icon);
-    return raw;
+class GtkTrays : public IconTrays {
+ protected:
+  Result<std::unique_ptr<TrayIcon>> make_icon(TrayOptions options) override {
+    return std::unique_ptr<TrayIcon>(std::make_unique<GtkTrayIcon>(std::move(options)));
   }
-
-  TrayIcon* find(const std::string& id) override {
-    auto it = icons_.find(id);
-    return it == icons_.end() ? nullptr : it->second.get();
-  }
-
- private:
-  std::map<std::string, std::unique_ptr<GtkTrayIcon>> icons_;
 };
 
 }  // namespace
 
 std::unique_ptr<Trays> make_trays() { return std::make_unique<GtkTrays>(); }
-
-Result<Image> decode_png(std::string_view bytes) {
-  GError* error = nullptr;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", &error);
-  if (!loader) return fail("tray: no PNG loader: ", error);
-  bool written = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()),
-                                         bytes.size(), &error);
-  bool closed = gdk_pixbuf_loader_close(loader, written ? &error : nullptr);
-  if (!written || !closed) {
-    g_object_unref(loader);
-    return fail("tray: decoding the icon failed: ", error);
-  }
-  GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-  if (!pixbuf) {
-    g_object_unref(loader);
-    return err("tray: decoding the icon failed");
-  }
-  GdkPixbuf* rgba = gdk_pixbuf_add_alpha(pixbuf, FALSE, 0, 0, 0);
-  g_object_unref(loader);
-  if (!rgba) return err("tray: decoding the icon failed");
-
-  Image image;
-  image.width = gdk_pixbuf_get_width(rgba);
-  image.height = gdk_pixbuf_get_height(rgba);
-  image.rgba.resize(std::size_t(image.width) * std::size_t(image.height) * 4);
-  int stride = gdk_pixbuf_get_rowstride(rgba);
-  const guchar* in = gdk_pixbuf_read_pixels(rgba);
-  for (int y = 0; y < image.height; ++y)
-    std::copy_n(in + y * stride, std::size_t(image.width) * 4, &image.rgba[std::size_t(y) * image.width * 4]);
-  g_object_unref(rgba);
-  return image;
-}
 
 }  // namespace rdz::platform::gtk
 

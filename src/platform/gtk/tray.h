@@ -4,14 +4,33 @@
 // the session bus where the panel hosts those instead, which reports only
 // where a click landed.
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "platform/gtk/tray_image.h"
 #include "platform/tray.h"
 
 typedef struct _GDBusConnection GDBusConnection;
 
 namespace rdz::platform::gtk {
+
+// What every tray of this desktop shares: PNG decoding and the icons it
+// keeps by id for the life of the program. Each tray makes its own icons.
+class IconTrays : public Trays {
+ public:
+  Result<Image> decode_png(std::string_view bytes) override;
+  Result<TrayIcon*> build(TrayOptions options) final;
+  TrayIcon* find(const std::string& id) override;
+
+ protected:
+  virtual Result<std::unique_ptr<TrayIcon>> make_icon(TrayOptions options) = 0;
+  std::size_t icon_count() const { return icons_.size(); }
+
+ private:
+  std::map<std::string, std::unique_ptr<TrayIcon>> icons_;
+};
 
 // Needs the GDK display to be open (make_platform).
 std::unique_ptr<Trays> make_trays();
@@ -29,5 +48,9 @@ std::unique_ptr<Trays> make_desktop_trays();
 
 // A PNG as 8-bit RGBA pixels.
 Result<Image> decode_png(std::string_view bytes);
+
+// The theme's text colour, which a template icon takes in either tray, so
+// the glyph reads on light and dark panels alike.
+Rgb theme_text_colour();
 
 }  // namespace rdz::platform::gtk

@@ -10,10 +10,10 @@
 #undef None
 
 #include <iostream>
-#include <map>
 #include <string>
 #include <utility>
 
+#include "platform/gtk/owned.h"
 #include "platform/gtk/tray.h"
 
 namespace rdz::platform::gtk {
@@ -32,14 +32,13 @@ bool xembed_tray_present() {
 }
 
 bool watcher_present(GDBusConnection* bus) {
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-      g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr,
-      nullptr);
+  GVariantPtr reply(g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "NameHasOwner",
+                                                g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(b)"),
+                                                G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, nullptr));
   if (!reply) return false;
   gboolean owned = FALSE;
-  g_variant_get(reply, "(b)", &owned);
-  g_variant_unref(reply);
+  g_variant_get(reply.get(), "(b)", &owned);
   return owned;
 }
 
@@ -71,37 +70,20 @@ class UnshownIcon : public TrayIcon {
   std::string title_;
 };
 
-class NoTrays : public Trays {
- public:
-  Result<Image> decode_png(std::string_view bytes) override { return gtk::decode_png(bytes); }
-  Result<TrayIcon*> build(TrayOptions options) override {
-    if (options.id.empty()) return err("tray: an icon needs an id");
-    std::string id = options.id;
-    auto& icon = icons_[id] = std::make_unique<UnshownIcon>(std::move(options));
-    return static_cast<TrayIcon*>(icon.get());
+class NoTrays : public IconTrays {
+ protected:
+  Result<std::unique_ptr<TrayIcon>> make_icon(TrayOptions options) override {
+    return std::unique_ptr<TrayIcon>(std::make_unique<UnshownIcon>(std::move(options)));
   }
-  TrayIcon* find(const std::string& id) override {
-    auto it = icons_.find(id);
-    return it == icons_.end() ? nullptr : it->second.get();
-  }
-
- private:
-  std::map<std::string, std::unique_ptr<UnshownIcon>> icons_;
 };
 
 }  // namespace
 
 std::unique_ptr<Trays> make_desktop_trays() {
   if (xembed_tray_present()) return make_trays();
-  GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-  if (error) g_error_free(error);
-  if (bus && watcher_present(bus)) {
-    auto trays = make_sni_trays(bus);
-    g_object_unref(bus);
-    return trays;
-  }
-  if (bus) g_object_unref(bus);
+  GErrorPtr error;
+  GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error.out()));
+  if (bus && watcher_present(bus.get())) return make_sni_trays(bus.get());
   std::cerr << "tray: this desktop has neither an XEmbed tray nor a StatusNotifierWatcher; "
                "the program is reached through its main window\n";
   return std::make_unique<NoTrays>();

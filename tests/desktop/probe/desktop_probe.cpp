@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "idle.h"
-#include "platform/gtk/desktop_services.h"
+#include "platform/gtk/desktop.h"
 #include "presence.h"
 #include "secure_store.h"
 
@@ -50,8 +50,13 @@ int main(int argc, char** argv) {
     g_main_loop_quit(loop);
   };
 
-  auto secrets = rdz::platform::gtk::make_secret_store();
-  auto signals = rdz::platform::gtk::make_session_signals();
+  auto desktop = rdz::platform::gtk::make_desktop();
+  if (!desktop) {
+    std::cerr << desktop.error() << "\n";
+    return 1;
+  }
+  auto& secrets = desktop->secrets;
+  auto& signals = desktop->session_signals;
   PrintingSink sink;
   rdz::presence::Presence presence(sink);
 
@@ -75,12 +80,7 @@ int main(int argc, char** argv) {
   } else if (op == "presence") {
     rdz::presence::start(presence, *signals);
   } else if (op == "idle") {
-    if (!gtk_init_check(&argc, &argv)) {
-      std::cerr << "no display\n";
-      return 1;
-    }
-    auto clock = rdz::platform::gtk::make_idle_clock();
-    std::cout << json(rdz::idle::idle_seconds(*clock)).dump() << std::endl;
+    std::cout << json(rdz::idle::idle_seconds(*desktop->idle_clock)).dump() << std::endl;
     return 0;
   } else {
     return usage();

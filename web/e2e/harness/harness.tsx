@@ -8,7 +8,7 @@ import { buildSnapshot } from "../../src/shared/buildSnapshot";
 import type { AppCommand, AppSnapshot } from "../../src/shared/snapshot";
 import { requestIdMaker } from "../../src/shared/snapshot";
 import { publishSnapshot, sendCommand, useSnapshot } from "../../src/shared/snapshotBus";
-import { emptySource } from "../../src/shared/testing/snapshotSource";
+import { emptySource } from "../../src/testing/engineState";
 
 declare global {
   interface Window {

@@ -6,7 +6,8 @@ import { windowKind } from "../../src/shared/bridge";
 import { buildSnapshot } from "../../src/shared/buildSnapshot";
 import type { AppCommand, AppSnapshot, Buddy } from "../../src/shared/snapshot";
 import { publishSnapshot } from "../../src/shared/snapshotBus";
-import { emptySource } from "../../src/shared/testing/snapshotSource";
+import { emptySource } from "../../src/testing/engineState";
+import { makeBuddy } from "../../src/testing/factories";
 import { Panel } from "../../src/Panel/Panel";
 
 declare global {
@@ -16,10 +17,8 @@ declare global {
   }
 }
 
-const person = (userId: string, name: string, patch: Partial<Buddy> = {}): Buddy => ({
-  userId, name, avatarId: 2, isMe: false, status: "working", text: "", profession: null, timeZone: null,
-  awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch,
-});
+const person = (userId: string, name: string, patch: Partial<Buddy> = {}): Buddy =>
+  makeBuddy({ userId, name, avatarId: 2, ...patch });
 
 class ScriptedEngine {
   private state: AppSnapshot = {
@@ -52,12 +51,17 @@ class ScriptedEngine {
       const cheered = !this.state.cheeredUsers.includes(command.userId);
       this.state = {
         ...this.state,
-        cheeredUsers: cheered ? [...this.state.cheeredUsers, command.userId] : this.state.cheeredUsers.filter((u) => u !== command.userId),
+        cheeredUsers: cheered
+          ? [...this.state.cheeredUsers, command.userId]
+          : this.state.cheeredUsers.filter((u) => u !== command.userId),
         overlayResult: { requestId: command.requestId, kind: "cheer", userId: command.userId, ok: true, cheered },
       };
     } else if (command.type === "start_focus") {
       const now = Date.now();
-      this.state = { ...this.state, myFocus: { started: new Date(now).toISOString(), until: new Date(now + command.length * 60_000).toISOString() } };
+      this.state = {
+        ...this.state,
+        myFocus: { started: new Date(now).toISOString(), until: new Date(now + command.length * 60_000).toISOString() },
+      };
     } else return;
     for (const listener of this.listeners) listener(this.state);
   };

@@ -25,7 +25,14 @@ function Page() {
         <span key={id}>
           <CharacterImage kind="head" look={null} avatarId={id} alt={`head ${id}`} />
           {POSES.map((pose) => (
-            <CharacterImage key={pose} kind="sprite" look={null} avatarId={id} pose={pose} alt={`sprite ${id} ${pose}`} />
+            <CharacterImage
+              key={pose}
+              kind="sprite"
+              look={null}
+              avatarId={id}
+              pose={pose}
+              alt={`sprite ${id} ${pose}`}
+            />
           ))}
           <img alt={`glance ${id} left`} src={sideGlance(id, "left")} />
           <img alt={`glance ${id} right`} src={sideGlance(id, "right")} />
@@ -34,9 +41,13 @@ function Page() {
       {Object.entries(art).map(([name, url]) => (
         <img key={name} alt={`asset ${name}`} src={url} />
       ))}
-      <output id="stage-wall-lines">{JSON.stringify(Object.fromEntries(Object.entries(STAGE_THEMES).map(([theme, t]) => [theme, t.wallY])))}</output>
+      <output id="stage-wall-lines">
+        {JSON.stringify(Object.fromEntries(Object.entries(STAGE_THEMES).map(([theme, t]) => [theme, t.wallY])))}
+      </output>
       {Object.entries(PETS).flatMap(([kind, poses]) =>
-        poses.map((pose) => <img key={`${kind}-${pose}`} alt={`pet ${kind}-${pose}`} src={`/pets/${kind}-${pose}.png`} />),
+        poses.map((pose) => (
+          <img key={`${kind}-${pose}`} alt={`pet ${kind}-${pose}`} src={`/pets/${kind}-${pose}.png`} />
+        )),
       )}
     </div>
   );

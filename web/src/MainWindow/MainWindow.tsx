@@ -1,18 +1,19 @@
-// The main window's root. It makes the services once, follows the snapshot
-// like every other view, sizes the window for what it shows, registers the
-// device and keeps the today lists on the current room, and always keeps the
-// update-required gate above everything.
+// The main window's root. It makes the services once and hands them to
+// everything below, follows the snapshot like every other view, sizes the
+// window for what it shows, registers the device and keeps the today lists on
+// the current room, and always keeps the update-required gate above everything.
 
 import { lazy, Suspense, useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
-import { safeInvoke, setMainSize, isNative } from "../shared/bridge";
-import { sendCommand, useSnapshot } from "../shared/snapshotBus";
-import type { AppCommand, AppSnapshot, ViewSnapshot } from "../shared/snapshot";
+import { setMainSize, isNative } from "../shared/bridge";
+import { shell } from "../shared/shell";
+import type { ViewSnapshot } from "../shared/snapshot";
+import { useSend, useSnapshotSlice } from "../shared/snapshotSlice";
 import { mainWindowSize } from "./engine/mainWindowSize";
-import { appServices, type AppServices } from "./root/appServices";
+import { appServices } from "./root/appServices";
+import { ServicesProvider, useServices } from "./root/services";
 import { chooseScreen } from "./root/screenSelector";
 import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
-import { gateUpdates } from "../shared/update/updateStore";
 import type { GateUpdates } from "./root/gateSources";
 import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
@@ -28,10 +29,8 @@ export interface LinkSource {
   register(handler: (link: FrameLink | AuthLink) => void): () => void;
 }
 
+/** The frame reads the snapshot, the sender and the services from their hooks. */
 export interface FrameProps {
-  snapshot: ViewSnapshot;
-  services: AppServices;
-  send: (command: AppCommand) => void;
   pendingLink: FrameLink | null;
   onLinkDone: () => void;
 }
@@ -39,10 +38,12 @@ export interface FrameProps {
 export interface MainWindowProps {
   links?: LinkSource;
   updates?: GateUpdates;
+  // The slots below are called as plain functions inside the root's render:
+  // each returns an element, and any hooks live in that element's component.
   /** The signed-in frame; until it is given, a bare landing shows the signed-in state. */
   renderFrame?: (props: FrameProps) => ReactNode;
   /** The onboarding flow, before (`signedIn` false) or after sign-in. */
-  renderOnboarding?: (props: { snapshot: ViewSnapshot; signedIn: boolean; handlers: SignInHandlers }) => ReactNode;
+  renderOnboarding?: (props: { signedIn: boolean; handlers: SignInHandlers }) => ReactNode;
   /** A short page message ("Email linked"); the frame's toast host takes it once it exists. */
   onToast?: (text: string) => void;
 }
@@ -70,23 +71,28 @@ function BootScreen() {
 }
 
 function StartupError({ error }: { error: string }) {
+  const send = useSend();
   return (
     <main className="startup-error">
       <h1>{ROOT_TEXTS.heading}</h1>
       <p>{error}</p>
-      <button type="button" className="primary" onClick={() => sendCommand({ type: "retry_verify" })}>
+      <button type="button" className="primary" onClick={() => send({ type: "retry_verify" })}>
         {ROOT_TEXTS.tryAgain}
       </button>
-      <button type="button" className="ghost" onClick={() => sendCommand({ type: "sign_out" })}>
+      <button type="button" className="ghost" onClick={() => send({ type: "sign_out" })}>
         {ROOT_TEXTS.signOut}
       </button>
     </main>
   );
 }
 
-function SignedInLanding({ snapshot }: FrameProps) {
-  return <main className="app-frame" data-testid="app-frame" data-user={snapshot.me?.userId ?? ""} />;
+function SignedInLanding() {
+  const userId = useSnapshotSlice((s) => s.me?.userId ?? "");
+  return <main className="app-frame" data-testid="app-frame" data-user={userId} />;
 }
+
+// A slot renders its own element, so the landing's hooks stay its own.
+const signedInLanding = () => <SignedInLanding />;
 
 function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
   return useSyncExternalStore(queue.subscribe, queue.current);
@@ -95,9 +101,43 @@ function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
 // The update banner hosts the update state; it loads apart from the screens.
 const UpdateReadyBanner = lazy(() => import("../UpdateReadyBanner/UpdateReadyBanner"));
 
-export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFrame = SignedInLanding, renderOnboarding, onToast }: MainWindowProps = {}) {
+/** What the root itself shows by: the session state and the sign-in screen's inputs. */
+function rootSlice(s: ViewSnapshot) {
+  return {
+    auth: s.auth,
+    mock: s.mock,
+    oauthProvider: s.oauthProvider ?? null,
+    error: s.error,
+    consent: s.consent ?? null,
+    onboarding: s.onboarding ?? null,
+  };
+}
+
+/** What the root's duties follow: the user, the room and who else is at a desk. */
+function dutiesSlice(s: ViewSnapshot) {
+  return { auth: s.auth, me: s.me, room: s.room, buddies: s.buddies.map(({ userId, isMe }) => ({ userId, isMe })) };
+}
+
+export function MainWindow(props: MainWindowProps = {}) {
   const services = useMemo(() => appServices(), []);
-  const snapshot = useSnapshot();
+  return (
+    <ServicesProvider services={services}>
+      <MainWindowRoot {...props} />
+    </ServicesProvider>
+  );
+}
+
+export function MainWindowRoot({
+  links = noLinks,
+  updates,
+  renderFrame = signedInLanding,
+  renderOnboarding,
+  onToast,
+}: MainWindowProps) {
+  const services = useServices();
+  const send = useSend();
+  const snapshot = useSnapshotSlice(rootSlice);
+  const duties = useSnapshotSlice(dutiesSlice);
   const queue = useMemo(() => createPendingLinks<FrameLink>(), []);
   const pendingLink = usePendingLink(queue);
   const [toast, setToast] = useState<string | null>(null);
@@ -107,16 +147,16 @@ export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFra
     () =>
       links.register((link) => {
         if (link.kind === "auth") {
-          sendCommand({ type: "refresh_identities" });
+          send({ type: "refresh_identities" });
           const result = (link as AuthLink).result;
           if (result === "confirmed") showToast(ROOT_TEXTS.emailLinked);
           else if (result === "pending") showToast(ROOT_TEXTS.waitingConfirm);
         } else {
           queue.push(link as FrameLink);
         }
-        if (isNative()) void safeInvoke("show_main", undefined, undefined);
+        if (isNative()) void shell.showMain();
       }),
-    [links, queue, showToast],
+    [links, queue, showToast, send],
   );
 
   useEffect(() => {
@@ -125,8 +165,8 @@ export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFra
     return () => clearTimeout(timer);
   }, [toast]);
 
-  useDeviceRegister(snapshot, services.registerDevice);
-  useTodayFollow(services.today, snapshot);
+  useDeviceRegister(duties, services.registerDevice);
+  useTodayFollow(services.today, duties);
 
   const hasOnboarding = snapshot.onboarding != null;
   useEffect(() => {
@@ -138,8 +178,8 @@ export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFra
     mock: snapshot.mock,
     pendingProvider: snapshot.oauthProvider ?? null,
     error: snapshot.error ?? snapshot.onboarding?.error ?? null,
-    onOAuth: (provider) => sendCommand({ type: "oauth_sign_in", provider }),
-    onCancelOAuth: () => sendCommand({ type: "oauth_cancel" }),
+    onOAuth: (provider) => send({ type: "oauth_sign_in", provider }),
+    onCancelOAuth: () => send({ type: "oauth_cancel" }),
     sendCode: (email) => services.backend.sendCode(email),
     verifyCode: (email, code) => services.engine.verifyEmailCode(email, code),
   };
@@ -147,9 +187,15 @@ export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFra
   const onLinkDone = useCallback(() => queue.done(), [queue]);
 
   let screen: ReactNode = null;
-  switch (chooseScreen(snapshot as AppSnapshot)) {
+  switch (chooseScreen(snapshot)) {
     case "consent":
-      screen = <TermsConsentDialog busy={snapshot.consent?.busy ?? false} error={snapshot.consent?.error ?? null} send={sendCommand} />;
+      screen = (
+        <TermsConsentDialog
+          busy={snapshot.consent?.busy ?? false}
+          error={snapshot.consent?.error ?? null}
+          send={send}
+        />
+      );
       break;
     case "startup_error":
       screen = <StartupError error={snapshot.error ?? ""} />;
@@ -158,25 +204,23 @@ export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFra
       screen = <BootScreen />;
       break;
     case "onboarding_signed_out":
-      screen = renderOnboarding ? renderOnboarding({ snapshot, signedIn: false, handlers }) : <SignInScreen {...handlers} />;
+      screen = renderOnboarding ? renderOnboarding({ signedIn: false, handlers }) : <SignInScreen {...handlers} />;
       break;
     case "sign_in":
       screen = <SignInScreen {...handlers} />;
       break;
     case "onboarding":
-      screen = renderOnboarding ? renderOnboarding({ snapshot, signedIn: true, handlers }) : <BootScreen />;
+      screen = renderOnboarding ? renderOnboarding({ signedIn: true, handlers }) : <BootScreen />;
       break;
     case "app":
       screen = (
         <>
-          {renderFrame({ snapshot, services, send: sendCommand, pendingLink, onLinkDone })}
+          {renderFrame({ pendingLink, onLinkDone })}
           <LegalNoticePrompt />
         </>
       );
       break;
   }
-
-  const rpcClient = useCallback(async () => (await import("../client/backendClient")).backendClient, []);
 
   return (
     <div data-testid="main-view" className="main-view" data-auth={snapshot.auth}>
@@ -189,7 +233,7 @@ export function MainWindow({ links = noLinks, updates = gateUpdates(), renderFra
       <Suspense fallback={null}>
         <UpdateReadyBanner variant="main" />
       </Suspense>
-      <UpdateRequiredGate client={rpcClient} updates={updates} />
+      <UpdateRequiredGate client={services.rpc} updates={updates ?? services.updates} />
     </div>
   );
 }

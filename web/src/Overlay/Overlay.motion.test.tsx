@@ -2,13 +2,12 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SNAPSHOT, type Buddy, type ViewSnapshot } from "../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../testing/fakeShell";
 import { TodayStore } from "../shared/today/todayStore";
 import { Overlay } from "./Overlay";
+import { makeBuddy } from "../testing/factories";
 
-function buddy(userId: string, patch: Partial<Buddy> = {}): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch };
-}
+const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
 const me = buddy("me", { isMe: true, name: "Mia" });
 const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
   ...DEFAULT_SNAPSHOT,
@@ -30,15 +29,19 @@ async function mount(snapshot: ViewSnapshot) {
   await act(settle);
   await publish(snapshot);
 }
-const figure = (userId: string) => document.querySelectorAll<HTMLElement>(`.overlay-stage .buddy[data-user-id="${userId}"]`);
-const hitOf = (kind: string, index = 0) => [...document.querySelectorAll<HTMLElement>(`.overlay-hit[data-hit="${kind}"]`)][index]!;
+const figure = (userId: string) =>
+  document.querySelectorAll<HTMLElement>(`.overlay-stage .buddy[data-user-id="${userId}"]`);
+const hitOf = (kind: string, index = 0) =>
+  [...document.querySelectorAll<HTMLElement>(`.overlay-hit[data-hit="${kind}"]`)][index]!;
 const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
 
 beforeEach(() => {
   vi.useFakeTimers();
   localStorage.clear();
   shell = installShell("overlay");
-  shell.invoke.mockImplementation(async (command) => (command === "overlay_layout" ? { corner: "bottom-right" } : null));
+  shell.invoke.mockImplementation(async (command) =>
+    command === "overlay_layout" ? { corner: "bottom-right" } : null,
+  );
 });
 afterEach(() => {
   cleanup();
@@ -83,12 +86,21 @@ describe("overlay figure changes", () => {
 
 describe("overlay tooltip", () => {
   it("shows a stuck person's line, a name tag for others, and nothing while a pop-up is open", async () => {
-    await mount(seated({ buddies: [me, buddy("ann", { status: "needs_hand", text: "flaky build" }), buddy("bo", { profession: "Designer" })] }));
+    await mount(
+      seated({
+        buddies: [
+          me,
+          buddy("ann", { status: "needs_hand", text: "flaky build" }),
+          buddy("bo", { profession: "Designer" }),
+        ],
+      }),
+    );
     const items = () => [...document.querySelectorAll<HTMLElement>('.overlay-hit[data-hit="item"]')];
-    const ofUser = (name: string) => items().find((el) => {
-      fireEvent.pointerEnter(el);
-      return screen.queryByRole("tooltip")?.textContent?.includes(name);
-    });
+    const ofUser = (name: string) =>
+      items().find((el) => {
+        fireEvent.pointerEnter(el);
+        return screen.queryByRole("tooltip")?.textContent?.includes(name);
+      });
     expect(ofUser("flaky build")).toBeDefined();
     expect(screen.getByRole("tooltip").className).toContain("is-stuck");
     expect(screen.getByRole("tooltip").textContent).toBe("✋ flaky build");

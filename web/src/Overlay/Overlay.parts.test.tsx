@@ -5,19 +5,16 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { DEFAULT_NOTIFY_PREFS, setNotifyPrefs } from "../shared/notify/notifyPrefs";
 import { DEFAULT_SNAPSHOT, type Buddy, type ChatLine, type PlayEntry, type ViewSnapshot } from "../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../testing/fakeShell";
 import { TodayStore } from "../shared/today/todayStore";
 import { Overlay } from "./Overlay";
+import { makeBuddy, makeChatLine } from "../testing/factories";
 
-function buddy(userId: string, patch: Partial<Buddy> = {}): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch };
-}
+const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
 const me = buddy("me", { isMe: true, name: "Mia" });
 const ann = buddy("ann", { name: "Ann Lee", status: "celebrating", text: "shipped it" });
 
-function line(id: string, authorId: string, body: string): ChatLine {
-  return { id, roomId: "r1", authorId, kind: "chat", systemEvent: null, body, createdAt: "2026-01-01T10:00:00Z", status: "sent" };
-}
+const line = (id: string, authorId: string, body: string): ChatLine => makeChatLine({ id, authorId, body });
 const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
   ...DEFAULT_SNAPSHOT,
   auth: "signed_in",
@@ -33,7 +30,8 @@ const withUnread = (lines: ChatLine[], patch: Partial<ViewSnapshot["chat"]> = {}
 });
 
 let shell: FakeShell;
-const commands = () => shell.emitted.filter((e) => e.event === "qm://command").map((e) => e.payload as { type: string });
+const commands = () =>
+  shell.emitted.filter((e) => e.event === "qm://command").map((e) => e.payload as { type: string });
 const visibleFlags = () =>
   shell.invoke.mock.calls.filter(([c]) => c === "overlay_layout").map(([, a]) => (a as { visible: boolean }).visible);
 
@@ -54,7 +52,9 @@ const hit = (kind: string, index?: number) =>
 beforeEach(() => {
   localStorage.clear();
   shell = installShell("overlay");
-  shell.invoke.mockImplementation(async (command) => (command === "overlay_layout" ? { corner: "bottom-right" } : null));
+  shell.invoke.mockImplementation(async (command) =>
+    command === "overlay_layout" ? { corner: "bottom-right" } : null,
+  );
 });
 afterEach(() => {
   cleanup();
@@ -113,7 +113,9 @@ describe("the buddy card's quick actions", () => {
     expect(screen.getByText("Cheered")).toBeTruthy();
     expect((screen.getByRole("button", { name: /Undo · 5/ }) as HTMLButtonElement).disabled).toBe(true);
 
-    await publish(seated({ overlayResult: { requestId: sent.requestId, kind: "cheer", userId: "ann", ok: true, cheered: true } }));
+    await publish(
+      seated({ overlayResult: { requestId: sent.requestId, kind: "cheer", userId: "ann", ok: true, cheered: true } }),
+    );
     expect((screen.getByRole("button", { name: /Undo/ }) as HTMLButtonElement).disabled).toBe(false);
   });
 

@@ -4,7 +4,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_NOTIFY_PREFS, setNotifyPrefs } from "../shared/notify/notifyPrefs";
 import { DEFAULT_SNAPSHOT, type Buddy, type ChatLine, type ViewSnapshot } from "../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../testing/fakeShell";
 import type { TodayList } from "../shared/today/todayItems";
 import { TodayStore } from "../shared/today/todayStore";
 import { UpdateStore } from "../shared/update/updateStore";
@@ -12,16 +12,13 @@ import { Overlay, UPDATE_FLAG_TEXT } from "./Overlay";
 import { ASK_QUESTION } from "./parts/ListCard";
 import { MINI_CHAT_WIDTH } from "./parts/miniChatSize";
 import { followUpdates, type UpdateSource } from "./updateFlag";
+import { makeBuddy, makeChatLine } from "../testing/factories";
 
-function buddy(userId: string, patch: Partial<Buddy> = {}): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch };
-}
+const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
 const me = buddy("me", { isMe: true, name: "Mia" });
 const ann = buddy("ann", { name: "Ann Lee", status: "celebrating", text: "shipped it" });
 
-function line(id: string, authorId: string, body: string): ChatLine {
-  return { id, roomId: "r1", authorId, kind: "chat", systemEvent: null, body, createdAt: "2026-01-01T10:00:00Z", status: "sent" };
-}
+const line = (id: string, authorId: string, body: string): ChatLine => makeChatLine({ id, authorId, body });
 const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
   ...DEFAULT_SNAPSHOT,
   auth: "signed_in",
@@ -33,13 +30,26 @@ const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
   ...patch,
 });
 const withUnread = (lines: ChatLine[]): Partial<ViewSnapshot> => ({
-  chat: { ...DEFAULT_SNAPSHOT.chat, roomId: "r1", items: lines, unread: lines.length, meId: "me", authors: { ann: { name: "Ann Lee", avatarId: 2, look: null, seat: 1 } } },
+  chat: {
+    ...DEFAULT_SNAPSHOT.chat,
+    roomId: "r1",
+    items: lines,
+    unread: lines.length,
+    meId: "me",
+    authors: { ann: { name: "Ann Lee", avatarId: 2, look: null, seat: 1 } },
+  },
 });
 
 let shell: FakeShell;
-const commands = () => shell.emitted.filter((e) => e.event === "qm://command").map((e) => e.payload as { type: string } & Record<string, unknown>);
+const commands = () =>
+  shell.emitted
+    .filter((e) => e.event === "qm://command")
+    .map((e) => e.payload as { type: string } & Record<string, unknown>);
 const lastLayout = () =>
-  shell.invoke.mock.calls.filter(([c]) => c === "overlay_layout").map(([, a]) => a as { width: number; height: number }).at(-1)!;
+  shell.invoke.mock.calls
+    .filter(([c]) => c === "overlay_layout")
+    .map(([, a]) => a as { width: number; height: number })
+    .at(-1)!;
 
 /** A today store whose lists are given, never loaded. */
 function todayWith(lists: { mine?: TodayList; of?: Record<string, TodayList> } = {}): TodayStore {
@@ -66,7 +76,9 @@ const click = (element: Element) => act(async () => fireEvent.click(element));
 beforeEach(() => {
   localStorage.clear();
   shell = installShell("overlay");
-  shell.invoke.mockImplementation(async (command) => (command === "overlay_layout" ? { corner: "bottom-right" } : null));
+  shell.invoke.mockImplementation(async (command) =>
+    command === "overlay_layout" ? { corner: "bottom-right" } : null,
+  );
 });
 afterEach(() => {
   cleanup();
@@ -75,23 +87,32 @@ afterEach(() => {
 });
 
 describe("the bar and stack widget", () => {
-  it.each(["bar", "stack"] as const)("draws the %s widget in place of the desk figures, one head per person", async (style) => {
-    await mount(seated({ overlayStyle: style }));
-    const widget = document.querySelector(`[data-testid="overlay-stage"] .overlay-widget.is-${style}`);
-    expect(widget).not.toBeNull();
-    expect([...widget!.querySelectorAll(".widget-head")].map((h) => h.getAttribute("data-user-id"))).toEqual(["me", "ann"]);
-    expect(document.querySelector(".buddy")).toBeNull();
-    expect(document.querySelector(".overlay-pill")).toBeNull();
+  it.each(["bar", "stack"] as const)(
+    "draws the %s widget in place of the desk figures, one head per person",
+    async (style) => {
+      await mount(seated({ overlayStyle: style }));
+      const widget = document.querySelector(`[data-testid="overlay-stage"] .overlay-widget.is-${style}`);
+      expect(widget).not.toBeNull();
+      expect([...widget!.querySelectorAll(".widget-head")].map((h) => h.getAttribute("data-user-id"))).toEqual([
+        "me",
+        "ann",
+      ]);
+      expect(document.querySelector(".buddy")).toBeNull();
+      expect(document.querySelector(".overlay-pill")).toBeNull();
 
-    await publish(seated({ overlayStyle: "desk" }));
-    expect(document.querySelector(".overlay-widget")).toBeNull();
-    expect(document.querySelectorAll(".buddy")).toHaveLength(2);
-  });
+      await publish(seated({ overlayStyle: "desk" }));
+      expect(document.querySelector(".overlay-widget")).toBeNull();
+      expect(document.querySelectorAll(".buddy")).toHaveLength(2);
+    },
+  );
 });
 
 describe("the list card", () => {
   it("opens on a bar head with that person's list, and Help asks for their person view and closes it", async () => {
-    const list: TodayList = { userId: "ann", items: [{ id: "i1", text: "deploy", state: "stuck", stuckNote: "CI red", cheers: 0 }] };
+    const list: TodayList = {
+      userId: "ann",
+      items: [{ id: "i1", text: "deploy", state: "stuck", stuckNote: "CI red", cheers: 0 }],
+    };
     await mount(seated({ overlayStyle: "bar" }), { today: todayWith({ of: { ann: list } }) });
     const before = lastLayout().height;
     await click(hits("item")[1]!);
@@ -104,7 +125,9 @@ describe("the list card", () => {
 
     await click(screen.getByRole("button", { name: "Help" }));
     // Ann celebrates, so her status view, not the stuck one.
-    expect(commands().filter((c) => c.type === "open_person")).toEqual([{ type: "open_person", userId: "ann", view: "status" }]);
+    expect(commands().filter((c) => c.type === "open_person")).toEqual([
+      { type: "open_person", userId: "ann", view: "status" },
+    ]);
     expect(screen.queryByRole("dialog", { name: "Ann Lee" })).toBeNull();
   });
 
@@ -143,7 +166,8 @@ describe("the quick reply", () => {
     const field = screen.getByPlaceholderText("Reply to Ann Lee…") as HTMLInputElement;
     await act(async () => fireEvent.change(field, { target: { value: "nice one" } }));
     await act(settle);
-    const focus = () => shell.invoke.mock.calls.filter(([c]) => c === "overlay_set_key_focus").map(([, a]) => (a as { on: boolean }).on);
+    const focus = () =>
+      shell.invoke.mock.calls.filter(([c]) => c === "overlay_set_key_focus").map(([, a]) => (a as { on: boolean }).on);
     expect(focus()).toEqual([true]);
 
     await act(async () => fireEvent.keyDown(field, { key: "Escape" }));
@@ -179,7 +203,12 @@ describe("the mini chat", () => {
 
     await click(screen.getByRole("button", { name: "Open chat" }));
     expect(screen.queryByRole("dialog", { name: "Room chat" })).toBeNull();
-    expect(commands().map((c) => c.type).slice(-2).sort()).toEqual(["chat_mark_read", "open_chat"]);
+    expect(
+      commands()
+        .map((c) => c.type)
+        .slice(-2)
+        .sort(),
+    ).toEqual(["chat_mark_read", "open_chat"]);
   });
 });
 

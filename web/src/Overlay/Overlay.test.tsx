@@ -1,14 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SNAPSHOT, type Buddy, type ViewSnapshot } from "../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../testing/fakeShell";
 import { TodayStore } from "../shared/today/todayStore";
 import { Overlay } from "./Overlay";
 import { ZOOM_KEY } from "./zoomState";
+import { makeBuddy } from "../testing/factories";
 
-function buddy(userId: string, patch: Partial<Buddy> = {}): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch };
-}
+const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
 const me = buddy("me", { isMe: true });
 const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
   ...DEFAULT_SNAPSHOT,
@@ -20,7 +19,10 @@ const seated = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
 
 let shell: FakeShell;
 let reply: unknown;
-const layoutCalls = () => shell.invoke.mock.calls.filter(([c]) => c === "overlay_layout").map(([, a]) => a as { width: number; height: number; rects: unknown[]; visible: boolean; style: string });
+const layoutCalls = () =>
+  shell.invoke.mock.calls
+    .filter(([c]) => c === "overlay_layout")
+    .map(([, a]) => a as { width: number; height: number; rects: unknown[]; visible: boolean; style: string });
 const commands = () => shell.emitted.filter((e) => e.event === "qm://command").map((e) => e.payload);
 
 async function publish(snapshot: ViewSnapshot) {
@@ -123,7 +125,15 @@ describe("overlay pointer input", () => {
       await settle();
     });
     const items = [...document.querySelectorAll<HTMLElement>("[role=menuitem]")].map((b) => b.textContent);
-    expect(items).toEqual(["Open chat", "Update status", "I'm stuck", "Stand up", "Reset position", "Hide widget", "Open Rarederuza"]);
+    expect(items).toEqual([
+      "Open chat",
+      "Update status",
+      "I'm stuck",
+      "Stand up",
+      "Reset position",
+      "Hide widget",
+      "Open Rarederuza",
+    ]);
     const menu = layoutCalls().at(-1)!;
     expect(menu.rects.length).toBe(closed.rects.length + 1);
     expect(menu.width).toBeGreaterThanOrEqual(236);

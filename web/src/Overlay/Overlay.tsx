@@ -3,7 +3,8 @@
 // and turns pointer input into pop-ups, window drags, zoom and commands.
 
 import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
-import { safeInvoke } from "../shared/bridge";
+import { raisePageEvent } from "../shared/pageEvents";
+import { shell } from "../shared/shell";
 import { useDismiss } from "../shared/dismissStack";
 import { activeSession, minutesLeftRounded, msLeft } from "../shared/focus";
 import { useNotifyPrefs } from "../shared/notify/notifyPrefs";
@@ -16,8 +17,8 @@ import {
   type LayoutHit,
   type PanelKind,
 } from "../shared/overlayLayout";
-import type { AppCommand, OverlaySize } from "../shared/snapshot";
-import { sendCommand, useSnapshot } from "../shared/snapshotBus";
+import type { AppCommand, OverlaySize, ViewSnapshot } from "../shared/snapshot";
+import { useSend, useSnapshotSlice } from "../shared/snapshotSlice";
 import { displayName } from "../shared/statusWords";
 import { currentItem } from "../shared/today/todayItems";
 import type { TodayStore } from "../shared/today/todayStore";
@@ -50,7 +51,7 @@ import { CHROME_LINGER_MS, MOTION_VARIABLES, POPUP_AUTO_CLOSE_MS, TOAST_MS } fro
 import { overlayToday, useTodayVersion } from "./todayLists";
 import { OVERLAY_UPDATES, useUpdateReady, type UpdateSource } from "./updateFlag";
 import { visibleBuddies, overlayVisible } from "./visibility";
-import { RESIZE_START_EVENT, useZoom, type ZoomGeometry } from "./zoomState";
+import { useZoom, type ZoomGeometry } from "./zoomState";
 import "./overlay.css";
 
 const PANEL_KINDS: ReadonlySet<string> = new Set<PanelKind>(["card", "menu", "toast", "quick", "chat"]);
@@ -65,8 +66,40 @@ export interface OverlayProps {
   today?: TodayStore;
 }
 
+/** Everything the overlay draws from; other fields changing do not re-render it. */
+const OVERLAY_FIELDS = [
+  "auth",
+  "me",
+  "room",
+  "buddies",
+  "mySeat",
+  "myPose",
+  "holdsDesk",
+  "needsCheckIn",
+  "busy",
+  "connection",
+  "chat",
+  "myFocus",
+  "focusing",
+  "plays",
+  "pokeReady",
+  "cheeredUsers",
+  "overlayResult",
+  "overlaySize",
+  "overlayLayout",
+  "overlayStyle",
+  "overlayHidden",
+  "overlayShowMe",
+] as const satisfies readonly (keyof ViewSnapshot)[];
+
+type OverlayFields = Pick<ViewSnapshot, (typeof OVERLAY_FIELDS)[number]>;
+
+function overlaySlice(s: ViewSnapshot): OverlayFields {
+  return Object.fromEntries(OVERLAY_FIELDS.map((field) => [field, s[field]])) as OverlayFields;
+}
+
 export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: OverlayProps) {
-  const snapshot = useSnapshot();
+  const snapshot = useSnapshotSlice(overlaySlice);
   const mainRoom = useMainRoom();
   const [notifyPrefs] = useNotifyPrefs();
   const quietHours = useQuietHours();
@@ -79,7 +112,8 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
   const align = alignFromCorner(corner);
   const dock = dockFromCorner(corner);
 
-  const shown = useMemo(() => visibleBuddies(snapshot), [snapshot.buddies, snapshot.overlayShowMe]);
+  const { buddies, overlayShowMe } = snapshot;
+  const shown = useMemo(() => visibleBuddies({ buddies, overlayShowMe }), [buddies, overlayShowMe]);
   const visible = overlayVisible(snapshot, shown, mainShowsSameRoom(mainRoom, snapshot.room?.id));
 
   const [popups, setPopups] = useState<PopupState>(CLOSED);
@@ -113,12 +147,19 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
   const miniChatOpen = livePopups.miniChat !== null;
   const notice = chatNotice(unreadNow, mode, miniChatOpen, dismissedLine);
   const noticeIndex = notice ? shown.findIndex((b) => b.userId === notice.authorId) : -1;
-  const badges = badgeSplit(unreadNow, mode, shown.map((b) => b.userId), miniChatOpen);
+  const badges = badgeSplit(
+    unreadNow,
+    mode,
+    shown.map((b) => b.userId),
+    miniChatOpen,
+  );
   const pulses = usePulses({ signedIn: snapshot.auth === "signed_in", buddies: shown, notice, reducedMotion });
   // Plays count only from the first signed-in snapshot on, so the ones already
   // there then never show a cue.
   const poke = usePokeCue(snapshot.auth === "signed_in" ? snapshot.plays : undefined, snapshot.me?.userId ?? null);
-  const pokerName = poke.cue ? displayName({ name: shown.find((b) => b.userId === poke.cue!.from)?.name ?? "", isMe: false }) : null;
+  const pokerName = poke.cue
+    ? displayName({ name: shown.find((b) => b.userId === poke.cue!.from)?.name ?? "", isMe: false })
+    : null;
 
   const quick = useQuickActions({
     result: snapshot.overlayResult,
@@ -232,7 +273,8 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
     return () => element.removeEventListener("wheel", onWheel);
   }, [onWheel, visible]);
 
-  const send = useCallback((command: AppCommand) => sendCommand(command), []);
+  const sendToEngine = useSend();
+  const send = useCallback((command: AppCommand) => sendToEngine(command), [sendToEngine]);
 
   const resetZoomAndSize = (next: OverlaySize) => {
     zoomControl.setZoom(1);
@@ -269,7 +311,7 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
     setPressed(index);
     if (hit.kind === "chevron") {
       event.preventDefault();
-      window.dispatchEvent(new CustomEvent(RESIZE_START_EVENT, { detail: { x: event.screenX, y: event.screenY } }));
+      raisePageEvent("qm-overlay-resize-start", { x: event.screenX, y: event.screenY });
       setPopups(CLOSED);
       return;
     }
@@ -295,12 +337,12 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
       case "stand":
         return send({ type: "open_stand_confirm" });
       case "reset":
-        void safeInvoke("overlay_reset_position", undefined, undefined);
+        void shell.resetOverlayPosition();
         return;
       case "hide":
         return send({ type: "set_overlay_hidden", hidden: true });
       case "open":
-        void safeInvoke("show_main", undefined, undefined);
+        void shell.showMain();
         return;
     }
   };
@@ -336,7 +378,8 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
           hoveredBuddy: hoveredBuddy(hovered),
           pressedBuddy: hoveredBuddy(pressed),
           reducedMotion,
-          bubbleFor: (buddy) => deskBubble(buddy, buddy.isMe ? today.mine() : today.of(buddy.userId), focusMinutesOf(buddy.userId)),
+          bubbleFor: (buddy) =>
+            deskBubble(buddy, buddy.isMe ? today.mine() : today.of(buddy.userId), focusMinutesOf(buddy.userId)),
         }}
         widget={
           barStyle && (
@@ -355,13 +398,31 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
         }
       />
       {!bar && chrome && (
-        <div className="overlay-grip" aria-hidden style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }} />
+        <div
+          className="overlay-grip"
+          aria-hidden
+          style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }}
+        />
       )}
-      <GripBadge grip={grip} count={badges.gripCount} more={badges.gripCount < unreadNow.total} roomName={snapshot.room?.name} mode={mode} />
+      <GripBadge
+        grip={grip}
+        count={badges.gripCount}
+        more={badges.gripCount < unreadNow.total}
+        roomName={snapshot.room?.name}
+        mode={mode}
+      />
       {(offline || updateReady) && (
         <div className="overlay-flags" style={{ left: grip.x + grip.w / 2, top: grip.y + grip.h - 4 }}>
-          {offline && <span className="overlay-flag is-offline" title={OFFLINE_TEXT}>{OFFLINE_TEXT}</span>}
-          {updateReady && <span className="overlay-flag is-update" title="Update ready">{UPDATE_FLAG_TEXT}</span>}
+          {offline && (
+            <span className="overlay-flag is-offline" title={OFFLINE_TEXT}>
+              {OFFLINE_TEXT}
+            </span>
+          )}
+          {updateReady && (
+            <span className="overlay-flag is-update" title="Update ready">
+              {UPDATE_FLAG_TEXT}
+            </span>
+          )}
         </div>
       )}
       {placed.chevron && chrome && (
@@ -421,7 +482,13 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
             {panel.kind === "card" && !bar && buddy && (
               <BuddyCard
                 buddy={buddy}
-                context={{ holdsDesk: snapshot.holdsDesk === true, mySeat: snapshot.mySeat, iFocus: focusRunning, quiet: snapshot.overlayLayout === "quiet", now }}
+                context={{
+                  holdsDesk: snapshot.holdsDesk === true,
+                  mySeat: snapshot.mySeat,
+                  iFocus: focusRunning,
+                  quiet: snapshot.overlayLayout === "quiet",
+                  now,
+                }}
                 focusMinutesLeft={focusMinutesOf(buddy.userId)}
                 cheeredUsers={snapshot.cheeredUsers}
                 actions={quick}

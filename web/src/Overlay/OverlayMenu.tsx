@@ -36,7 +36,8 @@ export function OverlayMenu({ rect, items, size, style, onItem, onSize, onStyle 
                   role="menuitemradio"
                   aria-checked={choice.value === current}
                   onClick={() =>
-                    item.id === "size" ? onSize(choice.value as OverlaySize) : onStyle(choice.value as OverlayStyleName)}
+                    item.id === "size" ? onSize(choice.value as OverlaySize) : onStyle(choice.value as OverlayStyleName)
+                  }
                 >
                   {choice.label}
                 </button>

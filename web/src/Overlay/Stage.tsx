@@ -64,7 +64,19 @@ export function Stage(props: StageProps) {
   return <StageBody key={props.stageKey} {...props} />;
 }
 
-function StageBody({ layout, at, zoom, shown, align, quiet, figures, notice, senderBadges, widget, pulses = [] }: StageProps) {
+function StageBody({
+  layout,
+  at,
+  zoom,
+  shown,
+  align,
+  quiet,
+  figures,
+  notice,
+  senderBadges,
+  widget,
+  pulses = [],
+}: StageProps) {
   const glass = layout.mode === "bar" || layout.mode === "stack";
   const origin = layout.box;
   const local = <R extends { x: number; y: number }>(r: R): R => ({ ...r, x: r.x - origin.x, y: r.y - origin.y });
@@ -77,99 +89,128 @@ function StageBody({ layout, at, zoom, shown, align, quiet, figures, notice, sen
     figures.reducedMotion,
   );
   const hidden = layout.chip ? layout.chip.buddyIndexes.flatMap((i) => (shown[i] ? [shown[i]] : [])) : [];
-  const chipRing = chipPulse(pulses, hidden.map((b) => b.userId));
+  const chipRing = chipPulse(
+    pulses,
+    hidden.map((b) => b.userId),
+  );
   const signal = chipSignal(hidden);
   return (
     <FigureMotionContext.Provider value={motion.motionOf}>
-    <div
-      className={`overlay-stage is-${layout.mode}`}
-      data-testid="overlay-stage"
-      style={{
-        position: "absolute",
-        left: at.x,
-        top: at.y,
-        width: origin.w,
-        height: origin.h,
-        transform: zoom === 1 ? undefined : `scale(${zoom})`,
-        transformOrigin: "0 0",
-      }}
-    >
-      {widget ?? (
-        <>
-          {layout.pill && <div className="overlay-pill" style={box(layout.pill, origin)} />}
-          {layout.label && (
-            <div className="overlay-room-label" style={{ ...box(layout.label, origin), fontSize: layout.label.fontSize, lineHeight: `${layout.label.h}px` }}>
-              {layout.label.text}
-            </div>
-          )}
-          {layout.items.map((item) => {
-            const buddy = shown[item.buddyIndex];
-            if (!buddy) return null;
-            const bubble = layout.bubbles.find((b) => b.buddyIndex === item.buddyIndex && !b.notice);
-            return (
-              <BuddyView
-                key={buddy.userId}
-                item={{ ...item, x: item.x - origin.x, y: item.y - origin.y }}
-                buddy={buddy}
-                showNames={layout.showNames}
-                windowSize={{ width: origin.w, height: origin.h }}
-                align={align}
-                flinchId={buddy.isMe ? figures.flinchId : undefined}
-                lifted={figures.hoveredBuddy === item.buddyIndex}
-                pressed={figures.pressedBuddy === item.buddyIndex}
-                cue={figures.cueFor(buddy.userId)}
-                quiet={quiet}
-                bubbleShift={bubble ? bubble.x + bubble.w / 2 - (item.x + item.w / 2) : 0}
-                bubbleWidth={bubble?.w}
-                reducedMotion={figures.reducedMotion}
-                bubble={figures.bubbleFor(buddy)}
-                pulse={latestPulseOf(pulses, buddy.userId)}
-                motion={motion.motionOf(buddy.userId)}
+      <div
+        className={`overlay-stage is-${layout.mode}`}
+        data-testid="overlay-stage"
+        style={{
+          position: "absolute",
+          left: at.x,
+          top: at.y,
+          width: origin.w,
+          height: origin.h,
+          transform: zoom === 1 ? undefined : `scale(${zoom})`,
+          transformOrigin: "0 0",
+        }}
+      >
+        {widget ?? (
+          <>
+            {layout.pill && <div className="overlay-pill" style={box(layout.pill, origin)} />}
+            {layout.label && (
+              <div
+                className="overlay-room-label"
+                style={{
+                  ...box(layout.label, origin),
+                  fontSize: layout.label.fontSize,
+                  lineHeight: `${layout.label.h}px`,
+                }}
+              >
+                {layout.label.text}
+              </div>
+            )}
+            {layout.items.map((item) => {
+              const buddy = shown[item.buddyIndex];
+              if (!buddy) return null;
+              const bubble = layout.bubbles.find((b) => b.buddyIndex === item.buddyIndex && !b.notice);
+              return (
+                <BuddyView
+                  key={buddy.userId}
+                  item={{ ...item, x: item.x - origin.x, y: item.y - origin.y }}
+                  buddy={buddy}
+                  showNames={layout.showNames}
+                  windowSize={{ width: origin.w, height: origin.h }}
+                  align={align}
+                  flinchId={buddy.isMe ? figures.flinchId : undefined}
+                  lifted={figures.hoveredBuddy === item.buddyIndex}
+                  pressed={figures.pressedBuddy === item.buddyIndex}
+                  cue={figures.cueFor(buddy.userId)}
+                  quiet={quiet}
+                  bubbleShift={bubble ? bubble.x + bubble.w / 2 - (item.x + item.w / 2) : 0}
+                  bubbleWidth={bubble?.w}
+                  reducedMotion={figures.reducedMotion}
+                  bubble={figures.bubbleFor(buddy)}
+                  pulse={latestPulseOf(pulses, buddy.userId)}
+                  motion={motion.motionOf(buddy.userId)}
+                />
+              );
+            })}
+          </>
+        )}
+        {motion.leaving.map(({ buddy, item }) => (
+          <BuddyView
+            key={`leaving:${buddy.userId}`}
+            item={item}
+            buddy={buddy}
+            showNames={layout.showNames}
+            windowSize={{ width: origin.w, height: origin.h }}
+            align={align}
+            leaving
+            quiet={quiet}
+            glass={glass}
+            reducedMotion={figures.reducedMotion}
+          />
+        ))}
+        {senderBadges.map((badge) => {
+          const index = shown.findIndex((b) => b.userId === badge.userId);
+          const item = layout.items.find((i) => i.buddyIndex === index);
+          if (!item) return null;
+          return (
+            <SenderBadge
+              key={badge.userId}
+              item={{ ...item, x: item.x - origin.x, y: item.y - origin.y }}
+              count={badge.count}
+              mention={badge.mention}
+            />
+          );
+        })}
+        {notice &&
+          layout.bubbles
+            .filter((b) => b.notice)
+            .map((b) => (
+              <ChatNotice
+                key={notice.lineId}
+                bubble={{ ...b, x: b.x - origin.x, y: b.y - origin.y }}
+                notice={notice}
+                glass={glass}
               />
-            );
-          })}
-        </>
-      )}
-      {motion.leaving.map(({ buddy, item }) => (
-        <BuddyView
-          key={`leaving:${buddy.userId}`}
-          item={item}
-          buddy={buddy}
-          showNames={layout.showNames}
-          windowSize={{ width: origin.w, height: origin.h }}
-          align={align}
-          leaving
-          quiet={quiet}
-          glass={glass}
-          reducedMotion={figures.reducedMotion}
-        />
-      ))}
-      {senderBadges.map((badge) => {
-        const index = shown.findIndex((b) => b.userId === badge.userId);
-        const item = layout.items.find((i) => i.buddyIndex === index);
-        if (!item) return null;
-        return <SenderBadge key={badge.userId} item={{ ...item, x: item.x - origin.x, y: item.y - origin.y }} count={badge.count} mention={badge.mention} />;
-      })}
-      {notice &&
-        layout.bubbles
-          .filter((b) => b.notice)
-          .map((b) => (
-            <ChatNotice key={notice.lineId} bubble={{ ...b, x: b.x - origin.x, y: b.y - origin.y }} notice={notice} glass={glass} />
-          ))}
-      {layout.chip && (
-        <div
-          className="overlay-chip"
-          role="img"
-          aria-label={`${layout.chip.count} more people${signal?.label ?? ""}`}
-          style={box(layout.chip, origin)}
-        >
-          <span aria-hidden="true">{signal ? `${signal.icon} ` : ""}+{layout.chip.count}</span>
-          {chipRing && (
-            <span key={chipRing.id} className="overlay-chip-pulse" data-pulse={chipRing.kind} style={{ borderColor: PULSE_COLOURS[chipRing.kind] }} />
-          )}
-        </div>
-      )}
-    </div>
+            ))}
+        {layout.chip && (
+          <div
+            className="overlay-chip"
+            role="img"
+            aria-label={`${layout.chip.count} more people${signal?.label ?? ""}`}
+            style={box(layout.chip, origin)}
+          >
+            <span aria-hidden="true">
+              {signal ? `${signal.icon} ` : ""}+{layout.chip.count}
+            </span>
+            {chipRing && (
+              <span
+                key={chipRing.id}
+                className="overlay-chip-pulse"
+                data-pulse={chipRing.kind}
+                style={{ borderColor: PULSE_COLOURS[chipRing.kind] }}
+              />
+            )}
+          </div>
+        )}
+      </div>
     </FigureMotionContext.Provider>
   );
 }

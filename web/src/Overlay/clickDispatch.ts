@@ -4,7 +4,8 @@
 import type { LayoutHit } from "../shared/overlayLayout";
 import type { AppCommand, Buddy, OverlayStyleName } from "../shared/snapshot";
 import type { TodayItem } from "../shared/today/todayItems";
-import { CLOSED, openCard, openQuick, type PopupState, type ReplyTarget } from "./popups";
+import type { ReplyTarget } from "../shared/quickActions/quickActions";
+import { CLOSED, openCard, openQuick, type PopupState } from "./popups";
 
 export interface ClickContext {
   style: OverlayStyleName;

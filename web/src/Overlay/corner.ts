@@ -12,7 +12,7 @@ export function isCorner(value: unknown): value is Corner {
 
 /** The "corner" query parameter when it names a corner, else the style's usual one. */
 export function browserCorner(search: string, style: OverlayStyleName): Corner {
-  let asked: string | null = null;
+  let asked: string | null;
   try {
     asked = new URLSearchParams(search).get("corner");
   } catch {

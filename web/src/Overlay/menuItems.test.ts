@@ -3,14 +3,48 @@ import { menuHeight, menuItems, type MenuState } from "./menuItems";
 
 const base: MenuState = { updateReady: false, unread: 0, myPose: "working", mySeat: "seated", busy: false };
 const ids = (state: MenuState) => menuItems(state).map((i) => i.id);
-const label = (state: MenuState, id: string) => menuItems(state).find((i) => i.id === id && "label" in i) as { label: string } | undefined;
+const label = (state: MenuState, id: string) =>
+  menuItems(state).find((i) => i.id === id && "label" in i) as { label: string } | undefined;
 
 describe("overlay menu", () => {
   it.each<[string, Partial<MenuState>, string[], number]>([
-    ["seated, nothing pending", {}, ["status", "hand", "stand", "div-look", "size", "style", "div-widget", "reset", "hide", "open"], 304],
-    ["update ready and unread chat", { updateReady: true, unread: 3 }, ["update", "open_chat", "status", "hand", "stand", "div-look", "size", "style", "div-widget", "reset", "hide", "open"], 364],
-    ["engine busy hides stand up", { busy: true }, ["status", "hand", "div-look", "size", "style", "div-widget", "reset", "hide", "open"], 274],
-    ["not at a desk", { mySeat: "out" }, ["status", "hand", "div-look", "size", "style", "div-widget", "reset", "hide", "open"], 274],
+    [
+      "seated, nothing pending",
+      {},
+      ["status", "hand", "stand", "div-look", "size", "style", "div-widget", "reset", "hide", "open"],
+      304,
+    ],
+    [
+      "update ready and unread chat",
+      { updateReady: true, unread: 3 },
+      [
+        "update",
+        "open_chat",
+        "status",
+        "hand",
+        "stand",
+        "div-look",
+        "size",
+        "style",
+        "div-widget",
+        "reset",
+        "hide",
+        "open",
+      ],
+      364,
+    ],
+    [
+      "engine busy hides stand up",
+      { busy: true },
+      ["status", "hand", "div-look", "size", "style", "div-widget", "reset", "hide", "open"],
+      274,
+    ],
+    [
+      "not at a desk",
+      { mySeat: "out" },
+      ["status", "hand", "div-look", "size", "style", "div-widget", "reset", "hide", "open"],
+      274,
+    ],
   ])("%s", (_name, patch, expected, height) => {
     const state = { ...base, ...patch };
     expect(ids(state)).toEqual(expected);

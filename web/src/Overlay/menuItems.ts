@@ -4,8 +4,18 @@ import { SIZE_LABELS, STYLE_SHORT_LABELS, OVERLAY_SIZES, OVERLAY_STYLES } from "
 import type { OverlaySize, OverlayStyleName, Pose, SeatState } from "../shared/snapshot";
 
 export type MenuItemId =
-  | "update" | "open_chat" | "status" | "hand" | "stand" | "div-look" | "size" | "style" | "div-widget"
-  | "reset" | "hide" | "open";
+  | "update"
+  | "open_chat"
+  | "status"
+  | "hand"
+  | "stand"
+  | "div-look"
+  | "size"
+  | "style"
+  | "div-widget"
+  | "reset"
+  | "hide"
+  | "open";
 
 export type MenuItem =
   | { id: "div-look" | "div-widget"; kind: "divider" }

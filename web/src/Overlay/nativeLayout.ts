@@ -2,7 +2,8 @@
 // click-through rectangles, visibility and style go out; the corner comes back.
 
 import { useEffect, useRef, useState } from "react";
-import { isNative, listenEvent, safeInvoke, type Unlisten } from "../shared/bridge";
+import { isNative, listenEvent, type Unlisten } from "../shared/bridge";
+import { shell } from "../shared/shell";
 import type { Corner, Rect } from "../shared/overlayLayout";
 import { APP_EVENTS } from "../shared/snapshotBus";
 import type { OverlayStyleName } from "../shared/snapshot";
@@ -29,7 +30,7 @@ export function useLayoutReport(report: LayoutReport, onCorner: (corner: Corner)
     if (sent.current === report.key) return;
     sent.current = report.key;
     const { width, height, rects, visible, style } = report;
-    void safeInvoke<unknown>("overlay_layout", { width, height, rects, visible, style }, null).then((reply) => {
+    void shell.overlayLayout({ width, height, rects, visible, style }).then((reply) => {
       const corner = cornerOf(reply);
       if (corner) latest.current(corner);
     });
@@ -38,8 +39,8 @@ export function useLayoutReport(report: LayoutReport, onCorner: (corner: Corner)
 
 /** The web view never keeps a size the user gave the native window. */
 export async function dropNativeUserSize(): Promise<void> {
-  const size = await safeInvoke<unknown>("overlay_user_size", undefined, null);
-  if (size !== null && size !== undefined) await safeInvoke("overlay_clear_user_size", undefined, undefined);
+  const size = await shell.overlayUserSize();
+  if (size !== null && size !== undefined) await shell.clearOverlayUserSize();
 }
 
 function useNativeEvent(event: string, handler: (payload: unknown) => void): void {

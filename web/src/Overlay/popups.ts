@@ -1,7 +1,8 @@
 // Which pop-up is open: a buddy's card (or quick reply), the menu, the ask form.
 
+import type { ReplyTarget } from "../shared/quickActions/quickActions";
+
 export type CardKind = "card" | "quick";
-export type ReplyTarget = "stuck" | "status";
 
 export interface PopupState {
   /** The user id whose card or quick reply is open. */

@@ -2,7 +2,7 @@
 // native window drag, and the click that may follow it does nothing.
 
 import { useCallback, useEffect, useRef } from "react";
-import { startDragging } from "../shared/bridge";
+import { shell } from "../shared/shell";
 import { DRAG_THRESHOLD_PX } from "./timing";
 
 export interface PressDrag {
@@ -27,7 +27,7 @@ export function usePressDrag(onDragStart: () => void): PressDrag {
       suppress.current = true;
       latest.current();
       // A refused drag leaves the overlay where it is.
-      void startDragging().catch(() => {});
+      void shell.startDragging().catch(() => {});
     };
     const onUp = () => {
       point.current = null;

@@ -79,7 +79,11 @@ export function panelRequests(scaled: OverlayLayout, input: ChainInput): PanelRe
       const anchor = input.style === "bar" && figure ? { anchorX: figure.x + figure.w / 2 } : {};
       requests.push({ kind: "card", w: LIST_CARD_WIDTH, h, ...anchor });
     } else {
-      requests.push({ kind: "card", w: DESK_CARD_SIZE.w, h: input.replyOpen ? DESK_CARD_REPLY_HEIGHT : DESK_CARD_SIZE.h });
+      requests.push({
+        kind: "card",
+        w: DESK_CARD_SIZE.w,
+        h: input.replyOpen ? DESK_CARD_REPLY_HEIGHT : DESK_CARD_SIZE.h,
+      });
     }
   } else if (popups.menu) {
     const g = scaled.grip;
@@ -91,7 +95,13 @@ export function panelRequests(scaled: OverlayLayout, input: ChainInput): PanelRe
   return requests;
 }
 
-export function layoutKey(width: number, height: number, rects: readonly Rect[], visible: boolean, style: string): string {
+export function layoutKey(
+  width: number,
+  height: number,
+  rects: readonly Rect[],
+  visible: boolean,
+  style: string,
+): string {
   return `${width}x${height}|${JSON.stringify(rects)}|${visible}|${style}`;
 }
 
@@ -113,5 +123,11 @@ export function renderChain(input: ChainInput): Chain {
   const placed = input.visible ? placePanels(scaled, panelRequests(scaled, input), input.dock, input.align) : scaled;
   const rects = input.visible ? hitRects(placed) : [];
   if (input.visible && input.resizing) rects.push({ x: 0, y: 0, w: placed.width, h: placed.height });
-  return { layout, zoom, placed, rects, key: layoutKey(placed.width, placed.height, rects, input.visible, input.style) };
+  return {
+    layout,
+    zoom,
+    placed,
+    rects,
+    key: layoutKey(placed.width, placed.height, rects, input.visible, input.style),
+  };
 }

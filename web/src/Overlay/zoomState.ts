@@ -2,12 +2,20 @@
 // drag, Ctrl- or Cmd-wheel, a pinch, the menu's size choice, and reset when
 // the size preference changes.
 
-import { useCallback, useEffect, useRef, useState } from "react";
-import { clampZoom, zoomByDrag, zoomByWheel, zoomFromStorage, type Align, type Dock, type OverlayLayout } from "../shared/overlayLayout";
+import { onPageEvent } from "../shared/pageEvents";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import {
+  clampZoom,
+  zoomByDrag,
+  zoomByWheel,
+  zoomFromStorage,
+  type Align,
+  type Dock,
+  type OverlayLayout,
+} from "../shared/overlayLayout";
 import type { OverlaySize } from "../shared/snapshot";
 
 export const ZOOM_KEY = "rarederuza.overlayZoom";
-export const RESIZE_START_EVENT = "qm-overlay-resize-start";
 
 export function readZoom(): number {
   try {
@@ -60,11 +68,15 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
   const [resizing, setResizing] = useState(false);
   const zoomNow = useRef(zoom);
   zoomNow.current = zoom;
-  const inputs = {
-    get current() {
-      return { ...geometry.current, zoom: zoomNow.current };
-    },
-  };
+  // Read live by the handlers below, which are made once.
+  const inputs = useMemo(
+    () => ({
+      get current() {
+        return { ...geometry.current, zoom: zoomNow.current };
+      },
+    }),
+    [geometry],
+  );
   const drag = useRef<Drag | null>(null);
 
   const setZoom = useCallback((next: number) => {
@@ -72,7 +84,7 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
     if (!drag.current) writeZoom(next);
   }, []);
 
-  const clamped = () => clampZoom(inputs.current.zoom, inputs.current.base);
+  const clamped = useCallback(() => clampZoom(inputs.current.zoom, inputs.current.base), [inputs]);
 
   // A new size preference starts from 1; the first value is the one we read at start.
   const firstSize = useRef(size);
@@ -93,8 +105,8 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
       writeZoom(last);
       setResizing(false);
     };
-    const onStart = (event: Event) => {
-      const { x, y } = (event as CustomEvent<{ x: number; y: number }>).detail ?? { x: 0, y: 0 };
+    const onStart = (start: { x: number; y: number } | undefined) => {
+      const { x, y } = start ?? { x: 0, y: 0 };
       drag.current = { x, y, zoom0: clamped(), pending: null, frame: null };
       setResizing(true);
     };
@@ -106,7 +118,14 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
         return;
       }
       const { base: b, align: a, dock: k } = inputs.current;
-      d.pending = zoomByDrag({ zoom0: d.zoom0, dx: event.screenX - d.x, dy: event.screenY - d.y, base: b, align: a, dock: k });
+      d.pending = zoomByDrag({
+        zoom0: d.zoom0,
+        dx: event.screenX - d.x,
+        dy: event.screenY - d.y,
+        base: b,
+        align: a,
+        dock: k,
+      });
       if (d.frame === null) {
         d.frame = requestAnimationFrame(() => {
           d.frame = null;
@@ -126,14 +145,14 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
       if (pinch0 === null || typeof scale !== "number") return;
       setZoom(clampZoom(pinch0 * scale, inputs.current.base));
     };
-    window.addEventListener(RESIZE_START_EVENT, onStart);
+    const stopStart = onPageEvent("qm-overlay-resize-start", onStart);
     window.addEventListener("pointermove", onMove);
     window.addEventListener("pointerup", end);
     window.addEventListener("blur", end);
     window.addEventListener("gesturestart", onGestureStart);
     window.addEventListener("gesturechange", onGestureChange);
     return () => {
-      window.removeEventListener(RESIZE_START_EVENT, onStart);
+      stopStart();
       window.removeEventListener("pointermove", onMove);
       window.removeEventListener("pointerup", end);
       window.removeEventListener("blur", end);
@@ -143,7 +162,7 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
       if (d?.frame !== null && d?.frame !== undefined) cancelAnimationFrame(d.frame);
       drag.current = null;
     };
-  }, [setZoom]);
+  }, [setZoom, inputs, clamped]);
 
   const onWheel = useCallback(
     (event: WheelEvent) => {
@@ -151,7 +170,7 @@ export function useZoom(size: OverlaySize, geometry: { readonly current: ZoomGeo
       event.preventDefault();
       setZoom(zoomByWheel(clamped(), event.deltaY, inputs.current.base));
     },
-    [setZoom],
+    [setZoom, inputs, clamped],
   );
 
   return { zoom, resizing, setZoom, onWheel };

@@ -16,7 +16,15 @@ export interface OwnStatusProps {
   stuckChat?: StuckChatSolver;
 }
 
-function FocusControls({ snapshot, send, disabled }: { snapshot: ViewSnapshot; send: OwnStatusProps["send"]; disabled: boolean }) {
+function FocusControls({
+  snapshot,
+  send,
+  disabled,
+}: {
+  snapshot: ViewSnapshot;
+  send: OwnStatusProps["send"];
+  disabled: boolean;
+}) {
   const session = activeSession(snapshot.myFocus, Date.now());
   const now = useTick(session ? 1000 : null);
   const pending = pendingOf(snapshot);
@@ -35,7 +43,13 @@ function FocusControls({ snapshot, send, disabled }: { snapshot: ViewSnapshot; s
   const canStart = snapshot.room !== null && snapshot.mySeat === "seated";
   return (
     <div className="panel-focus">
-      <PendingButton command="start_focus" pending={pending} className="primary" disabled={disabled || !canStart} onClick={() => send({ type: "start_focus", length: 25 })}>
+      <PendingButton
+        command="start_focus"
+        pending={pending}
+        className="primary"
+        disabled={disabled || !canStart}
+        onClick={() => send({ type: "start_focus", length: 25 })}
+      >
         Focus 25
       </PendingButton>
     </div>
@@ -52,7 +66,13 @@ export function OwnStatus({ snapshot, send, stuckChat }: OwnStatusProps) {
   if (snapshot.mySeat === "away") {
     return (
       <div className="panel-own">
-        <PendingButton command="set_away" pending={pending} className="primary" disabled={busy} onClick={() => send({ type: "set_away", away: false })}>
+        <PendingButton
+          command="set_away"
+          pending={pending}
+          className="primary"
+          disabled={busy}
+          onClick={() => send({ type: "set_away", away: false })}
+        >
           I'm back
         </PendingButton>
       </div>
@@ -62,7 +82,13 @@ export function OwnStatus({ snapshot, send, stuckChat }: OwnStatusProps) {
     const hasLine = storedLine(snapshot.myStatus, pose) !== "";
     return (
       <div className="panel-own">
-        <PendingButton command="sit_down" pending={pending} className="primary" disabled={busy} onClick={() => send(hasLine ? { type: "sit_down" } : { type: "open_sit_card" })}>
+        <PendingButton
+          command="sit_down"
+          pending={pending}
+          className="primary"
+          disabled={busy}
+          onClick={() => send(hasLine ? { type: "sit_down" } : { type: "open_sit_card" })}
+        >
           Sit down
         </PendingButton>
       </div>
@@ -90,11 +116,22 @@ export function OwnStatus({ snapshot, send, stuckChat }: OwnStatusProps) {
         />
       ) : (
         <div className="panel-status">
-          <button ref={lineButton} type="button" className="status-line" disabled={busy} aria-label={statusButtonLabel(word, line)} onClick={() => setEditing(true)}>
+          <button
+            ref={lineButton}
+            type="button"
+            className="status-line"
+            disabled={busy}
+            aria-label={statusButtonLabel(word, line)}
+            onClick={() => setEditing(true)}
+          >
             <span className="status-chip sm" data-tone={tone}>
               {word}
             </span>
-            {line === "" ? <span className="status-placeholder">{STATUS_PLACEHOLDER}</span> : <span className="status-text">{line}</span>}
+            {line === "" ? (
+              <span className="status-placeholder">{STATUS_PLACEHOLDER}</span>
+            ) : (
+              <span className="status-text">{line}</span>
+            )}
           </button>
           <button type="button" disabled={busy} onClick={() => setEditing(true)}>
             Update

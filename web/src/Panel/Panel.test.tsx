@@ -1,12 +1,11 @@
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SNAPSHOT, type Buddy, type PanelCommand, type ViewSnapshot } from "../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../testing/fakeShell";
 import { PANEL_CLOSE_MS, PANEL_CLOSING_EVENT, Panel, panelMotionState } from "./Panel";
+import { makeBuddy } from "../testing/factories";
 
-function buddy(userId: string, patch: Partial<Buddy> = {}): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch };
-}
+const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
 const me = buddy("me", { isMe: true, name: "Ana" });
 const room = { id: "r1", name: "Night Owls", seatCount: 8, theme: "loft" };
 const signedIn = (patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
@@ -74,13 +73,18 @@ describe("panel by auth state", () => {
   });
 
   it("signed in without a room says so and still offers the settings and footer", async () => {
-    await mount(signedIn({ room: null, buddies: [], account: { email: "ana@example.com", identities: [], pendingEmail: null } }));
+    await mount(
+      signedIn({ room: null, buddies: [], account: { email: "ana@example.com", identities: [], pendingEmail: null } }),
+    );
     expect(screen.getByText("No room")).toBeTruthy();
     expect(screen.getByText("No room · Open Rarederuza to join one")).toBeTruthy();
     expect(screen.getByText("Signed in as ana@example.com")).toBeTruthy();
     fireEvent.click(screen.getByText("Expanded"));
     fireEvent.click(screen.getByLabelText("Quiet"));
-    expect(sent).toEqual([{ type: "set_overlay_size", size: "large" }, { type: "set_overlay_layout", layout: "quiet" }]);
+    expect(sent).toEqual([
+      { type: "set_overlay_size", size: "large" },
+      { type: "set_overlay_layout", layout: "quiet" },
+    ]);
     await act(async () => {
       fireEvent.click(screen.getByText("Quit"));
       await settle();
@@ -91,7 +95,12 @@ describe("panel by auth state", () => {
 
 describe("people list", () => {
   it("counts stuck and celebrating people and orders rows by tone", async () => {
-    await mount(signedIn({ hereCount: 3, buddies: [me, buddy("cy", { status: "celebrating" }), buddy("bo", { status: "needs_hand" })] }));
+    await mount(
+      signedIn({
+        hereCount: 3,
+        buddies: [me, buddy("cy", { status: "celebrating" }), buddy("bo", { status: "needs_hand" })],
+      }),
+    );
     expect(screen.getByText("3 here", { exact: false }).textContent).toBe("3 here · 1 stuck · 1 celebrating");
     const names = [...document.querySelectorAll(".panel-person-name")].map((n) => n.textContent);
     expect(names).toEqual(["bo", "cy", "Ana (you)"]);
@@ -112,7 +121,13 @@ describe("people list", () => {
   });
 
   it("offers no On it or Cheer without a desk, nor on the user's own row", async () => {
-    await mount(signedIn({ holdsDesk: false, mySeat: "out", buddies: [me, buddy("bo", { status: "needs_hand" }), buddy("cy", { status: "celebrating" })] }));
+    await mount(
+      signedIn({
+        holdsDesk: false,
+        mySeat: "out",
+        buddies: [me, buddy("bo", { status: "needs_hand" }), buddy("cy", { status: "celebrating" })],
+      }),
+    );
     expect(screen.queryByText("On it")).toBeNull();
     expect(screen.queryByText("Cheer")).toBeNull();
   });
@@ -141,17 +156,29 @@ describe("people list", () => {
   });
 
   it("a cheer answered cheered false removes the tap; a failed send shows its error", async () => {
-    await mount(signedIn({ buddies: [me, buddy("cy", { status: "celebrating" }), buddy("bo", { status: "needs_hand" })] }));
+    await mount(
+      signedIn({ buddies: [me, buddy("cy", { status: "celebrating" }), buddy("bo", { status: "needs_hand" })] }),
+    );
     fireEvent.click(screen.getByText("Cheer"));
     const cheer = sent[0] as { requestId: string };
     expect(screen.getByText("Cheered")).toBeTruthy();
-    await publish(signedIn({ buddies: [me, buddy("cy", { status: "celebrating" }), buddy("bo", { status: "needs_hand" })], overlayResult: { requestId: cheer.requestId, kind: "cheer", userId: "cy", ok: true, cheered: false } }));
+    await publish(
+      signedIn({
+        buddies: [me, buddy("cy", { status: "celebrating" }), buddy("bo", { status: "needs_hand" })],
+        overlayResult: { requestId: cheer.requestId, kind: "cheer", userId: "cy", ok: true, cheered: false },
+      }),
+    );
     expect(screen.getByText("Cheer")).toBeTruthy();
     expect(screen.queryByText(/Undo/)).toBeNull();
 
     fireEvent.click(screen.getByText("On it"));
     const onIt = sent[1] as { requestId: string };
-    await publish(signedIn({ buddies: [me, buddy("cy", { status: "celebrating" }), buddy("bo", { status: "needs_hand" })], overlayResult: { requestId: onIt.requestId, kind: "on_it", userId: "bo", ok: false } }));
+    await publish(
+      signedIn({
+        buddies: [me, buddy("cy", { status: "celebrating" }), buddy("bo", { status: "needs_hand" })],
+        overlayResult: { requestId: onIt.requestId, kind: "on_it", userId: "bo", ok: false },
+      }),
+    );
     expect(screen.getByText("Could not send. Try again.")).toBeTruthy();
     expect(screen.getByText("On it")).toBeTruthy();
   });
@@ -169,8 +196,22 @@ describe("people list", () => {
 describe("own status block", () => {
   it.each([
     ["away", { mySeat: "away" as const }, "I'm back", { type: "set_away", away: false }],
-    ["out with a line", { mySeat: "out" as const, holdsDesk: false, myStatus: { workingOn: " Docs ", stuckWith: null, celebrating: null } }, "Sit down", { type: "sit_down" }],
-    ["out without a line", { mySeat: "out" as const, holdsDesk: false, myStatus: null }, "Sit down", { type: "open_sit_card" }],
+    [
+      "out with a line",
+      {
+        mySeat: "out" as const,
+        holdsDesk: false,
+        myStatus: { workingOn: " Docs ", stuckWith: null, celebrating: null },
+      },
+      "Sit down",
+      { type: "sit_down" },
+    ],
+    [
+      "out without a line",
+      { mySeat: "out" as const, holdsDesk: false, myStatus: null },
+      "Sit down",
+      { type: "open_sit_card" },
+    ],
     ["desk taken", { deskTaken: true, mySeat: "out" as const }, "Sit down", { type: "sit_down" }],
   ])("%s", async (_name, patch, label, command) => {
     await mount(signedIn(patch));
@@ -218,7 +259,12 @@ describe("command error", () => {
 
 describe("closing motion", () => {
   it("maps triggers to motions", () => {
-    expect((["focus", "visible", "closing", "hidden"] as const).map(panelMotionState)).toEqual(["enter", "enter", "closing", "idle"]);
+    expect((["focus", "visible", "closing", "hidden"] as const).map(panelMotionState)).toEqual([
+      "enter",
+      "enter",
+      "closing",
+      "idle",
+    ]);
   });
 
   it("hides after the closing motion, unless focus comes back first and replays the enter motion", async () => {

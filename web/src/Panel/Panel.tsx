@@ -3,10 +3,10 @@
 // the snapshot bus and owns nothing but its motion, the editor flag and taps.
 
 import { lazy, Suspense, useCallback, useRef, type ReactNode } from "react";
-import { safeInvoke } from "../shared/bridge";
+import { shell } from "../shared/shell";
 import { MockPeople, QuietSwitch, ResetPosition, SizeChoice } from "../shared/OverlayControls";
 import { StillTrying, pendingOf } from "../shared/pending";
-import { sendCommand, useSnapshot } from "../shared/snapshotBus";
+import { useSend, useSnapshotSlice } from "../shared/snapshotSlice";
 import type { PanelCommand, ViewSnapshot } from "../shared/snapshot";
 import type { StuckChatSolver } from "../shared/statusBar/StatusEditor";
 import { counts } from "../shared/statusWords";
@@ -27,11 +27,11 @@ export interface PanelProps {
   debugLog?: (line: string) => void;
 }
 
-const hidePanel = () => void safeInvoke("hide_panel", {}, null);
+const hidePanel = () => void shell.hidePanel();
 
 async function openMain(): Promise<void> {
-  await safeInvoke("show_main", {}, null);
-  await safeInvoke("hide_panel", {}, null);
+  await shell.showMain();
+  await shell.hidePanel();
 }
 
 function Footer({ withOpen, send }: { withOpen: boolean; send: (command: PanelCommand) => void }) {
@@ -51,7 +51,7 @@ function Footer({ withOpen, send }: { withOpen: boolean; send: (command: PanelCo
       >
         Send feedback
       </button>
-      <button type="button" onClick={() => void safeInvoke("quit_app", {}, null)}>
+      <button type="button" onClick={() => void shell.quitApp()}>
         Quit
       </button>
     </footer>
@@ -96,8 +96,19 @@ const panelBanner = (
   </Suspense>
 );
 
-export function Panel({ updateBanner = panelBanner, send: sendIn = sendCommand, stuckChat: stuckChatIn, debugLog }: PanelProps = {}) {
-  const snapshot = useSnapshot();
+// The panel's error notice re-arms on every publish (a send marks the
+// snapshot it saw, not the text), so the panel follows each snapshot whole.
+const wholeSnapshot = (snapshot: ViewSnapshot) => snapshot;
+
+export function Panel({
+  updateBanner = panelBanner,
+  send: sendGiven,
+  stuckChat: stuckChatIn,
+  debugLog,
+}: PanelProps = {}) {
+  const snapshot = useSnapshotSlice(wholeSnapshot, Object.is);
+  const busSend = useSend();
+  const sendIn = sendGiven ?? busSend;
   const root = useRef<HTMLDivElement>(null);
   usePanelMotion(root, { hide: hidePanel, debugLog });
   const { error, markSeen } = useCommandError(snapshot);
@@ -158,7 +169,12 @@ export function Panel({ updateBanner = panelBanner, send: sendIn = sendCommand, 
             {snapshot.deskTaken ? (
               <div className="panel-own">
                 <p>Your desk was taken while you were away.</p>
-                <button type="button" className="primary" disabled={snapshot.busy} onClick={() => send({ type: "sit_down" })}>
+                <button
+                  type="button"
+                  className="primary"
+                  disabled={snapshot.busy}
+                  onClick={() => send({ type: "sit_down" })}
+                >
                   {pending.command === "sit_down" && <span className="spinner" aria-hidden="true" />}
                   Sit down
                 </button>
@@ -167,7 +183,9 @@ export function Panel({ updateBanner = panelBanner, send: sendIn = sendCommand, 
               <OwnStatus snapshot={snapshot} send={send} stuckChat={stuckChat} />
             )}
             <StillTrying pending={pending} />
-            {snapshot.needsCheckIn && snapshot.mySeat === "seated" && <p className="panel-muted">Check in in the main window to set your status.</p>}
+            {snapshot.needsCheckIn && snapshot.mySeat === "seated" && (
+              <p className="panel-muted">Check in in the main window to set your status.</p>
+            )}
           </>
         )}
         {error && (
@@ -180,8 +198,16 @@ export function Panel({ updateBanner = panelBanner, send: sendIn = sendCommand, 
             <span>Size</span>
             <SizeChoice value={snapshot.overlaySize} onChange={(size) => send({ type: "set_overlay_size", size })} />
           </div>
-          <QuietSwitch layout={snapshot.overlayLayout} onChange={(layout) => send({ type: "set_overlay_layout", layout })} />
-          {snapshot.mock && <MockPeople count={snapshot.room?.seatCount ?? 0} onChange={(count) => send({ type: "mock_people", count })} />}
+          <QuietSwitch
+            layout={snapshot.overlayLayout}
+            onChange={(layout) => send({ type: "set_overlay_layout", layout })}
+          />
+          {snapshot.mock && (
+            <MockPeople
+              count={snapshot.room?.seatCount ?? 0}
+              onChange={(count) => send({ type: "mock_people", count })}
+            />
+          )}
           <ResetPosition />
         </section>
         {snapshot.account.email && <p className="panel-muted">{`Signed in as ${snapshot.account.email}`}</p>}

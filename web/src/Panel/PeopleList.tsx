@@ -8,7 +8,18 @@ import { useWakeClock } from "../shared/sharedClock";
 import type { Buddy, FocusSession, OverlayResult, PanelCommand } from "../shared/snapshot";
 import { StatusChip } from "../shared/statusBar/StatusChip";
 import { displayName, toneStyle, topRows } from "../shared/statusWords";
-import { TAPPED_WORDS, applyResult, canUndo, nextPanelRequestId, startTap, tickTaps, undoLabel, undoTap, type TapKind, type Taps } from "./taps";
+import {
+  TAPPED_WORDS,
+  applyResult,
+  canUndo,
+  nextPanelRequestId,
+  startTap,
+  tickTaps,
+  undoLabel,
+  undoTap,
+  type TapKind,
+  type Taps,
+} from "./taps";
 
 export interface PeopleListProps {
   buddies: readonly Buddy[];
@@ -72,7 +83,11 @@ export function PeopleList({ buddies, holdsDesk, cheeredUsers, overlayResult, fo
           const live = tap && tap.phase !== "failed" ? tap : null;
           const cheered = cheeredUsers.includes(buddy.userId);
           return (
-            <li key={buddy.userId} className={`panel-person${tone.tone === "away" ? " away" : ""}`} data-tone={tone.tone}>
+            <li
+              key={buddy.userId}
+              className={`panel-person${tone.tone === "away" ? " away" : ""}`}
+              data-tone={tone.tone}
+            >
               <span className="panel-head" style={{ boxShadow: `0 0 0 2px ${tone.colour}` }}>
                 <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} alt="" />
               </span>
@@ -92,11 +107,22 @@ export function PeopleList({ buddies, holdsDesk, cheeredUsers, overlayResult, fo
                       </button>
                     </>
                   ) : buddy.status === "needs_hand" ? (
-                    <button type="button" className="qm-btn-help" data-tone="stuck" onClick={() => act("on_it", buddy.userId, true)}>
+                    <button
+                      type="button"
+                      className="qm-btn-help"
+                      data-tone="stuck"
+                      onClick={() => act("on_it", buddy.userId, true)}
+                    >
                       On it
                     </button>
                   ) : buddy.status === "celebrating" ? (
-                    <button type="button" className="qm-btn-cheer" data-tone="win" aria-pressed={cheered} onClick={() => act("cheer", buddy.userId, !cheered)}>
+                    <button
+                      type="button"
+                      className="qm-btn-cheer"
+                      data-tone="win"
+                      aria-pressed={cheered}
+                      onClick={() => act("cheer", buddy.userId, !cheered)}
+                    >
                       {cheered ? "Cheered" : "Cheer"}
                     </button>
                   ) : null}

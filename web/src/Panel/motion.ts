@@ -3,10 +3,12 @@
 // asks for the hide itself when its shorter motion ends.
 
 import { useEffect, type RefObject } from "react";
-import { listenEvent, safeInvoke } from "../shared/bridge";
+import { NATIVE_EVENTS } from "../platform/ipc";
+import { listenEvent } from "../shared/bridge";
+import { shell } from "../shared/shell";
 
 export const PANEL_CLOSE_MS = 150;
-export const PANEL_CLOSING_EVENT = "qm://panel-closing";
+export const PANEL_CLOSING_EVENT = NATIVE_EVENTS.panel_closing;
 
 export type PanelMotionTrigger = "focus" | "visible" | "closing" | "hidden";
 export type PanelMotion = "enter" | "closing" | "idle";
@@ -33,9 +35,12 @@ export interface PanelMotionOptions {
   debugLog?: (line: string) => void;
 }
 
-const hidePanel = () => void safeInvoke("hide_panel", {}, null);
+const hidePanel = () => void shell.hidePanel();
 
-export function usePanelMotion(root: RefObject<HTMLElement | null>, { hide = hidePanel, debugLog }: PanelMotionOptions = {}): void {
+export function usePanelMotion(
+  root: RefObject<HTMLElement | null>,
+  { hide = hidePanel, debugLog }: PanelMotionOptions = {},
+): void {
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | undefined;
     let stopped = false;

@@ -24,12 +24,20 @@ function panelThreads(): PanelThreads {
 
 const noThreads = { subscribe: () => () => {}, threads: [] } as const;
 
-export function usePanelStuckChat(snapshot: ViewSnapshot, threads: () => PanelThreads = panelThreads): StuckChatSolver | undefined {
-  const wanted = snapshot.auth === "signed_in" && snapshot.room !== null && snapshot.myPose === "need_hand" && snapshot.me !== null;
+export function usePanelStuckChat(
+  snapshot: ViewSnapshot,
+  threads: () => PanelThreads = panelThreads,
+): StuckChatSolver | undefined {
+  const wanted =
+    snapshot.auth === "signed_in" && snapshot.room !== null && snapshot.myPose === "need_hand" && snapshot.me !== null;
   const picked = useMemo(() => (wanted ? threads() : null), [wanted, threads]);
   const source = picked?.store ?? null;
   useEffect(() => {
-    source?.update({ roomId: snapshot.room?.id ?? null, buddies: snapshot.buddies, discussionsRev: snapshot.discussionsRev ?? 0 });
+    source?.update({
+      roomId: snapshot.room?.id ?? null,
+      buddies: snapshot.buddies,
+      discussionsRev: snapshot.discussionsRev ?? 0,
+    });
   });
   const list = useSyncExternalStore(
     (listener) => (source ?? noThreads).subscribe(listener),
@@ -45,4 +53,3 @@ export function usePanelStuckChat(snapshot: ViewSnapshot, threads: () => PanelTh
     },
   };
 }
-

@@ -2,9 +2,16 @@
 // same phases as the overlay's quick actions.
 
 import { requestIdMaker, type OverlayResult } from "../shared/snapshot";
-import { tapResult, tapStart, tapTick, tapUndo, type TapKind, type TapState } from "../Overlay/parts/quickActions";
+import {
+  tapResult,
+  tapStart,
+  tapTick,
+  tapUndo,
+  type TapKind,
+  type TapState,
+} from "../shared/quickActions/quickActions";
 
-export { TAPPED_WORDS, canUndo, undoLabel, type TapKind, type TapState } from "../Overlay/parts/quickActions";
+export { TAPPED_WORDS, canUndo, undoLabel, type TapKind, type TapState } from "../shared/quickActions/quickActions";
 
 /** Request ids of this window: "panel-{ms}-{n}". */
 export const nextPanelRequestId = requestIdMaker("panel");

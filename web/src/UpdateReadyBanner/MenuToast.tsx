@@ -2,7 +2,8 @@
 // "qm://menu-update" and follows the update's phases.
 
 import { useEffect, useRef, useState } from "react";
-import { listenEvent, safeInvoke } from "../shared/bridge";
+import { listenEvent } from "../shared/bridge";
+import { shell } from "../shared/shell";
 import { useUpdateState, type UpdateStore } from "../shared/update/updateStore";
 import { menuToastText, UPDATE_TEXTS } from "../shared/update/updateState";
 import { MENU_UPDATE_EVENT } from "../shared/update/updateSync";
@@ -24,7 +25,7 @@ export function MenuToast({ store }: { store: UpdateStore }) {
     });
     if (!versionAsked.current) {
       versionAsked.current = true;
-      void safeInvoke<unknown>("plugin:app|version", {}, null).then((v) => {
+      void shell.appVersion().then((v) => {
         if (!stopped && typeof v === "string" && v) setAppVersion(v);
       });
     }

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { installShell, removeShell, settle } from "../shared/testing/fakeShell";
+import { installShell, removeShell, settle } from "../testing/fakeShell";
 import { UpdateStore } from "../shared/update/updateStore";
 import { UpdateReadyBanner } from "./UpdateReadyBanner";
 import { TOAST_CLOSE_MS } from "./MenuToast";

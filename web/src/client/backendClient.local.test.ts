@@ -3,9 +3,9 @@
 // in-memory fake; the keyring itself is checked by the desktop tests.
 
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { LOCAL_ANON_KEY, startLocalBackend, type LocalBackend } from "../shared/testing/localBackend";
+import { LOCAL_ANON_KEY, startLocalBackend, type LocalBackend } from "../testing/localBackend";
 import { toBackendError } from "../shared/backendErrors";
-import { fakeKeyringShell, type FakeKeyringShell } from "./fakeKeyringShell";
+import { fakeKeyringShell, type FakeKeyringShell } from "../testing/fakeKeyringShell";
 
 const EMAIL = "demo@rarederuza.test";
 
@@ -55,13 +55,19 @@ async function signInWithCode(page: typeof import("./backendClient")) {
   await allowAnotherCode();
   const sent = await page.backendClient.auth.signInWithOtp({ email: EMAIL });
   expect(sent.error).toBeNull();
-  const verified = await page.backendClient.auth.verifyOtp({ email: EMAIL, token: await lastEmailCode(EMAIL), type: "email" });
+  const verified = await page.backendClient.auth.verifyOtp({
+    email: EMAIL,
+    token: await lastEmailCode(EMAIL),
+    type: "email",
+  });
   expect(verified.error).toBeNull();
   return verified.data.session!;
 }
 
 /** One desktop: its own keyring and its own page. */
-async function device(keyring = new Map<string, string>()): Promise<{ shell: FakeKeyringShell; page: typeof import("./backendClient") }> {
+async function device(
+  keyring = new Map<string, string>(),
+): Promise<{ shell: FakeKeyringShell; page: typeof import("./backendClient") }> {
   const shell = fakeKeyringShell(keyring);
   shell.install();
   return { shell, page: await loadPage() };

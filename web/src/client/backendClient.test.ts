@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeKeyringShell } from "./fakeKeyringShell";
+import { fakeKeyringShell } from "../testing/fakeKeyringShell";
 
 // The module builds its client when it is loaded, like a page does; each test
 // loads a fresh copy, and a second load over the same keyring is a restart.
@@ -18,10 +18,11 @@ async function loadPage() {
   loaded.push(page);
   return page;
 }
-const loaded: typeof import("./backendClient")[] = [];
+const loaded: (typeof import("./backendClient"))[] = [];
 
 function jwt(claims: Record<string, unknown>): string {
-  const part = (value: unknown) => btoa(JSON.stringify(value)).replace(/=+$/, "").replace(/\+/g, "-").replace(/\//g, "_");
+  const part = (value: unknown) =>
+    btoa(JSON.stringify(value)).replace(/=+$/, "").replace(/\+/g, "-").replace(/\//g, "_");
   return `${part({ alg: "HS256", typ: "JWT" })}.${part(claims)}.c2lnbmF0dXJl`;
 }
 
@@ -29,7 +30,15 @@ function jwt(claims: Record<string, unknown>): string {
 function authService() {
   const requests: { path: string; body: Record<string, unknown> }[] = [];
   const exp = Math.floor(Date.now() / 1000) + 3600;
-  const user = { id: "u-1", aud: "authenticated", role: "authenticated", email: "ana@example.com", app_metadata: {}, user_metadata: {}, created_at: "2025-01-01T00:00:00Z" };
+  const user = {
+    id: "u-1",
+    aud: "authenticated",
+    role: "authenticated",
+    email: "ana@example.com",
+    app_metadata: {},
+    user_metadata: {},
+    created_at: "2025-01-01T00:00:00Z",
+  };
   const fetch = vi.fn(async (input: RequestInfo | URL, init?: RequestInit) => {
     const url = new URL(String(input instanceof Request ? input.url : input));
     requests.push({ path: url.pathname, body: JSON.parse(String(init?.body ?? "{}")) });
@@ -79,7 +88,11 @@ describe("the page's backend client", () => {
     expect(service.requests[0]?.body).toHaveProperty("code_challenge");
     expect(shell.keyring.has("sb-127-auth-token-code-verifier")).toBe(true);
 
-    const verified = await page.backendClient.auth.verifyOtp({ email: "ana@example.com", token: "123456", type: "email" });
+    const verified = await page.backendClient.auth.verifyOtp({
+      email: "ana@example.com",
+      token: "123456",
+      type: "email",
+    });
     expect(verified.error).toBeNull();
     const stored = JSON.parse(shell.keyring.get("sb-127-auth-token") ?? "null");
     expect(stored).toMatchObject({ refresh_token: "refresh-1", user: { id: "u-1" } });

@@ -2,7 +2,7 @@
 // this module, all on the one stored session.
 
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
-import { settings } from "../shared/settings";
+import { settings } from "../platform/settings";
 import { backendConfig, storageKeyFor, verifierKeyFor, type BackendConfig } from "./backendConfig";
 import { clearSessionKeys, SecureSessionStorage } from "./secureSessionStorage";
 

@@ -3,10 +3,22 @@ import { backendConfig, storageKeyFor, verifierKeyFor } from "./backendConfig";
 
 describe("backend address and key", () => {
   it.each([
-    [{ backendUrl: "", backendKey: "", buildEnv: "development" }, { url: "http://127.0.0.1:54321", key: "not-configured" }],
-    [{ backendUrl: "", backendKey: "anon", buildEnv: "test" }, { url: "http://127.0.0.1:54321", key: "anon" }],
-    [{ backendUrl: "http://127.0.0.1:6000", backendKey: "anon", buildEnv: "test" }, { url: "http://127.0.0.1:6000", key: "anon" }],
-    [{ backendUrl: "https://abcd.example.co", backendKey: "anon", buildEnv: "production" }, { url: "https://abcd.example.co", key: "anon" }],
+    [
+      { backendUrl: "", backendKey: "", buildEnv: "development" },
+      { url: "http://127.0.0.1:54321", key: "not-configured" },
+    ],
+    [
+      { backendUrl: "", backendKey: "anon", buildEnv: "test" },
+      { url: "http://127.0.0.1:54321", key: "anon" },
+    ],
+    [
+      { backendUrl: "http://127.0.0.1:6000", backendKey: "anon", buildEnv: "test" },
+      { url: "http://127.0.0.1:6000", key: "anon" },
+    ],
+    [
+      { backendUrl: "https://abcd.example.co", backendKey: "anon", buildEnv: "production" },
+      { url: "https://abcd.example.co", key: "anon" },
+    ],
   ] as const)("%o", (from, expected) => {
     expect(backendConfig(from)).toEqual(expected);
   });

@@ -1,7 +1,7 @@
 // The backend's address, public key and session keys of a build, kept apart
 // from the client so they can be read without building one.
 
-import type { Settings } from "../shared/settings";
+import type { Settings } from "../platform/settings";
 
 /** The local development backend, used when a development or test build names none. */
 export const LOCAL_BACKEND_URL = "http://127.0.0.1:54321";

@@ -76,7 +76,9 @@ toggle_feature_vote p_request_id
 
 function expected(): Map<string, string[]> {
   const out = new Map<string, string[]>();
-  for (const entry of EXPECTED.split(/[|\n]/).map((s) => s.trim()).filter((s) => s !== "")) {
+  for (const entry of EXPECTED.split(/[|\n]/)
+    .map((s) => s.trim())
+    .filter((s) => s !== "")) {
     const [name, ...args] = entry.split(/\s+/);
     out.set(name!, args);
   }
@@ -93,11 +95,14 @@ describe("the procedure list", () => {
     const want = expected();
     expect(want.size).toBe(163);
     expect([...PROCEDURE_NAMES].sort()).toEqual([...want.keys()].sort());
-    for (const [name, args] of want) expect([name, [...PROCEDURE_ARGS[name as keyof typeof PROCEDURE_ARGS]]]).toEqual([name, args]);
+    for (const [name, args] of want)
+      expect([name, [...PROCEDURE_ARGS[name as keyof typeof PROCEDURE_ARGS]]]).toEqual([name, args]);
   });
 
   it("prefixes every argument with p_", () => {
-    const bad = PROCEDURE_NAMES.flatMap((n) => PROCEDURE_ARGS[n].filter((a) => !/^p_[a-z_0-9]+\??$/.test(a)).map((a) => `${n}.${a}`));
+    const bad = PROCEDURE_NAMES.flatMap((n) =>
+      PROCEDURE_ARGS[n].filter((a) => !/^p_[a-z_0-9]+\??$/.test(a)).map((a) => `${n}.${a}`),
+    );
     expect(bad).toEqual([]);
   });
 });
@@ -148,7 +153,11 @@ describe("channels and storage", () => {
     expect(first).toMatch(/^decor:r1:\d+$/);
     expect(second).not.toBe(first);
     expect(TODAY_CHANNEL.name(null)).toMatch(/^today::\d+$/);
-    expect(INBOX_CHANNEL.rowChanges("u1")[0]).toEqual({ table: "notifications", events: ["INSERT", "UPDATE"], filter: "user_id=eq.u1" });
+    expect(INBOX_CHANNEL.rowChanges("u1")[0]).toEqual({
+      table: "notifications",
+      events: ["INSERT", "UPDATE"],
+      filter: "user_id=eq.u1",
+    });
   });
 
   it("builds public object addresses from the backend address", () => {

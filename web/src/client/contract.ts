@@ -251,7 +251,10 @@ export interface Procedures {
     };
     answer: Void;
   };
-  save_workroom_profile: { args: { p_name: string; p_profession: string; p_work_line: string; p_ask_me_about: string }; answer: Void };
+  save_workroom_profile: {
+    args: { p_name: string; p_profession: string; p_work_line: string; p_ask_me_about: string };
+    answer: Void;
+  };
   set_struggle: { args: { p_struggles: string[]; p_other?: string }; answer: Void };
   finish_onboarding: { args: None; answer: Void };
   get_workroom_profiles: { args: None; answer: WorkroomProfileRow[] };
@@ -266,7 +269,15 @@ export interface Procedures {
   // Looks and made characters
   get_looks: { args: { p_user_ids: Uuid[] }; answer: LookRow[] };
   set_look: {
-    args: { p_gender: string; p_hair: string; p_hair_colour: string; p_facial: string; p_accessory: string; p_skin: string; p_outfit: string };
+    args: {
+      p_gender: string;
+      p_hair: string;
+      p_hair_colour: string;
+      p_facial: string;
+      p_accessory: string;
+      p_skin: string;
+      p_outfit: string;
+    };
     answer: Void;
   };
   set_build: { args: { p_style: string; p_skin: string; p_hair: string; p_eye: string }; answer: Void };
@@ -290,7 +301,13 @@ export interface Procedures {
   mark_done: { args: { p_text: string }; answer: DoneRow[] };
   i_hold_a_desk: { args: { p_room: Uuid | null }; answer: boolean };
   send_play: {
-    args: { p_kind: "poke" | "ball"; p_to: Uuid | null; p_outcome: "hit" | "bin" | "miss" | null; p_land_x?: number; p_land_y?: number };
+    args: {
+      p_kind: "poke" | "ball";
+      p_to: Uuid | null;
+      p_outcome: "hit" | "bin" | "miss" | null;
+      p_land_x?: number;
+      p_land_y?: number;
+    };
     answer: Void;
   };
 
@@ -328,7 +345,10 @@ export interface Procedures {
   cancel_join_request: { args: { p_room: Uuid }; answer: Void };
   sit_in_house_topic: { args: { p_topic: string }; answer: Uuid };
   report_room: { args: { p_room: Uuid }; answer: Void };
-  set_crew_visibility: { args: { p_room: Uuid; p_visibility: string; p_approve: boolean; p_about: string | null }; answer: Void };
+  set_crew_visibility: {
+    args: { p_room: Uuid; p_visibility: string; p_approve: boolean; p_about: string | null };
+    answer: Void;
+  };
   set_room_theme: { args: { p_theme: string }; answer: Void };
   list_join_requests: { args: { p_room: Uuid }; answer: Row[] };
   decide_join_request: { args: { p_request: Uuid; p_approve: boolean }; answer: Void };
@@ -364,7 +384,10 @@ export interface Procedures {
   // Today lists and finished tasks
   today_get: { args: { p_user: Uuid }; answer: Row[] };
   today_room: { args: { p_room: Uuid }; answer: Row[] };
-  today_save: { args: { p_done: unknown; p_add: unknown; p_order: unknown; p_drop: unknown; p_edit: unknown }; answer: Row[] };
+  today_save: {
+    args: { p_done: unknown; p_add: unknown; p_order: unknown; p_drop: unknown; p_edit: unknown };
+    answer: Row[];
+  };
   today_stuck: { args: { p_id: Uuid; p_note: string | null }; answer: Row[] };
   today_unstuck: { args: { p_id: Uuid; p_helper_ids: Uuid[] | null; p_thanks: string | null }; answer: Row[] };
   today_undo_done: { args: { p_id: Uuid }; answer: Row[] };
@@ -444,10 +467,16 @@ export interface Procedures {
 
   // Friend invites
   person_invites_enabled: { args: None; answer: boolean };
-  create_person_invite: { args: { p_room: Uuid | null; p_ranges: TimeRange[]; p_minutes: number; p_note: string | null; p_tz: string }; answer: Row[] };
+  create_person_invite: {
+    args: { p_room: Uuid | null; p_ranges: TimeRange[]; p_minutes: number; p_note: string | null; p_tz: string };
+    answer: Row[];
+  };
   preview_person_invite: { args: { p_token: string }; answer: Row[] };
   claim_person_invite: { args: { p_token: string; p_start: IsoTime | null }; answer: Row[] };
-  pick_person_invite_start: { args: { p_token: string; p_start: IsoTime; p_name: string | null; p_free: TimeRange[] | null }; answer: Row[] };
+  pick_person_invite_start: {
+    args: { p_token: string; p_start: IsoTime; p_name: string | null; p_free: TimeRange[] | null };
+    answer: Row[];
+  };
   revoke_person_invite: { args: { p_invite: Uuid }; answer: Void };
   retry_person_invite_room: { args: { p_invite: Uuid }; answer: Row[] };
   my_person_invites: { args: None; answer: Row[] };
@@ -462,14 +491,20 @@ export interface Procedures {
   list_room_decor: { args: { p_room: Uuid }; answer: Row[] };
   list_room_items: { args: { p_room: Uuid }; answer: Row[] };
   place_decor: { args: { p_room: Uuid; p_item_key: string; p_x: number; p_y: number }; answer: Row[] };
-  place_custom_decor: { args: { p_room: Uuid; p_item: Uuid; p_x: number; p_y: number; p_scale: number }; answer: Row[] };
+  place_custom_decor: {
+    args: { p_room: Uuid; p_item: Uuid; p_x: number; p_y: number; p_scale: number };
+    answer: Row[];
+  };
   move_decor: { args: { p_id: Uuid; p_x: number; p_y: number }; answer: Row[] };
   update_custom_decor: { args: { p_id: Uuid; p_x: number; p_y: number; p_scale: number }; answer: Row[] };
   remove_decor: { args: { p_id: Uuid }; answer: Void };
   delete_custom_item: { args: { p_item: Uuid }; answer: Void };
 
   // Feedback and ideas
-  send_feedback: { args: { p_kind: string; p_body: string; p_app_version: string; p_platform: string; p_screen: string | null }; answer: Uuid };
+  send_feedback: {
+    args: { p_kind: string; p_body: string; p_app_version: string; p_platform: string; p_screen: string | null };
+    answer: Uuid;
+  };
   get_feature_requests: { args: None; answer: Row[] };
   get_my_idea_updates: { args: { p_days: number }; answer: Row[] };
   toggle_feature_vote: { args: { p_request_id: Uuid }; answer: unknown };
@@ -480,9 +515,10 @@ export type ArgsOf<K extends ProcedureName> = Procedures[K]["args"];
 export type AnswerOf<K extends ProcedureName> = Procedures[K]["answer"];
 type ArgKey<K extends ProcedureName> = ArgsOf<K> extends None ? never : Extract<keyof NonNullable<ArgsOf<K>>, string>;
 type Optional<T> = { [P in keyof T]-?: object extends Pick<T, P> ? P : never }[keyof T];
-type ArgSpec<K extends ProcedureName> = ArgsOf<K> extends None
-  ? readonly []
-  : readonly (ArgKey<K> | `${Extract<Optional<NonNullable<ArgsOf<K>>>, string>}?`)[];
+type ArgSpec<K extends ProcedureName> =
+  ArgsOf<K> extends None
+    ? readonly []
+    : readonly (ArgKey<K> | `${Extract<Optional<NonNullable<ArgsOf<K>>>, string>}?`)[];
 
 /**
  * The argument names of every procedure in the order the program passes them; "?" marks
@@ -494,7 +530,16 @@ export const PROCEDURE_ARGS: { readonly [K in ProcedureName]: ArgSpec<K> } = {
   get_legal_status: [],
   accept_legal_version: ["p_version"],
   set_chat_review_consent: ["p_on"],
-  update_profile: ["p_name?", "p_profession?", "p_work_line?", "p_avatar_id?", "p_pet?", "p_pet_name?", "p_time_zone?", "p_links?"],
+  update_profile: [
+    "p_name?",
+    "p_profession?",
+    "p_work_line?",
+    "p_avatar_id?",
+    "p_pet?",
+    "p_pet_name?",
+    "p_time_zone?",
+    "p_links?",
+  ],
   save_workroom_profile: ["p_name", "p_profession", "p_work_line", "p_ask_me_about"],
   set_struggle: ["p_struggles", "p_other?"],
   finish_onboarding: [],
@@ -589,7 +634,16 @@ export const PROCEDURE_ARGS: { readonly [K in ProcedureName]: ArgSpec<K> } = {
   tasks_week: ["p_week_start"],
   task_timeline: ["p_item"],
   post_plan: ["p_room", "p_title", "p_local_date", "p_start_time", "p_minutes", "p_repeat", "p_weekdays", "p_tz"],
-  reschedule_plan: ["p_plan", "p_for_date", "p_expected_start", "p_expected_room", "p_room", "p_local_date", "p_start_time", "p_tz"],
+  reschedule_plan: [
+    "p_plan",
+    "p_for_date",
+    "p_expected_start",
+    "p_expected_room",
+    "p_room",
+    "p_local_date",
+    "p_start_time",
+    "p_tz",
+  ],
   cancel_plan: ["p_plan", "p_for_date"],
   get_upcoming_plans: ["p_scope", "p_room", "p_days"],
   get_usual_times: ["p_scope", "p_room", "p_weeks"],
@@ -668,7 +722,11 @@ type CallArgs<K extends ProcedureName> = ArgsOf<K> extends None ? [] : [args: No
  * what the backend sent. A failure is thrown as the backend's own error object, for the
  * caller to map.
  */
-export async function callProcedure<K extends ProcedureName>(client: RpcClient, name: K, ...args: CallArgs<K>): Promise<unknown> {
+export async function callProcedure<K extends ProcedureName>(
+  client: RpcClient,
+  name: K,
+  ...args: CallArgs<K>
+): Promise<unknown> {
   const given = args[0] as Record<string, unknown> | undefined;
   let sent: Record<string, unknown> | undefined;
   if (given !== undefined) {
@@ -694,11 +752,19 @@ export function readRow<T>(answer: unknown): T | null {
   return answer !== null && typeof answer === "object" ? (answer as T) : null;
 }
 
-export async function procedureRows<K extends ProcedureName>(client: RpcClient, name: K, ...args: CallArgs<K>): Promise<RowOfAnswer<AnswerOf<K>>[]> {
+export async function procedureRows<K extends ProcedureName>(
+  client: RpcClient,
+  name: K,
+  ...args: CallArgs<K>
+): Promise<RowOfAnswer<AnswerOf<K>>[]> {
   return readRows(await callProcedure(client, name, ...args));
 }
 
-export async function procedureRow<K extends ProcedureName>(client: RpcClient, name: K, ...args: CallArgs<K>): Promise<RowOfAnswer<AnswerOf<K>> | null> {
+export async function procedureRow<K extends ProcedureName>(
+  client: RpcClient,
+  name: K,
+  ...args: CallArgs<K>
+): Promise<RowOfAnswer<AnswerOf<K>> | null> {
   return readRow(await callProcedure(client, name, ...args));
 }
 
@@ -836,7 +902,9 @@ export const GEN_JOB_CHANNEL = {
 
 export const INBOX_CHANNEL = {
   name: (userId: Uuid) => `inbox:${userId}:${nextChannelCounter()}`,
-  rowChanges: (userId: Uuid): RowChange[] => [{ table: "notifications", events: ["INSERT", "UPDATE"], filter: `user_id=eq.${userId}` }],
+  rowChanges: (userId: Uuid): RowChange[] => [
+    { table: "notifications", events: ["INSERT", "UPDATE"], filter: `user_id=eq.${userId}` },
+  ],
 } as const;
 
 // ---------------------------------------------------------------------------

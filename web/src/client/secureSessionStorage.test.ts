@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeKeyringShell, type FakeKeyringShell } from "./fakeKeyringShell";
+import { fakeKeyringShell, type FakeKeyringShell } from "../testing/fakeKeyringShell";
 import { clearSessionKeys, SecureSessionStorage } from "./secureSessionStorage";
 
 const KEYS = ["sb-127-auth-token", "sb-127-auth-token-code-verifier"];
@@ -71,7 +71,12 @@ describe("SecureSessionStorage in a plain browser", () => {
 
 describe("clearing the stored session", () => {
   it("still removes the verifier when the first removal fails, then fails with that error", async () => {
-    const shell = fakeKeyringShell(new Map([[KEYS[0]!, "session"], [KEYS[1]!, "verifier"]]));
+    const shell = fakeKeyringShell(
+      new Map([
+        [KEYS[0]!, "session"],
+        [KEYS[1]!, "verifier"],
+      ]),
+    );
     shell.install();
     shell.failNext("secure_remove", "keyring locked");
     await expect(clearSessionKeys(SecureSessionStorage, KEYS)).rejects.toThrow("keyring locked");

@@ -3,7 +3,8 @@
 // keyring; a plain browser (development, end-to-end tests) has only local
 // storage.
 
-import { shellInternals } from "../shared/internals";
+import { shellInternals } from "../platform/internals";
+import { invokeNative } from "../platform/ipc";
 
 export interface SessionStorageAdapter {
   getItem(key: string): Promise<string | null>;
@@ -21,7 +22,7 @@ export const SecureSessionStorage: SessionStorageAdapter = {
   async getItem(key) {
     const internals = shellInternals();
     if (internals) {
-      const value = await keyring(() => internals.invoke("secure_get", { key }));
+      const value = await keyring(() => invokeNative(internals, "secure_get", { key }));
       return typeof value === "string" ? value : null;
     }
     try {
@@ -34,7 +35,7 @@ export const SecureSessionStorage: SessionStorageAdapter = {
   async setItem(key, value) {
     const internals = shellInternals();
     if (internals) {
-      await keyring(() => internals.invoke("secure_set", { key, value }));
+      await keyring(() => invokeNative(internals, "secure_set", { key, value }));
       return;
     }
     try {
@@ -47,7 +48,7 @@ export const SecureSessionStorage: SessionStorageAdapter = {
   async removeItem(key) {
     const internals = shellInternals();
     if (internals) {
-      await keyring(() => internals.invoke("secure_remove", { key }));
+      await keyring(() => invokeNative(internals, "secure_remove", { key }));
       return;
     }
     try {
@@ -73,10 +74,7 @@ async function keyring(call: () => Promise<unknown>): Promise<unknown> {
  * every other stored backend session ("sb-" keys of other projects or older
  * addresses). Fails with the first removal error.
  */
-export async function clearSessionKeys(
-  storage: SessionStorageAdapter,
-  keys: readonly string[],
-): Promise<void> {
+export async function clearSessionKeys(storage: SessionStorageAdapter, keys: readonly string[]): Promise<void> {
   let failed = false;
   let firstError: unknown;
   for (const key of keys) {

@@ -40,7 +40,10 @@ export function NamePlate({ text, tone }: { text: string; tone: PlateTone }) {
         {name}
       </span>
       {rest !== null && (
-        <span className="plate-rest" style={{ fontWeight: 400, opacity: 0.75, overflow: "hidden", textOverflow: "ellipsis" }}>
+        <span
+          className="plate-rest"
+          style={{ fontWeight: 400, opacity: 0.75, overflow: "hidden", textOverflow: "ellipsis" }}
+        >
           {rest}
         </span>
       )}

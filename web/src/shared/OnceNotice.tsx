@@ -3,7 +3,10 @@
 
 import { useState, type ReactNode } from "react";
 
-export function useOnceNotice<T>(value: T | null | undefined, action: (value: T) => void): { shown: T | null; act: () => void } {
+export function useOnceNotice<T>(
+  value: T | null | undefined,
+  action: (value: T) => void,
+): { shown: T | null; act: () => void } {
   const [done, setDone] = useState<{ value: T } | null>(null);
   const shown = value != null && !(done && Object.is(done.value, value)) ? value : null;
   return {
@@ -16,7 +19,15 @@ export function useOnceNotice<T>(value: T | null | undefined, action: (value: T)
   };
 }
 
-export function OnceNotice<T>({ value, onAct, children }: { value: T | null | undefined; onAct: (value: T) => void; children: (value: T, act: () => void) => ReactNode }) {
+export function OnceNotice<T>({
+  value,
+  onAct,
+  children,
+}: {
+  value: T | null | undefined;
+  onAct: (value: T) => void;
+  children: (value: T, act: () => void) => ReactNode;
+}) {
   const { shown, act } = useOnceNotice(value, onAct);
   return shown === null ? null : <>{children(shown, act)}</>;
 }

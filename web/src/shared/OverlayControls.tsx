@@ -1,7 +1,7 @@
 // The overlay settings that both the tray panel and the main window's
 // settings show.
 
-import { safeInvoke } from "./bridge";
+import { shell } from "./shell";
 import type { OverlayLayoutMode, OverlaySize } from "./snapshot";
 
 const SIZES: ReadonlyArray<{ value: OverlaySize; label: string }> = [
@@ -10,11 +10,25 @@ const SIZES: ReadonlyArray<{ value: OverlaySize; label: string }> = [
   { value: "large", label: "Expanded" },
 ];
 
-export function SizeChoice({ value, onChange, disabled = false }: { value: OverlaySize; onChange: (size: OverlaySize) => void; disabled?: boolean }) {
+export function SizeChoice({
+  value,
+  onChange,
+  disabled = false,
+}: {
+  value: OverlaySize;
+  onChange: (size: OverlaySize) => void;
+  disabled?: boolean;
+}) {
   return (
     <div role="group" aria-label="Size" className="segmented">
       {SIZES.map((size) => (
-        <button key={size.value} type="button" aria-pressed={value === size.value} disabled={disabled} onClick={() => onChange(size.value)}>
+        <button
+          key={size.value}
+          type="button"
+          aria-pressed={value === size.value}
+          disabled={disabled}
+          onClick={() => onChange(size.value)}
+        >
           {size.label}
         </button>
       ))}
@@ -22,10 +36,20 @@ export function SizeChoice({ value, onChange, disabled = false }: { value: Overl
   );
 }
 
-export function QuietSwitch({ layout, onChange }: { layout: OverlayLayoutMode; onChange: (layout: OverlayLayoutMode) => void }) {
+export function QuietSwitch({
+  layout,
+  onChange,
+}: {
+  layout: OverlayLayoutMode;
+  onChange: (layout: OverlayLayoutMode) => void;
+}) {
   return (
     <label className="switch">
-      <input type="checkbox" checked={layout === "quiet"} onChange={(event) => onChange(event.target.checked ? "quiet" : "auto")} />
+      <input
+        type="checkbox"
+        checked={layout === "quiet"}
+        onChange={(event) => onChange(event.target.checked ? "quiet" : "auto")}
+      />
       Quiet
     </label>
   );
@@ -33,7 +57,7 @@ export function QuietSwitch({ layout, onChange }: { layout: OverlayLayoutMode; o
 
 export function ResetPosition() {
   return (
-    <button type="button" onClick={() => void safeInvoke("overlay_reset_position", {}, null)}>
+    <button type="button" onClick={() => void shell.resetOverlayPosition()}>
       Reset position
     </button>
   );

@@ -21,14 +21,27 @@ interface Setup {
   config?: Partial<AnalyticsConfig>;
 }
 
-function setup({ stored = null, storageFails = false, timeZone = "America/New_York", language = "en-US", config = {} }: Setup = {}) {
+function setup({
+  stored = null,
+  storageFails = false,
+  timeZone = "America/New_York",
+  language = "en-US",
+  config = {},
+}: Setup = {}) {
   const client = fakeClient();
   const store = new Map<string, string>();
   if (stored !== null) store.set(CONSENT_KEY, stored);
   const crashUser = vi.fn<(id: string | null) => void>();
   const analytics = createAnalytics({
     client,
-    config: { key: "phc_test", host: "https://ingest.example", demo: false, developmentBuild: false, allowInDevelopment: false, ...config },
+    config: {
+      key: "phc_test",
+      host: "https://ingest.example",
+      demo: false,
+      developmentBuild: false,
+      allowInDevelopment: false,
+      ...config,
+    },
     storage: () => {
       if (storageFails) throw new Error("storage is off");
       return { getItem: (k) => store.get(k) ?? null, setItem: (k, v) => void store.set(k, v) };
@@ -53,7 +66,12 @@ describe("regional default", () => {
     ["America/Chicago", "en", true],
     ["America/Chicago", "zz-fr-latn", false],
   ])("zone %s with language %s gives %s", (zone, language, on) => {
-    expect(regionalDefault(() => zone, () => language)).toBe(on);
+    expect(
+      regionalDefault(
+        () => zone,
+        () => language,
+      ),
+    ).toBe(on);
   });
 
   it("is off when the zone cannot be read", () => {
@@ -72,7 +90,10 @@ describe("consent", () => {
   it("starts opted out in Europe, sends nothing and keeps crash reports anonymous when signed in", () => {
     const { analytics, client, crashUser } = setup({ timeZone: "Europe/Paris" });
     analytics.start();
-    expect(client.init).toHaveBeenCalledWith("phc_test", expect.objectContaining({ opt_out_capturing_by_default: true }));
+    expect(client.init).toHaveBeenCalledWith(
+      "phc_test",
+      expect.objectContaining({ opt_out_capturing_by_default: true }),
+    );
     expect(client.opt_out_capturing).toHaveBeenCalled();
     analytics.identify("u-1");
     analytics.capture("signed_in", { method: "email" });
@@ -147,7 +168,14 @@ describe("consent", () => {
   it("sends only plain property values and never overrides the platform", () => {
     const { analytics, client } = setup();
     analytics.start();
-    analytics.capture("sat_down", { crew_size: 4, first: true, room_style: "tatami", platform: "web", look: { hair: "bob" }, gone: null });
+    analytics.capture("sat_down", {
+      crew_size: 4,
+      first: true,
+      room_style: "tatami",
+      platform: "web",
+      look: { hair: "bob" },
+      gone: null,
+    });
     expect(client.capture).toHaveBeenCalledWith("sat_down", { crew_size: 4, first: true, room_style: "tatami" });
   });
 

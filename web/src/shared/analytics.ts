@@ -4,14 +4,44 @@
 import posthog from "posthog-js";
 import { platformTag } from "./bridge";
 import { setCrashUser } from "./crashReporting";
-import { APP_VERSION, settings } from "./settings";
+import { APP_VERSION, settings } from "../platform/settings";
 
 export const CONSENT_KEY = "rarederuza.analyticsEnabled";
 
 /** Regions whose users start with analytics off until they turn it on. */
 export const CONSENT_OFF_REGIONS: ReadonlySet<string> = new Set([
-  "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE", "IT", "LV",
-  "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "IS", "LI", "NO", "GB", "CH",
+  "AT",
+  "BE",
+  "BG",
+  "HR",
+  "CY",
+  "CZ",
+  "DK",
+  "EE",
+  "FI",
+  "FR",
+  "DE",
+  "GR",
+  "HU",
+  "IE",
+  "IT",
+  "LV",
+  "LT",
+  "LU",
+  "MT",
+  "NL",
+  "PL",
+  "PT",
+  "RO",
+  "SK",
+  "SI",
+  "ES",
+  "SE",
+  "IS",
+  "LI",
+  "NO",
+  "GB",
+  "CH",
 ]);
 
 export type ConsentState = "unknown" | "on" | "off";
@@ -107,8 +137,7 @@ function dropAddresses<T extends OutgoingEvent | null>(event: T): T {
 
 export function createAnalytics(deps: AnalyticsDeps): Analytics {
   const { client, config } = deps;
-  const configured =
-    config.key !== "" && !config.demo && (!config.developmentBuild || config.allowInDevelopment);
+  const configured = config.key !== "" && !config.demo && (!config.developmentBuild || config.allowInDevelopment);
 
   let initialised = false;
   let started = false;

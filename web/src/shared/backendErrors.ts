@@ -37,14 +37,15 @@ export type BackendErrorCode =
   | "identity_taken"
   | "linking_disabled"
   | "network"
+  | "not_signed_in"
   | "unknown";
 
 export class BackendError extends Error {
   override readonly name = "BackendError";
-  /** One of `BackendErrorCode`, or a code a module adds for its own calls. */
-  readonly code: string;
+  /** Modules with codes of their own add them to `BackendErrorCode`. */
+  readonly code: BackendErrorCode;
 
-  constructor(code: string, message: string) {
+  constructor(code: BackendErrorCode, message: string) {
     super(message);
     this.code = code;
   }

@@ -1,6 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import {
-  createNativeShell,
   kindOfLabel,
   onSystemEvent,
   openExternal,
@@ -11,7 +10,8 @@ import {
   windowKind,
   type SystemEvent,
 } from "./bridge";
-import { installShell, removeShell, settle } from "./testing/fakeShell";
+import { createNativeShell } from "./shell";
+import { installShell, removeShell, settle } from "../testing/fakeShell";
 
 let warn: ReturnType<typeof vi.spyOn>;
 
@@ -110,7 +110,7 @@ describe("inside the shell", () => {
     const failure = new Error("tray icon is missing");
     shell.invoke.mockRejectedValue(failure);
     await expect(createNativeShell().setTrayTitle("x")).resolves.toBeUndefined();
-    expect(await safeInvoke("idle_seconds", undefined, 0)).toBe(0);
+    expect(await safeInvoke("idle_seconds", {}, 0)).toBe(0);
     expect(warn.mock.calls).toEqual([
       ["native set_tray_title failed", failure],
       ["native idle_seconds failed", failure],

@@ -3,7 +3,16 @@
 // tests), and nothing here throws: a failed native call becomes its fallback
 // plus a console warning that names the command.
 
-import { shellInternals, type NativeEventMessage } from "./internals";
+import { shellInternals, type NativeEventMessage } from "../platform/internals";
+import {
+  invokeNative,
+  NATIVE_EVENTS,
+  type CommandArgs,
+  type CommandResult,
+  type EventName,
+  type NativeCommand,
+  type NativeEventName,
+} from "../platform/ipc";
 
 export type WindowKind = "main" | "overlay" | "panel";
 
@@ -46,7 +55,7 @@ export function windowKind(): WindowKind {
  */
 export function platformTag(): PlatformTag {
   if (isNative()) return "desktop-linux";
-  let agent = "";
+  let agent: string;
   try {
     agent = globalThis.navigator?.userAgent ?? "";
   } catch {
@@ -62,15 +71,15 @@ export function platformTag(): PlatformTag {
  * trying; a rejected call logs "native {command} failed" and also yields the
  * fallback.
  */
-export async function safeInvoke<T>(
-  command: string,
-  args: Record<string, unknown> | undefined,
-  fallback: T,
-): Promise<T> {
+export async function safeInvoke<K extends NativeCommand, F>(
+  command: K,
+  args: CommandArgs<K>,
+  fallback: F,
+): Promise<CommandResult<K> | F> {
   const internals = shellInternals();
   if (!internals) return fallback;
   try {
-    return (await internals.invoke(command, args ?? {})) as T;
+    return await invokeNative(internals, command, args);
   } catch (error) {
     console.warn(`native ${command} failed`, error);
     return fallback;
@@ -82,7 +91,7 @@ export async function setMainSize(width: number, height: number): Promise<void> 
   const internals = shellInternals();
   if (!internals || windowKind() !== "main") return;
   try {
-    await internals.invoke("plugin:window|set_size", { width, height });
+    await invokeNative(internals, "plugin:window|set_size", { width, height });
   } catch (error) {
     console.warn("setSize failed", error);
   }
@@ -99,22 +108,12 @@ export function openExternal(url: string): void {
   const internals = shellInternals();
   if (!internals) return;
   try {
-    internals.invoke("open_external", { url }).catch((error: unknown) => {
+    invokeNative(internals, "open_external", { url }).catch((error: unknown) => {
       console.warn("open_external failed", error);
     });
   } catch (error) {
     console.warn("open_external failed", error);
   }
-}
-
-/** Moves the window with the pointer (the main window's drag strip). */
-export async function startDragging(): Promise<void> {
-  await safeInvoke("plugin:window|start_dragging", {}, undefined);
-}
-
-/** Maximizes the window, or restores it when it is maximized. */
-export async function toggleMaximize(): Promise<void> {
-  await safeInvoke("plugin:window|internal_toggle_maximize", {}, undefined);
 }
 
 export type Unlisten = () => void;
@@ -124,10 +123,7 @@ export type Unlisten = () => void;
  * with null outside the shell and when registering failed (logged as
  * "listen {event} failed").
  */
-export async function listenEvent(
-  event: string,
-  handler: (payload: unknown) => void,
-): Promise<Unlisten | null> {
+export async function listenEvent(event: EventName, handler: (payload: unknown) => void): Promise<Unlisten | null> {
   const internals = shellInternals();
   if (!internals) return null;
   try {
@@ -139,7 +135,7 @@ export async function listenEvent(
 }
 
 /** Sends an event to every window, this one included. Outside the shell it does nothing. */
-export async function emitEvent(event: string, payload?: unknown): Promise<void> {
+export async function emitEvent(event: EventName, payload?: unknown): Promise<void> {
   const internals = shellInternals();
   if (!internals) return;
   try {
@@ -150,7 +146,7 @@ export async function emitEvent(event: string, payload?: unknown): Promise<void>
 }
 
 /** Sends an event to one window. Outside the shell it does nothing. */
-export async function emitEventTo(label: WindowKind, event: string, payload?: unknown): Promise<void> {
+export async function emitEventTo(label: WindowKind, event: EventName, payload?: unknown): Promise<void> {
   const internals = shellInternals();
   if (!internals) return;
   try {
@@ -168,12 +164,12 @@ function reasonOf(payload: unknown): string | undefined {
   return undefined;
 }
 
-const NATIVE_SYSTEM_EVENTS: ReadonlyArray<[string, SystemEventKind]> = [
-  ["system-away", "away"],
-  ["system-back", "back"],
-  ["system-quit", "quit"],
-  ["main-hidden", "window_hidden"],
-  ["main-shown", "window_shown"],
+const NATIVE_SYSTEM_EVENTS: ReadonlyArray<[NativeEventName, SystemEventKind]> = [
+  [NATIVE_EVENTS.away, "away"],
+  [NATIVE_EVENTS.back, "back"],
+  [NATIVE_EVENTS.quit, "quit"],
+  [NATIVE_EVENTS.main_hidden, "window_hidden"],
+  [NATIVE_EVENTS.main_shown, "window_shown"],
 ];
 
 /**
@@ -208,44 +204,4 @@ export function onSystemEvent(callback: (event: SystemEvent) => void): Unlisten 
     globalThis.removeEventListener?.("online", onOnline);
     for (const unlisten of unlisteners.splice(0)) unlisten();
   };
-}
-
-/** The platform object the app engine receives as its `shell`. */
-export interface NativeShell {
-  debugLog?: (message: string) => void;
-  onSystemEvent: (callback: (event: SystemEvent) => void) => Unlisten;
-  quitReady: () => Promise<void>;
-  idleSeconds: () => Promise<number>;
-  clearOverlayUserSize: () => Promise<void>;
-  setTrayTitle: (title: string) => Promise<void>;
-  signedOut: () => Promise<void>;
-  showMain: () => Promise<void>;
-}
-
-// Read once: debug lines are wanted only when the page was started with the
-// flag already set.
-const debugLogging = (globalThis as { __QM_DEBUG__?: unknown }).__QM_DEBUG__ === true;
-
-export function createNativeShell(debug: boolean = debugLogging): NativeShell {
-  const shell: NativeShell = {
-    onSystemEvent,
-    quitReady: () => safeInvoke("quit_ready", undefined, undefined),
-    idleSeconds: () => safeInvoke("idle_seconds", undefined, 0),
-    clearOverlayUserSize: () => safeInvoke("overlay_clear_user_size", undefined, undefined),
-    setTrayTitle: (title) => safeInvoke("set_tray_title", { title }, undefined),
-    signedOut: () => safeInvoke("tray_signed_out", undefined, undefined),
-    showMain: () => safeInvoke("show_main", undefined, undefined),
-  };
-  if (debug) {
-    shell.debugLog = (message) => {
-      const internals = shellInternals();
-      if (!internals) return;
-      try {
-        internals.invoke("debug_log", { message }).catch(() => {});
-      } catch {
-        // Debug lines are best effort.
-      }
-    };
-  }
-  return shell;
 }

@@ -11,7 +11,7 @@ import {
   type Look,
   type OnboardingDraft,
 } from "./snapshot";
-import { emptySource } from "./testing/snapshotSource";
+import { emptySource } from "../testing/engineState";
 
 const NOW = Date.parse("2026-03-02T10:00:00Z");
 const minutesAgo = (m: number) => new Date(NOW - m * 60_000).toISOString();
@@ -144,18 +144,46 @@ describe("desk holders", () => {
 
 describe("buddy fields", () => {
   it.each<[string, Partial<RoomMember>, { name: string; avatarId: number; status: string; text: string }]>([
-    ["away", { status: "away", awaySince: minutesAgo(1) }, { name: "Sam", avatarId: 3, status: "away", text: "Stepped away" }],
-    ["stuck without words", { pose: "need_hand", stuckWith: "  " }, { name: "Sam", avatarId: 3, status: "needs_hand", text: "Could use a hand" }],
-    ["stuck", { pose: "need_hand", stuckWith: " CSS grid " }, { name: "Sam", avatarId: 3, status: "needs_hand", text: "CSS grid" }],
-    ["celebrating", { pose: "celebrating", celebrating: null }, { name: "Sam", avatarId: 3, status: "celebrating", text: "Something to celebrate" }],
-    ["working without words, no name or avatar", { name: "  ", avatarId: null, workingOn: null }, { name: "Someone", avatarId: 1, status: "working", text: "Getting started" }],
+    [
+      "away",
+      { status: "away", awaySince: minutesAgo(1) },
+      { name: "Sam", avatarId: 3, status: "away", text: "Stepped away" },
+    ],
+    [
+      "stuck without words",
+      { pose: "need_hand", stuckWith: "  " },
+      { name: "Sam", avatarId: 3, status: "needs_hand", text: "Could use a hand" },
+    ],
+    [
+      "stuck",
+      { pose: "need_hand", stuckWith: " CSS grid " },
+      { name: "Sam", avatarId: 3, status: "needs_hand", text: "CSS grid" },
+    ],
+    [
+      "celebrating",
+      { pose: "celebrating", celebrating: null },
+      { name: "Sam", avatarId: 3, status: "celebrating", text: "Something to celebrate" },
+    ],
+    [
+      "working without words, no name or avatar",
+      { name: "  ", avatarId: null, workingOn: null },
+      { name: "Someone", avatarId: 1, status: "working", text: "Getting started" },
+    ],
   ])("%s", (_name, overrides, expected) => {
     const [buddy] = build(signedIn({ members: [member({ userId: "a", ...overrides })] })).buddies;
     expect(buddy).toMatchObject(expected);
   });
 
   it("names the user You when their name is empty, and takes looks from the cache or this device", () => {
-    const look: Look = { gender: "f", hair: "bob", hairColour: "black", facial: "none", accessory: "none", skin: "s3", outfit: "grey" };
+    const look: Look = {
+      gender: "f",
+      hair: "bob",
+      hairColour: "black",
+      facial: "none",
+      accessory: "none",
+      skin: "s3",
+      outfit: "grey",
+    };
     const snapshot = build(
       signedIn({
         members: [me({ name: "" }), member({ userId: "a", profession: "  designer " })],
@@ -180,33 +208,65 @@ describe("optimistic desk commands", () => {
     const fresh = build(signedIn({ members, optimistic: [pending({ type: "sit_down" })] }));
     expect(fresh).toMatchObject({ mySeat: "seated", pending: null, stillTrying: false, hereCount: 2 });
     expect(membersWithPending(members, false, [{ type: "sit_down" }], null)[0]!.visitId).toBe("pending-visit");
-    expect(build(signedIn({ members, optimistic: [pending({ type: "sit_down" }, true)] }))).toMatchObject({ pending: "sit_down", stillTrying: false });
-    expect(build(signedIn({ members, optimistic: [pending({ type: "sit_down" }, true, true)] }))).toMatchObject({ pending: "sit_down", stillTrying: true });
+    expect(build(signedIn({ members, optimistic: [pending({ type: "sit_down" }, true)] }))).toMatchObject({
+      pending: "sit_down",
+      stillTrying: false,
+    });
+    expect(build(signedIn({ members, optimistic: [pending({ type: "sit_down" }, true, true)] }))).toMatchObject({
+      pending: "sit_down",
+      stillTrying: true,
+    });
   });
 
   it("reports the newest slow command", () => {
     const snapshot = build(
       signedIn({
         members: [me()],
-        optimistic: [pending({ type: "raise_hand", text: "x" }, true, true), pending({ type: "lower_hand" }, true), pending({ type: "set_pose", pose: "working", text: "y" })],
+        optimistic: [
+          pending({ type: "raise_hand", text: "x" }, true, true),
+          pending({ type: "lower_hand" }, true),
+          pending({ type: "set_pose", pose: "working", text: "y" }),
+        ],
       }),
     );
     expect(snapshot).toMatchObject({ pending: "lower_hand", stillTrying: false });
   });
 
   it("makes the user's record from the profile when the room has none", () => {
-    const snapshot = build(signedIn({ members: [member({ userId: "a", seat: 1 })], optimistic: [pending({ type: "sit_down" })] }));
+    const snapshot = build(
+      signedIn({ members: [member({ userId: "a", seat: 1 })], optimistic: [pending({ type: "sit_down" })] }),
+    );
     expect(ids(snapshot)).toEqual(["a", "me"]);
     expect(snapshot.buddies[1]).toMatchObject({ name: "Ada", avatarId: 2, isMe: true });
     expect(snapshot.myStatus).toEqual({ workingOn: null, stuckWith: null, celebrating: null });
   });
 
   it.each<[string, AppCommand, Partial<AppSnapshot>]>([
-    ["raise_hand", { type: "raise_hand", text: " stuck on tests " }, { myPose: "need_hand", myStatus: { workingOn: "slides", stuckWith: "stuck on tests", celebrating: null } }],
-    ["lower_hand", { type: "lower_hand" }, { myPose: "working", myStatus: { workingOn: "slides", stuckWith: null, celebrating: null } }],
-    ["set_pose working with no text keeps the old words", { type: "set_pose", pose: "working", text: "  " }, { myStatus: { workingOn: "slides", stuckWith: null, celebrating: null } }],
-    ["set_pose working", { type: "set_pose", pose: "working", text: " docs " }, { myStatus: { workingOn: "docs", stuckWith: null, celebrating: null } }],
-    ["set_pose celebrating", { type: "set_pose", pose: "celebrating", text: "shipped" }, { myPose: "celebrating", myStatus: { workingOn: "slides", stuckWith: "old", celebrating: "shipped" } }],
+    [
+      "raise_hand",
+      { type: "raise_hand", text: " stuck on tests " },
+      { myPose: "need_hand", myStatus: { workingOn: "slides", stuckWith: "stuck on tests", celebrating: null } },
+    ],
+    [
+      "lower_hand",
+      { type: "lower_hand" },
+      { myPose: "working", myStatus: { workingOn: "slides", stuckWith: null, celebrating: null } },
+    ],
+    [
+      "set_pose working with no text keeps the old words",
+      { type: "set_pose", pose: "working", text: "  " },
+      { myStatus: { workingOn: "slides", stuckWith: null, celebrating: null } },
+    ],
+    [
+      "set_pose working",
+      { type: "set_pose", pose: "working", text: " docs " },
+      { myStatus: { workingOn: "docs", stuckWith: null, celebrating: null } },
+    ],
+    [
+      "set_pose celebrating",
+      { type: "set_pose", pose: "celebrating", text: "shipped" },
+      { myPose: "celebrating", myStatus: { workingOn: "slides", stuckWith: "old", celebrating: "shipped" } },
+    ],
     ["stand_up", { type: "stand_up" }, { mySeat: "out", holdsDesk: false, myPose: null }],
   ])("%s", (_name, command, expected) => {
     const snapshot = build(signedIn({ members: [me({ stuckWith: "old" })], optimistic: [pending(command)] }));
@@ -215,14 +275,23 @@ describe("optimistic desk commands", () => {
 
   it("shows the user out while their desk was taken, until a sit-down is pending", () => {
     const members = [me(), member({ userId: "a" })];
-    expect(build(signedIn({ members, deskTaken: true }))).toMatchObject({ mySeat: "out", deskTaken: true, hereCount: 1 });
-    expect(build(signedIn({ members, deskTaken: true, optimistic: [pending({ type: "sit_down" })] }))).toMatchObject({ mySeat: "seated", hereCount: 2 });
+    expect(build(signedIn({ members, deskTaken: true }))).toMatchObject({
+      mySeat: "out",
+      deskTaken: true,
+      hereCount: 1,
+    });
+    expect(build(signedIn({ members, deskTaken: true, optimistic: [pending({ type: "sit_down" })] }))).toMatchObject({
+      mySeat: "seated",
+      hereCount: 2,
+    });
   });
 
   it("asks for a check-in only while seated and not checked in today", () => {
     const profile = { name: "Ada", avatarId: 2, roomTheme: "tatami", checkedInToday: false };
     expect(build(signedIn({ profile, members: [me()] })).needsCheckIn).toBe(true);
-    expect(build(signedIn({ profile, members: [me({ status: "away", awaySince: minutesAgo(1) })] })).needsCheckIn).toBe(false);
+    expect(build(signedIn({ profile, members: [me({ status: "away", awaySince: minutesAgo(1) })] })).needsCheckIn).toBe(
+      false,
+    );
     expect(build(signedIn({ members: [me()] })).needsCheckIn).toBe(false);
   });
 });
@@ -233,12 +302,19 @@ describe("focus and play", () => {
       signedIn({
         members: [me(), member({ userId: "a" }), member({ userId: "b", seat: 2 })],
         myFocus: { started: minutesAgo(5), until: minutesAgo(-20) },
-        presenceFocus: { a: { started: minutesAgo(10), until: null }, b: { started: minutesAgo(30), until: minutesAgo(5) } },
+        presenceFocus: {
+          a: { started: minutesAgo(10), until: null },
+          b: { started: minutesAgo(30), until: minutesAgo(5) },
+        },
       }),
     );
     expect(Object.keys(snapshot.focusing).sort()).toEqual(["a", "me"]);
     expect(snapshot.myFocus).toEqual({ started: minutesAgo(5), until: minutesAgo(-20) });
-    expect(snapshot.buddies.map((b) => [b.userId, b.focusing])).toEqual([["a", true], ["b", false], ["me", true]]);
+    expect(snapshot.buddies.map((b) => [b.userId, b.focusing])).toEqual([
+      ["a", true],
+      ["b", false],
+      ["me", true],
+    ]);
   });
 
   it("drops an expired session of the user", () => {
@@ -248,7 +324,14 @@ describe("focus and play", () => {
   });
 
   it("keeps plays younger than 3 s and the poke targets still cooling down", () => {
-    const play = (id: number, age: number) => ({ id, kind: "poke" as const, from: "me", to: "a", outcome: null, at: NOW - age });
+    const play = (id: number, age: number) => ({
+      id,
+      kind: "poke" as const,
+      from: "me",
+      to: "a",
+      outcome: null,
+      at: NOW - age,
+    });
     const snapshot = build(
       signedIn({ plays: [play(1, 3000), play(2, 2999), play(3, 0)], pokeTimes: { a: NOW - 59_999, b: NOW - 60_000 } }),
     );
@@ -273,10 +356,39 @@ describe("rooms and chat", () => {
       signedIn({
         room: { id: "r-1", name: "Studio", seatCount: 6, chatMuted: true },
         rooms: [
-          { id: "r-1", name: "Studio", theme: "tatami", here: 2, members: 4, active: true, startedByMe: false, unread: 7, chatMuted: true },
-          { id: "r-2", name: "Loft", theme: "greenhouse", here: 0, members: 2, active: false, startedByMe: true, unread: 3, chatMuted: false },
+          {
+            id: "r-1",
+            name: "Studio",
+            theme: "tatami",
+            here: 2,
+            members: 4,
+            active: true,
+            startedByMe: false,
+            unread: 7,
+            chatMuted: true,
+          },
+          {
+            id: "r-2",
+            name: "Loft",
+            theme: "greenhouse",
+            here: 0,
+            members: 2,
+            active: false,
+            startedByMe: true,
+            unread: 3,
+            chatMuted: false,
+          },
         ],
-        chat: { roomId: "r-1", status: "ready", lines: [], outgoing: [], hasMore: false, loadingOlder: false, unread: 7, error: null },
+        chat: {
+          roomId: "r-1",
+          status: "ready",
+          lines: [],
+          outgoing: [],
+          hasMore: false,
+          loadingOlder: false,
+          unread: 7,
+          error: null,
+        },
       }),
     );
     expect(snapshot.rooms.map((r) => r.unread)).toEqual([0, 3]);
@@ -290,7 +402,11 @@ describe("rooms and chat", () => {
         chat: {
           roomId: "r-1",
           status: "ready",
-          lines: [line("c", "2026-03-02T09:00:02Z"), line("b", "2026-03-02T09:00:01.000+00:00"), line("a", "2026-03-02T09:00:01Z")],
+          lines: [
+            line("c", "2026-03-02T09:00:02Z"),
+            line("b", "2026-03-02T09:00:01.000+00:00"),
+            line("a", "2026-03-02T09:00:01Z"),
+          ],
           outgoing: [
             { id: "o-2", body: "later", roomId: "r-1", createdAt: "2026-03-02T09:00:00Z", status: "failed" },
             { id: "o-1", body: "sooner", roomId: "r-1", createdAt: "2026-03-02T09:00:09Z", status: "sending" },
@@ -315,7 +431,16 @@ describe("rooms and chat", () => {
   });
 
   it("lets the user post only in the current room's chat while holding a desk", () => {
-    const chat = { roomId: "r-1", status: "ready" as const, lines: [], outgoing: [], hasMore: false, loadingOlder: false, unread: 0, error: null };
+    const chat = {
+      roomId: "r-1",
+      status: "ready" as const,
+      lines: [],
+      outgoing: [],
+      hasMore: false,
+      loadingOlder: false,
+      unread: 0,
+      error: null,
+    };
     expect(build(signedIn({ members: [me({ visitId: null, status: "out" })], chat })).chat.canPost).toBe(false);
     expect(build(signedIn({ members: [me()], chat: { ...chat, roomId: "r-old" } })).chat.canPost).toBe(false);
     expect(build(signedIn({ members: [me()], chat })).chat.canPost).toBe(true);
@@ -339,10 +464,22 @@ describe("rooms and chat", () => {
 describe("session fields", () => {
   it.each<[string, Partial<SnapshotSource>, Partial<AppSnapshot>]>([
     ["no person before sign-in", { auth: "loading", userId: "me" }, { me: null }],
-    ["the terms prompt only while loading", { auth: "loading", consent: { busy: true, error: null } }, { consent: { busy: true, error: null } }],
+    [
+      "the terms prompt only while loading",
+      { auth: "loading", consent: { busy: true, error: null } },
+      { consent: { busy: true, error: null } },
+    ],
     ["no terms prompt once signed in", { consent: { busy: false, error: null } }, { consent: null }],
-    ["no onboarding once signed in", { onboarding: { step: "name", draft, busy: false, error: null } }, { onboarding: null }],
-    ["onboarding while signed out", { auth: "signed_out", onboarding: { step: "welcome", draft, busy: false, error: null } }, { onboarding: { step: "welcome", draft, busy: false, error: null } }],
+    [
+      "no onboarding once signed in",
+      { onboarding: { step: "name", draft, busy: false, error: null } },
+      { onboarding: null },
+    ],
+    [
+      "onboarding while signed out",
+      { auth: "signed_out", onboarding: { step: "welcome", draft, busy: false, error: null } },
+      { onboarding: { step: "welcome", draft, busy: false, error: null } },
+    ],
     ["busy while any command runs", { busyCount: 2 }, { busy: true }],
     ["the room's theme from the profile", {}, { room: { id: "r-1", name: "Studio", seatCount: 6, theme: "tatami" } }],
   ])("%s", (_name, overrides, expected) => {
@@ -350,7 +487,11 @@ describe("session fields", () => {
   });
 
   it("shares nothing with the state it was built from", () => {
-    const source = signedIn({ members: [me()], onIt: { t1: [{ userId: "a", name: "Sam" }] }, cheeredUsers: new Set(["a"]) });
+    const source = signedIn({
+      members: [me()],
+      onIt: { t1: [{ userId: "a", name: "Sam" }] },
+      cheeredUsers: new Set(["a"]),
+    });
     const snapshot = build(source);
     (source.onIt.t1 as Array<{ userId: string; name: string }>).push({ userId: "b", name: "Bo" });
     expect(snapshot.onIt.t1).toHaveLength(1);
@@ -372,7 +513,12 @@ describe("records", () => {
 
   it("starts views from the 26 default fields", () => {
     expect(Object.keys(DEFAULT_SNAPSHOT)).toHaveLength(26);
-    expect(DEFAULT_SNAPSHOT).toMatchObject({ auth: "loading", mySeat: "out", overlaySize: "small", overlayStyle: "desk" });
+    expect(DEFAULT_SNAPSHOT).toMatchObject({
+      auth: "loading",
+      mySeat: "out",
+      overlaySize: "small",
+      overlayStyle: "desk",
+    });
     expect(DEFAULT_SNAPSHOT.rooms).toBeUndefined();
   });
 

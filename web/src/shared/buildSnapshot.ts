@@ -2,12 +2,7 @@
 // snapshot is made afresh at every publish with "now" read once, and shares
 // nothing with the state it was made from.
 
-import {
-  buddiesOf,
-  hereCount as countHere,
-  mySeat as seatOf,
-  type RoomMember,
-} from "./seatModel";
+import { buddiesOf, hereCount as countHere, mySeat as seatOf, type RoomMember } from "./seatModel";
 import type {
   AppCommand,
   AppCommandType,
@@ -183,8 +178,19 @@ export function orderChatLines<T extends { id: string; createdAt: IsoTime }>(lin
 
 /** Fields the engine holds exactly as the snapshot shows them. */
 type CopiedFields =
-  | "auth" | "onboarding" | "account" | "oauthProvider" | "error" | "notice" | "deskTaken" | "connection"
-  | "invite" | "overlayResult" | "discussionsRev" | "features" | "mentionUnread";
+  | "auth"
+  | "onboarding"
+  | "account"
+  | "oauthProvider"
+  | "error"
+  | "notice"
+  | "deskTaken"
+  | "connection"
+  | "invite"
+  | "overlayResult"
+  | "discussionsRev"
+  | "features"
+  | "mentionUnread";
 
 /** The engine's working state, as far as a snapshot shows it. */
 export interface SnapshotSource extends Pick<AppSnapshot, CopiedFields> {
@@ -307,7 +313,9 @@ export function buildSnapshot(source: SnapshotSource, now: number): AppSnapshot 
     notice: source.notice,
     busy: source.busyCount > 0,
 
-    room: room ? { id: room.id, name: room.name, seatCount: room.seatCount, theme: profile?.roomTheme || "greenhouse" } : null,
+    room: room
+      ? { id: room.id, name: room.name, seatCount: room.seatCount, theme: profile?.roomTheme || "greenhouse" }
+      : null,
     rooms: source.rooms.map((summary) => ({ ...summary, unread: summary.chatMuted ? 0 : summary.unread })),
     buddies,
     hereCount: room ? countHere(members, now) : 0,
@@ -340,18 +348,16 @@ export function buildSnapshot(source: SnapshotSource, now: number): AppSnapshot 
       status: chat.status,
       items: [
         ...orderChatLines(chat.lines).map((line): ChatLine => ({ ...line, status: "sent" })),
-        ...chat.outgoing.map(
-          (line): ChatLine => ({
-            id: line.id,
-            roomId: line.roomId,
-            authorId: userId,
-            kind: "chat",
-            systemEvent: null,
-            body: line.body,
-            createdAt: line.createdAt,
-            status: line.status,
-          }),
-        ),
+        ...chat.outgoing.map((line): ChatLine => ({
+          id: line.id,
+          roomId: line.roomId,
+          authorId: userId,
+          kind: "chat",
+          systemEvent: null,
+          body: line.body,
+          createdAt: line.createdAt,
+          status: line.status,
+        })),
       ],
       hasMore: chat.hasMore,
       loadingOlder: chat.loadingOlder,

@@ -9,7 +9,11 @@ vi.mock("@sentry/browser", () => ({
 }));
 
 type CrashModule = typeof import("./crashReporting");
-type SentryMock = { init: ReturnType<typeof vi.fn>; setTags: ReturnType<typeof vi.fn>; setUser: ReturnType<typeof vi.fn> };
+type SentryMock = {
+  init: ReturnType<typeof vi.fn>;
+  setTags: ReturnType<typeof vi.fn>;
+  setUser: ReturnType<typeof vi.fn>;
+};
 
 let crash: CrashModule;
 let sentry: SentryMock;
@@ -42,8 +46,18 @@ describe("event filter", () => {
       },
       {
         type: undefined,
-        exception: { values: [{ type: "TypeError", value: "fetch https://api.example.com/rest/v1/rooms failed" }, { type: "Error" }] },
+        exception: {
+          values: [
+            { type: "TypeError", value: "fetch https://api.example.com/rest/v1/rooms failed" },
+            { type: "Error" },
+          ],
+        },
       },
+    ],
+    [
+      "cuts addresses whose scheme or host is written in capitals",
+      { type: undefined, message: "GET HTTPS://API.Example.com/p?secret=1 then Http://x.example/#t=2 failed" },
+      { type: undefined, message: "GET HTTPS://API.Example.com/p then Http://x.example/ failed" },
     ],
     [
       "replaces e-mail addresses in the message",
@@ -56,13 +70,22 @@ describe("event filter", () => {
         type: undefined,
         request: {
           url: "app://localhost/index.html?window=panel#top",
-          headers: { Authorization: "Bearer x", apikey: "k", "X-Client-Info": "supabase-js/2", "Content-Length": 3 as never, Cookie: "a=b" },
+          headers: {
+            Authorization: "Bearer x",
+            apikey: "k",
+            "X-Client-Info": "supabase-js/2",
+            "Content-Length": 3 as never,
+            Cookie: "a=b",
+          },
           data: { password: "p" },
           cookies: { sid: "s" },
           query_string: "window=panel",
         },
       },
-      { type: undefined, request: { url: "app://localhost/index.html", headers: { "X-Client-Info": "supabase-js/2" } } },
+      {
+        type: undefined,
+        request: { url: "app://localhost/index.html", headers: { "X-Client-Info": "supabase-js/2" } },
+      },
     ],
     [
       "adds no headers object to a request that had none",
@@ -115,9 +138,18 @@ describe("breadcrumb filter", () => {
       {
         category: "fetch",
         level: "info",
-        data: { url: "https://api.example.com/rest/v1/rpc/get_me?apikey=k", method: "POST", status_code: 200, request_body_size: 10 },
+        data: {
+          url: "https://api.example.com/rest/v1/rpc/get_me?apikey=k",
+          method: "POST",
+          status_code: 200,
+          request_body_size: 10,
+        },
       },
-      { category: "fetch", level: "info", data: { url: "https://api.example.com/rest/v1/rpc/get_me", method: "POST", status_code: 200 } },
+      {
+        category: "fetch",
+        level: "info",
+        data: { url: "https://api.example.com/rest/v1/rpc/get_me", method: "POST", status_code: 200 },
+      },
     ],
     [
       "keeps only the cut addresses of a navigation",
@@ -166,7 +198,10 @@ describe("starting", () => {
       tracesSampleRate: 0,
     });
     const defaults = ["InboundFilters", "Replay", "BrowserTracing", "Breadcrumbs"].map((name) => ({ name }));
-    expect(options.integrations(defaults).map((i: { name: string }) => i.name)).toEqual(["InboundFilters", "Breadcrumbs"]);
+    expect(options.integrations(defaults).map((i: { name: string }) => i.name)).toEqual([
+      "InboundFilters",
+      "Breadcrumbs",
+    ]);
     expect(options.beforeSend({ message: "x@y.io" })).toEqual({ message: "[email]" });
     expect(options.beforeBreadcrumb({ category: "console" })).toBeNull();
     expect(sentry.setTags).toHaveBeenCalledWith({ platform: "desktop-linux", app_version: "0.1.7", window: "overlay" });

@@ -6,13 +6,14 @@
 import type { Breadcrumb, ErrorEvent } from "@sentry/browser";
 import type { ReactNode } from "react";
 import { platformTag, type WindowKind } from "./bridge";
-import { APP_VERSION, settings } from "./settings";
+import { APP_VERSION, settings } from "../platform/settings";
 
 export const CRASH_TEXT = "Something went wrong. Quit and reopen Rarederuza.";
 
 const CREDENTIAL_HEADERS = new Set(["authorization", "apikey", "cookie", "set-cookie"]);
 
-const WEB_ADDRESS = /https?:\/\/[^\s"'<>]+/g;
+// Schemes are case-insensitive: "HTTPS://host/p?secret=1" is an address too.
+const WEB_ADDRESS = /https?:\/\/[^\s"'<>]+/gi;
 const EMAIL_ADDRESS = /[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)+/g;
 // Signed session tokens (JWTs) and the 43-character invite tokens, which
 // ride in link paths ("/i/{token}", "rarederuza://d/{token}") that cutting

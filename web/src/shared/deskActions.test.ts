@@ -28,7 +28,11 @@ describe("hand action", () => {
     ["no room", { hasRoom: false }, { kind: "none", reason: "Join a room first." }],
     ["not seated", { mySeat: "away" }, { kind: "none", reason: "Sit down first." }],
     ["hand raised", { myPose: "need_hand" }, { kind: "command", command: { type: "lower_hand" } }],
-    ["hand raised with a check-in due", { myPose: "need_hand", needsCheckIn: true }, { kind: "status", pose: "need_hand" }],
+    [
+      "hand raised with a check-in due",
+      { myPose: "need_hand", needsCheckIn: true },
+      { kind: "status", pose: "need_hand" },
+    ],
     ["working", {}, { kind: "status", pose: "need_hand" }],
   ])("%s", (_name, over, action) => {
     expect(handAction({ ...seated, ...over })).toEqual(action);
@@ -51,7 +55,11 @@ describe("seat action", () => {
 describe("focus action", () => {
   it.each<[string, Partial<DeskActionState>, unknown]>([
     ["feature off", { featureOn: false, focusing: true }, { kind: "none", reason: "Focus is off in this build." }],
-    ["focusing, even without a room", { focusing: true, hasRoom: false }, { kind: "command", command: { type: "end_focus" } }],
+    [
+      "focusing, even without a room",
+      { focusing: true, hasRoom: false },
+      { kind: "command", command: { type: "end_focus" } },
+    ],
     ["no room", { hasRoom: false }, { kind: "none", reason: "Join a room first." }],
     ["away", { mySeat: "away" }, { kind: "none", reason: "Sit down to focus." }],
     ["seated", {}, { kind: "command", command: { type: "start_focus", length: 25 } }],
@@ -89,12 +97,12 @@ describe("sit card and desks", () => {
 
   it("reads the status text of a pose", () => {
     const status = { workingOn: " report ", stuckWith: null, celebrating: "shipped" };
-    expect([poseText(status, "working"), poseText(status, "need_hand"), poseText(status, "celebrating"), poseText(null, "working")]).toEqual([
-      "report",
-      "",
-      "shipped",
-      "",
-    ]);
+    expect([
+      poseText(status, "working"),
+      poseText(status, "need_hand"),
+      poseText(status, "celebrating"),
+      poseText(null, "working"),
+    ]).toEqual(["report", "", "shipped", ""]);
     expect([hasText(" x "), hasText("  "), hasText(null)]).toEqual([true, false, false]);
   });
 });

@@ -2,6 +2,7 @@
 // and whether the main window offers its "sit down" card. The shortcuts, the
 // quick switcher, the room page and the panel all ask these rules.
 
+import { raisePageEvent } from "./pageEvents";
 import type { AppCommand, MyStatus, Pose, SeatState } from "./snapshot";
 
 export interface DeskActionState {
@@ -37,7 +38,8 @@ export function hasText(text: string | null | undefined): boolean {
 
 export function poseText(myStatus: MyStatus | null | undefined, pose: Pose): string {
   if (!myStatus) return "";
-  const text = pose === "working" ? myStatus.workingOn : pose === "need_hand" ? myStatus.stuckWith : myStatus.celebrating;
+  const text =
+    pose === "working" ? myStatus.workingOn : pose === "need_hand" ? myStatus.stuckWith : myStatus.celebrating;
   return typeof text === "string" ? text.trim() : "";
 }
 
@@ -71,12 +73,9 @@ export function sitCardMode({ mySeat, dismissed }: { mySeat: SeatState; dismisse
   return dismissed ? "pill" : "card";
 }
 
-export const SIT_CARD_OPEN_EVENT = "qm:sit-card-open";
-export const SIT_CARD_SHOW_EVENT = "qm:sit-card-show";
-
 /** Asks the main window to open its sit card. */
 export function openSitCard(): void {
-  window.dispatchEvent(new Event(SIT_CARD_OPEN_EVENT));
+  raisePageEvent("qm:sit-card-open");
 }
 
 export function hasFreeDesk({ othersHolding, seatCount }: { othersHolding: number; seatCount: number }): boolean {

@@ -8,11 +8,29 @@ export const holdsDesk = (mySeat: SeatState) => mySeat !== "out";
 export const isSeated = (mySeat: SeatState) => mySeat === "seated";
 export const isAway = (mySeat: SeatState) => mySeat === "away";
 
-export function canAct({ mySeat, deskTaken, decorating }: { mySeat: SeatState; deskTaken: boolean; decorating: boolean }): boolean {
+export function canAct({
+  mySeat,
+  deskTaken,
+  decorating,
+}: {
+  mySeat: SeatState;
+  deskTaken: boolean;
+  decorating: boolean;
+}): boolean {
   return isSeated(mySeat) && !deskTaken && !decorating;
 }
 
-export function canJoinFocus({ isMe, theyFocus, canJoin, iFocus }: { isMe: boolean; theyFocus: boolean; canJoin: boolean; iFocus: boolean }): boolean {
+export function canJoinFocus({
+  isMe,
+  theyFocus,
+  canJoin,
+  iFocus,
+}: {
+  isMe: boolean;
+  theyFocus: boolean;
+  canJoin: boolean;
+  iFocus: boolean;
+}): boolean {
   return !isMe && theyFocus && canJoin && !iFocus;
 }
 
@@ -24,7 +42,14 @@ export function showDeskBar({ mySeat, deskTaken }: { mySeat: SeatState; deskTake
   return holdsDesk(mySeat) || deskTaken;
 }
 
-export function deskBarActions(input: { mySeat: SeatState; deskTaken: boolean; focusing: boolean; focusOn: boolean; decorating: boolean; canDecorate: boolean }): DeskBarAction[] {
+export function deskBarActions(input: {
+  mySeat: SeatState;
+  deskTaken: boolean;
+  focusing: boolean;
+  focusOn: boolean;
+  decorating: boolean;
+  canDecorate: boolean;
+}): DeskBarAction[] {
   const { mySeat, deskTaken, focusing, focusOn, decorating } = input;
   const out: DeskBarAction[] = [];
   if (!deskTaken) {

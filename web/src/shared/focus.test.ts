@@ -116,13 +116,23 @@ describe("others' sessions", () => {
   };
 
   it("lists everyone else whose session still runs", () => {
-    expect(othersFocusing(presence, "me", T0 + 1).map((e) => e.userId).sort()).toEqual(["ana", "dee"]);
+    expect(
+      othersFocusing(presence, "me", T0 + 1)
+        .map((e) => e.userId)
+        .sort(),
+    ).toEqual(["ana", "dee"]);
   });
 
   it("picks the session that ends last, an endless one beating any timer", () => {
     const running = othersFocusing(presence, "me", T0 + 1);
     expect(longestOtherFocus(running, "me", T0 + 1)?.userId).toBe("dee");
-    expect(longestOtherFocus(running.filter((e) => e.userId !== "dee"), "me", T0 + 1)?.userId).toBe("ana");
+    expect(
+      longestOtherFocus(
+        running.filter((e) => e.userId !== "dee"),
+        "me",
+        T0 + 1,
+      )?.userId,
+    ).toBe("ana");
     expect(longestOtherFocus([{ userId: "me", focus: newSession(0, T0) }], "me", T0)).toBeNull();
   });
 
@@ -137,7 +147,11 @@ describe("trayTitleLine", () => {
   it.each([
     ["just the count", [3, null, T0], "3 here"],
     ["stuck people first", [3, null, T0, 1], "✋ 1 stuck · 3 here"],
-    ["stuck, extra and time left", [3, newSession(25, T0), T0 + min(25) - (4 * 60_000 + 5_000), 1, 2], "✋ 1 stuck · 3 here · 2 · 4:05"],
+    [
+      "stuck, extra and time left",
+      [3, newSession(25, T0), T0 + min(25) - (4 * 60_000 + 5_000), 1, 2],
+      "✋ 1 stuck · 3 here · 2 · 4:05",
+    ],
     ["an endless session", [2, newSession(0, T0), T0], "2 here · Focusing"],
     ["a finished session adds nothing", [2, newSession(25, T0), T0 + min(26)], "2 here"],
   ] as const)("%s", (_name, args, line) => {

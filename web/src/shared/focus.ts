@@ -31,7 +31,10 @@ export function parseFocus(value: unknown): FocusSession | null {
 }
 
 /** The presence payload with the session attached when there is one. */
-export function withFocus<T extends object>(presencePayload: T, session: FocusSession | null | undefined): T & { focus?: FocusSession } {
+export function withFocus<T extends object>(
+  presencePayload: T,
+  session: FocusSession | null | undefined,
+): T & { focus?: FocusSession } {
   if (!session) return presencePayload;
   return { ...presencePayload, focus: { started: session.started, until: session.until } };
 }

@@ -3,7 +3,8 @@
 // instead of duplicating what the user already looks at.
 
 import { isNative, listenEvent, type Unlisten } from "./bridge";
-import { shellInternals } from "./internals";
+import { shellInternals } from "../platform/internals";
+import { NATIVE_EVENTS, PAGE_EVENTS } from "../platform/ipc";
 
 export interface MainWindowRoomState {
   visible: boolean;
@@ -17,8 +18,8 @@ export const DEFAULT_MAIN_WINDOW_ROOM: Readonly<MainWindowRoomState> = Object.fr
   showsRoom: false,
 });
 
-export const MAIN_WINDOW_ROOM_EVENT = "main-window-room";
-export const MAIN_WINDOW_ROOM_GET_EVENT = "main-window-room-get";
+export const MAIN_WINDOW_ROOM_EVENT = PAGE_EVENTS.main_window_room;
+export const MAIN_WINDOW_ROOM_GET_EVENT = PAGE_EVENTS.main_window_room_get;
 
 let current: { roomId: string | null; showsRoom: boolean } = { roomId: null, showsRoom: false };
 let markedHidden = false;
@@ -49,8 +50,20 @@ function install(): void {
   installed = true;
   document.addEventListener("visibilitychange", publish);
   const hooks: Array<[string, () => void]> = [
-    ["main-hidden", () => { markedHidden = true; publish(); }],
-    ["main-shown", () => { markedHidden = false; publish(); }],
+    [
+      NATIVE_EVENTS.main_hidden,
+      () => {
+        markedHidden = true;
+        publish();
+      },
+    ],
+    [
+      NATIVE_EVENTS.main_shown,
+      () => {
+        markedHidden = false;
+        publish();
+      },
+    ],
     [MAIN_WINDOW_ROOM_GET_EVENT, publish],
   ];
   for (const [event, handler] of hooks) {

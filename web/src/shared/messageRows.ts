@@ -8,7 +8,15 @@ export { MESSAGE_COLUMNS };
 /** A chat line as a row gives it; the engine adds its sending state. */
 export type MessageLine = Omit<ChatLine, "status">;
 
-const SYSTEM_EVENTS: readonly SystemEventName[] = ["need_hand", "celebrating", "finished", "stuck_solved", "on_it", "wave", "cheer"];
+const SYSTEM_EVENTS: readonly SystemEventName[] = [
+  "need_hand",
+  "celebrating",
+  "finished",
+  "stuck_solved",
+  "on_it",
+  "wave",
+  "cheer",
+];
 
 /** Null for a row without a text id or a text creation time. */
 export function parseMessageRow(row: unknown): MessageLine | null {

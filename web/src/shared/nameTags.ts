@@ -39,7 +39,21 @@ export interface NameTag {
   type: NameTagType;
 }
 
-const UTC_LIKE = new Set(["utc", "etc/utc", "etc/uct", "uct", "etc/universal", "universal", "etc/zulu", "zulu", "gmt", "etc/gmt", "etc/greenwich", "greenwich", "z"]);
+const UTC_LIKE = new Set([
+  "utc",
+  "etc/utc",
+  "etc/uct",
+  "uct",
+  "etc/universal",
+  "universal",
+  "etc/zulu",
+  "zulu",
+  "gmt",
+  "etc/gmt",
+  "etc/greenwich",
+  "greenwich",
+  "z",
+]);
 
 export function validZone(zone: string | null | undefined): zone is string {
   if (typeof zone !== "string" || zone.trim() === "" || UTC_LIKE.has(zone.trim().toLowerCase())) return false;
@@ -52,7 +66,12 @@ export function validZone(zone: string | null | undefined): zone is string {
 }
 
 function parts(now: number, zone: string): { hour: number; minute: number } {
-  const fmt = new Intl.DateTimeFormat("en-US", { timeZone: zone, hour: "numeric", minute: "numeric", hourCycle: "h23" });
+  const fmt = new Intl.DateTimeFormat("en-US", {
+    timeZone: zone,
+    hour: "numeric",
+    minute: "numeric",
+    hourCycle: "h23",
+  });
   let hour = 0;
   let minute = 0;
   for (const p of fmt.formatToParts(new Date(now))) {
@@ -83,7 +102,15 @@ export function tagType(width: number): NameTagType {
   return { fontPx: 12.5, shortTime: false };
 }
 
-export function nameTag({ name, timeZone, profession, now }: { name: string; timeZone: string | null | undefined; profession?: string | null; now: number }, width: number): NameTag {
+export function nameTag(
+  {
+    name,
+    timeZone,
+    profession,
+    now,
+  }: { name: string; timeZone: string | null | undefined; profession?: string | null; now: number },
+  width: number,
+): NameTag {
   const type = tagType(width);
   const valid = validZone(timeZone);
   const prof = profession && profession.trim() !== "" ? profession.trim() : null;

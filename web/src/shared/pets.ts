@@ -6,7 +6,11 @@ export type PetKind = (typeof PET_KINDS)[number];
 
 export const DRAGON_PET_ENABLED = false;
 
-export function allowedPets<T extends string>(pets: readonly T[], unlocks: readonly string[] = [], dragonOn: boolean = DRAGON_PET_ENABLED): T[] {
+export function allowedPets<T extends string>(
+  pets: readonly T[],
+  unlocks: readonly string[] = [],
+  dragonOn: boolean = DRAGON_PET_ENABLED,
+): T[] {
   if (dragonOn || unlocks.includes("dragon")) return [...pets];
   return pets.filter((pet) => pet !== "dragon");
 }

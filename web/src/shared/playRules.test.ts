@@ -20,11 +20,19 @@ describe("parsePlay", () => {
   it.each([
     ["a poke", { kind: "poke", from: "a", to: "b", at }, { kind: "poke", from: "a", to: "b", at }],
     ["a poke without a target", { kind: "poke", from: "a", to: null, at }, null],
-    ["a hit", { kind: "ball", from: "a", to: "b", outcome: "hit", at }, { kind: "ball", from: "a", to: "b", outcome: "hit", at }],
+    [
+      "a hit",
+      { kind: "ball", from: "a", to: "b", outcome: "hit", at },
+      { kind: "ball", from: "a", to: "b", outcome: "hit", at },
+    ],
     ["a hit without a target", { kind: "ball", from: "a", to: null, outcome: "hit", at }, null],
     ["a miss with a target", { kind: "ball", from: "a", to: "b", outcome: "miss", at }, null],
     ["a bin with a target", { kind: "ball", from: "a", to: "b", outcome: "bin", at }, null],
-    ["a bin", { kind: "ball", from: "a", to: null, outcome: "bin", at }, { kind: "ball", from: "a", to: null, outcome: "bin", at }],
+    [
+      "a bin",
+      { kind: "ball", from: "a", to: null, outcome: "bin", at },
+      { kind: "ball", from: "a", to: null, outcome: "bin", at },
+    ],
     ["an unknown outcome", { kind: "ball", from: "a", to: null, outcome: "splash", at }, null],
     [
       "a miss with its landing point clamped",
@@ -53,7 +61,11 @@ describe("playArguments", () => {
       { kind: "ball", to: null, outcome: "miss", land: { x: 1.4, y: 0.25 } },
       { p_kind: "ball", p_to: null, p_outcome: "miss", p_land_x: 1, p_land_y: 0.25 },
     ],
-    ["a miss without a landing point", { kind: "ball", to: null, outcome: "miss" }, { p_kind: "ball", p_to: null, p_outcome: "miss" }],
+    [
+      "a miss without a landing point",
+      { kind: "ball", to: null, outcome: "miss" },
+      { p_kind: "ball", p_to: null, p_outcome: "miss" },
+    ],
   ] as const)("%s", (_name, play, expected) => {
     expect(playArguments(play as Play)).toEqual(expected);
   });
@@ -94,7 +106,14 @@ describe("acceptPlay", () => {
     recentTimes: [],
   };
   const poke = (over: Partial<Play> = {}): Play => ({ kind: "poke", from: "ana", to: "me", at: iso(NOW), ...over });
-  const ball = (over: Partial<Play> = {}): Play => ({ kind: "ball", from: "ana", to: "ben", outcome: "hit", at: iso(NOW), ...over });
+  const ball = (over: Partial<Play> = {}): Play => ({
+    kind: "ball",
+    from: "ana",
+    to: "ben",
+    outcome: "hit",
+    at: iso(NOW),
+    ...over,
+  });
   const flood = Array.from({ length: 20 }, (_, i) => NOW - 9_000 + i * 100);
 
   it.each<[string, Play, Partial<PlayContext>, string | null]>([

@@ -135,8 +135,10 @@ export function acceptPlay(play: Play, context: PlayContext): PlayVerdict {
   }
   const lastPoke = context.lastPokeBySender[play.from];
   const lastBall = context.lastBallBySender[play.from];
-  if (play.kind === "poke" && lastPoke !== undefined && now - lastPoke < INCOMING_POKE_RATE_MS) return refuse("rate_limited");
-  if (play.kind === "ball" && lastBall !== undefined && now - lastBall < INCOMING_BALL_RATE_MS) return refuse("rate_limited");
+  if (play.kind === "poke" && lastPoke !== undefined && now - lastPoke < INCOMING_POKE_RATE_MS)
+    return refuse("rate_limited");
+  if (play.kind === "ball" && lastBall !== undefined && now - lastBall < INCOMING_BALL_RATE_MS)
+    return refuse("rate_limited");
   const recent = context.recentTimes.filter((t) => now - t < FLOOD_WINDOW_MS).length;
   if (recent >= FLOOD_LIMIT) return refuse("flood");
   return { ok: true };

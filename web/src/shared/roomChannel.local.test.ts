@@ -6,7 +6,7 @@
 
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "./testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "../testing/localBackend";
 import type { MessageLine } from "./messageRows";
 import type { ParsedPresence } from "./presence";
 import { openChannel, type ChannelStatus, type RoomChannel, type RoomChannelHandlers } from "./roomChannel";
@@ -35,7 +35,11 @@ afterEach(async () => {
 });
 
 async function control(path: string, body: unknown): Promise<unknown> {
-  const answer = await fetch(`${backendUrl}/__test${path}`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
+  const answer = await fetch(`${backendUrl}/__test${path}`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify(body),
+  });
   expect(answer.ok).toBe(true);
   return answer.json();
 }
@@ -93,7 +97,11 @@ describe("two members on the room channel", () => {
     const maya = joined(mayaClient, MAYA);
     await waitFor(() => dana.seen.statuses.includes("SUBSCRIBED") && maya.seen.statuses.includes("SUBSCRIBED"));
 
-    maya.channel.track({ visit_id: "visit-maya", state: "seated", focus: { started: new Date().toISOString(), until: null } });
+    maya.channel.track({
+      visit_id: "visit-maya",
+      state: "seated",
+      focus: { started: new Date().toISOString(), until: null },
+    });
     const seenMaya = await waitFor(() => dana.seen.presence[MAYA]);
     expect(seenMaya).toMatchObject({ userId: MAYA, visitId: "visit-maya", state: "seated", focus: { until: null } });
 
@@ -104,7 +112,9 @@ describe("two members on the room channel", () => {
     expect((await clients[0]!.rpc("sit_down")).error).toBeNull();
     await waitFor(() => maya.seen.members > 0);
     const id = crypto.randomUUID();
-    expect((await clients[0]!.rpc("send_message", { p_id: id, p_body: "hello room", p_room_id: ROOM })).error).toBeNull();
+    expect(
+      (await clients[0]!.rpc("send_message", { p_id: id, p_body: "hello room", p_room_id: ROOM })).error,
+    ).toBeNull();
     const line = await waitFor(() => maya.seen.messages.find((m) => m.id === id));
     expect(line).toMatchObject({ roomId: ROOM, authorId: DANA, kind: "chat", body: "hello room" });
 

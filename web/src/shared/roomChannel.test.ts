@@ -60,7 +60,17 @@ function fakeClient() {
       return "ok";
     },
   };
-  return { client: client as unknown as ChannelClient, channels, removed, get room() { return channels.find((c) => c.topic === "room:r1")!; }, get play() { return channels.find((c) => c.topic === "play:r1")!; } };
+  return {
+    client: client as unknown as ChannelClient,
+    channels,
+    removed,
+    get room() {
+      return channels.find((c) => c.topic === "room:r1")!;
+    },
+    get play() {
+      return channels.find((c) => c.topic === "play:r1")!;
+    },
+  };
 }
 
 function recorder() {
@@ -92,9 +102,18 @@ describe("openChannel", () => {
     openChannel("r1", "me", recorder().handlers, { client: fake.client });
     expect(fake.room.options).toEqual({ config: { private: true, presence: { key: "me" } } });
     expect(fake.play.options).toEqual({ config: { private: true } });
-    const rows = fake.room.listeners.filter((l) => l.type === "postgres_changes").map((l) => `${l.filter.table}:${l.filter.event}:${l.filter.filter}`);
+    const rows = fake.room.listeners
+      .filter((l) => l.type === "postgres_changes")
+      .map((l) => `${l.filter.table}:${l.filter.event}:${l.filter.filter}`);
     expect(rows.sort()).toEqual(
-      ["check_ins:INSERT", "check_ins:UPDATE", "messages:INSERT", "messages:UPDATE", "visits:INSERT", "visits:UPDATE"].map((r) => `${r}:room_id=eq.r1`),
+      [
+        "check_ins:INSERT",
+        "check_ins:UPDATE",
+        "messages:INSERT",
+        "messages:UPDATE",
+        "visits:INSERT",
+        "visits:UPDATE",
+      ].map((r) => `${r}:room_id=eq.r1`),
     );
   });
 
@@ -103,7 +122,11 @@ describe("openChannel", () => {
     const rec = recorder();
     openChannel("r1", "me", rec.handlers, { client: fake.client });
     for (let i = 0; i < 10; i += 1) {
-      fake.room.emit("postgres_changes", { table: i % 2 ? "visits" : "check_ins", event: "UPDATE" }, { new: { id: i } });
+      fake.room.emit(
+        "postgres_changes",
+        { table: i % 2 ? "visits" : "check_ins", event: "UPDATE" },
+        { new: { id: i } },
+      );
       if (i < 9) vi.advanceTimersByTime(25);
     }
     vi.advanceTimersByTime(299);
@@ -133,7 +156,15 @@ describe("openChannel", () => {
     const fake = fakeClient();
     const rec = recorder();
     openChannel("r1", "me", rec.handlers, { client: fake.client });
-    const row = { id: "m1", room_id: "r1", author_id: "a", kind: "chat", system_event: null, body: "hi", created_at: "2025-03-01T10:00:00Z" };
+    const row = {
+      id: "m1",
+      room_id: "r1",
+      author_id: "a",
+      kind: "chat",
+      system_event: null,
+      body: "hi",
+      created_at: "2025-03-01T10:00:00Z",
+    };
     fake.room.emit("postgres_changes", { table: "messages", event: "INSERT" }, { new: row });
     fake.room.emit("postgres_changes", { table: "messages", event: "UPDATE" }, { new: { ...row, body: "hi!" } });
     fake.room.emit("postgres_changes", { table: "messages", event: "INSERT" }, { new: { id: 5 } });
@@ -150,15 +181,27 @@ describe("openChannel", () => {
     fake.room.emit("broadcast", { event: "stuck_thread_congrats" }, { payload: { thread_id: 3 } });
     fake.room.emit("broadcast", { event: "status_reply" }, { payload: { post_id: "p" } });
     stop();
-    expect(events).toEqual([{ kind: "message", threadId: "t1" }, { kind: "solved", threadId: "t1", userId: "u" }, { kind: "status_reply" }]);
+    expect(events).toEqual([
+      { kind: "message", threadId: "t1" },
+      { kind: "solved", threadId: "t1", userId: "u" },
+      { kind: "status_reply" },
+    ]);
   });
 
   it("passes valid plays and ignores the rest", () => {
     const fake = fakeClient();
     const rec = recorder();
     openChannel("r1", "me", rec.handlers, { client: fake.client });
-    fake.play.emit("broadcast", { event: "play" }, { payload: { kind: "poke", from: "a", to: "me", at: "2025-03-01T10:00:00Z" } });
-    fake.play.emit("broadcast", { event: "play" }, { payload: { kind: "poke", from: "a", at: "2025-03-01T10:00:00Z" } });
+    fake.play.emit(
+      "broadcast",
+      { event: "play" },
+      { payload: { kind: "poke", from: "a", to: "me", at: "2025-03-01T10:00:00Z" } },
+    );
+    fake.play.emit(
+      "broadcast",
+      { event: "play" },
+      { payload: { kind: "poke", from: "a", at: "2025-03-01T10:00:00Z" } },
+    );
     expect(rec.kinds()).toEqual(["play"]);
   });
 
@@ -188,7 +231,13 @@ describe("openChannel", () => {
     fake.room.status("CLOSED");
     expect(rec.calls.map((c) => c[1])).toEqual(["SUBSCRIBED", "TIMED_OUT", "CHANNEL_ERROR", "CLOSED"]);
     expect(fake.room.tracked).toEqual([
-      { user_id: "me", visit_id: "v1", state: "seated", at: new Date(NOW).toISOString(), focus: { started: "2025-03-01T09:50:00.000Z", until: null } },
+      {
+        user_id: "me",
+        visit_id: "v1",
+        state: "seated",
+        at: new Date(NOW).toISOString(),
+        focus: { started: "2025-03-01T09:50:00.000Z", until: null },
+      },
     ]);
     // Not subscribed any more: an untrack only forgets the entry.
     ch.untrack();
@@ -215,7 +264,11 @@ describe("openChannel", () => {
     ch.close();
     ch.close();
     fake.room.status("CLOSED");
-    fake.play.emit("broadcast", { event: "play" }, { payload: { kind: "poke", from: "a", to: "me", at: "2025-03-01T10:00:00Z" } });
+    fake.play.emit(
+      "broadcast",
+      { event: "play" },
+      { payload: { kind: "poke", from: "a", to: "me", at: "2025-03-01T10:00:00Z" } },
+    );
     vi.advanceTimersByTime(1000);
     await vi.runAllTimersAsync();
     expect(rec.calls).toEqual([]);
@@ -251,10 +304,19 @@ describe("parsePresence", () => {
         { user_id: "ana", visit_id: "v0", state: "seated", at: "2025-03-01T09:00:00Z" },
       ],
       ben: [{ user_id: "ana", visit_id: "forged", state: "seated", at: "2025-03-01T11:00:00Z" }],
-      cy: [{ user_id: "cy", visit_id: 4, state: "seated" }, { user_id: "cy", visit_id: "v", state: "gone" }],
+      cy: [
+        { user_id: "cy", visit_id: 4, state: "seated" },
+        { user_id: "cy", visit_id: "v", state: "gone" },
+      ],
       dee: [
         { user_id: "dee", visit_id: "a", state: "seated", at: "2025-03-01T10:00:00Z" },
-        { user_id: "dee", visit_id: "b", state: "seated", at: "2025-03-01T10:00:00Z", focus: { started: "x", until: null } },
+        {
+          user_id: "dee",
+          visit_id: "b",
+          state: "seated",
+          at: "2025-03-01T10:00:00Z",
+          focus: { started: "x", until: null },
+        },
       ],
     });
     expect(parsed).toEqual({
@@ -266,9 +328,21 @@ describe("parsePresence", () => {
 
 describe("parseMessageRow", () => {
   it.each([
-    ["a chat row", { id: "m", room_id: "r", author_id: "a", kind: "chat", system_event: null, body: "hi", created_at: "t" }, { id: "m", roomId: "r", authorId: "a", kind: "chat", systemEvent: null, body: "hi", createdAt: "t" }],
-    ["a system row", { id: "m", kind: "system", system_event: "wave", created_at: "t" }, { id: "m", roomId: "", authorId: null, kind: "system", systemEvent: "wave", body: "", createdAt: "t" }],
-    ["an unknown event and kind", { id: "m", kind: "bot", system_event: "dance", created_at: "t" }, { id: "m", roomId: "", authorId: null, kind: "chat", systemEvent: null, body: "", createdAt: "t" }],
+    [
+      "a chat row",
+      { id: "m", room_id: "r", author_id: "a", kind: "chat", system_event: null, body: "hi", created_at: "t" },
+      { id: "m", roomId: "r", authorId: "a", kind: "chat", systemEvent: null, body: "hi", createdAt: "t" },
+    ],
+    [
+      "a system row",
+      { id: "m", kind: "system", system_event: "wave", created_at: "t" },
+      { id: "m", roomId: "", authorId: null, kind: "system", systemEvent: "wave", body: "", createdAt: "t" },
+    ],
+    [
+      "an unknown event and kind",
+      { id: "m", kind: "bot", system_event: "dance", created_at: "t" },
+      { id: "m", roomId: "", authorId: null, kind: "chat", systemEvent: null, body: "", createdAt: "t" },
+    ],
     ["a numeric id", { id: 3, created_at: "t" }, null],
     ["no created_at", { id: "m" }, null],
     ["nothing", null, null],

@@ -50,7 +50,12 @@ export interface RoomChannelOptions {
 }
 
 const ROOM_CHANGE_BROADCASTS = ["member_joined", "member_left", "member_removed", "room_updated"] as const;
-const STUCK_BROADCASTS = ["stuck_thread_message", "stuck_thread_solved", "stuck_thread_congrats", "status_reply"] as const;
+const STUCK_BROADCASTS = [
+  "stuck_thread_message",
+  "stuck_thread_solved",
+  "stuck_thread_congrats",
+  "status_reply",
+] as const;
 
 export function normaliseStatus(status: unknown): ChannelStatus {
   return status === "SUBSCRIBED" || status === "TIMED_OUT" || status === "CLOSED" ? status : "CHANNEL_ERROR";
@@ -62,7 +67,12 @@ export function normaliseStatus(status: unknown): ChannelStatus {
 // it waits for the old channel to be gone instead of reusing it.
 const removing = new Map<string, Promise<unknown>>();
 
-function removeLater(client: ChannelClient, topic: string, channel: RealtimeChannel, onFailure: (error: unknown) => void): void {
+function removeLater(
+  client: ChannelClient,
+  topic: string,
+  channel: RealtimeChannel,
+  onFailure: (error: unknown) => void,
+): void {
   const done = Promise.resolve()
     .then(() => client.removeChannel(channel))
     .catch(onFailure)
@@ -76,7 +86,12 @@ type Listener = (payload: { new?: unknown; payload?: unknown }) => void;
 /** The one overloaded method, called with data-driven arguments. */
 type Listenable = { on(type: string, filter: Record<string, unknown>, callback: Listener): unknown };
 
-export function openChannel(roomId: string, myUserId: string, handlers: RoomChannelHandlers, options: RoomChannelOptions = {}): RoomChannel {
+export function openChannel(
+  roomId: string,
+  myUserId: string,
+  handlers: RoomChannelHandlers,
+  options: RoomChannelOptions = {},
+): RoomChannel {
   let client: ChannelClient | null = options.client ?? null;
   const now = options.now ?? Date.now;
   const roomTopic = ROOM_CHANNEL.name(roomId);
@@ -106,7 +121,12 @@ export function openChannel(roomId: string, myUserId: string, handlers: RoomChan
 
   const sendTrack = () => {
     if (!room || !subscribed || !entry || closed) return;
-    const payload: PresenceEntry = { user_id: myUserId, visit_id: entry.visit_id, state: entry.state, at: new Date(now()).toISOString() };
+    const payload: PresenceEntry = {
+      user_id: myUserId,
+      visit_id: entry.visit_id,
+      state: entry.state,
+      at: new Date(now()).toISOString(),
+    };
     if (entry.focus) payload.focus = { started: entry.focus.started, until: entry.focus.until };
     room.track(payload).catch(() => {});
   };
@@ -114,7 +134,9 @@ export function openChannel(roomId: string, myUserId: string, handlers: RoomChan
   const build = (using: ChannelClient) => {
     client = using;
     if (closed) return;
-    const channel = using.channel(roomTopic, { config: { private: ROOM_CHANNEL.private, presence: { key: ROOM_CHANNEL.presenceKey(myUserId) } } });
+    const channel = using.channel(roomTopic, {
+      config: { private: ROOM_CHANNEL.private, presence: { key: ROOM_CHANNEL.presenceKey(myUserId) } },
+    });
     room = channel;
     const on = channel as unknown as Listenable;
     const presence = () => call("onPresence", parsePresence(channel.presenceState()));
@@ -122,13 +144,17 @@ export function openChannel(roomId: string, myUserId: string, handlers: RoomChan
 
     for (const change of ROOM_CHANNEL.rowChanges(roomId)) {
       for (const event of change.events) {
-        on.on("postgres_changes", { event, schema: "public", table: change.table, filter: change.filter }, (message) => {
-          if (change.table !== "messages") return membersChanged();
-          const line = parseMessageRow(message.new);
-          if (!line) return;
-          if (event === "INSERT") call("onMessage", line);
-          else call("onMessageUpdated", line);
-        });
+        on.on(
+          "postgres_changes",
+          { event, schema: "public", table: change.table, filter: change.filter },
+          (message) => {
+            if (change.table !== "messages") return membersChanged();
+            const line = parseMessageRow(message.new);
+            if (!line) return;
+            if (event === "INSERT") call("onMessage", line);
+            else call("onMessageUpdated", line);
+          },
+        );
       }
     }
 
@@ -204,7 +230,8 @@ export function openChannel(roomId: string, myUserId: string, handlers: RoomChan
       subscribed = false;
       clearTimeout(membersTimer);
       clearTimeout(roomTimer);
-      if (client && room) removeLater(client, roomTopic, room, (error) => console.warn("room channel: closing failed", error));
+      if (client && room)
+        removeLater(client, roomTopic, room, (error) => console.warn("room channel: closing failed", error));
       if (client && play) removeLater(client, playTopic, play, () => {});
       room = null;
       play = null;

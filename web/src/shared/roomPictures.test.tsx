@@ -1,9 +1,23 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { announceArt, fetchRoomArt, pictureUrl, roomArtOf, roomArtUrls, roomWallLine, roomFocusX, useRoomArt, whenLoaded, type RoomArt } from "./roomPictures";
+import {
+  announceArt,
+  fetchRoomArt,
+  pictureUrl,
+  roomArtOf,
+  roomArtUrls,
+  roomWallLine,
+  roomFocusX,
+  useRoomArt,
+  whenLoaded,
+  type RoomArt,
+} from "./roomPictures";
 
 const BACKEND = "http://127.0.0.1:54321";
-const META = { wide: { wallY: 0.42, focusX: 0.5, floor: { wall: [0.4, 0.6], front: [0.1, 0.9] } }, tall: { wallY: 0.3, focusX: 0.5 } };
+const META = {
+  wide: { wallY: 0.42, focusX: 0.5, floor: { wall: [0.4, 0.6], front: [0.1, 0.9] } },
+  tall: { wallY: 0.3, focusX: 0.5 },
+};
 
 afterEach(cleanup);
 
@@ -22,7 +36,11 @@ describe("room art", () => {
     ["a complete row", { id: "a1", meta: META }, true],
     ["meta without the tall part", { id: "a1", meta: { wide: META.wide } }, false],
     ["a wall line of 1", { id: "a1", meta: { ...META, tall: { wallY: 1, focusX: 0.5 } } }, false],
-    ["a floor pair of one number", { id: "a1", meta: { ...META, wide: { ...META.wide, floor: { wall: [0.4], front: [0, 1] } } } }, false],
+    [
+      "a floor pair of one number",
+      { id: "a1", meta: { ...META, wide: { ...META.wide, floor: { wall: [0.4], front: [0, 1] } } } },
+      false,
+    ],
     ["an infinite focus", { id: "a1", meta: { ...META, wide: { ...META.wide, focusX: Infinity } } }, false],
     ["no text id", { id: 4, meta: META }, false],
   ])("%s", (_name, row, valid) => {
@@ -31,7 +49,12 @@ describe("room art", () => {
 
   it("reads the first row of get_room_art and throws failures as backend errors", async () => {
     const calls: unknown[] = [];
-    const client = { rpc: async (name: string, args?: unknown) => (calls.push([name, args]), { data: [{ id: "a1", meta: META }], error: null }) };
+    const client = {
+      rpc: async (name: string, args?: unknown) => (
+        calls.push([name, args]),
+        { data: [{ id: "a1", meta: META }], error: null }
+      ),
+    };
     expect((await fetchRoomArt("r1", client as never, BACKEND))?.id).toBe("a1");
     expect(calls).toEqual([["get_room_art", { p_room: "r1" }]]);
     const failing = { rpc: async () => ({ data: null, error: { message: "not_member" } }) };
@@ -70,8 +93,15 @@ describe("room art", () => {
 
 describe("built-in pictures", () => {
   it("gives the wall line and focus of each theme, and an empty address for a missing file", () => {
-    expect([roomWallLine("seaside_hut"), roomFocusX("seaside_hut"), roomWallLine("fleet_deck"), roomFocusX("fleet_deck")]).toEqual([0.371, 0.53, 0.354, 0.46]);
-    expect(pictureUrl("room-tatami.jpg", new Map([["room-tatami.jpg", "/assets/room-tatami-1.jpg"]]))).toBe("/assets/room-tatami-1.jpg");
+    expect([
+      roomWallLine("seaside_hut"),
+      roomFocusX("seaside_hut"),
+      roomWallLine("fleet_deck"),
+      roomFocusX("fleet_deck"),
+    ]).toEqual([0.371, 0.53, 0.354, 0.46]);
+    expect(pictureUrl("room-tatami.jpg", new Map([["room-tatami.jpg", "/assets/room-tatami-1.jpg"]]))).toBe(
+      "/assets/room-tatami-1.jpg",
+    );
     expect(pictureUrl("room-tatami.jpg", new Map())).toBe("");
   });
 });

@@ -6,7 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import { backendConfig } from "../client/backendConfig";
 import { callProcedure, publicObjectUrl, readRow, type RpcClient } from "../client/contract";
 import { toBackendError } from "./backendErrors";
-import { settings } from "./settings";
+import { settings } from "../platform/settings";
 
 // ---- Built-in pictures -------------------------------------------------------
 
@@ -135,7 +135,11 @@ export function parseRoomArtMeta(meta: unknown): RoomArtMeta | null {
   if (!fraction(wide.wallY) || !finite(wide.focusX) || !floor || !pair(floor.wall) || !pair(floor.front)) return null;
   if (!fraction(tall.wallY) || !finite(tall.focusX)) return null;
   return {
-    wide: { wallY: wide.wallY, focusX: wide.focusX, floor: { wall: [floor.wall[0], floor.wall[1]], front: [floor.front[0], floor.front[1]] } },
+    wide: {
+      wallY: wide.wallY,
+      focusX: wide.focusX,
+      floor: { wall: [floor.wall[0], floor.wall[1]], front: [floor.front[0], floor.front[1]] },
+    },
     tall: { wallY: tall.wallY, focusX: tall.focusX },
   };
 }
@@ -184,7 +188,11 @@ export function onArtAnnounced(listener: ArtListener): () => void {
  * the one shown changes. A failed fetch gives null; a late answer for a room
  * the view has left is dropped.
  */
-export function useRoomArt(roomId: string | null, key: unknown = null, fetchArt: (roomId: string) => Promise<RoomArt | null> = fetchRoomArt): RoomArt | null {
+export function useRoomArt(
+  roomId: string | null,
+  key: unknown = null,
+  fetchArt: (roomId: string) => Promise<RoomArt | null> = fetchRoomArt,
+): RoomArt | null {
   const [state, setState] = useState<{ roomId: string | null; art: RoomArt | null }>({ roomId: null, art: null });
   const [round, setRound] = useState(0);
   const shownId = useRef<string | null>(null);
@@ -213,7 +221,10 @@ export function useRoomArt(roomId: string | null, key: unknown = null, fetchArt:
 }
 
 /** The art once its wide picture has loaded (null when it cannot), so a scene never flashes an empty wall. */
-export function whenLoaded(art: RoomArt | null, load: (url: string) => Promise<void> = loadImage): Promise<RoomArt | null> {
+export function whenLoaded(
+  art: RoomArt | null,
+  load: (url: string) => Promise<void> = loadImage,
+): Promise<RoomArt | null> {
   if (!art) return Promise.resolve(null);
   return load(art.wideUrl).then(
     () => art,

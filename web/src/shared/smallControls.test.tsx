@@ -146,7 +146,12 @@ describe("overlay settings controls", () => {
     [3, "4"],
   ])("a stored count of %i demo people presses %s", (count, pressed) => {
     render(<MockPeople count={count} onChange={() => {}} />);
-    expect(screen.getAllByRole("button").filter((b) => b.getAttribute("aria-pressed") === "true").map((b) => b.textContent)).toEqual([pressed]);
+    expect(
+      screen
+        .getAllByRole("button")
+        .filter((b) => b.getAttribute("aria-pressed") === "true")
+        .map((b) => b.textContent),
+    ).toEqual([pressed]);
   });
 
   it("holds the dragon back unless unlocked", () => {

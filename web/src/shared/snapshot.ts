@@ -22,14 +22,7 @@ export type OverlayBackground = "none" | "soft" | "room";
 export type OverlayStyleName = "desk" | "bar" | "stack";
 export type OAuthProvider = "apple" | "google";
 export type IdentityKind = "apple" | "google" | "email";
-export type SystemEventName =
-  | "need_hand"
-  | "celebrating"
-  | "finished"
-  | "stuck_solved"
-  | "on_it"
-  | "wave"
-  | "cheer";
+export type SystemEventName = "need_hand" | "celebrating" | "finished" | "stuck_solved" | "on_it" | "wave" | "cheer";
 
 /** A newer character look: one of the builder styles with its colours. */
 export interface BuilderLook {
@@ -190,7 +183,7 @@ export interface AccountInfo {
 
 /** The onboarding flow's steps; the onboarding module holds their order and rules. */
 export type OnboardingStep =
-  | "welcome" | "character" | "name" | "work" | "pet" | "struggle" | "help" | "save" | "room" | "notify" | "checkin";
+  "welcome" | "character" | "name" | "work" | "pet" | "struggle" | "help" | "save" | "room" | "notify" | "checkin";
 
 export type StruggleKey = "alone" | "start" | "peers" | "stuck" | "wins" | "meet" | "steady" | "phone" | "other";
 
@@ -275,18 +268,39 @@ export interface AppSnapshot {
 
 /** The fields a view has before the first snapshot arrives. */
 export type DefaultSnapshotField =
-  | "chat" | "doneToday" | "myStatus" | "invite" | "onboarding" | "account" | "auth" | "mock"
-  | "connection" | "me" | "room" | "buddies" | "hereCount" | "mySeat" | "myPose" | "needsCheckIn"
-  | "overlaySize" | "overlayLayout" | "overlayHidden" | "overlayBackground" | "overlayStyle"
-  | "overlayResult" | "busy" | "oauthProvider" | "deskTaken" | "error";
+  | "chat"
+  | "doneToday"
+  | "myStatus"
+  | "invite"
+  | "onboarding"
+  | "account"
+  | "auth"
+  | "mock"
+  | "connection"
+  | "me"
+  | "room"
+  | "buddies"
+  | "hereCount"
+  | "mySeat"
+  | "myPose"
+  | "needsCheckIn"
+  | "overlaySize"
+  | "overlayLayout"
+  | "overlayHidden"
+  | "overlayBackground"
+  | "overlayStyle"
+  | "overlayResult"
+  | "busy"
+  | "oauthProvider"
+  | "deskTaken"
+  | "error";
 
 /**
  * What a follower holds: a full snapshot once one arrived, before that the
  * defaults below. Views treat an absent list or map as empty, an absent flag
  * as false (overlayShowMe as true) and an absent value as null.
  */
-export type ViewSnapshot = Pick<AppSnapshot, DefaultSnapshotField> &
-  Partial<Omit<AppSnapshot, DefaultSnapshotField>>;
+export type ViewSnapshot = Pick<AppSnapshot, DefaultSnapshotField> & Partial<Omit<AppSnapshot, DefaultSnapshotField>>;
 
 export const DEFAULT_SNAPSHOT: Readonly<ViewSnapshot> = Object.freeze<ViewSnapshot>({
   chat: {
@@ -332,7 +346,7 @@ export const DEFAULT_SNAPSHOT: Readonly<ViewSnapshot> = Object.freeze<ViewSnapsh
 
 // ---- Commands --------------------------------------------------------------
 
-type Cmd<T extends string, P = {}> = { type: T } & P;
+type Cmd<T extends string, P = Record<never, never>> = { type: T } & P;
 type QuickReply<T extends string> = Cmd<T, { userId: string; requestId: string }>;
 
 /** Commands the overlay sends (O) and the tray panel sends (P, including its status bar S). */
@@ -503,9 +517,25 @@ export type OverlayCommand = Extract<
   FollowerCommand,
   {
     type:
-      | "lower_hand" | "set_overlay_size" | "set_overlay_style" | "set_overlay_hidden" | "cheer" | "on_it"
-      | "wave" | "undo_reply" | "send_reply" | "send_chat_reply" | "start_focus" | "join_focus" | "end_focus"
-      | "poke" | "chat_mark_read" | "open_person" | "open_chat" | "open_status" | "open_stand_confirm";
+      | "lower_hand"
+      | "set_overlay_size"
+      | "set_overlay_style"
+      | "set_overlay_hidden"
+      | "cheer"
+      | "on_it"
+      | "wave"
+      | "undo_reply"
+      | "send_reply"
+      | "send_chat_reply"
+      | "start_focus"
+      | "join_focus"
+      | "end_focus"
+      | "poke"
+      | "chat_mark_read"
+      | "open_person"
+      | "open_chat"
+      | "open_status"
+      | "open_stand_confirm";
   }
 >;
 
@@ -514,9 +544,26 @@ export type PanelCommand = Extract<
   FollowerCommand,
   {
     type:
-      | "sit_down" | "check_in" | "set_pose" | "lower_hand" | "set_away" | "refresh_room" | "set_overlay_size"
-      | "set_overlay_layout" | "cheer" | "on_it" | "wave" | "undo_reply" | "start_focus" | "end_focus"
-      | "open_sit_card" | "open_people" | "open_feedback" | "retry_verify" | "sign_out" | "mock_people";
+      | "sit_down"
+      | "check_in"
+      | "set_pose"
+      | "lower_hand"
+      | "set_away"
+      | "refresh_room"
+      | "set_overlay_size"
+      | "set_overlay_layout"
+      | "cheer"
+      | "on_it"
+      | "wave"
+      | "undo_reply"
+      | "start_focus"
+      | "end_focus"
+      | "open_sit_card"
+      | "open_people"
+      | "open_feedback"
+      | "retry_verify"
+      | "sign_out"
+      | "mock_people";
   }
 >;
 

@@ -1,8 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { buildSnapshot } from "./buildSnapshot";
 import type { AppCommand, AppSnapshot } from "./snapshot";
-import { emptySource } from "./testing/snapshotSource";
-import { EventHub, installShell, removeShell, settle } from "./testing/fakeShell";
+import { emptySource } from "../testing/engineState";
+import { EventHub, installShell, removeShell, settle } from "../testing/fakeShell";
 
 type Bus = typeof import("./snapshotBus");
 
@@ -81,7 +81,10 @@ describe("host inside the shell", () => {
     installShell("overlay", hub);
     bus.sendCommand({ type: "cheer", userId: "u-2", requestId: "ov-1-1" });
     await settle();
-    expect(engine.dispatch.mock.calls).toEqual([[{ type: "refresh_room" }], [{ type: "cheer", userId: "u-2", requestId: "ov-1-1" }]]);
+    expect(engine.dispatch.mock.calls).toEqual([
+      [{ type: "refresh_room" }],
+      [{ type: "cheer", userId: "u-2", requestId: "ov-1-1" }],
+    ]);
     expect(main.emitted.filter((e) => e.event === "qm://command")).toHaveLength(1);
   });
 

@@ -4,15 +4,16 @@
 // broadcast channel, so the views can be tried side by side in tabs.
 
 import { useSyncExternalStore } from "react";
+import { NATIVE_EVENTS, PAGE_EVENTS } from "../platform/ipc";
 import { emitEvent, isNative, listenEvent, type Unlisten } from "./bridge";
 import { DEFAULT_SNAPSHOT, type AppCommand, type AppSnapshot, type ViewSnapshot } from "./snapshot";
 
 export const APP_EVENTS = Object.freeze({
-  state: "qm://state",
-  getState: "qm://get-state",
-  command: "qm://command",
-  hover: "qm://hover",
-  anchor: "qm://overlay-anchor",
+  state: PAGE_EVENTS.state,
+  getState: PAGE_EVENTS.get_state,
+  command: PAGE_EVENTS.command,
+  hover: NATIVE_EVENTS.hover,
+  anchor: NATIVE_EVENTS.overlay_anchor,
 });
 
 export const PUBLISH_THROTTLE_MS = 50;
@@ -210,3 +211,13 @@ const currentSnapshot = () => current;
 export function useSnapshot(): ViewSnapshot {
   return useSyncExternalStore(subscribeView, currentSnapshot, currentSnapshot);
 }
+
+/** Where a window's components read snapshots and send commands. */
+export interface SnapshotSource {
+  current(): ViewSnapshot;
+  subscribe(listener: () => void): () => void;
+  send(command: AppCommand): void;
+}
+
+/** This window's follower of the bus. */
+export const busSnapshots: SnapshotSource = { current: currentSnapshot, subscribe: subscribeView, send: sendCommand };

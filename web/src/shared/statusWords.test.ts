@@ -1,24 +1,21 @@
 import { describe, expect, it } from "vitest";
 import { buddyTag, nameTag, nameTagLabel, plateParts, validZone } from "./nameTags";
 import type { Buddy } from "./snapshot";
-import { awayText, bubbleLine, capsWord, durationText, figureLabel, justSat, pillWord, spokenWord, topRows, toneOf } from "./statusWords";
+import {
+  awayText,
+  bubbleLine,
+  capsWord,
+  durationText,
+  figureLabel,
+  justSat,
+  pillWord,
+  spokenWord,
+  topRows,
+  toneOf,
+} from "./statusWords";
+import { makeBuddy } from "../testing/factories";
 
-const buddy = (over: Partial<Buddy> = {}): Buddy => ({
-  userId: "u",
-  name: "Maya",
-  avatarId: 1,
-  isMe: false,
-  status: "working",
-  text: "",
-  profession: null,
-  timeZone: null,
-  awaySince: null,
-  pet: null,
-  visitJoinedAt: null,
-  look: null,
-  focusing: false,
-  ...over,
-});
+const buddy = (over: Partial<Buddy> = {}): Buddy => makeBuddy({ userId: "u", name: "Maya", ...over });
 
 describe("status words", () => {
   it("gives a working buddy who focuses with 2.2 minutes left the focus tone and its pill word", () => {
@@ -93,8 +90,16 @@ describe("name tags", () => {
 
   it("shows a moon at 19:00 and a sun at 18:30, in short or long form by width", () => {
     const at = (hhmm: string) => Date.parse(`2025-01-15T${hhmm}:00Z`); // London is on UTC in January
-    expect(nameTag({ name: "Maya", timeZone: "Europe/London", now: at("19:00") }, 200)).toMatchObject({ time: "7:00 PM", daytime: false, type: { fontPx: 12.5 } });
-    expect(nameTag({ name: "Maya", timeZone: "Europe/London", now: at("18:30") }, 100)).toMatchObject({ time: "6:30p", daytime: true, type: { fontPx: 10.5 } });
+    expect(nameTag({ name: "Maya", timeZone: "Europe/London", now: at("19:00") }, 200)).toMatchObject({
+      time: "7:00 PM",
+      daytime: false,
+      type: { fontPx: 12.5 },
+    });
+    expect(nameTag({ name: "Maya", timeZone: "Europe/London", now: at("18:30") }, 100)).toMatchObject({
+      time: "6:30p",
+      daytime: true,
+      type: { fontPx: 10.5 },
+    });
     const tag = buddyTag(buddy({ isMe: true, timeZone: "Europe/London", profession: "Developer" }), at("09:05"));
     expect(tag).toMatchObject({ name: "You", twoLine: true, type: { fontPx: 12.5, shortTime: false } });
     expect(nameTagLabel(tag)).toBe("You · 9:05 AM · Developer");

@@ -56,7 +56,9 @@ export function capsWord({ status, focusing, focusMinutesLeft }: WordInput): str
   if (status === "celebrating") return "CELEBRATING";
   if (status === "away") return "AWAY";
   if (!focusing) return null;
-  return focusMinutesLeft === null || focusMinutesLeft === undefined ? "FOCUSING" : `FOCUS · ${ceilMinutes(focusMinutesLeft)}m`;
+  return focusMinutesLeft === null || focusMinutesLeft === undefined
+    ? "FOCUSING"
+    : `FOCUS · ${ceilMinutes(focusMinutesLeft)}m`;
 }
 
 export function spokenWord({ status, focusing, focusMinutesLeft }: WordInput): string | null {
@@ -71,9 +73,14 @@ export function spokenWord({ status, focusing, focusMinutesLeft }: WordInput): s
 
 export function pillWord(buddy: Pick<Buddy, "status" | "focusing">, minutesLeft?: number | null): string {
   if (buddy.status === "working" && buddy.focusing) {
-    return minutesLeft === null || minutesLeft === undefined ? "FOCUSING" : `FOCUSING · ${ceilMinutes(minutesLeft)} MIN LEFT`;
+    return minutesLeft === null || minutesLeft === undefined
+      ? "FOCUSING"
+      : `FOCUSING · ${ceilMinutes(minutesLeft)} MIN LEFT`;
   }
-  return capsWord({ status: buddy.status, focusing: buddy.focusing, focusMinutesLeft: minutesLeft }) ?? toneStyle(buddy).label.toUpperCase();
+  return (
+    capsWord({ status: buddy.status, focusing: buddy.focusing, focusMinutesLeft: minutesLeft }) ??
+    toneStyle(buddy).label.toUpperCase()
+  );
 }
 
 export function durationText(minutes: number): string {
@@ -88,7 +95,17 @@ export function statusIcon(status: BuddyStatus): string {
   return status === "needs_hand" ? "✋" : status === "celebrating" ? "🎉" : "";
 }
 
-export function bubbleLine({ status, text, focusing, minutesLeft }: { status: BuddyStatus; text: string; focusing?: boolean; minutesLeft?: number | null }): string | null {
+export function bubbleLine({
+  status,
+  text,
+  focusing,
+  minutesLeft,
+}: {
+  status: BuddyStatus;
+  text: string;
+  focusing?: boolean;
+  minutesLeft?: number | null;
+}): string | null {
   const t = text.trim();
   if (status === "away") return null;
   if (status === "needs_hand" || status === "celebrating") return t === "" ? null : `${statusIcon(status)} ${t}`;
@@ -143,7 +160,9 @@ export function justSatText(profession: string | null | undefined): string {
 }
 
 export function focusLabel(minutesLeft: number | null | undefined): string {
-  return minutesLeft === null || minutesLeft === undefined ? "Focus · no timer" : `Focus · ${ceilMinutes(minutesLeft)}m left`;
+  return minutesLeft === null || minutesLeft === undefined
+    ? "Focus · no timer"
+    : `Focus · ${ceilMinutes(minutesLeft)}m left`;
 }
 
 export function sortByTone<B extends Pick<Buddy, "status" | "focusing">>(buddies: readonly B[]): B[] {
@@ -153,7 +172,10 @@ export function sortByTone<B extends Pick<Buddy, "status" | "focusing">>(buddies
     .map((x) => x.b);
 }
 
-export function topRows<B extends Pick<Buddy, "status" | "focusing">>(buddies: readonly B[], limit = 5): { rows: B[]; more: string | null } {
+export function topRows<B extends Pick<Buddy, "status" | "focusing">>(
+  buddies: readonly B[],
+  limit = 5,
+): { rows: B[]; more: string | null } {
   const sorted = sortByTone(buddies);
   const rest = sorted.slice(limit);
   if (rest.length === 0) return { rows: sorted, more: null };
@@ -162,5 +184,8 @@ export function topRows<B extends Pick<Buddy, "status" | "focusing">>(buddies: r
 }
 
 export function counts(buddies: readonly Pick<Buddy, "status">[]): { stuck: number; celebrating: number } {
-  return { stuck: buddies.filter((b) => b.status === "needs_hand").length, celebrating: buddies.filter((b) => b.status === "celebrating").length };
+  return {
+    stuck: buddies.filter((b) => b.status === "needs_hand").length,
+    celebrating: buddies.filter((b) => b.status === "celebrating").length,
+  };
 }

@@ -19,25 +19,44 @@ export function latestSolvedOf(threads: readonly StuckThread[], userId: string):
   return best;
 }
 
-export function threadFor(threads: readonly StuckThread[], userId: string, threadId?: string | null): StuckThread | null {
+export function threadFor(
+  threads: readonly StuckThread[],
+  userId: string,
+  threadId?: string | null,
+): StuckThread | null {
   if (threadId) return threads.find((t) => t.id === threadId && t.userId === userId) ?? null;
   return openThreadOf(threads, userId) ?? latestSolvedOf(threads, userId);
 }
 
-function newestOf(discussions: readonly StatusDiscussion[], pick: (d: StatusDiscussion) => boolean): StatusDiscussion | null {
+function newestOf(
+  discussions: readonly StatusDiscussion[],
+  pick: (d: StatusDiscussion) => boolean,
+): StatusDiscussion | null {
   let best: StatusDiscussion | null = null;
   for (const d of discussions) if (pick(d) && (!best || d.createdAt > best.createdAt)) best = d;
   return best;
 }
 
-export function discussionFor(discussions: readonly StatusDiscussion[], userId: string, postId?: string | null): StatusDiscussion | null {
+export function discussionFor(
+  discussions: readonly StatusDiscussion[],
+  userId: string,
+  postId?: string | null,
+): StatusDiscussion | null {
   if (postId) return discussions.find((d) => d.postId === postId) ?? null;
   return newestOf(discussions, (d) => d.authorId === userId && d.systemEvent === "celebrating");
 }
 
 export type ThreadAction = "markSolved" | "congrats" | "congratsSent" | null;
 
-export function threadAction({ state, isStuckPerson, cheeredByMe }: { state: ThreadState; isStuckPerson: boolean; cheeredByMe: boolean }): ThreadAction {
+export function threadAction({
+  state,
+  isStuckPerson,
+  cheeredByMe,
+}: {
+  state: ThreadState;
+  isStuckPerson: boolean;
+  cheeredByMe: boolean;
+}): ThreadAction {
   if (state === "open" && isStuckPerson) return "markSolved";
   if (state === "solved" && !isStuckPerson) return cheeredByMe ? "congratsSent" : "congrats";
   return null;
@@ -45,7 +64,9 @@ export function threadAction({ state, isStuckPerson, cheeredByMe }: { state: Thr
 
 export type ComposerMode = "closed" | "composer" | "sit";
 
-export function composerMode(input: { state: ThreadState; seated: boolean } | { closed: boolean; seated: boolean }): ComposerMode {
+export function composerMode(
+  input: { state: ThreadState; seated: boolean } | { closed: boolean; seated: boolean },
+): ComposerMode {
   const closed = "state" in input ? input.state !== "open" : input.closed;
   if (closed) return "closed";
   return input.seated ? "composer" : "sit";
@@ -56,7 +77,9 @@ export function mergeMessages(a: readonly ThreadMessage[], b: readonly ThreadMes
   const byId = new Map<string, ThreadMessage>();
   for (const m of a) byId.set(m.id, m);
   for (const m of b) byId.set(m.id, m);
-  return [...byId.values()].sort((x, y) => (x.createdAt < y.createdAt ? -1 : x.createdAt > y.createdAt ? 1 : x.id < y.id ? -1 : x.id > y.id ? 1 : 0));
+  return [...byId.values()].sort((x, y) =>
+    x.createdAt < y.createdAt ? -1 : x.createdAt > y.createdAt ? 1 : x.id < y.id ? -1 : x.id > y.id ? 1 : 0,
+  );
 }
 
 export function toneOfPose(pose: Pose | string): "celebrating" | "stuck" | "working" {
@@ -67,14 +90,27 @@ export type ThreadLine = Pick<ThreadMessage, "id" | "authorId" | "createdAt">;
 
 export type ThreadRow<L extends ThreadLine = ThreadLine> =
   | { kind: "day"; key: string; label: string }
-  | { kind: "message"; key: string; line: L; mine: boolean; owner: boolean; showName: boolean; showHead: boolean; showTime: boolean; gapBefore: number };
+  | {
+      kind: "message";
+      key: string;
+      line: L;
+      mine: boolean;
+      owner: boolean;
+      showName: boolean;
+      showHead: boolean;
+      showTime: boolean;
+      gapBefore: number;
+    };
 
 function localDayKey(iso: string): string {
   const d = new Date(iso);
   return `${d.getFullYear()}-${d.getMonth()}-${d.getDate()}`;
 }
 
-export function threadRows<L extends ThreadLine>(lines: readonly L[], { dayLabel, myId, ownerId }: { dayLabel: (iso: string) => string; myId: string; ownerId: string }): ThreadRow<L>[] {
+export function threadRows<L extends ThreadLine>(
+  lines: readonly L[],
+  { dayLabel, myId, ownerId }: { dayLabel: (iso: string) => string; myId: string; ownerId: string },
+): ThreadRow<L>[] {
   const rows: ThreadRow<L>[] = [];
   const days = lines.map((l) => localDayKey(l.createdAt));
   lines.forEach((line, i) => {
@@ -99,7 +135,17 @@ export function threadRows<L extends ThreadLine>(lines: readonly L[], { dayLabel
   return rows;
 }
 
-export function solvedSummary({ solved, stuck, celebrating, fullStuck }: { solved: boolean; stuck: string; celebrating: string; fullStuck?: string | null }): string {
+export function solvedSummary({
+  solved,
+  stuck,
+  celebrating,
+  fullStuck,
+}: {
+  solved: boolean;
+  stuck: string;
+  celebrating: string;
+  fullStuck?: string | null;
+}): string {
   if (!solved) return stuck.trim();
   const match = /^Solved:\s*/.exec(celebrating);
   if (!fullStuck) return match ? celebrating.slice(match[0].length) : celebrating;

@@ -6,7 +6,7 @@
 
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "./testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "../testing/localBackend";
 import { createThreadsApi } from "./threads/threadsApi";
 import { TodayStore } from "./today/todayStore";
 
@@ -32,12 +32,6 @@ afterEach(async () => {
   for (const stop of stops.splice(0)) stop();
   for (const client of clients.splice(0)) await client.removeAllChannels();
 });
-
-async function control(path: string, body: unknown): Promise<unknown> {
-  const answer = await fetch(`${backendUrl}/__test${path}`, { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
-  expect(answer.ok).toBe(true);
-  return answer.json();
-}
 
 async function signedIn(email: string): Promise<SupabaseClient> {
   const client = await signedInClient(backendUrl, email);
@@ -66,7 +60,9 @@ describe("two members of one room", () => {
     const maya = new TodayStore({ loadClient: async () => mayaClient });
     stops.push(dana.followRoom(ROOM, [MAYA]), maya.followRoom(ROOM, [DANA]));
     await dana.add("Write the release notes");
-    const saved = await waitFor(() => dana.mine().items.find((i) => i.text === "Write the release notes" && !i.id.startsWith("t")));
+    const saved = await waitFor(() =>
+      dana.mine().items.find((i) => i.text === "Write the release notes" && !i.id.startsWith("t")),
+    );
     await waitFor(() => maya.of(DANA)?.items.some((i) => i.id === saved.id));
     // Let Maya's channel settle before timing the tick.
     await new Promise((r) => setTimeout(r, 300));
@@ -83,7 +79,9 @@ describe("two members of one room", () => {
     expect((await danaClient.rpc("sit_down")).error).toBeNull();
     expect((await danaClient.rpc("set_pose", { p_pose: "need_hand", p_text: "the tests hang" })).error).toBeNull();
 
-    const thread = (await mayaApi.listStuckThreads()).find((t) => t.userId === DANA && t.solvedAt === null && t.closedAt === null)!;
+    const thread = (await mayaApi.listStuckThreads()).find(
+      (t) => t.userId === DANA && t.solvedAt === null && t.closedAt === null,
+    )!;
     expect(thread.roomId).toBe(ROOM);
     expect((await mayaApi.listStuckThread(thread.id)).map((m) => m.systemEvent)).toContain("need_hand");
     const answer = await mayaApi.sendStuckMessage(thread.id, "Try running them one at a time");

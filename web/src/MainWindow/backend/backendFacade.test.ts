@@ -43,12 +43,26 @@ describe("getMe", () => {
   });
 
   it("reads the profile row, and a missing row with a deleted auth user is account_gone", async () => {
-    const row = { name: null, avatar_id: 3, room_id: "r", room_name: "R", visit_id: null, checked_in_today: true, room_theme: "mars", onboarded_at: "x", terms_accepted_at: null, time_zone: "Europe/Paris" };
+    const row = {
+      name: null,
+      avatar_id: 3,
+      room_id: "r",
+      room_name: "R",
+      visit_id: null,
+      checked_in_today: true,
+      room_theme: "mars",
+      onboarded_at: "x",
+      terms_accepted_at: null,
+      time_zone: "Europe/Paris",
+    };
     let rows: unknown[] = [row];
     const { client } = fakeClient({
       session,
       rpc: { get_me: () => ({ data: rows, error: null }) },
-      getUser: () => ({ data: { user: null }, error: { message: "User from sub claim in JWT does not exist", status: 403 } }),
+      getUser: () => ({
+        data: { user: null },
+        error: { message: "User from sub claim in JWT does not exist", status: 403 },
+      }),
     });
     const facade = createBackendFacade({ client, clearStoredSession: async () => {}, readers });
     expect(await facade.getMe()).toEqual({
@@ -78,7 +92,9 @@ describe("procedure arguments", () => {
     const facade = createBackendFacade({ client, clearStoredSession: async () => {}, readers });
     const ids = Array.from({ length: 450 }, (_, i) => `u-${i}`);
     await facade.getLooks(ids);
-    const batches = rpcCalls.filter(([name]) => name === "get_looks").map(([, args]) => (args!.p_user_ids as string[]).length);
+    const batches = rpcCalls
+      .filter(([name]) => name === "get_looks")
+      .map(([, args]) => (args!.p_user_ids as string[]).length);
     expect(batches).toEqual([200, 200, 50]);
 
     rpcCalls.length = 0;
@@ -93,9 +109,15 @@ describe("procedure arguments", () => {
   });
 
   it("maps a procedure's backend error to its code and text", async () => {
-    const { client } = fakeClient({ session, rpc: { sit_down: () => ({ data: null, error: { message: "desks_full", code: "P0001" } }) } });
+    const { client } = fakeClient({
+      session,
+      rpc: { sit_down: () => ({ data: null, error: { message: "desks_full", code: "P0001" } }) },
+    });
     const facade = createBackendFacade({ client, clearStoredSession: async () => {}, readers });
-    await expect(facade.sitDown()).rejects.toMatchObject({ code: "desks_full", message: "The room is full right now." });
+    await expect(facade.sitDown()).rejects.toMatchObject({
+      code: "desks_full",
+      message: "The room is full right now.",
+    });
   });
 });
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { installShell, removeShell, settle, type FakeShell } from "../../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../../testing/fakeShell";
 import { HANDOFF_TEXTS, OAUTH_CALLBACK_EVENT, OAuthHandoff, SignInCancelled } from "./oauthHandoff";
 
 /** A shell whose loopback listener answers with a port and whose opener succeeds. */
@@ -47,7 +47,10 @@ describe("browser hand-off", () => {
     [null, HANDOFF_TEXTS.didNotFinish],
   ])("a callback with error %j and no code fails and tells the listener to stop", async (error, text) => {
     const shell = shellWithListener();
-    const done = new OAuthHandoff().run(async () => "https://id.example", async () => "never");
+    const done = new OAuthHandoff().run(
+      async () => "https://id.example",
+      async () => "never",
+    );
     await settle();
     shell.hub.deliver(OAUTH_CALLBACK_EVENT, { code: null, error });
     await expect(done).rejects.toThrow(text);
@@ -58,7 +61,10 @@ describe("browser hand-off", () => {
   it("cancel ends the wait with SignInCancelled", async () => {
     shellWithListener();
     const handoff = new OAuthHandoff();
-    const done = handoff.run(async () => "https://id.example", async () => "never");
+    const done = handoff.run(
+      async () => "https://id.example",
+      async () => "never",
+    );
     await settle();
     handoff.cancel();
     await expect(done).rejects.toBeInstanceOf(SignInCancelled);
@@ -66,7 +72,12 @@ describe("browser hand-off", () => {
 
   it("a listener that cannot start, or a browser that cannot open, fails with its own text", async () => {
     shellWithListener(null);
-    await expect(new OAuthHandoff().run(async () => "https://id.example", async () => 1)).rejects.toThrow(HANDOFF_TEXTS.cannotStart);
+    await expect(
+      new OAuthHandoff().run(
+        async () => "https://id.example",
+        async () => 1,
+      ),
+    ).rejects.toThrow(HANDOFF_TEXTS.cannotStart);
 
     const shell = shellWithListener();
     shell.invoke.mockImplementation(async (command) => {
@@ -74,7 +85,12 @@ describe("browser hand-off", () => {
       if (command === "open_external") throw "not allowed";
       return null;
     });
-    await expect(new OAuthHandoff().run(async () => "https://id.example", async () => 1)).rejects.toThrow(HANDOFF_TEXTS.cannotOpen);
+    await expect(
+      new OAuthHandoff().run(
+        async () => "https://id.example",
+        async () => 1,
+      ),
+    ).rejects.toThrow(HANDOFF_TEXTS.cannotOpen);
     expect(commands(shell)).toContain("oauth_cancel");
   });
 });

@@ -3,9 +3,11 @@
 // this page as "qm://oauth-callback". The state value ties the callback to
 // this attempt; the shell refuses a callback that does not carry it.
 
-import { listenEvent, safeInvoke, type Unlisten } from "../../shared/bridge";
+import { NATIVE_EVENTS } from "../../platform/ipc";
+import { listenEvent, type Unlisten } from "../../shared/bridge";
+import { shell } from "../../shared/shell";
 
-export const OAUTH_CALLBACK_EVENT = "qm://oauth-callback";
+export const OAUTH_CALLBACK_EVENT = NATIVE_EVENTS.oauth_callback;
 
 export const HANDOFF_TEXTS = {
   cannotStart: "Could not start sign-in. Close other copies of Rarederuza and try again.",
@@ -25,11 +27,21 @@ export class SignInCancelled extends Error {
 
 /** What the hand-off needs of the shell. */
 export interface HandoffNative {
-  invoke<T>(command: string, args: Record<string, unknown> | undefined, fallback: T): Promise<T>;
-  listen(event: string, handler: (payload: unknown) => void): Promise<Unlisten | null>;
+  oauthListen(state: string): Promise<unknown>;
+  /** False when the browser could not be asked. */
+  open(url: string): Promise<boolean>;
+  oauthCancel(): Promise<void>;
+  oauthFinish(ok: boolean, message: string): Promise<void>;
+  listen(event: typeof OAUTH_CALLBACK_EVENT, handler: (payload: unknown) => void): Promise<Unlisten | null>;
 }
 
-export const shellHandoffNative: HandoffNative = { invoke: safeInvoke, listen: listenEvent };
+export const shellHandoffNative: HandoffNative = {
+  oauthListen: shell.oauthListen,
+  open: shell.openLink,
+  oauthCancel: shell.oauthCancel,
+  oauthFinish: shell.oauthFinish,
+  listen: listenEvent,
+};
 
 /** 32 random bytes as 64 lower-case hexadecimal characters. */
 export function makeState(): string {
@@ -59,8 +71,6 @@ function waitFailure(error: string | null): Error {
   return new Error(HANDOFF_TEXTS.didNotFinish);
 }
 
-const FAILED = Symbol("failed");
-
 /**
  * One hand-off at a time per facade. `run` takes the provider's address
  * maker (redirect address -> provider address) and the exchange of the code,
@@ -71,12 +81,15 @@ export class OAuthHandoff {
 
   constructor(private readonly native: HandoffNative = shellHandoffNative) {}
 
-  async run<T>(providerUrl: (redirectTo: string) => Promise<string>, exchange: (code: string) => Promise<T>): Promise<T> {
+  async run<T>(
+    providerUrl: (redirectTo: string) => Promise<string>,
+    exchange: (code: string) => Promise<T>,
+  ): Promise<T> {
     const state = makeState();
     let unlisten: Unlisten | null = null;
     const self = { cancel: () => {} };
     try {
-      const reply = await this.native.invoke<{ port?: unknown } | null>("oauth_listen", { state }, null);
+      const reply = (await this.native.oauthListen(state)) as { port?: unknown } | null;
       const port = reply && typeof reply.port === "number" ? reply.port : null;
       if (port === null) throw new Error(HANDOFF_TEXTS.cannotStart);
 
@@ -87,15 +100,14 @@ export class OAuthHandoff {
 
       unlisten = await this.native.listen(OAUTH_CALLBACK_EVENT, (payload) => settle(callbackOf(payload)));
       const url = await providerUrl(loopbackRedirect(port, state));
-      const opened = await this.native.invoke<unknown>("open_external", { url }, FAILED);
-      if (opened === FAILED) throw new Error(HANDOFF_TEXTS.cannotOpen);
+      if (!(await this.native.open(url))) throw new Error(HANDOFF_TEXTS.cannotOpen);
 
       const outcome = await waited;
       if (outcome instanceof SignInCancelled) throw outcome;
       if (!outcome.code) throw waitFailure(outcome.error);
       return await exchange(outcome.code);
     } catch (failure) {
-      await this.native.invoke("oauth_cancel", undefined, undefined);
+      await this.native.oauthCancel();
       throw failure;
     } finally {
       unlisten?.();

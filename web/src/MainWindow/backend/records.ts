@@ -2,7 +2,16 @@
 // each backend row becomes one. Missing values become null (or 0 for
 // counts) so that screens never branch on undefined.
 
-import type { MeRow, MyCrewRow, MyRoomRow, PublicCrewRow, RoomMemberRow, ForYouRow, RecentPersonRow, DoneRow } from "../../client/contract";
+import type {
+  MeRow,
+  MyCrewRow,
+  MyRoomRow,
+  PublicCrewRow,
+  RoomMemberRow,
+  ForYouRow,
+  RecentPersonRow,
+  DoneRow,
+} from "../../client/contract";
 import type { RoomMember } from "../../shared/seatModel";
 import type { DoneLine, Pose, RoomSummary } from "../../shared/snapshot";
 

@@ -56,8 +56,24 @@ const LEFT_OUT: Record<Offer, readonly string[]> = {
   noTraditional: ["tatami", "spell_hall"],
 };
 
-type CoreRow = [key: string, name: string, category: string, width: number, heightPx: number, anchor: DecorAnchor, offer: Offer];
-type PackRow = [key: string, name: string, category: string, width: number, heightPx: number, anchor: DecorAnchor, layer?: DecorLayer];
+type CoreRow = [
+  key: string,
+  name: string,
+  category: string,
+  width: number,
+  heightPx: number,
+  anchor: DecorAnchor,
+  offer: Offer,
+];
+type PackRow = [
+  key: string,
+  name: string,
+  category: string,
+  width: number,
+  heightPx: number,
+  anchor: DecorAnchor,
+  layer?: DecorLayer,
+];
 
 const CORE: readonly CoreRow[] = [
   ["ficus", "Ficus", "plant", 0.55, 303, "floor", "all"],
@@ -152,13 +168,33 @@ const PACKS: Readonly<Record<(typeof DECOR_THEMES)[number], readonly PackRow[]>>
   ],
 };
 
-function item(key: string, name: string, category: string, width: number, heightPx: number, rooms: string[], pack: string, anchor: DecorAnchor, layer: DecorLayer): CatalogueItem {
+function item(
+  key: string,
+  name: string,
+  category: string,
+  width: number,
+  heightPx: number,
+  rooms: string[],
+  pack: string,
+  anchor: DecorAnchor,
+  layer: DecorLayer,
+): CatalogueItem {
   return { key, name, category, width, widthPx: Math.round(width * UNIT_PX), heightPx, rooms, pack, anchor, layer };
 }
 
 export function builtInCatalogue(): Catalogue {
   const core = CORE.map(([key, name, category, width, heightPx, anchor, offer]) =>
-    item(key, name, category, width, heightPx, DECOR_THEMES.filter((t) => !LEFT_OUT[offer].includes(t)), "core", anchor, "object"),
+    item(
+      key,
+      name,
+      category,
+      width,
+      heightPx,
+      DECOR_THEMES.filter((t) => !LEFT_OUT[offer].includes(t)),
+      "core",
+      anchor,
+      "object",
+    ),
   );
   const packs = DECOR_THEMES.flatMap((theme) =>
     PACKS[theme].map(([key, name, category, width, heightPx, anchor, layer]) =>

@@ -15,7 +15,12 @@ describe("the built-in catalogue", () => {
     expect([...DECOR_THEMES].sort()).toEqual([...ROOM_THEMES].sort());
     for (const theme of DECOR_THEMES) {
       const pack = items.filter((i) => i.pack === `pack:${theme}`);
-      expect(pack.map((i) => i.key.startsWith(`${theme}__`) && i.rooms.join() === theme)).toEqual([true, true, true, true]);
+      expect(pack.map((i) => i.key.startsWith(`${theme}__`) && i.rooms.join() === theme)).toEqual([
+        true,
+        true,
+        true,
+        true,
+      ]);
     }
     expect(new Set(items.map((i) => i.key)).size).toBe(67);
   });
@@ -23,7 +28,11 @@ describe("the built-in catalogue", () => {
   it("sizes every picture at 240 px per desk width, with only the rug under everything", () => {
     for (const i of items) expect(i.widthPx).toBe(i.width * 240);
     expect(items.filter((i) => i.layer === "under").map((i) => i.key)).toEqual(["snowy_cabin__fur_rug"]);
-    expect(items.find((i) => i.key === "tatami__folding_screen")).toMatchObject({ widthPx: 240, heightPx: 163, anchor: "wall-floor" });
+    expect(items.find((i) => i.key === "tatami__folding_screen")).toMatchObject({
+      widthPx: 240,
+      heightPx: 163,
+      anchor: "wall-floor",
+    });
   });
 
   it.each<[string, number, string[], string[]]>([
@@ -60,12 +69,27 @@ describe("finding items", () => {
 });
 
 describe("reading a published catalogue", () => {
-  const good: CatalogueItem = { key: "lamp", name: "Lamp", category: "lighting", width: 0.3, widthPx: 72, heightPx: 90, rooms: ["tatami"], pack: "core", anchor: "floor", layer: "object" };
+  const good: CatalogueItem = {
+    key: "lamp",
+    name: "Lamp",
+    category: "lighting",
+    width: 0.3,
+    widthPx: 72,
+    heightPx: 90,
+    rooms: ["tatami"],
+    pack: "core",
+    anchor: "floor",
+    layer: "object",
+  };
   const lamp: CatalogueItem = { ...good };
 
   it.each<[string, unknown, CatalogueItem[] | null]>([
     ["a valid item", { version: "v2", unitPx: 200, items: [good] }, [lamp]],
-    ["snake-case sizes", { items: [{ ...good, widthPx: undefined, width_px: 72, heightPx: undefined, height_px: 90 }] }, [lamp]],
+    [
+      "snake-case sizes",
+      { items: [{ ...good, widthPx: undefined, width_px: 72, heightPx: undefined, height_px: 90 }] },
+      [lamp],
+    ],
     ["no width", { items: [{ ...good, width: 0 }] }, null],
     ["no picture height", { items: [{ ...good, heightPx: -1 }] }, null],
     ["a room that is not a text", { items: [{ ...good, rooms: ["tatami", 3] }] }, null],
@@ -82,13 +106,32 @@ describe("reading a published catalogue", () => {
   it("defaults the version and the unit", () => {
     expect(parseCatalogue({ items: [good] })).toMatchObject({ version: "v1", unitPx: 240 });
     expect(parseCatalogue({ version: "", unit_px: 300, items: [good] })).toMatchObject({ version: "v1", unitPx: 300 });
-    expect(parseCatalogue({ version: "v3", unitPx: Number.NaN, items: [good] })).toMatchObject({ version: "v3", unitPx: 240 });
+    expect(parseCatalogue({ version: "v3", unitPx: Number.NaN, items: [good] })).toMatchObject({
+      version: "v3",
+      unitPx: 240,
+    });
   });
 });
 
 describe("fetching the catalogue", () => {
-  const answer = (body: unknown, ok = true) => vi.fn(async () => ({ ok, json: async () => body }) as unknown as Response);
-  const published = { items: [{ key: "lamp", name: "Lamp", category: "lighting", width: 0.3, widthPx: 72, heightPx: 90, rooms: [], pack: "core", anchor: "floor", layer: "object" }] };
+  const answer = (body: unknown, ok = true) =>
+    vi.fn(async () => ({ ok, json: async () => body }) as unknown as Response);
+  const published = {
+    items: [
+      {
+        key: "lamp",
+        name: "Lamp",
+        category: "lighting",
+        width: 0.3,
+        widthPx: 72,
+        heightPx: 90,
+        rooms: [],
+        pack: "core",
+        anchor: "floor",
+        layer: "object",
+      },
+    ],
+  };
 
   it("reads the published file", async () => {
     const fetcher = answer(published);

@@ -50,7 +50,10 @@ export function itemPictureUrl(key: string, base: string | null = decorBase()): 
 }
 
 /** The published catalogue; the built-in one when it cannot be fetched or read. */
-export async function fetchCatalogue(fetcher: typeof fetch = fetch, base: string | null = decorBase()): Promise<Catalogue> {
+export async function fetchCatalogue(
+  fetcher: typeof fetch = fetch,
+  base: string | null = decorBase(),
+): Promise<Catalogue> {
   const url = catalogueUrl(base);
   if (url === null) return builtInCatalogue();
   try {
@@ -69,6 +72,10 @@ export function itemsOfTheme(catalogue: Catalogue, theme: string): CatalogueItem
   return [...core, ...pack];
 }
 
-export function itemByKey<T extends CatalogueItem>(key: string, catalogue: Catalogue, drawnItems: readonly T[] = []): CatalogueItem | T | null {
+export function itemByKey<T extends CatalogueItem>(
+  key: string,
+  catalogue: Catalogue,
+  drawnItems: readonly T[] = [],
+): CatalogueItem | T | null {
   return catalogue.items.find((i) => i.key === key) ?? drawnItems.find((i) => i.key === key) ?? null;
 }

@@ -18,7 +18,10 @@ const BASE = "http://127.0.0.1:54321/storage/v1/object/public/room-decor";
 
 describe("a drawn item's record", () => {
   it("reads a row into a catalogue item and a shelf entry", () => {
-    const read = readDrawnItemRow({ id: "i1", name: "  Tiny   lamp ", width: 0.4, width_px: 300, height_px: 420, created_by: "u1" }, BASE)!;
+    const read = readDrawnItemRow(
+      { id: "i1", name: "  Tiny   lamp ", width: 0.4, width_px: 300, height_px: 420, created_by: "u1" },
+      BASE,
+    )!;
     expect(read.item).toEqual({
       key: "custom:i1",
       name: "Tiny lamp",
@@ -34,16 +37,41 @@ describe("a drawn item's record", () => {
       spriteUrl: `${BASE}/i1/v1/sprite.png`,
       iconUrl: `${BASE}/i1/v1/icon.png`,
     });
-    expect(read.shelf).toEqual({ id: "i1", name: "Tiny lamp", width: 0.4, iconUrl: `${BASE}/i1/v1/icon.png`, spriteUrl: `${BASE}/i1/v1/sprite.png`, createdBy: "u1" });
+    expect(read.shelf).toEqual({
+      id: "i1",
+      name: "Tiny lamp",
+      width: 0.4,
+      iconUrl: `${BASE}/i1/v1/icon.png`,
+      spriteUrl: `${BASE}/i1/v1/sprite.png`,
+      createdBy: "u1",
+    });
   });
 
-  it.each<[string, Record<string, unknown>, Partial<{ width: number; widthPx: number; heightPx: number; spriteUrl: string; iconUrl: string; name: string }>]>([
+  it.each<
+    [
+      string,
+      Record<string, unknown>,
+      Partial<{ width: number; widthPx: number; heightPx: number; spriteUrl: string; iconUrl: string; name: string }>,
+    ]
+  >([
     ["defaults for missing sizes", {}, { width: 0.5, widthPx: 240, heightPx: 240, name: "My item" }],
     ["a width below the range", { width: 0.05 }, { width: 0.2 }],
     ["a width above the range", { width: 3 }, { width: 0.95 }],
-    ["absolute addresses kept", { sprite_path: "https://cdn.example/s.png", icon_path: "/local/i.png" }, { spriteUrl: "https://cdn.example/s.png", iconUrl: "/local/i.png" }],
-    ["data and blob addresses kept", { sprite_path: "data:image/png;base64,AA", icon_path: "blob:x" }, { spriteUrl: "data:image/png;base64,AA", iconUrl: "blob:x" }],
-    ["a relative path is in the bucket", { sprite_path: "i1/v2/sprite.png" }, { spriteUrl: `${BASE}/i1/v1/sprite.png` }],
+    [
+      "absolute addresses kept",
+      { sprite_path: "https://cdn.example/s.png", icon_path: "/local/i.png" },
+      { spriteUrl: "https://cdn.example/s.png", iconUrl: "/local/i.png" },
+    ],
+    [
+      "data and blob addresses kept",
+      { sprite_path: "data:image/png;base64,AA", icon_path: "blob:x" },
+      { spriteUrl: "data:image/png;base64,AA", iconUrl: "blob:x" },
+    ],
+    [
+      "a relative path is in the bucket",
+      { sprite_path: "i1/v2/sprite.png" },
+      { spriteUrl: `${BASE}/i1/v1/sprite.png` },
+    ],
   ])("%s", (_, over, want) => {
     expect(readDrawnItemRow({ id: "i1", ...over }, BASE)!.item).toMatchObject(want);
   });

@@ -41,7 +41,12 @@ export interface ShelfEntry {
 const ABSOLUTE = /^(?:https?:|data:|blob:|\/)/i;
 
 /** A stored picture path as an address: absolute ones as they are, others in the public "room-decor" storage. */
-export function drawnPictureUrl(stored: unknown, id: string, name: "sprite" | "icon", base: string | null = publicBase("room-decor")): string {
+export function drawnPictureUrl(
+  stored: unknown,
+  id: string,
+  name: "sprite" | "icon",
+  base: string | null = publicBase("room-decor"),
+): string {
   if (typeof stored === "string" && ABSOLUTE.test(stored)) return stored;
   return base === null ? "" : `${base}/${encodeURIComponent(id)}/v1/${name}.png`;
 }
@@ -137,7 +142,11 @@ export function ideaText(text: string): string {
 export type DrawnItemRefusal = "no_room" | "no_access" | "capped";
 
 /** Why another drawn item cannot be made for this room right now, or null when it can. */
-export function drawnItemRefusal(roomId: string | null | undefined, canDecorate: boolean, itemCount: number): DrawnItemRefusal | null {
+export function drawnItemRefusal(
+  roomId: string | null | undefined,
+  canDecorate: boolean,
+  itemCount: number,
+): DrawnItemRefusal | null {
   if (!roomId) return "no_room";
   if (!canDecorate) return "no_access";
   return itemCount >= DRAWN_ITEM_LIMIT ? "capped" : null;
@@ -147,5 +156,8 @@ export type ShelfTile = { kind: "create" } | { kind: "item"; entry: ShelfEntry }
 
 /** The shelf: a tile to make a new item first when making is allowed, then the room's items. */
 export function shelfTiles(entries: readonly ShelfEntry[], canMake: boolean): ShelfTile[] {
-  return [...(canMake ? [{ kind: "create" } as const] : []), ...entries.map((entry) => ({ kind: "item" as const, entry }))];
+  return [
+    ...(canMake ? [{ kind: "create" } as const] : []),
+    ...entries.map((entry) => ({ kind: "item" as const, entry })),
+  ];
 }

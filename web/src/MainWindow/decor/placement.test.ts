@@ -29,7 +29,14 @@ describe("the reference stage", () => {
 
   it.each<[string, string, number, number, number, { left: number; top: number; width: number; height: number }]>([
     ["a plant in the middle", "ficus", 0.5, 0.5, 4, { left: 598.75, top: 495 - 189.375, width: 82.5, height: 189.375 }],
-    ["a wall-standing cabinet stays at the wall", "arcade", 0.25, 0.9, 4, { left: 320 - 41.25, top: 334.26 - 165, width: 82.5, height: 165 }],
+    [
+      "a wall-standing cabinet stays at the wall",
+      "arcade",
+      0.25,
+      0.9,
+      4,
+      { left: 320 - 41.25, top: 334.26 - 165, width: 82.5, height: 165 },
+    ],
   ])("boxes %s", (_, key, x, y, desks, box) => {
     const got = decorBox(item(key), x, y, desks);
     for (const [k, v] of Object.entries(box)) expect(got[k as keyof typeof got]).toBeCloseTo(v, 9);

@@ -16,7 +16,12 @@ const within = (v: number, lo: number, hi: number) => Number.isFinite(v) && v >=
 const clamp = (v: number, lo: number, hi: number) => Math.min(hi, Math.max(lo, v));
 
 /** What is wrong with standing an item at (x, y) beside n desks, checked before the backend is asked. */
-export function placementProblem(item: Pick<CatalogueItem, "width" | "widthPx" | "heightPx" | "anchor">, x: number, y: number, desks: number): PlacementProblem | null {
+export function placementProblem(
+  item: Pick<CatalogueItem, "width" | "widthPx" | "heightPx" | "anchor">,
+  x: number,
+  y: number,
+  desks: number,
+): PlacementProblem | null {
   if (!within(x, X_MIN, X_MAX)) return "x";
   if (!within(y, Y_MIN, Y_MAX)) return "y";
   const box = decorBox(item, x, y, desks);

@@ -73,7 +73,12 @@ export interface DecorBox {
 }
 
 /** An item standing at floor point (x, y) of the reference stage, beside n desks. */
-export function decorBox(item: Pick<CatalogueItem, "width" | "widthPx" | "heightPx" | "anchor">, x: number, y: number, desks: number): DecorBox {
+export function decorBox(
+  item: Pick<CatalogueItem, "width" | "widthPx" | "heightPx" | "anchor">,
+  x: number,
+  y: number,
+  desks: number,
+): DecorBox {
   const width = item.width * referenceSpriteWidth(desks);
   const height = (width * item.heightPx) / item.widthPx;
   const bottom = referenceFloorLine(decorDepth(item, y));

@@ -17,7 +17,12 @@ describe("a stage's floor", () => {
     ["above the wall line counts as the wall", narrowing, [89.6, 100], { x: 0, y: 0 }],
     ["below the front counts as the front", narrowing, [320, 700], { x: 0.25, y: 1 }],
     ["halfway back, where the floor is narrower", narrowing, [44.8, 482], { x: 0, y: 0.5 }],
-    ["edges that meet give the middle", stageFloor(1280, 720, 150, { wall: [600, 600], front: [600, 600] }), [10, 482], { x: 0.5, y: 0.5 }],
+    [
+      "edges that meet give the middle",
+      stageFloor(1280, 720, 150, { wall: [600, 600], front: [600, 600] }),
+      [10, 482],
+      { x: 0.5, y: 0.5 },
+    ],
   ])("under the pointer: %s", (_, floor, [px, py], want) => {
     const got = floorPointAt(floor, px, py);
     expect(got.x).toBeCloseTo(want.x, 9);
@@ -43,7 +48,13 @@ describe("a stage's floor", () => {
 });
 
 describe("drawing order", () => {
-  const e = (key: string, kind: DrawingEntry["kind"], feetY: number, z?: number, layer?: DrawingEntry["layer"]): DrawingEntry => ({ key, kind, feetY, z, layer });
+  const e = (
+    key: string,
+    kind: DrawingEntry["kind"],
+    feetY: number,
+    z?: number,
+    layer?: DrawingEntry["layer"],
+  ): DrawingEntry => ({ key, kind, feetY, z, layer });
 
   it("draws rugs first, then by feet, decor behind people at equal feet, then by stored order and key", () => {
     const entries = [
@@ -56,7 +67,16 @@ describe("drawing order", () => {
       e("d:fern", "decor", 500, 1),
       e("d:cat", "decor", 450),
     ];
-    expect(drawingOrder(entries).map((x) => x.key)).toEqual(["d:rug-a", "d:rug-b", "p:ana", "d:cat", "d:fern", "d:plant", "d:lamp", "p:me"]);
+    expect(drawingOrder(entries).map((x) => x.key)).toEqual([
+      "d:rug-a",
+      "d:rug-b",
+      "p:ana",
+      "d:cat",
+      "d:fern",
+      "d:plant",
+      "d:lamp",
+      "p:me",
+    ]);
     expect(entries[0]!.key).toBe("p:me");
   });
 });

@@ -56,7 +56,13 @@ export interface SceneRect {
 }
 
 /** Where an item placed at floor point (x, y) stands on a stage; a drawn item's scale enlarges it. */
-export function sceneRect(item: Pick<CatalogueItem, "width" | "widthPx" | "heightPx" | "anchor" | "layer">, x: number, y: number, floor: Floor, scale: number = 1): SceneRect {
+export function sceneRect(
+  item: Pick<CatalogueItem, "width" | "widthPx" | "heightPx" | "anchor" | "layer">,
+  x: number,
+  y: number,
+  floor: Floor,
+  scale: number = 1,
+): SceneRect {
   const depth = decorDepth(item, y);
   const width = item.width * floor.deskWidth * scale;
   const height = (width * item.heightPx) / item.widthPx;

@@ -3,7 +3,7 @@
 // lives in local storage.
 
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
+import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
 import type { AppSnapshot } from "../../shared/snapshot";
 
 const EMAIL = "demo@rarederuza.test";
@@ -26,11 +26,16 @@ afterEach(() => {
 });
 
 async function control(path: string, body?: unknown): Promise<unknown> {
-  const answer = await fetch(`${backendUrl}/__test/${path}`, body === undefined ? undefined : {
-    method: "POST",
-    headers: { "content-type": "application/json" },
-    body: JSON.stringify(body),
-  });
+  const answer = await fetch(
+    `${backendUrl}/__test/${path}`,
+    body === undefined
+      ? undefined
+      : {
+          method: "POST",
+          headers: { "content-type": "application/json" },
+          body: JSON.stringify(body),
+        },
+  );
   expect(answer.ok).toBe(true);
   return answer.json();
 }
@@ -63,7 +68,11 @@ describe("the engine against the local backend", () => {
       clearStoredSession,
       readers: { chatLine: () => null, looks: () => ({}) },
     });
-    const shell = { setTrayTitle: vi.fn(async () => {}), showMain: vi.fn(async () => {}), signedOut: vi.fn(async () => {}) };
+    const shell = {
+      setTrayTitle: vi.fn(async () => {}),
+      showMain: vi.fn(async () => {}),
+      signedOut: vi.fn(async () => {}),
+    };
     const engine = new AppEngine({ backend: facade, shell, timeZone: () => "Europe/Berlin" });
     const stopHost = publishSnapshot(engine);
     let followed: AppSnapshot | null = null;
@@ -75,7 +84,9 @@ describe("the engine against the local backend", () => {
       await control("clock", { advanceMs: 61_000 });
       await facade.sendCode(EMAIL);
       const { code } = (await control(`email-code?email=${encodeURIComponent(EMAIL)}`)) as { code: string };
-      await expect(engine.verifyEmailCode(EMAIL, "000000")).rejects.toThrow("That code is wrong or expired. Ask for a new one.");
+      await expect(engine.verifyEmailCode(EMAIL, "000000")).rejects.toThrow(
+        "That code is wrong or expired. Ask for a new one.",
+      );
       await engine.verifyEmailCode(EMAIL, code);
 
       const onBus = await until(() => (followed?.auth === "signed_in" ? followed : undefined), "signed_in on the bus");

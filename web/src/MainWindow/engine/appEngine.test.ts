@@ -4,7 +4,7 @@ import type { AppCommand, AppSnapshot } from "../../shared/snapshot";
 import { SignInCancelled } from "../backend/oauthHandoff";
 import { AppEngine, ENGINE_TEXTS } from "./appEngine";
 import type { EngineAnalytics, EngineDeps, EngineShell } from "./engineDeps";
-import { fakeFacade, profile, type FakeFacade, type Pending } from "./fakeFacade";
+import { fakeFacade, profile, type FakeFacade, type Pending } from "../../testing/fakeFacade";
 
 const flush = async () => {
   for (let i = 0; i < 20; i += 1) await Promise.resolve();
@@ -27,7 +27,14 @@ let analytics: { [K in keyof EngineAnalytics]: ReturnType<typeof vi.fn<EngineAna
 function makeEngine(extra: Partial<EngineDeps> = {}) {
   // The session flow on its own: the room picture is left out here.
   const room = { refresh: async () => {} };
-  engine = new AppEngine({ backend: fake.facade, shell: sh, analytics, timeZone: () => "Europe/Berlin", room, ...extra });
+  engine = new AppEngine({
+    backend: fake.facade,
+    shell: sh,
+    analytics,
+    timeZone: () => "Europe/Berlin",
+    room,
+    ...extra,
+  });
   snapshots = [];
   engine.subscribe((s) => snapshots.push(s));
   return engine;
@@ -107,7 +114,7 @@ describe("start and the stored session", () => {
   it.each([
     ["account_gone", BACKEND_ERROR_TEXTS.account_gone],
     ["session_ended", BACKEND_ERROR_TEXTS.session_ended],
-  ])("a stored-session read failing with %s ends the session with its own text", async (code, text) => {
+  ] as const)("a stored-session read failing with %s ends the session with its own text", async (code, text) => {
     fake.auto.getSession = () => {
       throw new BackendError(code, text);
     };
@@ -278,7 +285,13 @@ describe("signing in from the sign-in screen", () => {
   });
 
   it("shows the welcome-back notice once for an onboarded user whose draft had content", async () => {
-    const onboarding = { restoreAnonymous: vi.fn(), loadFor: vi.fn(), hasDraftContent: () => true, reset: vi.fn(), enter: vi.fn() };
+    const onboarding = {
+      restoreAnonymous: vi.fn(),
+      loadFor: vi.fn(),
+      hasDraftContent: () => true,
+      reset: vi.fn(),
+      enter: vi.fn(),
+    };
     fake.auto.getSession = () => ({ userId: "u-1" });
     fake.auto.getMe = () => profile();
     makeEngine({ onboarding });
@@ -430,7 +443,11 @@ describe("sign-out and resets", () => {
 describe("dispatch", () => {
   it("without a room, room commands only explain and call nothing", async () => {
     await signedIn();
-    for (const command of [{ type: "sit_down" }, { type: "set_away", away: true }, { type: "leave_crew", roomId: "r" }] as AppCommand[]) {
+    for (const command of [
+      { type: "sit_down" },
+      { type: "set_away", away: true },
+      { type: "leave_crew", roomId: "r" },
+    ] as AppCommand[]) {
       await dispatch(command);
       expect(snap().error).toBe("Join or start a room in the Rarederuza phone app first.");
     }
@@ -475,7 +492,11 @@ describe("dispatch", () => {
     } else {
       expect(fake.calls.get("addEmail")?.[0]?.args).toEqual([sent]);
       // A relay address is not a sign-in by e-mail.
-      expect(snap().account).toEqual({ email: "dana@privaterelay.appleid.com", identities: ["apple"], pendingEmail: sent });
+      expect(snap().account).toEqual({
+        email: "dana@privaterelay.appleid.com",
+        identities: ["apple"],
+        pendingEmail: sent,
+      });
       expect(snap().busy).toBe(false);
     }
   });

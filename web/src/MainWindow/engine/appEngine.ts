@@ -1,16 +1,19 @@
-// The main window's single owner of application state. Every asynchronous
-// step captures the generation at its start and drops its result when a
-// session change has moved the generation on, so a late answer for a user
-// who has signed out never lands in the next user's state.
+// The main window's single owner of application state. The engine itself
+// composes its parts (session, browser sign-in, room, chat, mentions, quick
+// replies, focus, play), dispatches commands by the route each declared, and
+// publishes snapshots. Every asynchronous step captures the generation at its
+// start and drops its result when a session change has moved the generation
+// on, so a late answer for a user who has signed out never lands in the next
+// user's state.
 
 import { BackendError, endsSession, plainErrorText, toBackendError } from "../../shared/backendErrors";
 import { buildSnapshot, EMPTY_CHAT, type SnapshotSource } from "../../shared/buildSnapshot";
-import type { AppCommand, AppCommandType, AppSnapshot, AuthState, OAuthProvider } from "../../shared/snapshot";
-import type { AuthChangeKind, SessionRef } from "../backend/backendFacade";
+import { raisePageEvent } from "../../shared/pageEvents";
+import type { AppCommand, AppCommandType, AppSnapshot, CommandOf } from "../../shared/snapshot";
 import { SignInCancelled } from "../backend/oauthHandoff";
-import type { Profile } from "../backend/records";
-import { routeOf, NO_ROOM_TEXT } from "./dispatchRoutes";
-import { IDLE_POLL_MS, resolveDeps, ROOM_REFRESH_MS, type EngineDeps, type ResolvedDeps } from "./engineDeps";
+import { BrowserSignIn } from "./browserSignIn";
+import { CommandRoutes, NO_ROOM_TEXT, type RouteSpec } from "./dispatchRoutes";
+import { IDLE_POLL_MS, resolveDeps, type EngineDeps, type OnboardingCommand, type ResolvedDeps } from "./engineDeps";
 import type { EngineCore } from "./engineCore";
 import { TimerSlots } from "./engineTimers";
 import { FocusSessions } from "./focusSession";
@@ -19,29 +22,30 @@ import { Plays } from "./play";
 import { QuickReplies } from "./quickReplies";
 import { RoomChat } from "./roomChat";
 import { RoomEngine } from "./roomEngine";
-import { BAD_EMAIL_TEXT, isRealTimeZone, isRelayAddress, normalEmail, verifyRetryDelay } from "./sessionRules";
+import { SessionFlow } from "./sessionFlow";
 import { trayTitle } from "./trayTitle";
-import { raisePageEvent, windowEvent } from "./windowCommands";
+import { WINDOW_COMMAND_TYPES, WINDOW_COMMANDS, type WindowCommandType } from "./windowCommands";
 
-export const ENGINE_TEXTS = {
-  verifyFailed: "Could not check your account. Check your connection and try again.",
-  consentFailed: "Couldn't save that. Check your connection and try again.",
-  welcomeBack: "Welcome back. We kept your existing profile.",
-  signInDidNotFinish: "Sign-in did not finish. Try again.",
-  cancelled: "Cancelled",
-  signedIn: "Signed in",
-  noRoom: NO_ROOM_TEXT,
-} as const;
+export { ENGINE_TEXTS, LEGAL_VERSION, type SignInMethod } from "./sessionFlow";
 
-export const LEGAL_VERSION = 2;
+const ONBOARDING_COMMANDS = [
+  "onboarding_start",
+  "onboarding_have_account",
+  "onboarding_start_over",
+  "onboarding_set",
+  "onboarding_next",
+  "onboarding_back",
+  "onboarding_retry_save",
+  "onboarding_join_code",
+  "onboarding_create_room",
+  "onboarding_join_public",
+  "onboarding_skip_room",
+  "onboarding_check_in",
+  "onboarding_find_room",
+] as const satisfies readonly OnboardingCommand["type"][];
 
-export type SignInMethod = "email" | "password" | "apple" | "google";
-type Handler = (command: AppCommand) => unknown;
-
-const VERIFY_RETRY = "verify-retry";
-
-/** Per-user state cleared at every full reset. */
-function freshSource(keep: Pick<SnapshotSource, "overlay" | "features" | "oauthProvider">): SnapshotSource {
+/** Per-user state cleared at every full reset; tests start from it too. */
+export function freshSource(keep: Pick<SnapshotSource, "overlay" | "features" | "oauthProvider">): SnapshotSource {
   return {
     auth: "signed_out",
     userId: null,
@@ -82,7 +86,8 @@ function freshSource(keep: Pick<SnapshotSource, "overlay" | "features" | "oauthP
 /** A failure as the engine reports it: backend failures by code, others by their own text. */
 function asFailure(failure: unknown): BackendError {
   if (failure instanceof BackendError) return failure;
-  if (failure instanceof Error && !(failure instanceof SignInCancelled)) return new BackendError("unknown", plainErrorText(failure));
+  if (failure instanceof Error && !(failure instanceof SignInCancelled))
+    return new BackendError("unknown", plainErrorText(failure));
   return toBackendError(failure);
 }
 
@@ -96,24 +101,11 @@ export class AppEngine {
 
   private snapshot: AppSnapshot;
   private readonly listeners: Array<(snapshot: AppSnapshot) => void> = [];
-  private readonly handlers = new Map<AppCommandType, Handler>();
+  /** Every command's handler and route. */
+  readonly routes = new CommandRoutes();
   private started = false;
   private stops: Array<() => void> = [];
 
-  protected profile: Profile | null = null;
-  private method: SignInMethod | null = null;
-  private pendingMethod: SignInMethod | null = null;
-  private verifying: number | null = null;
-  private retryIndex = 0;
-  /** Reading the stored session failed; "Try again" reads it again. */
-  private storedSessionFailed = false;
-  private consentProfile: Profile | null = null;
-  private oauthAttempt = 0;
-  private oauthInFlight: number | null = null;
-  private cancelledUser: string | null = null;
-  private identified = false;
-  private zoneChecked = new Set<string>();
-  private stopPeriodicRefresh: (() => void) | null = null;
   private lastTrayTitle = "";
   /** The unread-notification count, null until known. */
   protected unreadNotifications: number | null = null;
@@ -121,21 +113,36 @@ export class AppEngine {
   constructor(deps: EngineDeps) {
     this.deps = resolveDeps(deps);
     this.timers = new TimerSlots(this.deps.timers);
-    this.src = freshSource({ overlay: this.deps.store.load(), features: { ...this.deps.features }, oauthProvider: null });
+    this.src = freshSource({
+      overlay: this.deps.store.load(),
+      features: { ...this.deps.features },
+      oauthProvider: null,
+    });
     this.src.auth = "loading";
     this.snapshot = buildSnapshot(this.src, this.deps.now());
+    this.sessionFlow = new SessionFlow(this.core(), {
+      claims: (userId) => this.browserSignIn.claims(userId),
+      forgetCancelled: () => this.browserSignIn.forgetCancelled(),
+    });
+    this.sessionFlow.register();
+    this.browserSignIn = new BrowserSignIn(this.core(), this.sessionFlow);
+    this.browserSignIn.register();
     this.registerCommands();
     this.roomEngine = new RoomEngine(this.core());
     if (!deps.room) this.deps.room = this.roomEngine;
     if (!deps.session) this.deps.session = this.roomEngine;
     this.chat = new RoomChat(this.core());
     this.chat.register();
-    Object.assign(this.roomEngine.hooks, this.chat.hooks);
+    this.chat.listenOn(this.roomEngine.hooks);
     this.addQuickActions();
     this.mentions = new Mentions(this.core(), this.chat, (count) => (this.unreadNotifications = count));
     this.mentions.register();
     if (!deps.notifications) this.deps.notifications = this.mentions;
   }
+
+  /** The stored session, sign-in, consent, account and sign-out. */
+  protected readonly sessionFlow: SessionFlow;
+  protected readonly browserSignIn: BrowserSignIn;
 
   /** The current room's chat and the user's mentions. */
   protected readonly chat: RoomChat;
@@ -151,24 +158,20 @@ export class AppEngine {
     const hooks = this.roomEngine.hooks;
     this.quickReplies = new QuickReplies(core, {
       chat: this.chat,
-      openPerson: (userId, view) => void this.handlers.get("open_person")?.({ type: "open_person", userId, view }),
+      openPerson: (userId, view) => void this.routes.handler("open_person")?.({ type: "open_person", userId, view }),
     });
     this.quickReplies.register();
-    this.focus = new FocusSessions(core, { reannounce: () => this.roomEngine.reannounce(), refreshTrayTitle: () => this.refreshTrayTitle() });
+    this.focus = new FocusSessions(core, {
+      reannounce: () => this.roomEngine.reannounce(),
+      refreshTrayTitle: () => this.refreshTrayTitle(),
+    });
     this.focus.register();
     this.plays = new Plays(core);
     this.plays.register();
-    const { followRoom, onMessage } = hooks;
-    hooks.followRoom = (roomId) => {
-      followRoom?.(roomId);
-      this.quickReplies.followRoom(roomId);
-    };
-    hooks.onMessage = (line) => {
-      onMessage?.(line);
-      this.quickReplies.onMessage(line);
-    };
-    hooks.onPlay = (play) => this.plays.onIncoming(play);
-    hooks.endFocusQuietly = () => this.focus.endQuietly();
+    hooks.followRoom.add((roomId) => this.quickReplies.followRoom(roomId));
+    hooks.message.add((line) => this.quickReplies.onMessage(line));
+    hooks.play.add((play) => this.plays.onIncoming(play));
+    hooks.endFocusQuietly.add(() => this.focus.endQuietly());
   }
 
   /** The room, desk and away parts; other parts reach its procedures here. */
@@ -176,23 +179,25 @@ export class AppEngine {
 
   /** What the engine's parts see of it; `src` and `generation` are read live. */
   protected core(): EngineCore {
-    const engine = this;
+    const live = { src: () => this.src, generation: () => this.generation };
     return {
-      deps: engine.deps,
-      timers: engine.timers,
+      deps: this.deps,
+      timers: this.timers,
       get src() {
-        return engine.src;
+        return live.src();
       },
       get generation() {
-        return engine.generation;
+        return live.generation();
       },
-      storeProfile: (profile) => engine.storeProfile(profile),
-      publish: () => engine.publish(),
-      endSession: (error) => engine.sessionEndedReset(error),
+      storeProfile: (profile) => this.sessionFlow.storeProfile(profile),
+      publish: () => this.publish(),
+      newGeneration: () => void (this.generation += 1),
+      fullReset: () => this.fullReset(),
+      showMain: () => this.showMain(),
+      endSession: (error) => this.sessionEndedReset(error),
       asFailure,
-      debug: (line) => engine.debug(line),
-      handle: (type, handler) => engine.handle(type, handler),
-      handleBusy: (type, handler) => engine.handleBusy(type, handler),
+      debug: (line) => this.debug(line),
+      handle: (type, route, handler) => this.routes.add(type, route, handler),
     };
   }
 
@@ -212,7 +217,7 @@ export class AppEngine {
     if (this.started) return;
     this.started = true;
     const { backend, shell, session } = this.deps;
-    this.stops.push(backend.onAuthChange((ref, kind) => this.onSessionChange(ref, kind)));
+    this.stops.push(backend.onAuthChange((ref, kind) => this.sessionFlow.onSessionChange(ref, kind)));
     if (shell.onSystemEvent) {
       try {
         this.stops.push(shell.onSystemEvent((event) => session.onSystemEvent?.(event)));
@@ -224,11 +229,15 @@ export class AppEngine {
       const idleSeconds = shell.idleSeconds;
       this.timers.every(
         "idle-poll",
-        () => void idleSeconds().then((seconds) => session.onIdleSeconds?.(seconds), () => {}),
+        () =>
+          void idleSeconds().then(
+            (seconds) => session.onIdleSeconds?.(seconds),
+            () => {},
+          ),
         IDLE_POLL_MS,
       );
     }
-    await this.readStoredSession();
+    await this.sessionFlow.readStoredSession();
   }
 
   stop(): void {
@@ -239,32 +248,21 @@ export class AppEngine {
     this.started = false;
   }
 
-  async verifyEmailCode(email: string, code: string): Promise<void> {
-    this.pendingMethod = "email";
-    try {
-      await this.deps.backend.verifyCode(email, code);
-    } catch (failure) {
-      this.pendingMethod = null;
-      throw failure;
-    }
+  /** The sign-in screen's e-mail code; the session change that follows begins the session. */
+  verifyEmailCode(email: string, code: string): Promise<void> {
+    return this.sessionFlow.verifyEmailCode(email, code);
   }
 
-  async signInWithPassword(email: string, password: string): Promise<void> {
-    this.pendingMethod = "password";
-    try {
-      await this.deps.backend.signInWithPassword(email, password);
-    } catch (failure) {
-      this.pendingMethod = null;
-      throw failure;
-    }
+  signInWithPassword(email: string, password: string): Promise<void> {
+    return this.sessionFlow.signInWithPassword(email, password);
   }
 
   async dispatch(command: AppCommand): Promise<void> {
     this.debug(`command ${JSON.stringify(command)}`);
     const hadNotice = this.src.notice !== null;
     this.src.notice = null;
-    if (command.type === "retry_verify") {
-      await this.retryVerify(hadNotice);
+    if (this.routes.routeOf(command.type, this.src.room !== null) === "retry_verify") {
+      await this.sessionFlow.retryVerify(hadNotice);
       return;
     }
     const hadError = this.src.error !== null;
@@ -272,16 +270,14 @@ export class AppEngine {
     const gen = this.generation;
     const publishedBefore = this.publishCount;
     try {
-      const route = routeOf(command.type, this.src.room !== null);
+      const route = this.routes.routeOf(command.type, this.src.room !== null);
       if (route === "gate") {
         this.src.error = NO_ROOM_TEXT;
         this.publish();
-      } else if (route === "sign_out") {
-        await this.signOut();
       } else if (route === "busy") {
         await this.runBusy(command);
       } else {
-        await this.handlers.get(command.type)?.(command);
+        await this.routes.handler(command.type)?.(command);
       }
     } catch (failure) {
       const error = asFailure(failure);
@@ -339,20 +335,18 @@ export class AppEngine {
 
   // ---- Commands ------------------------------------------------------------
 
-  /** Adds or replaces the handler of a command type. */
-  protected handle<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => unknown): void {
-    this.handlers.set(type, handler as Handler);
+  /** Adds or replaces the handler of a command type, with its route. */
+  protected handle<T extends AppCommandType>(
+    type: T,
+    route: RouteSpec,
+    handler: (command: CommandOf<T>) => unknown,
+  ): void {
+    this.routes.add(type, route, handler);
   }
 
-  private readonly busyHandlers = new Map<AppCommandType, Handler>();
-
-  /** A command that shows the busy flag while it runs and reports its failure as the error. */
-  protected handleBusy<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => Promise<unknown>): void {
-    this.busyHandlers.set(type, handler as Handler);
-  }
-
+  /** Shows the busy flag while the command runs and reports its failure as the error. */
   private async runBusy(command: AppCommand): Promise<void> {
-    const run = this.busyHandlers.get(command.type);
+    const run = this.routes.handler(command.type);
     if (!run) return;
     const gen = this.generation;
     this.src.busyCount += 1;
@@ -372,265 +366,25 @@ export class AppEngine {
   }
 
   private registerCommands(): void {
-    this.handle("mock_people", () => {});
-    this.handle("oauth_sign_in", (c) => this.oauthSignIn(c.provider));
-    this.handle("oauth_cancel", () => this.oauthCancel());
-    this.handle("consent_accept", () => this.acceptConsent());
-    this.handle("feedback_sent", (c) => this.deps.analytics.track("desktop_feedback_submitted", { length_bucket: c.lengthBucket }));
-    this.handle("mock_new_user", () => this.mockNewUser());
-    this.handle("refresh_room", () => this.deps.room.refresh(false).catch(() => {}));
-    this.handle("open_invite_chooser", () => raisePageEvent("qm:open-invite-chooser", undefined));
-    for (const type of ["open_person", "open_chat", "open_status", "open_stand_confirm", "open_sit_card", "open_people", "open_feedback"] as const) {
-      this.handle(type, (command) => {
-        const raised = windowEvent(command);
-        this.showMain();
-        if (raised) raisePageEvent(raised.event, raised.detail);
-      });
-    }
-    this.handleBusy("refresh_identities", () => this.refreshAccount());
-    this.handleBusy("link_identity", async (c) => {
-      if (!this.src.userId) return;
-      await this.deps.backend.linkIdentity(c.provider);
-      await this.refreshAccount();
-    });
-    this.handleBusy("add_email", async (c) => {
-      if (!this.src.userId) return;
-      const email = normalEmail(c.email);
-      if (email === null) throw new Error(BAD_EMAIL_TEXT);
-      await this.deps.backend.addEmail(email);
-      await this.refreshAccount();
-    });
+    // The onboarding flow carries these out once it is plugged in.
+    for (const type of ONBOARDING_COMMANDS)
+      this.handle(type, { route: "early" }, (c) => this.deps.onboarding?.run?.(c));
+    this.handle("mock_people", { route: "early" }, () => {});
+    this.handle("feedback_sent", { route: "early" }, (c) =>
+      this.deps.analytics.track("desktop_feedback_submitted", { length_bucket: c.lengthBucket }),
+    );
+    this.handle("refresh_room", { route: "early" }, () => this.deps.room.refresh(false).catch(() => {}));
+    this.handle("open_invite_chooser", { route: "room", needsRoom: true }, () =>
+      raisePageEvent("qm:open-invite-chooser"),
+    );
+    for (const type of WINDOW_COMMAND_TYPES) this.handleWindowCommand(type);
   }
 
-  private async mockNewUser(): Promise<void> {
-    const userId = this.src.userId;
-    if (!userId) return;
-    this.fullReset();
-    await this.beginSession(userId, null);
-  }
-
-  // ---- Session -------------------------------------------------------------
-
-  private async readStoredSession(): Promise<void> {
-    const gen = this.generation;
-    let session: SessionRef | null;
-    try {
-      session = await this.deps.backend.getSession();
-    } catch (failure) {
-      if (gen !== this.generation) return;
-      const error = asFailure(failure);
-      if (endsSession(error)) {
-        this.sessionEndedReset(error);
-        return;
-      }
-      // A locked keyring must not leave the window on an endless spinner:
-      // show the loading error with "Try again" and "Sign out".
-      this.storedSessionFailed = true;
-      this.src.auth = "loading";
-      this.src.error = ENGINE_TEXTS.verifyFailed;
-      this.publish();
-      throw error;
-    }
-    if (gen !== this.generation) return;
-    this.storedSessionFailed = false;
-    if (!session) {
-      this.deps.onboarding?.restoreAnonymous();
-      this.src.auth = "signed_out";
-      this.src.error = null;
-      this.publish();
+  private handleWindowCommand<T extends WindowCommandType>(type: T): void {
+    this.handle(type, { route: "room" }, (command) => {
       this.showMain();
-      return;
-    }
-    // Start is done once the session is known; the account check runs on.
-    if (session.userId !== this.src.userId) void this.beginSession(session.userId, null);
-  }
-
-  protected async beginSession(userId: string, method: SignInMethod | null): Promise<void> {
-    if (this.src.userId) this.fullReset();
-    this.generation += 1;
-    this.timers.clear(VERIFY_RETRY);
-    this.retryIndex = 0;
-    this.method = method;
-    this.src.userId = userId;
-    this.deps.onboarding?.loadFor(userId);
-    this.src.auth = "loading";
-    this.src.error = null;
-    this.publish();
-    await this.verify();
-  }
-
-  private async verify(): Promise<void> {
-    const gen = this.generation;
-    if (this.verifying === gen) return;
-    this.verifying = gen;
-    let profile: Profile;
-    try {
-      profile = await this.deps.backend.getMe();
-    } catch (failure) {
-      if (gen !== this.generation) return;
-      this.verifying = null;
-      const error = asFailure(failure);
-      if (endsSession(error)) {
-        this.sessionEndedReset(error);
-        return;
-      }
-      this.src.error = ENGINE_TEXTS.verifyFailed;
-      const delay = verifyRetryDelay(this.retryIndex);
-      this.retryIndex += 1;
-      this.timers.once(
-        VERIFY_RETRY,
-        () => {
-          if (gen === this.generation && this.src.auth === "loading") void this.verify();
-        },
-        delay,
-      );
-      this.publish();
-      return;
-    }
-    if (gen !== this.generation) return;
-    this.verifying = null;
-    if (this.src.auth !== "loading") return;
-    if (!profile.termsAccepted) {
-      this.consentProfile = profile;
-      this.src.consent = { busy: false, error: null };
-      this.publish();
-      return;
-    }
-    await this.afterTerms(profile);
-  }
-
-  private async retryVerify(hadNotice: boolean): Promise<void> {
-    if (this.src.auth === "loading" && this.storedSessionFailed) {
-      this.src.error = null;
-      this.publish();
-      await this.readStoredSession().catch(() => {});
-      return;
-    }
-    if (this.src.auth !== "loading" || !this.src.userId) {
-      if (hadNotice) this.publish();
-      return;
-    }
-    this.timers.clear(VERIFY_RETRY);
-    await this.verify();
-  }
-
-  private async acceptConsent(): Promise<void> {
-    const profile = this.consentProfile;
-    if (!profile || this.src.consent?.busy || this.src.auth !== "loading") return;
-    const gen = this.generation;
-    this.src.consent = { busy: true, error: null };
-    this.publish();
-    try {
-      await this.deps.backend.acceptTerms();
-      if (gen !== this.generation) return;
-      await this.deps.backend.acceptLegalVersion(LEGAL_VERSION);
-    } catch (failure) {
-      if (gen !== this.generation) return;
-      const error = asFailure(failure);
-      if (endsSession(error)) {
-        this.sessionEndedReset(error);
-        return;
-      }
-      this.src.consent = { busy: false, error: ENGINE_TEXTS.consentFailed };
-      this.publish();
-      return;
-    }
-    if (gen !== this.generation || this.consentProfile !== profile) return;
-    this.consentProfile = null;
-    this.src.consent = null;
-    await this.afterTerms({ ...profile, termsAccepted: true });
-  }
-
-  private async afterTerms(profile: Profile): Promise<void> {
-    if (!profile.onboarded) {
-      this.storeProfile(profile);
-      const onboarding = this.deps.onboarding;
-      if (onboarding) await onboarding.enter(profile);
-      else {
-        this.src.auth = "onboarding";
-        this.publish();
-      }
-      return;
-    }
-    const gen = this.generation;
-    if (this.deps.onboarding?.hasDraftContent()) this.src.notice = ENGINE_TEXTS.welcomeBack;
-    this.deps.onboarding?.reset();
-    this.enterSignedIn(profile);
-    try {
-      await this.deps.room.refresh(true);
-    } catch (failure) {
-      if (gen !== this.generation) return;
-      const error = asFailure(failure);
-      if (endsSession(error)) this.sessionEndedReset(error);
-      else {
-        this.src.error = error.message;
-        this.publish();
-      }
-    }
-  }
-
-  private storeProfile(profile: Profile): void {
-    this.profile = profile;
-    this.src.profile = {
-      name: profile.name,
-      avatarId: profile.avatarId,
-      roomTheme: profile.roomTheme,
-      checkedInToday: profile.checkedInToday,
-    };
-  }
-
-  /** Enters the signed-in app; also the end of the onboarding flow. */
-  protected enterSignedIn(profile: Profile): void {
-    const userId = this.src.userId;
-    if (!userId) return;
-    this.storeProfile(profile);
-    this.src.auth = "signed_in";
-    this.src.error = null;
-    this.deps.analytics.identify(userId);
-    this.identified = true;
-    if (this.method) this.deps.analytics.track("signed_in", { method: this.method });
-    this.deps.notifications.open(userId);
-    if (!this.zoneChecked.has(userId)) {
-      this.zoneChecked.add(userId);
-      const zone = this.deps.timeZone();
-      if (isRealTimeZone(zone) && zone !== profile.timeZone) {
-        void this.deps.backend.updateProfile({ timeZone: zone }).catch(() => {});
-      }
-    }
-    if (!this.stopPeriodicRefresh) {
-      this.stopPeriodicRefresh = this.deps.scheduler.register(() => this.deps.room.refresh(false).catch(() => {}), ROOM_REFRESH_MS);
-    }
-    this.publish();
-  }
-
-  private onSessionChange(session: SessionRef | null, kind: AuthChangeKind): void {
-    const method = this.pendingMethod;
-    this.pendingMethod = null;
-    if (!session) {
-      this.cancelledUser = null;
-      if (this.src.userId) {
-        this.fullReset();
-        void this.deps.backend.signOutLocally().catch(() => {});
-      }
-      return;
-    }
-    if (this.oauthInFlight !== null || session.userId === this.cancelledUser) return;
-    if (session.userId === this.src.userId) {
-      if (kind === "USER_UPDATED" || kind === "TOKEN_REFRESHED") void this.refreshAccount().catch(() => {});
-      return;
-    }
-    void this.beginSession(session.userId, method);
-    if (method) this.showMain();
-  }
-
-  private async signOut(): Promise<void> {
-    this.fullReset();
-    try {
-      await this.deps.backend.signOut();
-    } catch (failure) {
-      this.src.error = asFailure(failure).message;
-      this.publish();
-    }
+      WINDOW_COMMANDS[type](command);
+    });
   }
 
   /** The account is gone, or this device's session ended elsewhere. */
@@ -648,135 +402,25 @@ export class AppEngine {
     } catch {
       // A part failing to stop must not keep the reset from finishing.
     }
-    this.stopPeriodicRefresh?.();
-    this.stopPeriodicRefresh = null;
+    this.sessionFlow.stopRefreshing();
     this.deps.notifications.close();
   }
 
   protected fullReset(): void {
     this.generation += 1;
-    if (this.identified) this.deps.analytics.reset();
-    this.identified = false;
+    this.sessionFlow.reset();
     this.stopSessionWork();
     this.timers.clearAll(["idle-poll"]);
     this.deps.onboarding?.reset();
-    this.src = freshSource({ overlay: this.src.overlay, features: this.src.features, oauthProvider: this.src.oauthProvider });
-    this.profile = null;
-    this.method = null;
-    this.verifying = null;
-    this.retryIndex = 0;
-    this.storedSessionFailed = false;
-    this.consentProfile = null;
+    this.src = freshSource({
+      overlay: this.src.overlay,
+      features: this.src.features,
+      oauthProvider: this.src.oauthProvider,
+    });
     this.unreadNotifications = null;
     this.publish();
     this.lastTrayTitle = "";
     this.callShell(() => this.deps.shell.setTrayTitle(""));
     this.callShell(() => this.deps.shell.signedOut?.());
-  }
-
-  // ---- Account -------------------------------------------------------------
-
-  private async refreshAccount(): Promise<void> {
-    if (!this.src.userId) return;
-    const gen = this.generation;
-    const { backend } = this.deps;
-    const [email, identities, pendingEmail] = await Promise.all([
-      backend.getSignedInEmail(),
-      backend.getIdentities(),
-      backend.getPendingEmail().catch(() => null),
-    ]);
-    const kinds = [...identities];
-    if (email && !isRelayAddress(email, this.deps.appleRelayDomain) && !kinds.includes("email")) kinds.push("email");
-    if (gen !== this.generation) return;
-    this.src.account = { email, identities: kinds, pendingEmail };
-    this.publish();
-  }
-
-  // ---- Browser sign-in -----------------------------------------------------
-
-  private async oauthSignIn(provider: OAuthProvider): Promise<void> {
-    if (this.src.oauthProvider !== null) return;
-    const { backend } = this.deps;
-    const attempt = ++this.oauthAttempt;
-    const gen = this.generation;
-    this.src.oauthProvider = provider;
-    this.oauthInFlight = attempt;
-    this.cancelledUser = null;
-    this.src.error = null;
-    this.publish();
-
-    let finished = false;
-    const finish = (ok: boolean, message: string) => {
-      if (finished) return;
-      finished = true;
-      void backend.finishOAuth(ok, message).catch(() => {});
-    };
-    const cancelled = () => attempt !== this.oauthAttempt;
-    const signOutLocally = () => void backend.signOutLocally().catch(() => {});
-
-    try {
-      let session: SessionRef;
-      try {
-        session = await backend.signInWithOAuth(provider);
-      } catch (failure) {
-        if (cancelled() || failure instanceof SignInCancelled) {
-          finish(false, ENGINE_TEXTS.cancelled);
-          return;
-        }
-        const text = asFailure(failure).message;
-        finish(false, text);
-        this.src.oauthProvider = null;
-        this.src.error = text;
-        this.publish();
-        return;
-      }
-      if (cancelled()) {
-        this.cancelledUser = session.userId;
-        finish(false, ENGINE_TEXTS.cancelled);
-        signOutLocally();
-        return;
-      }
-      if (gen !== this.generation) {
-        finish(false, ENGINE_TEXTS.signInDidNotFinish);
-        signOutLocally();
-        return;
-      }
-      await this.beginSession(session.userId, provider);
-      if (cancelled()) {
-        this.cancelledUser = session.userId;
-        if (this.src.userId) this.fullReset();
-        finish(false, ENGINE_TEXTS.cancelled);
-        signOutLocally();
-        return;
-      }
-      const auth: AuthState = this.src.auth;
-      if (auth === "signed_in" || auth === "onboarding" || this.consentProfile !== null) {
-        finish(true, ENGINE_TEXTS.signedIn);
-        this.showMain();
-        return;
-      }
-      const message = this.src.error ?? ENGINE_TEXTS.signInDidNotFinish;
-      finish(false, message);
-      if (this.src.userId) {
-        this.showMain();
-        this.fullReset();
-        this.src.error = message;
-        this.publish();
-        signOutLocally();
-      }
-    } finally {
-      if (this.oauthInFlight === attempt) this.oauthInFlight = null;
-      if (attempt === this.oauthAttempt) this.src.oauthProvider = null;
-      this.publish();
-    }
-  }
-
-  private oauthCancel(): void {
-    if (this.src.oauthProvider === null) return;
-    this.oauthAttempt += 1;
-    this.generation += 1;
-    this.src.oauthProvider = null;
-    this.publish();
-    void this.deps.backend.cancelOAuth().catch(() => {});
   }
 }

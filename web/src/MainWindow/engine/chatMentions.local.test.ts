@@ -5,7 +5,7 @@
 
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
 import { createBackendFacade } from "../backend/backendFacade";
 import { facadeReaders } from "../root/facadeReaders";
 import { AppEngine } from "./appEngine";
@@ -30,7 +30,11 @@ async function signedIn(email: string): Promise<SupabaseClient> {
 }
 
 /** With `firstPageLagMs`, the newest page's answer reaches the engine that much later, as over a slow link. */
-function engineFor(client: SupabaseClient, quitReady: () => Promise<void> = async () => {}, firstPageLagMs = 0): AppEngine {
+function engineFor(
+  client: SupabaseClient,
+  quitReady: () => Promise<void> = async () => {},
+  firstPageLagMs = 0,
+): AppEngine {
   const backend = createBackendFacade({ client, clearStoredSession: async () => {}, readers: facadeReaders });
   const listMessages = backend.listMessages;
   backend.listMessages = async (roomId, page) => {
@@ -45,7 +49,11 @@ function engineFor(client: SupabaseClient, quitReady: () => Promise<void> = asyn
     lookStore: { read: () => null, write: () => {} },
   });
 }
-async function until<T>(read: () => T | undefined | null | false | Promise<T | false>, what: string, ms = 5_000): Promise<T> {
+async function until<T>(
+  read: () => T | undefined | null | false | Promise<T | false>,
+  what: string,
+  ms = 5_000,
+): Promise<T> {
   const end = Date.now() + ms;
   for (;;) {
     const value = await read();
@@ -62,8 +70,14 @@ async function twoInTheRoom(mayaFirstPageLagMs = 0) {
   const dana = engineFor(danaClient);
   const maya = engineFor(mayaClient, undefined, mayaFirstPageLagMs);
   await Promise.all([dana.start(), maya.start()]);
-  await until(() => dana.getSnapshot().chat.status === "ready" && maya.getSnapshot().chat.status === "ready", "both chats");
-  await until(() => dana.getSnapshot().connection === "SUBSCRIBED" && maya.getSnapshot().connection === "SUBSCRIBED", "both channels");
+  await until(
+    () => dana.getSnapshot().chat.status === "ready" && maya.getSnapshot().chat.status === "ready",
+    "both chats",
+  );
+  await until(
+    () => dana.getSnapshot().connection === "SUBSCRIBED" && maya.getSnapshot().connection === "SUBSCRIBED",
+    "both channels",
+  );
   if (dana.getSnapshot().mySeat !== "seated") await dana.dispatch({ type: "sit_down" });
   expect(dana.getSnapshot()).toMatchObject({ mySeat: "seated", error: null });
   return { dana, maya, danaClient, mayaClient, roomId: dana.getSnapshot().room!.id };
@@ -106,8 +120,13 @@ describe("room chat between two engines", () => {
       await until(() => maya.getSnapshot().mentionUnread === before + 1, "maya's unread mention");
       const { data: rows, error } = await mayaClient.rpc("get_notifications", { p_limit: 30 });
       if (error) throw error;
-      const row = (rows as Array<{ kind: string; read_at: string | null; payload: { message_id: string; author_name: string; author_id: string } }>)
-        .find((r) => r.payload?.message_id === clientId);
+      const row = (
+        rows as Array<{
+          kind: string;
+          read_at: string | null;
+          payload: { message_id: string; author_name: string; author_id: string };
+        }>
+      ).find((r) => r.payload?.message_id === clientId);
       expect(row).toMatchObject({ kind: "mention", read_at: null, payload: { author_name: "Dana" } });
       expect(row!.payload.author_id).not.toBe(MAYA);
       expect(await unreadOf()).toBe(unreadBefore + 1);
@@ -187,7 +206,10 @@ describe("room chat between two engines", () => {
       expect(sentWhileDown).toBeGreaterThan(50);
       await until(() => has(maya, ids.at(-1)!), "the newest line");
       for (let round = 0; round < 10 && !ids.every((id) => has(maya, id)); round += 1) {
-        await until(() => !maya.getSnapshot().chat.loadingOlder && maya.getSnapshot().chat.status === "ready", "paging to settle");
+        await until(
+          () => !maya.getSnapshot().chat.loadingOlder && maya.getSnapshot().chat.status === "ready",
+          "paging to settle",
+        );
         expect(maya.getSnapshot().chat.hasMore).toBe(true);
         await maya.dispatch({ type: "chat_load_older" });
         await until(() => !maya.getSnapshot().chat.loadingOlder, "an older page");

@@ -52,7 +52,11 @@ const length = (text: string) => Array.from(text).length;
  * text as done: both are real texts, they say different things, and the old
  * one fits and is not done already.
  */
-export function autoDoneLine(before: string | null, after: string, done: readonly Pick<DoneLine, "text">[]): string | null {
+export function autoDoneLine(
+  before: string | null,
+  after: string,
+  done: readonly Pick<DoneLine, "text">[],
+): string | null {
   const old = (before ?? "").trim();
   const next = after.trim();
   if (old === "" || next === "") return null;
@@ -78,14 +82,14 @@ export class DeskCommands {
 
   register(): void {
     const { core } = this;
-    core.handle("sit_down", (c) => this.optimistic(c));
-    core.handle("stand_up", (c) => this.optimistic(c));
-    core.handle("raise_hand", (c) => this.optimistic(c));
-    core.handle("lower_hand", (c) => this.optimistic(c));
-    core.handle("set_pose", (c) => this.setPose(c));
-    core.handle("mark_done", (c) => this.markDone(c.text));
-    core.handleBusy("check_in", (c) => this.checkIn(c.workingOn, c.pose));
-    core.handleBusy("switch_room", async (c) => {
+    core.handle("sit_down", { route: "desk", needsRoom: true }, (c) => this.optimistic(c));
+    core.handle("stand_up", { route: "desk", needsRoom: true }, (c) => this.optimistic(c));
+    core.handle("raise_hand", { route: "desk", needsRoom: true }, (c) => this.optimistic(c));
+    core.handle("lower_hand", { route: "desk", needsRoom: true }, (c) => this.optimistic(c));
+    core.handle("set_pose", { route: "room", needsRoom: true }, (c) => this.setPose(c));
+    core.handle("mark_done", { route: "room", needsRoom: true }, (c) => this.markDone(c.text));
+    core.handle("check_in", { route: "busy", needsRoom: true }, (c) => this.checkIn(c.workingOn, c.pose));
+    core.handle("switch_room", { route: "busy" }, async (c) => {
       await core.deps.backend.setActiveRoom(c.roomId);
       await this.owner.refresh(true);
     });
@@ -122,7 +126,11 @@ export class DeskCommands {
     if (this.entries.some((entry) => entry.command.type === command.type)) return;
     if (command.type === "raise_hand" || command.type === "set_pose") {
       const refusal =
-        pendingSeat(src, this.now) === "out" ? DESK_TEXTS.sitDownFirst : needsCheckIn(src, this.now) ? DESK_TEXTS.checkInFirst : null;
+        pendingSeat(src, this.now) === "out"
+          ? DESK_TEXTS.sitDownFirst
+          : needsCheckIn(src, this.now)
+            ? DESK_TEXTS.checkInFirst
+            : null;
       if (refusal) {
         src.error = refusal;
         core.publish();
@@ -271,7 +279,11 @@ export class DeskCommands {
     const core = this.core;
     const text = (command.text ?? "").trim();
     const refusal =
-      text === "" && command.pose === "working" ? DESK_TEXTS.writeWorkingOn : length(text) > TEXT_LIMIT ? DESK_TEXTS.tooLong : null;
+      text === "" && command.pose === "working"
+        ? DESK_TEXTS.writeWorkingOn
+        : length(text) > TEXT_LIMIT
+          ? DESK_TEXTS.tooLong
+          : null;
     if (refusal) {
       core.src.error = refusal;
       core.publish();

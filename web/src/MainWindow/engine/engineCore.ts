@@ -8,8 +8,9 @@ import { confirmedMembers, membersWithPending, type SnapshotSource } from "../..
 import type { MessageLine } from "../../shared/messageRows";
 import type { Play } from "../../shared/playRules";
 import { mySeat, type RoomMember } from "../../shared/seatModel";
-import type { AppCommand, AppCommandType, SeatState } from "../../shared/snapshot";
+import type { AppCommandType, CommandOf, SeatState } from "../../shared/snapshot";
 import type { Profile } from "../backend/records";
+import type { RouteSpec } from "./dispatchRoutes";
 import type { ResolvedDeps } from "./engineDeps";
 import type { TimerSlots } from "./engineTimers";
 
@@ -20,26 +21,50 @@ export interface EngineCore {
   readonly generation: number;
   storeProfile(profile: Profile): void;
   publish(): void;
+  /** Moves the generation on, so every step still running drops its result. */
+  newGeneration(): void;
+  /** Ends everything of the current session (the engine's full reset). */
+  fullReset(): void;
+  showMain(): void;
   /** The account-gone reset; the caller has checked the generation. */
   endSession(error: BackendError): void;
   /** Any failure as the engine reports it. */
   asFailure(failure: unknown): BackendError;
   debug(line: string): void;
-  handle<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => unknown): void;
-  handleBusy<T extends AppCommandType>(type: T, handler: (command: Extract<AppCommand, { type: T }>) => Promise<unknown>): void;
+  /** Registers a command's handler with the route it takes (see dispatchRoutes.ts). */
+  handle<T extends AppCommandType>(type: T, route: RouteSpec, handler: (command: CommandOf<T>) => unknown): void;
+}
+
+/** A hook several parts listen on, called in the order they were added. */
+export class Hook<A extends unknown[]> {
+  private readonly listeners: Array<(...args: A) => void> = [];
+
+  add(listener: (...args: A) => void): () => void {
+    this.listeners.push(listener);
+    return () => {
+      const index = this.listeners.indexOf(listener);
+      if (index >= 0) this.listeners.splice(index, 1);
+    };
+  }
+
+  /** Calls every listener; false when nobody listens. */
+  call(...args: A): boolean {
+    for (const listener of [...this.listeners]) listener(...args);
+    return this.listeners.length > 0;
+  }
 }
 
 /** Room-channel events that belong to the chat, focus and play parts of the engine. */
-export interface RoomSideHooks {
-  onMessage?(line: MessageLine): void;
-  onMessageUpdated?(line: MessageLine): void;
-  onPlay?(play: Play): void;
-  /** After every refresh: the chat follows the current room (null without one). */
-  followRoom?(roomId: string | null): void;
-  /** The channel is subscribed again: reload the chat when it shows this room. */
-  reloadChatIfShowing?(roomId: string): void;
+export class RoomSideHooks {
+  readonly message = new Hook<[line: MessageLine]>();
+  readonly messageUpdated = new Hook<[line: MessageLine]>();
+  readonly play = new Hook<[play: Play]>();
+  /** After every refresh: the current room (null without one). */
+  readonly followRoom = new Hook<[roomId: string | null]>();
+  /** The channel is subscribed again: the chat reloads when it shows this room. */
+  readonly resubscribed = new Hook<[roomId: string]>();
   /** Ends the user's focus session without a notice and stops its tick. */
-  endFocusQuietly?(): void;
+  readonly endFocusQuietly = new Hook<[]>();
 }
 
 /** The user's member record with only the desk-taken rule applied. */
@@ -89,12 +114,14 @@ export function capped(call: () => Promise<unknown>, ms: number, timers: Resolve
     } catch {
       running = Promise.resolve();
     }
-    void running.then(
-      () => {},
-      () => {},
-    ).then(() => {
-      timers.clearTimeout(handle);
-      resolve();
-    });
+    void running
+      .then(
+        () => {},
+        () => {},
+      )
+      .then(() => {
+        timers.clearTimeout(handle);
+        resolve();
+      });
   });
 }

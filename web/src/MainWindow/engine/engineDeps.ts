@@ -3,7 +3,14 @@
 
 import type { SystemEvent, Unlisten } from "../../shared/bridge";
 import { PollScheduler } from "../../shared/pollScheduler";
-import type { OverlayBackground, OverlayLayoutMode, OverlaySize, OverlayStyleName } from "../../shared/snapshot";
+import type {
+  AppCommand,
+  OverlayBackground,
+  OverlayLayoutMode,
+  OverlaySize,
+  OverlayStyleName,
+} from "../../shared/snapshot";
+import type { ThreadsApi } from "../../shared/threads/threadsApi";
 import type { BackendFacade } from "../backend/backendFacade";
 import type { Profile } from "../backend/records";
 import { APPLE_RELAY_DOMAIN } from "./sessionRules";
@@ -72,7 +79,11 @@ export interface OnboardingHooks {
   reset(): void;
   /** Takes the user into onboarding; the engine has already stored the profile. */
   enter(profile: Profile): Promise<void> | void;
+  /** Carries out one of the flow's commands. */
+  run?(command: OnboardingCommand): Promise<void> | void;
 }
+
+export type OnboardingCommand = Extract<AppCommand, { type: `onboarding_${string}` }>;
 
 /** The room picture; refreshed after sign-in and every minute. */
 export interface RoomHooks {
@@ -97,7 +108,8 @@ export interface SessionHooks {
 export interface EngineDeps {
   backend: BackendFacade;
   shell: EngineShell;
-  threads?: unknown;
+  /** Stuck threads and status discussions; quick replies that need them fail without. */
+  threads?: ThreadsApi;
   store?: OverlayPrefsStore;
   analytics?: EngineAnalytics;
   scheduler?: Pick<PollScheduler, "register">;
@@ -116,7 +128,8 @@ export interface EngineDeps {
   session?: SessionHooks;
 }
 
-export type ResolvedDeps = Required<Omit<EngineDeps, "threads" | "onboarding">> & Pick<EngineDeps, "threads" | "onboarding">;
+export type ResolvedDeps = Required<Omit<EngineDeps, "threads" | "onboarding">> &
+  Pick<EngineDeps, "threads" | "onboarding">;
 
 export const IDLE_POLL_MS = 30_000;
 export const ROOM_REFRESH_MS = 60_000;
@@ -142,7 +155,11 @@ export function resolveDeps(deps: EngineDeps): ResolvedDeps {
     analytics: deps.analytics ?? noAnalytics,
     scheduler:
       deps.scheduler ??
-      new PollScheduler({ now, setInterval: (run, ms) => timers.setInterval(run, ms), clearInterval: (h) => timers.clearInterval(h) }),
+      new PollScheduler({
+        now,
+        setInterval: (run, ms) => timers.setInterval(run, ms),
+        clearInterval: (h) => timers.clearInterval(h),
+      }),
     timers,
     now,
     timeZone: deps.timeZone ?? deviceTimeZone,

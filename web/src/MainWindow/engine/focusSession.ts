@@ -43,10 +43,10 @@ export class FocusSessions {
 
   register(): void {
     const { core } = this;
-    core.handle("start_focus", (c) => this.start(c.length));
-    core.handle("join_focus", (c) => this.join(c.userId));
-    core.handle("extend_focus", () => this.extend());
-    core.handle("end_focus", () => this.end("stop"));
+    core.handle("start_focus", { route: "room" }, (c) => this.start(c.length));
+    core.handle("join_focus", { route: "room" }, (c) => this.join(c.userId));
+    core.handle("extend_focus", { route: "room" }, () => this.extend());
+    core.handle("end_focus", { route: "room" }, () => this.end("stop"));
   }
 
   private now(): number {
@@ -83,7 +83,10 @@ export class FocusSessions {
     const candidates = Object.entries(src.presenceFocus)
       .filter(([id, focus]) => id !== src.userId && focusRuns(focus, now))
       .map(([id, focus]) => ({ userId: id, focus }));
-    const found = userId !== undefined ? candidates.find((c) => c.userId === userId) ?? null : longestOtherFocus(candidates, src.userId, now);
+    const found =
+      userId !== undefined
+        ? (candidates.find((c) => c.userId === userId) ?? null)
+        : longestOtherFocus(candidates, src.userId, now);
     if (!found) return;
     this.adopt(joinSession(found.focus, now));
   }

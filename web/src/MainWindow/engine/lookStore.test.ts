@@ -2,8 +2,24 @@ import { describe, expect, it } from "vitest";
 import { createLookStore, LOOK_KEY_PREFIX, readStoredLook } from "./lookStore";
 
 describe("reading a stored look", () => {
-  const woman = { gender: "f", hair: "bob", accessory: "glasses", hairColour: "black", facial: "none", skin: "s3", outfit: "grey" };
-  const man = { gender: "m", hair: "crop", facial: "stubble", accessory: "none", hairColour: "black", skin: "s3", outfit: "grey" };
+  const woman = {
+    gender: "f",
+    hair: "bob",
+    accessory: "glasses",
+    hairColour: "black",
+    facial: "none",
+    skin: "s3",
+    outfit: "grey",
+  };
+  const man = {
+    gender: "m",
+    hair: "crop",
+    facial: "stubble",
+    accessory: "none",
+    hairColour: "black",
+    skin: "s3",
+    outfit: "grey",
+  };
   it.each([
     ["a woman's compact form", "f-bob-glasses~black", woman],
     ["a man's compact form", "m-crop-stubble-none~black", man],

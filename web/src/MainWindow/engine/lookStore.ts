@@ -18,10 +18,26 @@ function shortFormLook(text: string): Look | null {
   const [head, hairColour] = halves as [string, string];
   const parts = head.split("-");
   if (parts[0] === "f" && parts.length === 3) {
-    return parseLook({ gender: "f", hair: parts[1], accessory: parts[2], hairColour, facial: "none", skin: "s3", outfit: "grey" });
+    return parseLook({
+      gender: "f",
+      hair: parts[1],
+      accessory: parts[2],
+      hairColour,
+      facial: "none",
+      skin: "s3",
+      outfit: "grey",
+    });
   }
   if (parts[0] === "m" && parts.length === 4) {
-    return parseLook({ gender: "m", hair: parts[1], facial: parts[2], accessory: parts[3], hairColour, skin: "s3", outfit: "grey" });
+    return parseLook({
+      gender: "m",
+      hair: parts[1],
+      facial: parts[2],
+      accessory: parts[3],
+      hairColour,
+      skin: "s3",
+      outfit: "grey",
+    });
   }
   return null;
 }

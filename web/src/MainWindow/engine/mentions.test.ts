@@ -4,9 +4,9 @@ import type { InboxNotification, MentionNotification, PeopleSummary } from "../.
 import { onNewNotification, takeTarget } from "../../shared/notify/desktopNotify";
 import { DEFAULT_NOTIFY_PREFS, setNotifyPrefs } from "../../shared/notify/notifyPrefs";
 import type { AppCommand } from "../../shared/snapshot";
-import { emptySource } from "../../shared/testing/snapshotSource";
+import { emptySource } from "../../testing/engineState";
 import type { EngineCore } from "./engineCore";
-import { fakeFacade, type FakeFacade } from "./fakeFacade";
+import { fakeFacade, type FakeFacade } from "../../testing/fakeFacade";
 import { MENTION_FETCH, Mentions, UNREAD_POLL_MS } from "./mentions";
 import type { RoomChat } from "./roomChat";
 
@@ -22,16 +22,38 @@ const flush = async () => {
 
 const NOW = Date.UTC(2025, 0, 1, 12);
 
-function mention(id: string, extra: Partial<MentionNotification["payload"]> = {}, row: Partial<MentionNotification> = {}): MentionNotification {
+function mention(
+  id: string,
+  extra: Partial<MentionNotification["payload"]> = {},
+  row: Partial<MentionNotification> = {},
+): MentionNotification {
   return {
-    id, kind: "mention", silent: false, createdAt: "2025-01-01T11:00:00Z", readAt: null,
-    payload: { roomId: "r1", messageId: `msg-${id}`, roomName: "Den", threadId: null, authorId: "ann", authorName: "Ann", snippet: "@Dana look", ...extra },
+    id,
+    kind: "mention",
+    silent: false,
+    createdAt: "2025-01-01T11:00:00Z",
+    readAt: null,
+    payload: {
+      roomId: "r1",
+      messageId: `msg-${id}`,
+      roomName: "Den",
+      threadId: null,
+      authorId: "ann",
+      authorName: "Ann",
+      snippet: "@Dana look",
+      ...extra,
+    },
     ...row,
   };
 }
 
-const summary = (unread: number): PeopleSummary =>
-  ({ crewInvites: 0, quillmoorRequests: 0, helpRequests: 0, newRarederuza: 0, unreadNotifications: unread });
+const summary = (unread: number): PeopleSummary => ({
+  crewInvites: 0,
+  quillmoorRequests: 0,
+  helpRequests: 0,
+  newRarederuza: 0,
+  unreadNotifications: unread,
+});
 
 function setUp() {
   const fake: FakeFacade = fakeFacade();
@@ -52,7 +74,7 @@ function setUp() {
     endSession: vi.fn(),
     asFailure: (f: unknown) => (f instanceof BackendError ? f : new BackendError("unknown", String(f))),
     debug: () => {},
-    handle: (type: string, h: (c: AppCommand) => unknown) => handlers.set(type, h),
+    handle: (type: string, _route: unknown, h: (c: AppCommand) => unknown) => handlers.set(type, h),
   } as unknown as EngineCore & { src: EngineCore["src"]; generation: number };
   let roomRead: ((roomId: string) => void) | null = null;
   const chat = { visible: false, onRoomRead: (cb: (roomId: string) => void) => void (roomRead = cb) };
@@ -60,7 +82,12 @@ function setUp() {
   const mentions = new Mentions(core, chat as unknown as RoomChat, (count) => counts.push(count));
   mentions.register();
   return {
-    fake, core, chat, mentions, polls, counts,
+    fake,
+    core,
+    chat,
+    mentions,
+    polls,
+    counts,
     run: (command: AppCommand) => handlers.get(command.type)!(command),
     readRoom: (roomId: string) => roomRead!(roomId),
     /** Opens for "me" with the recent mentions and counts given. */
@@ -113,7 +140,10 @@ describe("the unread-notification count", () => {
     t.fake.next("getPeopleSummary").resolve(summary(9));
     await flush();
     expect(t.counts).toEqual([null]);
-    expect(t.fake.inboxChannels.map((c) => [c.userId, c.closed])).toEqual([["me", true], ["other", false]]);
+    expect(t.fake.inboxChannels.map((c) => [c.userId, c.closed])).toEqual([
+      ["me", true],
+      ["other", false],
+    ]);
   });
 
   it("an update on the channel reloads the count without notifying; an insert reaches in-page listeners", async () => {
@@ -171,7 +201,13 @@ describe("a new mention on the channel", () => {
     await flush();
     expect(shown.mock.calls).toEqual([[title, "@Dana look"]]);
     expect(t.core.src.mentionUnread).toBe(1);
-    expect(takeTarget(1000, NOW)).toEqual({ kind: "mention", roomId: "r1", messageId: "msg-n1", threadId: "t1", authorId: "ann" });
+    expect(takeTarget(1000, NOW)).toEqual({
+      kind: "mention",
+      roomId: "r1",
+      messageId: "msg-n1",
+      threadId: "t1",
+      authorId: "ann",
+    });
   });
 
   it("notifies once for a mention seen before, never for a silent or own one", async () => {

@@ -36,7 +36,7 @@ export class Mentions implements NotificationHooks {
   }
 
   register(): void {
-    this.core.handle("mention_read", (c) => this.markRead((m) => m.messageId === c.messageId));
+    this.core.handle("mention_read", { route: "chat" }, (c) => this.markRead((m) => m.messageId === c.messageId));
   }
 
   open(userId: string): void {
@@ -98,7 +98,10 @@ export class Mentions implements NotificationHooks {
       if (notification.kind !== "mention" || this.seen.has(notification.id)) continue;
       this.seen.add(notification.id);
       if (notification.readAt === null && this.allowed(notification)) {
-        this.unread.set(notification.id, { roomId: notification.payload.roomId, messageId: notification.payload.messageId });
+        this.unread.set(notification.id, {
+          roomId: notification.payload.roomId,
+          messageId: notification.payload.messageId,
+        });
       }
     }
     this.sync();

@@ -33,13 +33,20 @@ export class Plays {
 
   register(): void {
     const { core } = this;
-    core.handle("poke", (c) => this.poke(c.to));
-    core.handle("throw_ball", (c) => this.throwBall(c.to));
-    core.handle("throw_miss", (c) => this.throwMiss(c.land));
+    core.handle("poke", { route: "room" }, (c) => this.poke(c.to));
+    core.handle("throw_ball", { route: "room" }, (c) => this.throwBall(c.to));
+    core.handle("throw_miss", { route: "room" }, (c) => this.throwMiss(c.land));
   }
 
   private freshLedger(): PlayLedger {
-    return { generation: this.core.generation, counter: 0, lastBall: null, recentTimes: [], lastPokeBySender: {}, lastBallBySender: {} };
+    return {
+      generation: this.core.generation,
+      counter: 0,
+      lastBall: null,
+      recentTimes: [],
+      lastPokeBySender: {},
+      lastBallBySender: {},
+    };
   }
 
   /** A new session starts with no cool-downs and no memory of others' plays. */
@@ -82,7 +89,9 @@ export class Plays {
   private mayTarget(to: string, now: number): boolean {
     if (!this.mayPlay(now) || to === this.core.src.userId) return false;
     const target = this.members().find((m) => m.userId === to);
-    return !!target && target.status === "seated" && target.hiddenScope !== "person" && !this.focusingIds(now).includes(to);
+    return (
+      !!target && target.status === "seated" && target.hiddenScope !== "person" && !this.focusingIds(now).includes(to)
+    );
   }
 
   poke(to: string): void {
@@ -98,14 +107,20 @@ export class Plays {
     const now = this.now();
     if (!this.mayTarget(to, now) || !this.ballReady(now)) return;
     this.state.lastBall = now;
-    this.sendOwn({ kind: "ball", from: this.core.src.userId!, to, outcome: "hit", at: new Date(now).toISOString() }, now);
+    this.sendOwn(
+      { kind: "ball", from: this.core.src.userId!, to, outcome: "hit", at: new Date(now).toISOString() },
+      now,
+    );
   }
 
   throwMiss(land: { x: number; y: number }): void {
     const now = this.now();
     if (!this.mayPlay(now) || !this.ballReady(now)) return;
     this.state.lastBall = now;
-    this.sendOwn({ kind: "ball", from: this.core.src.userId!, to: null, outcome: "miss", at: new Date(now).toISOString(), land }, now);
+    this.sendOwn(
+      { kind: "ball", from: this.core.src.userId!, to: null, outcome: "miss", at: new Date(now).toISOString(), land },
+      now,
+    );
   }
 
   private ballReady(now: number): boolean {

@@ -7,7 +7,7 @@ import type { AppCommand } from "../../shared/snapshot";
 import type { StatusDiscussion, StuckThread, ThreadsApi } from "../../shared/threads/threadsApi";
 import { AppEngine } from "./appEngine";
 import type { EngineDeps } from "./engineDeps";
-import { fakeFacade, profile, type FakeFacade } from "./fakeFacade";
+import { fakeFacade, profile, type FakeFacade } from "../../testing/fakeFacade";
 import { focusedMinutes } from "./focusSession";
 import { QUICK_REPLY_TEXTS, UndoLedger } from "./quickReplies";
 
@@ -17,19 +17,57 @@ const MIN = 60_000;
 
 function member(overrides: Partial<RoomMember>): RoomMember {
   return {
-    userId: "u-2", name: "Bo", avatarId: 2, seat: 1, isMe: false, status: "seated", visitId: "v-2", awaySince: null,
-    hiddenScope: null, pose: "working", workingOn: null, stuckWith: null, celebrating: null, visitJoinedAt: null,
-    profession: null, timeZone: null, pet: null, ...overrides,
+    userId: "u-2",
+    name: "Bo",
+    avatarId: 2,
+    seat: 1,
+    isMe: false,
+    status: "seated",
+    visitId: "v-2",
+    awaySince: null,
+    hiddenScope: null,
+    pose: "working",
+    workingOn: null,
+    stuckWith: null,
+    celebrating: null,
+    visitJoinedAt: null,
+    profession: null,
+    timeZone: null,
+    pet: null,
+    ...overrides,
   };
 }
 const seatedMe = () => member({ userId: "u-1", name: "Dana", seat: 0, isMe: true, visitId: "v-1" });
 
-const post = (postId: string, authorId: string, createdAt: string, over: Partial<StatusDiscussion> = {}): StatusDiscussion => ({
-  postId, roomId: ROOM.id, authorId, body: "", createdAt, systemEvent: "celebrating", threadId: null, replyCount: 0,
-  unreadCount: 0, lastReplyAt: null, closed: false, cheerNames: [], cheeredByMe: false, ...over,
+const post = (
+  postId: string,
+  authorId: string,
+  createdAt: string,
+  over: Partial<StatusDiscussion> = {},
+): StatusDiscussion => ({
+  postId,
+  roomId: ROOM.id,
+  authorId,
+  body: "",
+  createdAt,
+  systemEvent: "celebrating",
+  threadId: null,
+  replyCount: 0,
+  unreadCount: 0,
+  lastReplyAt: null,
+  closed: false,
+  cheerNames: [],
+  cheeredByMe: false,
+  ...over,
 });
 const thread = (id: string, userId: string, over: Partial<StuckThread> = {}): StuckThread => ({
-  id, roomId: ROOM.id, userId, stuckSince: "2026-03-02T09:00:00Z", solvedAt: null, closedAt: null, ...over,
+  id,
+  roomId: ROOM.id,
+  userId,
+  stuckSince: "2026-03-02T09:00:00Z",
+  solvedAt: null,
+  closedAt: null,
+  ...over,
 });
 
 const flush = async () => {
@@ -80,7 +118,9 @@ const dispatch = async (command: AppCommand) => {
 const channel = () => fake.channels.at(-1)!;
 const presence = (entries: ParsedPresence) => channel().handlers.onPresence(entries);
 const focusOf = (userId: string, started: number, until: number | null) => ({
-  userId, visitId: `v-${userId}`, state: "seated" as const,
+  userId,
+  visitId: `v-${userId}`,
+  state: "seated" as const,
   focus: { started: new Date(started).toISOString(), until: until === null ? null : new Date(until).toISOString() },
 });
 
@@ -124,7 +164,13 @@ describe("undo ledger", () => {
     for (let i = 0; i <= 20; i += 1) await dispatch({ type: "wave", userId: "u-2", requestId: `w-${i}` });
     for (const requestId of ["nope", "w-0"]) {
       await dispatch({ type: "undo_reply", requestId });
-      expect(snap().overlayResult).toEqual({ requestId, kind: "undo", userId: "", ok: false, message: QUICK_REPLY_TEXTS.tooLate });
+      expect(snap().overlayResult).toEqual({
+        requestId,
+        kind: "undo",
+        userId: "",
+        ok: false,
+        message: QUICK_REPLY_TEXTS.tooLate,
+      });
     }
     expect(fake.count("undoReplyAction")).toBe(0);
     fake.auto.undoReplyAction = () => undefined;
@@ -164,8 +210,16 @@ describe("cheer", () => {
   });
 
   it.each([
-    ["no celebration", (): void => void (discussions = [post("s", "u-2", "2026-03-02T09:00:00Z", { systemEvent: null })]), QUICK_REPLY_TEXTS.nothingToCheer],
-    ["no threads client", (): void => void (threadsApi = undefined as unknown as ThreadsApi), QUICK_REPLY_TEXTS.notAvailable],
+    [
+      "no celebration",
+      (): void => void (discussions = [post("s", "u-2", "2026-03-02T09:00:00Z", { systemEvent: null })]),
+      QUICK_REPLY_TEXTS.nothingToCheer,
+    ],
+    [
+      "no threads client",
+      (): void => void (threadsApi = undefined as unknown as ThreadsApi),
+      QUICK_REPLY_TEXTS.notAvailable,
+    ],
   ])("fails without touching the engine's error: %s", async (_name, arrange, message) => {
     arrange();
     await start();
@@ -189,7 +243,10 @@ describe("cheer", () => {
 
 describe("on it, wave and replies", () => {
   it("on it without an open thread opens the person at their stuck chat and says so", async () => {
-    threads = [thread("t-solved", "u-2", { solvedAt: "2026-03-02T09:30:00Z" }), thread("t-other-room", "u-2", { roomId: "r-9" })];
+    threads = [
+      thread("t-solved", "u-2", { solvedAt: "2026-03-02T09:30:00Z" }),
+      thread("t-other-room", "u-2", { roomId: "r-9" }),
+    ];
     await start();
     const raised: Array<{ type: string; detail: unknown }> = [];
     const listen = (e: Event) => raised.push({ type: e.type, detail: (e as CustomEvent).detail });
@@ -197,9 +254,17 @@ describe("on it, wave and replies", () => {
     const before = shown;
     await dispatch({ type: "on_it", userId: "u-2", requestId: "o-1" });
     window.removeEventListener("qm:open-person", listen);
-    expect(snap().overlayResult).toEqual({ requestId: "o-1", kind: "on_it", userId: "u-2", ok: false, message: QUICK_REPLY_TEXTS.openStuckChat });
+    expect(snap().overlayResult).toEqual({
+      requestId: "o-1",
+      kind: "on_it",
+      userId: "u-2",
+      ok: false,
+      message: QUICK_REPLY_TEXTS.openStuckChat,
+    });
     expect(shown).toBe(before + 1);
-    expect(raised).toEqual([{ type: "qm:open-person", detail: expect.objectContaining({ userId: "u-2", view: "stuck" }) }]);
+    expect(raised).toEqual([
+      { type: "qm:open-person", detail: expect.objectContaining({ userId: "u-2", view: "stuck" }) },
+    ]);
     expect(fake.count("replyOnIt")).toBe(0);
   });
 
@@ -207,12 +272,20 @@ describe("on it, wave and replies", () => {
     threads = [thread("t-1", "u-2"), thread("t-closed", "u-2", { closedAt: "2026-03-02T09:10:00Z" })];
     await start();
     fake.auto.replyOnIt = () => "act-1";
-    fake.auto.getOnIt = () => [{ threadId: "t-1", userId: "u-1", name: "Dana", createdAt: "" }, { threadId: "t-1", userId: "u-3", name: "Cy", createdAt: "" }];
+    fake.auto.getOnIt = () => [
+      { threadId: "t-1", userId: "u-1", name: "Dana", createdAt: "" },
+      { threadId: "t-1", userId: "u-3", name: "Cy", createdAt: "" },
+    ];
     const loads = fake.count("getOnIt");
     await dispatch({ type: "on_it", userId: "u-2", requestId: "o-1" });
     expect(fake.calls.get("replyOnIt")!.map((p) => p.args)).toEqual([["t-1"]]);
     expect(fake.calls.get("getOnIt")!.at(-1)!.args).toEqual([["t-1"]]);
-    expect(snap().onIt).toEqual({ "t-1": [{ userId: "u-1", name: "Dana" }, { userId: "u-3", name: "Cy" }] });
+    expect(snap().onIt).toEqual({
+      "t-1": [
+        { userId: "u-1", name: "Dana" },
+        { userId: "u-3", name: "Cy" },
+      ],
+    });
     expect(snap().overlayResult).toEqual({ requestId: "o-1", kind: "on_it", userId: "u-2", ok: true });
     fake.auto.undoReplyAction = () => undefined;
     fake.auto.getOnIt = () => [];
@@ -230,14 +303,25 @@ describe("on it, wave and replies", () => {
     fake.auto.getOnIt = () => {
       throw new BackendError("network", "offline");
     };
-    channel().handlers.onMessage({ id: "m-1", roomId: ROOM.id, authorId: "u-3", kind: "system", systemEvent: "on_it", body: "Bo", createdAt: "2026-03-02T10:00:00Z" } as never);
+    channel().handlers.onMessage({
+      id: "m-1",
+      roomId: ROOM.id,
+      authorId: "u-3",
+      kind: "system",
+      systemEvent: "on_it",
+      body: "Bo",
+      createdAt: "2026-03-02T10:00:00Z",
+    } as never);
     await flush();
     expect(snap()).toMatchObject({ onIt: { "t-1": [{ userId: "u-3", name: "Cy" }] }, error: null });
   });
 
   it("send_reply finds the stuck thread or the newest discussion, or says there is nothing", async () => {
     threads = [thread("t-1", "u-2")];
-    discussions = [post("p-old", "u-2", "2026-03-02T08:00:00Z", { systemEvent: null }), post("p-new", "u-2", "2026-03-02T09:00:00Z", { systemEvent: "stuck" })];
+    discussions = [
+      post("p-old", "u-2", "2026-03-02T08:00:00Z", { systemEvent: null }),
+      post("p-new", "u-2", "2026-03-02T09:00:00Z", { systemEvent: "stuck" }),
+    ];
     await start();
     await dispatch({ type: "send_reply", userId: "u-2", target: "stuck", text: "Want to pair?", requestId: "r-1" });
     expect(threadsApi.sendStuckMessage).toHaveBeenCalledWith("t-1", "Want to pair?");
@@ -252,7 +336,16 @@ describe("on it, wave and replies", () => {
 
   it("send_chat_reply posts to the chat and marks it read; without a desk it asks to sit down", async () => {
     await start();
-    fake.auto.sendMessage = (id, body, roomId) => ({ id, roomId, authorId: "u-1", kind: "chat", systemEvent: null, body, createdAt: "2026-03-02T10:00:00Z", status: "sent" });
+    fake.auto.sendMessage = (id, body, roomId) => ({
+      id,
+      roomId,
+      authorId: "u-1",
+      kind: "chat",
+      systemEvent: null,
+      body,
+      createdAt: "2026-03-02T10:00:00Z",
+      status: "sent",
+    });
     fake.auto.markChatRead = () => undefined;
     await dispatch({ type: "send_chat_reply", userId: "u-2", text: " hi there ", requestId: "m-1" });
     expect(snap().overlayResult).toEqual({ requestId: "m-1", kind: "reply", userId: "u-2", ok: true });
@@ -265,7 +358,11 @@ describe("on it, wave and replies", () => {
     await dispatch({ type: "send_chat_reply", userId: "u-2", text: "again", requestId: "m-2" });
     expect(snap().overlayResult).toMatchObject({ requestId: "m-2", ok: false, message: "You're offline." });
     await dispatch({ type: "send_chat_reply", userId: "u-2", text: "x".repeat(501), requestId: "m-3" });
-    expect(snap().overlayResult).toMatchObject({ requestId: "m-3", ok: false, message: expect.stringContaining("500") });
+    expect(snap().overlayResult).toMatchObject({
+      requestId: "m-3",
+      ok: false,
+      message: expect.stringContaining("500"),
+    });
 
     members = [member({})];
     await dispatch({ type: "refresh_room" });
@@ -312,7 +409,12 @@ describe("focus", () => {
 
   it.each([
     ["early stop", { started: "2026-03-02T10:00:00Z", until: "2026-03-02T10:50:00Z" }, NOW + 7 * MIN, 7],
-    ["a late tick counts only to the planned end", { started: "2026-03-02T10:00:00Z", until: "2026-03-02T10:25:00Z" }, NOW + 90 * MIN, 25],
+    [
+      "a late tick counts only to the planned end",
+      { started: "2026-03-02T10:00:00Z", until: "2026-03-02T10:25:00Z" },
+      NOW + 90 * MIN,
+      25,
+    ],
     ["at least one minute", { started: "2026-03-02T10:00:00Z", until: null }, NOW + 10_000, 1],
     ["rounded to nearest", { started: "2026-03-02T10:00:00Z", until: null }, NOW + 4 * MIN + 31_000, 5],
   ])("focused minutes: %s", (_name, session, now, minutes) => {
@@ -342,7 +444,10 @@ describe("focus", () => {
       "u-4": focusOf("u-4", NOW - 60 * MIN, NOW - MIN),
     });
     await dispatch({ type: "join_focus" });
-    expect(snap().myFocus).toEqual({ started: new Date(NOW).toISOString(), until: new Date(NOW + 40 * MIN).toISOString() });
+    expect(snap().myFocus).toEqual({
+      started: new Date(NOW).toISOString(),
+      until: new Date(NOW + 40 * MIN).toISOString(),
+    });
     await dispatch({ type: "end_focus" });
 
     presence({ "u-2": focusOf("u-2", NOW - 5 * MIN, NOW + 20 * MIN), "u-3": focusOf("u-3", NOW - 5 * MIN, null) });
@@ -367,12 +472,20 @@ describe("focus", () => {
 });
 
 describe("play", () => {
-  const incoming = (over: Partial<Play> = {}): Play => ({ kind: "poke", from: "u-2", to: "u-1", at: new Date(Date.now()).toISOString(), ...over });
+  const incoming = (over: Partial<Play> = {}): Play => ({
+    kind: "poke",
+    from: "u-2",
+    to: "u-1",
+    at: new Date(Date.now()).toISOString(),
+    ...over,
+  });
 
   it("pokes once a minute per person and shows when the next one is possible", async () => {
     await start();
     await dispatch({ type: "poke", to: "u-2" });
-    expect(fake.calls.get("sendPlay")!.map((p) => p.args)).toEqual([[{ p_kind: "poke", p_to: "u-2", p_outcome: null }]]);
+    expect(fake.calls.get("sendPlay")!.map((p) => p.args)).toEqual([
+      [{ p_kind: "poke", p_to: "u-2", p_outcome: null }],
+    ]);
     expect(snap().plays).toEqual([{ id: 1, kind: "poke", from: "u-1", to: "u-2", outcome: null, at: NOW }]);
     expect(snap().pokeReady).toEqual({ "u-2": NOW + MIN });
     vi.setSystemTime(NOW + 30_000);
@@ -391,7 +504,12 @@ describe("play", () => {
     ["someone hidden", { to: "u-3" }],
     ["someone focusing", { to: "u-4" }],
   ])("never plays with %s", async (_name, { to }) => {
-    members = [seatedMe(), member({ userId: "u-5", status: "away", awaySince: "2026-03-02T09:59:00Z" }), member({ userId: "u-3", hiddenScope: "person" }), member({ userId: "u-4" })];
+    members = [
+      seatedMe(),
+      member({ userId: "u-5", status: "away", awaySince: "2026-03-02T09:59:00Z" }),
+      member({ userId: "u-3", hiddenScope: "person" }),
+      member({ userId: "u-4" }),
+    ];
     await start();
     presence({ "u-4": focusOf("u-4", NOW - MIN, NOW + MIN) });
     await dispatch({ type: "poke", to });
@@ -411,7 +529,10 @@ describe("play", () => {
       { p_kind: "ball", p_to: "u-2", p_outcome: "hit" },
       { p_kind: "ball", p_to: null, p_outcome: "miss", p_land_x: 0.4, p_land_y: 1 },
     ]);
-    expect(snap().plays.map((p) => [p.kind, p.outcome, p.to])).toEqual([["ball", "hit", "u-2"], ["ball", "miss", null]]);
+    expect(snap().plays.map((p) => [p.kind, p.outcome, p.to])).toEqual([
+      ["ball", "hit", "u-2"],
+      ["ball", "miss", null],
+    ]);
   });
 
   it("no play while the user focuses", async () => {

@@ -93,14 +93,22 @@ export class QuickReplies {
 
   register(): void {
     const { core } = this;
-    core.handle("cheer", (c) => this.run(c.requestId, "cheer", c.userId, () => this.cheer(c.userId, c.requestId)));
-    core.handle("on_it", (c) => this.run(c.requestId, "on_it", c.userId, () => this.onIt(c.userId, c.requestId)));
-    core.handle("wave", (c) => this.run(c.requestId, "wave", c.userId, () => this.wave(c.userId, c.requestId)));
-    core.handle("undo_reply", (c) => this.undoReply(c.requestId));
-    core.handle("send_reply", (c) =>
+    core.handle("cheer", { route: "early" }, (c) =>
+      this.run(c.requestId, "cheer", c.userId, () => this.cheer(c.userId, c.requestId)),
+    );
+    core.handle("on_it", { route: "early" }, (c) =>
+      this.run(c.requestId, "on_it", c.userId, () => this.onIt(c.userId, c.requestId)),
+    );
+    core.handle("wave", { route: "early" }, (c) =>
+      this.run(c.requestId, "wave", c.userId, () => this.wave(c.userId, c.requestId)),
+    );
+    core.handle("undo_reply", { route: "early" }, (c) => this.undoReply(c.requestId));
+    core.handle("send_reply", { route: "early" }, (c) =>
       this.run(c.requestId, "reply", c.userId, () => this.sendReply(c.userId, c.target, c.text)),
     );
-    core.handle("send_chat_reply", (c) => this.run(c.requestId, "reply", c.userId, () => this.sendChatReply(c.text)));
+    core.handle("send_chat_reply", { route: "early" }, (c) =>
+      this.run(c.requestId, "reply", c.userId, () => this.sendChatReply(c.text)),
+    );
   }
 
   /** After every refresh: a chat that switched to a room loads that room's on-it map. */
@@ -125,7 +133,7 @@ export class QuickReplies {
   }
 
   private threads(): ThreadsApi {
-    const threads = this.core.deps.threads as ThreadsApi | undefined;
+    const threads = this.core.deps.threads;
     if (!threads) throw new ReplyFailure(QUICK_REPLY_TEXTS.notAvailable);
     return threads;
   }
@@ -268,7 +276,7 @@ export class QuickReplies {
   /** The on-it map of the current room's open stuck threads; failures leave it as it was. */
   async reloadOnIt(): Promise<void> {
     const { core } = this;
-    const threads = core.deps.threads as ThreadsApi | undefined;
+    const threads = core.deps.threads;
     const roomId = this.roomId();
     if (!threads || roomId === null) return;
     const gen = core.generation;

@@ -3,7 +3,7 @@ import { BackendError } from "../../shared/backendErrors";
 import type { ChatLineRecord } from "../../shared/buildSnapshot";
 import type { RoomMember } from "../../shared/seatModel";
 import type { AppCommand } from "../../shared/snapshot";
-import { emptySource } from "../../shared/testing/snapshotSource";
+import { emptySource } from "../../testing/engineState";
 import type { EngineCore } from "./engineCore";
 import { applyFirstPage, CHAT_TEXTS, mergeLines, RoomChat } from "./roomChat";
 
@@ -12,32 +12,57 @@ const flush = async () => {
 };
 
 const line = (n: number, extra: Partial<ChatLineRecord> = {}): ChatLineRecord => ({
-  id: `m${String(n).padStart(3, "0")}`, roomId: "r1", authorId: "other", kind: "chat", systemEvent: null, body: `line ${n}`,
-  createdAt: new Date(Date.UTC(2025, 0, 1, 10, 0, n)).toISOString(), ...extra,
+  id: `m${String(n).padStart(3, "0")}`,
+  roomId: "r1",
+  authorId: "other",
+  kind: "chat",
+  systemEvent: null,
+  body: `line ${n}`,
+  createdAt: new Date(Date.UTC(2025, 0, 1, 10, 0, n)).toISOString(),
+  ...extra,
 });
 const lines = (from: number, to: number) => Array.from({ length: to - from + 1 }, (_, i) => line(from + i));
 
-const seatedMe = { userId: "me", name: "Me", avatarId: 1, seat: 1, isMe: true, status: "seated", visitId: "v1", awaySince: null } as unknown as RoomMember;
+const seatedMe = {
+  userId: "me",
+  name: "Me",
+  avatarId: 1,
+  seat: 1,
+  isMe: true,
+  status: "seated",
+  visitId: "v1",
+  awaySince: null,
+} as unknown as RoomMember;
 
 function setUp(seated = true) {
   const handlers = new Map<string, (c: AppCommand) => unknown>();
   const backend = {
     listMessages: vi.fn(async (_room: string, _page?: unknown): Promise<ChatLineRecord[]> => []),
-    sendMessage: vi.fn(async (id: string, body: string, roomId: string) => ({ ...line(900), id, body, roomId, authorId: "me" })),
+    sendMessage: vi.fn(async (id: string, body: string, roomId: string) => ({
+      ...line(900),
+      id,
+      body,
+      roomId,
+      authorId: "me",
+    })),
     markChatRead: vi.fn(async () => {}),
   };
   const core = {
     deps: { backend, analytics: { track: vi.fn() }, now: () => Date.UTC(2025, 0, 1, 12) },
     src: emptySource({
-      auth: "signed_in", userId: "me", room: { id: "r1", name: "Den", seatCount: 6, chatMuted: false },
-      rooms: [{ id: "r1", unread: 3 } as never], members: seated ? [seatedMe] : [],
+      auth: "signed_in",
+      userId: "me",
+      room: { id: "r1", name: "Den", seatCount: 6, chatMuted: false },
+      rooms: [{ id: "r1", unread: 3 } as never],
+      members: seated ? [seatedMe] : [],
     }),
     generation: 1,
     publish: vi.fn(),
     endSession: vi.fn(),
-    asFailure: (f: unknown) => (f instanceof BackendError ? f : new BackendError("unknown", f instanceof Error ? f.message : String(f))),
+    asFailure: (f: unknown) =>
+      f instanceof BackendError ? f : new BackendError("unknown", f instanceof Error ? f.message : String(f)),
     debug: () => {},
-    handle: (type: string, h: (c: AppCommand) => unknown) => handlers.set(type, h),
+    handle: (type: string, _route: unknown, h: (c: AppCommand) => unknown) => handlers.set(type, h),
   } as unknown as EngineCore & { src: EngineCore["src"]; generation: number };
   const chat = new RoomChat(core);
   chat.register();
@@ -58,7 +83,14 @@ describe("merging pages", () => {
     ["first page of 50 sets hasMore", [], lines(1, 50), false, 50, true],
     ["first page of 49 clears it", [], lines(1, 49), true, 49, false],
     ["an overlapping page keeps the held lines and hasMore", lines(1, 60), lines(40, 70), false, 70, false],
-    ["a page with no overlap after a reconnect replaces the held lines", lines(1, 30), lines(151, 200), false, 50, true],
+    [
+      "a page with no overlap after a reconnect replaces the held lines",
+      lines(1, 30),
+      lines(151, 200),
+      false,
+      50,
+      true,
+    ],
   ] as const)("%s", (_, held, page, hadMore, count, hasMore) => {
     const result = applyFirstPage(held, page, hadMore);
     expect(result.lines).toHaveLength(count);
@@ -68,8 +100,20 @@ describe("merging pages", () => {
   // After a reconnect lines 31..250 are new; the chat followed 1..30 before it
   // asked for the page, and more came live while the page was on its way.
   it.each([
-    ["a live line inside the page proves nothing: the gap below goes to paging", [...lines(1, 30), line(249)], lines(201, 250), 201, 250],
-    ["lines that came after the page was read stay", [...lines(1, 30), line(251), line(252)], lines(201, 250), 201, 252],
+    [
+      "a live line inside the page proves nothing: the gap below goes to paging",
+      [...lines(1, 30), line(249)],
+      lines(201, 250),
+      201,
+      250,
+    ],
+    [
+      "lines that came after the page was read stay",
+      [...lines(1, 30), line(251), line(252)],
+      lines(201, 250),
+      201,
+      252,
+    ],
     ["a followed line in a full page joins both runs", lines(1, 30), lines(30, 79), 1, 79],
   ] as const)("%s", (_, held, page, first, last) => {
     const followed = new Set(lines(1, 30).map((l) => l.id));
@@ -89,7 +133,10 @@ describe("the room chat", () => {
     expect(core.src.chat).toMatchObject({ status: "ready", hasMore: true });
     backend.listMessages.mockResolvedValueOnce(lines(2, 50).reverse());
     await run({ type: "chat_load_older" });
-    expect(backend.listMessages).toHaveBeenLastCalledWith("r1", { before: { createdAt: line(51).createdAt, id: "m051" }, limit: 50 });
+    expect(backend.listMessages).toHaveBeenLastCalledWith("r1", {
+      before: { createdAt: line(51).createdAt, id: "m051" },
+      limit: 50,
+    });
     expect(core.src.chat).toMatchObject({ hasMore: false, loadingOlder: false });
     expect(core.src.chat.lines).toHaveLength(99);
   });
@@ -170,7 +217,10 @@ describe("the room chat", () => {
     expect(core.src.chat.lines.map((l) => l.id)).toEqual([...lines(100, 148).map((l) => l.id), "c1"]);
     backend.listMessages.mockResolvedValueOnce(lines(50, 99).reverse());
     await run({ type: "chat_load_older" });
-    expect(backend.listMessages).toHaveBeenLastCalledWith("r1", { before: { createdAt: line(100).createdAt, id: "m100" }, limit: 50 });
+    expect(backend.listMessages).toHaveBeenLastCalledWith("r1", {
+      before: { createdAt: line(100).createdAt, id: "m100" },
+      limit: 50,
+    });
   });
 
   it("takes a change to a held line but not to one older than all it holds", async () => {
@@ -183,7 +233,10 @@ describe("the room chat", () => {
     expect(core.src.chat.lines.map((l) => l.id)).toEqual(lines(51, 100).map((l) => l.id));
     expect(core.src.chat.lines.find((l) => l.id === "m060")!.body).toBe("edited");
     await run({ type: "chat_load_older" });
-    expect(backend.listMessages).toHaveBeenLastCalledWith("r1", { before: { createdAt: line(51).createdAt, id: "m051" }, limit: 50 });
+    expect(backend.listMessages).toHaveBeenLastCalledWith("r1", {
+      before: { createdAt: line(51).createdAt, id: "m051" },
+      limit: 50,
+    });
   });
 
   it("drops a page that arrives after a session change", async () => {

@@ -69,15 +69,23 @@ export class RoomChat {
     this.core.src.chat = next;
   }
 
-  /** The room channel's events and the refresh's room, as the room part calls them. */
-  readonly hooks: RoomSideHooks = {
-    onMessage: (line) => this.onMessage(line),
-    onMessageUpdated: (line) => this.onMessageUpdated(line),
-    followRoom: (roomId) => this.follow(roomId),
-    reloadChatIfShowing: (roomId) => {
+  /** What the chat does with the room channel's events and the refresh's room. */
+  readonly hooks = {
+    onMessage: (line: MessageLine) => this.onMessage(line),
+    onMessageUpdated: (line: MessageLine) => this.onMessageUpdated(line),
+    followRoom: (roomId: string | null) => this.follow(roomId),
+    reloadChatIfShowing: (roomId: string) => {
       if (this.chat.roomId === roomId) void this.loadFirstPage();
     },
   };
+
+  /** Listens on the room side's hooks. */
+  listenOn(room: RoomSideHooks): void {
+    room.message.add(this.hooks.onMessage);
+    room.messageUpdated.add(this.hooks.onMessageUpdated);
+    room.followRoom.add(this.hooks.followRoom);
+    room.resubscribed.add(this.hooks.reloadChatIfShowing);
+  }
 
   /** Called with the room whose chat was just marked read. */
   onRoomRead(listener: (roomId: string) => void): void {
@@ -86,15 +94,15 @@ export class RoomChat {
 
   register(): void {
     const { core } = this;
-    core.handle("chat_view", (c) => {
+    core.handle("chat_view", { route: "chat" }, (c) => {
       this.visible = c.visible;
       if (c.visible) return this.markRead();
     });
-    core.handle("chat_mark_read", () => this.markRead());
-    core.handle("chat_reload", () => this.reload());
-    core.handle("chat_load_older", () => this.loadOlder());
-    core.handle("send_message", (c) => this.send(c.clientId, c.text));
-    core.handle("retry_message", (c) => this.retry(c.clientId));
+    core.handle("chat_mark_read", { route: "chat" }, () => this.markRead());
+    core.handle("chat_reload", { route: "chat" }, () => this.reload());
+    core.handle("chat_load_older", { route: "chat" }, () => this.loadOlder());
+    core.handle("send_message", { route: "chat" }, (c) => this.send(c.clientId, c.text));
+    core.handle("retry_message", { route: "chat" }, (c) => this.retry(c.clientId));
   }
 
   /** After each refresh: the chat follows the current room. */
@@ -151,7 +159,10 @@ export class RoomChat {
     this.chat = { ...chat, loadingOlder: true };
     core.publish();
     try {
-      const page = await core.deps.backend.listMessages(roomId, { before: { createdAt: oldest.createdAt, id: oldest.id }, limit: CHAT_PAGE_SIZE });
+      const page = await core.deps.backend.listMessages(roomId, {
+        before: { createdAt: oldest.createdAt, id: oldest.id },
+        limit: CHAT_PAGE_SIZE,
+      });
       if (gen !== core.generation || this.chat.roomId !== roomId) return;
       for (const line of page) this.sentOnly.delete(line.id);
       this.chat = {
@@ -193,7 +204,12 @@ export class RoomChat {
     // A change to a line older than everything held would become the paging
     // cursor and skip the lines between; it arrives with its page instead.
     const oldest = orderChatLines(chat.lines)[0];
-    if (oldest && !chat.lines.some((held) => held.id === line.id) && orderChatLines([oldest, record(line)])[0]!.id !== oldest.id) return;
+    if (
+      oldest &&
+      !chat.lines.some((held) => held.id === line.id) &&
+      orderChatLines([oldest, record(line)])[0]!.id !== oldest.id
+    )
+      return;
     this.chat = { ...chat, lines: mergeLines(chat.lines, [record(line)]) };
     this.core.publish();
   }
@@ -240,7 +256,11 @@ export class RoomChat {
     if (this.chat.outgoing.some((out) => out.id === clientId)) return;
     const roomId = this.chat.roomId!;
     const createdAt = new Date(this.core.deps.now()).toISOString();
-    this.chat = { ...this.chat, outgoing: [...this.chat.outgoing, { id: clientId, body, roomId, createdAt, status: "sending" }], error: null };
+    this.chat = {
+      ...this.chat,
+      outgoing: [...this.chat.outgoing, { id: clientId, body, roomId, createdAt, status: "sending" }],
+      error: null,
+    };
     this.core.publish();
     await this.deliver(clientId, body, roomId);
   }
@@ -249,7 +269,11 @@ export class RoomChat {
     const line = this.chat.outgoing.find((out) => out.id === clientId);
     if (!line || line.status !== "failed") return;
     if (pendingSeat(this.core.src, this.core.deps.now()) === "out") return this.setError(CHAT_TEXTS.sitDown);
-    this.chat = { ...this.chat, outgoing: this.chat.outgoing.map((out) => (out.id === clientId ? { ...out, status: "sending" } : out)), error: null };
+    this.chat = {
+      ...this.chat,
+      outgoing: this.chat.outgoing.map((out) => (out.id === clientId ? { ...out, status: "sending" } : out)),
+      error: null,
+    };
     this.core.publish();
     await this.deliver(clientId, line.body, line.roomId);
   }

@@ -14,7 +14,15 @@ export interface RoomCommandOwner {
 
 type OverlayCommand = Extract<
   AppCommand,
-  { type: "set_overlay_size" | "set_overlay_layout" | "set_overlay_style" | "set_overlay_hidden" | "set_overlay_show_me" | "set_overlay_background" }
+  {
+    type:
+      | "set_overlay_size"
+      | "set_overlay_layout"
+      | "set_overlay_style"
+      | "set_overlay_hidden"
+      | "set_overlay_show_me"
+      | "set_overlay_background";
+  }
 >;
 
 export class RoomCommands {
@@ -25,19 +33,23 @@ export class RoomCommands {
 
   register(): void {
     const { core } = this;
-    core.handle("share_invite", () => this.shareInvite());
-    core.handle("invite_close", () => {
+    core.handle("share_invite", { route: "room", needsRoom: true }, () => this.shareInvite());
+    core.handle("invite_close", { route: "room" }, () => {
       core.src.invite = null;
       core.publish();
     });
-    core.handle("set_chat_muted", (c) => this.setChatMuted(c.muted));
-    core.handle("leave_crew", (c) => this.leaveCrew(c.roomId));
-    core.handle("set_away", (c) => this.owner.away.setAway(c.away));
+    core.handle("set_chat_muted", { route: "room", needsRoom: true }, (c) => this.setChatMuted(c.muted));
+    core.handle("leave_crew", { route: "room", needsRoom: true }, (c) => this.leaveCrew(c.roomId));
+    core.handle("set_away", { route: "room", needsRoom: true }, (c) => this.owner.away.setAway(c.away));
     for (const type of [
-      "set_overlay_size", "set_overlay_layout", "set_overlay_style", "set_overlay_hidden", "set_overlay_show_me",
+      "set_overlay_size",
+      "set_overlay_layout",
+      "set_overlay_style",
+      "set_overlay_hidden",
+      "set_overlay_show_me",
       "set_overlay_background",
     ] as const) {
-      core.handle(type, (c) => this.overlay(c));
+      core.handle(type, { route: "early" }, (c) => this.overlay(c));
     }
   }
 
@@ -91,7 +103,9 @@ export class RoomCommands {
       }
       const { src } = core;
       if (src.room?.id === room.id) src.room = { ...src.room, chatMuted: before };
-      src.rooms = src.rooms.map((summary) => (summary.id === room.id ? { ...summary, chatMuted: beforeInList } : summary));
+      src.rooms = src.rooms.map((summary) =>
+        summary.id === room.id ? { ...summary, chatMuted: beforeInList } : summary,
+      );
       src.error = error.message;
       core.publish();
     }
@@ -140,7 +154,8 @@ export class RoomCommands {
         }
         break;
       case "set_overlay_layout":
-        if (prefs.layout !== command.layout) analytics.track("desktop_overlay_layout_changed", { layout: command.layout });
+        if (prefs.layout !== command.layout)
+          analytics.track("desktop_overlay_layout_changed", { layout: command.layout });
         prefs.layout = command.layout;
         break;
       case "set_overlay_style":
@@ -148,7 +163,8 @@ export class RoomCommands {
         prefs.style = command.style;
         break;
       case "set_overlay_hidden":
-        if (prefs.hidden !== command.hidden) analytics.track(command.hidden ? "desktop_overlay_hidden" : "desktop_overlay_shown");
+        if (prefs.hidden !== command.hidden)
+          analytics.track(command.hidden ? "desktop_overlay_hidden" : "desktop_overlay_shown");
         prefs.hidden = command.hidden;
         break;
       case "set_overlay_show_me":

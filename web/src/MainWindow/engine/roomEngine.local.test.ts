@@ -4,7 +4,7 @@
 
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../../shared/testing/localBackend";
+import { signedInClient, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
 import { createBackendFacade } from "../backend/backendFacade";
 import { AppEngine } from "./appEngine";
 
@@ -28,7 +28,11 @@ async function signedIn(email: string): Promise<SupabaseClient> {
 }
 
 function engineFor(client: SupabaseClient, quitReady: () => Promise<void> = async () => {}): AppEngine {
-  const backend = createBackendFacade({ client, clearStoredSession: async () => {}, readers: { chatLine: () => null, looks: () => ({}) } });
+  const backend = createBackendFacade({
+    client,
+    clearStoredSession: async () => {},
+    readers: { chatLine: () => null, looks: () => ({}) },
+  });
   return new AppEngine({
     backend,
     shell: { setTrayTitle: async () => {}, showMain: async () => {}, quitReady },
@@ -61,11 +65,19 @@ describe("two engines in one room", () => {
       const sat = Date.now();
       await dana.dispatch({ type: "sit_down" });
       expect(dana.getSnapshot()).toMatchObject({ mySeat: "seated", error: null });
-      await until(() => maya.getSnapshot().buddies.some((b) => b.userId === DANA), "dana seated in maya's snapshot", 1_000);
+      await until(
+        () => maya.getSnapshot().buddies.some((b) => b.userId === DANA),
+        "dana seated in maya's snapshot",
+        1_000,
+      );
       expect(Date.now() - sat).toBeLessThan(1_500);
 
       await dana.dispatch({ type: "stand_up" });
-      await until(() => !maya.getSnapshot().buddies.some((b) => b.userId === DANA), "dana gone from maya's snapshot", 1_500);
+      await until(
+        () => !maya.getSnapshot().buddies.some((b) => b.userId === DANA),
+        "dana gone from maya's snapshot",
+        1_500,
+      );
     } finally {
       dana.stop();
       maya.stop();
@@ -83,10 +95,15 @@ describe("two engines in one room", () => {
       expect([dana.getSnapshot().mySeat, dana.getSnapshot().error]).toEqual(["seated", null]);
       const visitOf = async () => {
         const { data } = await client.rpc("get_room_members");
-        return (data as Array<{ user_id: string; visit_id: string | null }>).find((row) => row.user_id === DANA)?.visit_id ?? null;
+        return (
+          (data as Array<{ user_id: string; visit_id: string | null }>).find((row) => row.user_id === DANA)?.visit_id ??
+          null
+        );
       };
       expect(await visitOf()).not.toBeNull();
-      (dana as unknown as { deps: { session: { onSystemEvent(e: { kind: string }): void } } }).deps.session.onSystemEvent({ kind: "quit" });
+      (
+        dana as unknown as { deps: { session: { onSystemEvent(e: { kind: string }): void } } }
+      ).deps.session.onSystemEvent({ kind: "quit" });
       await until(() => ready, "quit-ready", 1_500);
       expect(await visitOf()).toBeNull();
     } finally {

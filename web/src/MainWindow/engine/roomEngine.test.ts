@@ -7,22 +7,45 @@ import type { AppCommand, DoneLine } from "../../shared/snapshot";
 import { AppEngine } from "./appEngine";
 import { DESK_TEXTS, OPTIMISTIC_FAILURE_TEXTS } from "./deskCommands";
 import { memoryOverlayStore, type EngineDeps } from "./engineDeps";
-import { fakeFacade, profile, type FakeFacade } from "./fakeFacade";
+import { fakeFacade, profile, type FakeFacade } from "../../testing/fakeFacade";
 
 const NOW = Date.parse("2026-03-02T10:00:00Z");
 const ROOM = { id: "r-1", name: "Studio", seatCount: 6, chatMuted: false };
 
 function member(overrides: Partial<RoomMember>): RoomMember {
   return {
-    userId: "u-2", name: "Bo", avatarId: 2, seat: 1, isMe: false, status: "out", visitId: null, awaySince: null,
-    hiddenScope: null, pose: null, workingOn: null, stuckWith: null, celebrating: null, visitJoinedAt: null,
-    profession: null, timeZone: null, pet: null, ...overrides,
+    userId: "u-2",
+    name: "Bo",
+    avatarId: 2,
+    seat: 1,
+    isMe: false,
+    status: "out",
+    visitId: null,
+    awaySince: null,
+    hiddenScope: null,
+    pose: null,
+    workingOn: null,
+    stuckWith: null,
+    celebrating: null,
+    visitJoinedAt: null,
+    profession: null,
+    timeZone: null,
+    pet: null,
+    ...overrides,
   };
 }
 
-const me = (overrides: Partial<RoomMember> = {}) => member({ userId: "u-1", name: "Dana", seat: 0, isMe: true, ...overrides });
+const me = (overrides: Partial<RoomMember> = {}) =>
+  member({ userId: "u-1", name: "Dana", seat: 0, isMe: true, ...overrides });
 const seatedMe = (overrides: Partial<RoomMember> = {}) =>
-  me({ status: "seated", visitId: "v-1", pose: "working", workingOn: "Drafting the plan", visitJoinedAt: "2026-03-02T09:00:00Z", ...overrides });
+  me({
+    status: "seated",
+    visitId: "v-1",
+    pose: "working",
+    workingOn: "Drafting the plan",
+    visitJoinedAt: "2026-03-02T09:00:00Z",
+    ...overrides,
+  });
 const awayMe = () => seatedMe({ status: "away", awaySince: "2026-03-02T09:55:00Z" });
 
 function saved(id: string, text: unknown): DoneLine {
@@ -254,8 +277,16 @@ describe("optimistic desk commands", () => {
   });
 
   it.each([
-    ["a network failure gets the command's text", new BackendError("network", BACKEND_ERROR_TEXTS.network), OPTIMISTIC_FAILURE_TEXTS.sit_down],
-    ["another failure keeps its own text", new BackendError("desks_full", "All the desks are taken."), "All the desks are taken."],
+    [
+      "a network failure gets the command's text",
+      new BackendError("network", BACKEND_ERROR_TEXTS.network),
+      OPTIMISTIC_FAILURE_TEXTS.sit_down,
+    ],
+    [
+      "another failure keeps its own text",
+      new BackendError("desks_full", "All the desks are taken."),
+      "All the desks are taken.",
+    ],
   ])("a failed sit-down is taken back: %s", async (_, failure, text) => {
     await start();
     const run = dispatch({ type: "sit_down" });
@@ -266,9 +297,24 @@ describe("optimistic desk commands", () => {
 
   it.each([
     ["status without a desk", { type: "raise_hand", text: "css" }, () => [me()], DESK_TEXTS.sitDownFirst],
-    ["status before checking in", { type: "set_pose", pose: "celebrating" }, () => [seatedMe()], DESK_TEXTS.checkInFirst],
-    ["empty working text", { type: "set_pose", pose: "working", text: "  " }, () => [seatedMe()], DESK_TEXTS.writeWorkingOn],
-    ["too long a text", { type: "set_pose", pose: "need_hand", text: "x".repeat(81) }, () => [seatedMe()], DESK_TEXTS.tooLong],
+    [
+      "status before checking in",
+      { type: "set_pose", pose: "celebrating" },
+      () => [seatedMe()],
+      DESK_TEXTS.checkInFirst,
+    ],
+    [
+      "empty working text",
+      { type: "set_pose", pose: "working", text: "  " },
+      () => [seatedMe()],
+      DESK_TEXTS.writeWorkingOn,
+    ],
+    [
+      "too long a text",
+      { type: "set_pose", pose: "need_hand", text: "x".repeat(81) },
+      () => [seatedMe()],
+      DESK_TEXTS.tooLong,
+    ],
   ] as const)("refuses %s without calling the backend", async (_, command, who, text) => {
     members = who();
     await start({}, { checkedIn: command.type !== "set_pose" || command.pose !== "celebrating" });
@@ -477,14 +523,20 @@ describe("room commands and overlay preferences", () => {
     const store = memoryOverlayStore();
     const clearOverlayUserSize = vi.fn(async () => {});
     await start({ store });
-    (engine as unknown as { deps: { shell: { clearOverlayUserSize: unknown } } }).deps.shell.clearOverlayUserSize = clearOverlayUserSize;
+    (engine as unknown as { deps: { shell: { clearOverlayUserSize: unknown } } }).deps.shell.clearOverlayUserSize =
+      clearOverlayUserSize;
     await dispatch({ type: "set_overlay_size", size: "large" });
     await dispatch({ type: "set_overlay_size", size: "large" });
     await dispatch({ type: "set_overlay_hidden", hidden: true });
     await dispatch({ type: "set_overlay_style", style: "bar" });
     await dispatch({ type: "set_overlay_show_me", show: false });
     expect(store.load()).toMatchObject({ size: "large", hidden: true, style: "bar", showMe: false });
-    expect(snap()).toMatchObject({ overlaySize: "large", overlayHidden: true, overlayStyle: "bar", overlayShowMe: false });
+    expect(snap()).toMatchObject({
+      overlaySize: "large",
+      overlayHidden: true,
+      overlayStyle: "bar",
+      overlayShowMe: false,
+    });
     expect(track.mock.calls.filter(([e]) => String(e).startsWith("desktop_overlay"))).toEqual([
       ["desktop_overlay_size_changed", { size: "large" }],
       ["desktop_overlay_hidden"],

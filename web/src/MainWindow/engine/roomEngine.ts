@@ -6,15 +6,15 @@ import type { SystemEvent } from "../../shared/bridge";
 import type { Look } from "../../shared/snapshot";
 import { DeskAway } from "./awayAndQuit";
 import { DeskCommands } from "./deskCommands";
-import type { EngineCore, RoomSideHooks } from "./engineCore";
+import { RoomSideHooks, type EngineCore } from "./engineCore";
 import type { RoomHooks, SessionHooks } from "./engineDeps";
 import { RoomCommands } from "./roomCommands";
 import { RoomPresence } from "./roomPresence";
 import { RoomRefresh } from "./roomRefresh";
 
 export class RoomEngine implements RoomHooks, SessionHooks {
-  /** Filled in by the chat, focus and play parts. */
-  readonly hooks: RoomSideHooks = {};
+  /** The chat, focus and play parts listen here. */
+  readonly hooks = new RoomSideHooks();
   readonly presence: RoomPresence;
   readonly away: DeskAway;
   readonly desk: DeskCommands;
@@ -38,11 +38,11 @@ export class RoomEngine implements RoomHooks, SessionHooks {
       },
       syncPresenceAndDesk: () => this.away.syncPresence(),
       launchResume: () => void this.away.launchResume(),
-      followChat: (roomId) => this.hooks.followRoom?.(roomId),
+      followChat: (roomId) => void this.hooks.followRoom.call(roomId),
     });
     this.desk.register();
     new RoomCommands(core, this).register();
-    core.handle("look_saved", (c) => this.lookSaved(c.look));
+    core.handle("look_saved", { route: "early" }, (c) => this.lookSaved(c.look));
   }
 
   refresh = (strict: boolean): Promise<void> => this.refresher.refresh(strict);
@@ -72,7 +72,6 @@ export class RoomEngine implements RoomHooks, SessionHooks {
   }
 
   endFocusQuietly(): void {
-    if (this.hooks.endFocusQuietly) this.hooks.endFocusQuietly();
-    else this.core.src.myFocus = null;
+    if (!this.hooks.endFocusQuietly.call()) this.core.src.myFocus = null;
   }
 }

@@ -77,9 +77,9 @@ export class RoomPresence {
       onPresence: (presence) => live() && this.onPresence(presence, userId),
       onMembersChanged: () => live() && void this.owner.refresh(false),
       onRoomChanged: () => live() && void this.owner.refresh(false),
-      onMessage: (line) => live() && hooks.onMessage?.(line),
-      onMessageUpdated: (line) => live() && hooks.onMessageUpdated?.(line),
-      onPlay: (play) => live() && hooks.onPlay?.(play),
+      onMessage: (line) => live() && hooks.message.call(line),
+      onMessageUpdated: (line) => live() && hooks.messageUpdated.call(line),
+      onPlay: (play) => live() && hooks.play.call(play),
       onStatus: (status) => live() && this.onStatus(status, roomId),
     };
     try {
@@ -123,7 +123,7 @@ export class RoomPresence {
       this.reopenIndex = 0;
       if (previous !== "SUBSCRIBED") {
         void this.owner.refresh(false);
-        this.owner.hooks.reloadChatIfShowing?.(roomId);
+        this.owner.hooks.resubscribed.call(roomId);
       }
     } else if (status === "CLOSED") {
       this.scheduleReopen();

@@ -9,9 +9,21 @@ export function verifyRetryDelay(attempt: number): number {
 }
 
 const PLACEHOLDER_ZONES = new Set(
-  ["UTC", "Etc/UTC", "Etc/UCT", "UCT", "Etc/Universal", "Universal", "Etc/Zulu", "Zulu", "GMT", "Etc/GMT", "Etc/Greenwich", "Greenwich", "Z"].map(
-    (zone) => zone.toLowerCase(),
-  ),
+  [
+    "UTC",
+    "Etc/UTC",
+    "Etc/UCT",
+    "UCT",
+    "Etc/Universal",
+    "Universal",
+    "Etc/Zulu",
+    "Zulu",
+    "GMT",
+    "Etc/GMT",
+    "Etc/Greenwich",
+    "Greenwich",
+    "Z",
+  ].map((zone) => zone.toLowerCase()),
 );
 
 /**

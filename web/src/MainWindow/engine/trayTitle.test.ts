@@ -22,10 +22,25 @@ describe("trayTitle", () => {
     ["no room, more mentions than notifications", { room: null, mentionUnread: 5 }, 2, "5"],
     ["in a room", {}, 0, "3 here"],
     ["one stuck", { buddies: [buddy("needs_hand"), buddy("working"), buddy("away")] }, null, "✋ 1 stuck · 3 here"],
-    ["stuck and unread", { buddies: [buddy("needs_hand"), buddy("needs_hand")], hereCount: 2 }, 7, "✋ 2 stuck · 2 here · 7"],
-    ["timed focus, seconds rounded up", { myFocus: { started: "2026-03-02T09:50:00Z", until: "2026-03-02T10:24:58.200Z" } }, null, "3 here · 24:59"],
+    [
+      "stuck and unread",
+      { buddies: [buddy("needs_hand"), buddy("needs_hand")], hereCount: 2 },
+      7,
+      "✋ 2 stuck · 2 here · 7",
+    ],
+    [
+      "timed focus, seconds rounded up",
+      { myFocus: { started: "2026-03-02T09:50:00Z", until: "2026-03-02T10:24:58.200Z" } },
+      null,
+      "3 here · 24:59",
+    ],
     ["open-ended focus", { myFocus: { started: "2026-03-02T09:50:00Z", until: null } }, 1, "3 here · 1 · Focusing"],
-    ["focus that ended", { myFocus: { started: "2026-03-02T09:00:00Z", until: "2026-03-02T09:25:00Z" } }, null, "3 here"],
+    [
+      "focus that ended",
+      { myFocus: { started: "2026-03-02T09:00:00Z", until: "2026-03-02T09:25:00Z" } },
+      null,
+      "3 here",
+    ],
   ])("%s", (_name, input, unread, title) => {
     expect(trayTitle({ ...base, ...input }, unread, NOW)).toBe(title);
   });

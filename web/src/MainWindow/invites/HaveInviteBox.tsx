@@ -4,8 +4,7 @@
 import { useState, type FormEvent } from "react";
 import { deviceTimeZone, weekdayClockIn } from "../../shared/time/timeZone";
 import { INVITE_HOSTS, routeInvite } from "./inviteLinks";
-import { pendingInvite as defaultStore, type PendingInviteStore } from "./pendingInvite";
-import { personInvites, type PersonInvitesApi } from "./personInvites";
+import { useServices } from "../root/services";
 
 export const HAVE_INVITE_TEXTS = {
   heading: "Have an invite?",
@@ -21,17 +20,14 @@ export const HAVE_INVITE_TEXTS = {
 } as const;
 
 type Outcome =
-  | { kind: "alert"; text: string }
-  | { kind: "saved"; text: string }
-  | { kind: "friend"; title: string; line: string };
+  { kind: "alert"; text: string } | { kind: "saved"; text: string } | { kind: "friend"; title: string; line: string };
 
 export interface HaveInviteBoxProps {
-  invites?: Pick<PersonInvitesApi, "preview">;
-  store?: PendingInviteStore;
   timeZone?: () => string;
 }
 
-export function HaveInviteBox({ invites = personInvites, store = defaultStore, timeZone = deviceTimeZone }: HaveInviteBoxProps) {
+export function HaveInviteBox({ timeZone = deviceTimeZone }: HaveInviteBoxProps) {
+  const { invites, pendingInvites: store } = useServices();
   const [text, setText] = useState("");
   const [checking, setChecking] = useState(false);
   const [outcome, setOutcome] = useState<Outcome | null>(null);
@@ -46,8 +42,13 @@ export function HaveInviteBox({ invites = personInvites, store = defaultStore, t
       return;
     }
     if (routed.kind !== "friend") {
-      store.remember(routed.kind === "room" ? { kind: "room", value: routed.token } : { kind: "code", value: routed.value });
-      setOutcome({ kind: "saved", text: routed.kind === "room" ? HAVE_INVITE_TEXTS.roomSaved : HAVE_INVITE_TEXTS.codeSaved });
+      store.remember(
+        routed.kind === "room" ? { kind: "room", value: routed.token } : { kind: "code", value: routed.value },
+      );
+      setOutcome({
+        kind: "saved",
+        text: routed.kind === "room" ? HAVE_INVITE_TEXTS.roomSaved : HAVE_INVITE_TEXTS.codeSaved,
+      });
       return;
     }
     setChecking(true);
@@ -58,12 +59,18 @@ export function HaveInviteBox({ invites = personInvites, store = defaultStore, t
         return;
       }
       store.remember({ kind: "friend", value: routed.token });
-      const parts = [preview.pickedStart ? `You picked ${weekdayClockIn(preview.pickedStart, timeZone())}` : null, preview.roomName].filter(
-        (p): p is string => !!p,
-      );
-      setOutcome({ kind: "friend", title: `${preview.senderFirstName || HAVE_INVITE_TEXTS.aFriend} wants to cowork with you`, line: parts.join(" · ") });
+      const parts = [
+        preview.pickedStart ? `You picked ${weekdayClockIn(preview.pickedStart, timeZone())}` : null,
+        preview.roomName,
+      ].filter((p): p is string => !!p);
+      setOutcome({
+        kind: "friend",
+        title: `${preview.senderFirstName || HAVE_INVITE_TEXTS.aFriend} wants to cowork with you`,
+        line: parts.join(" · "),
+      });
     } catch (failure) {
-      const offline = failure instanceof Error && "code" in failure && (failure as { code: unknown }).code === "network";
+      const offline =
+        failure instanceof Error && "code" in failure && (failure as { code: unknown }).code === "network";
       setOutcome({ kind: "alert", text: offline ? HAVE_INVITE_TEXTS.offline : HAVE_INVITE_TEXTS.gone });
     } finally {
       setChecking(false);

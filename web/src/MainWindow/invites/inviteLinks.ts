@@ -3,7 +3,7 @@
 // screen. Codes leave out 0, 1, I and O so that nobody has to guess which
 // one they are looking at.
 
-import { settings } from "../../shared/settings";
+import { settings } from "../../platform/settings";
 
 export const TOKEN_PATTERN = /^[A-Za-z0-9_-]{43}$/;
 export const CODE_ALPHABET = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
@@ -74,7 +74,8 @@ export function parseRoomInput(text: string, hosts: readonly string[] = INVITE_H
   return isCode(code) ? { code } : null;
 }
 
-export type RoutedInvite = { kind: "friend"; token: string } | { kind: "room"; token: string } | { kind: "code"; value: string };
+export type RoutedInvite =
+  { kind: "friend"; token: string } | { kind: "room"; token: string } | { kind: "code"; value: string };
 
 /** Where a pasted invite goes; bare tokens and codes are resolved later by the backend. */
 export function routeInvite(text: string, hosts: readonly string[] = INVITE_HOSTS): RoutedInvite | null {

@@ -18,8 +18,16 @@ export function inviteCardSubtitle(hasRanges: boolean): string | null {
   return hasRanges ? "Pick a time that works" : null;
 }
 
-export function shareMessage(input: { name: string | null; note: string | null; hasRanges: boolean; url: string; code: string | null }): string {
-  const lines = [input.name ? `${input.name} wants to cowork with you on Rarederuza.` : "Come cowork with me on Rarederuza."];
+export function shareMessage(input: {
+  name: string | null;
+  note: string | null;
+  hasRanges: boolean;
+  url: string;
+  code: string | null;
+}): string {
+  const lines = [
+    input.name ? `${input.name} wants to cowork with you on Rarederuza.` : "Come cowork with me on Rarederuza.",
+  ];
   const note = input.note?.trim();
   if (note) lines.push(`\u201c${note}\u201d`);
   lines.push("");
@@ -46,11 +54,19 @@ export function sentInviteRow(invite: MyInvite, zone: string): SentInviteRow {
   switch (invite.state) {
     case "picked": {
       const when = at(invite.pickedStart);
-      return { title: invite.pickedName || "Someone", detail: when ? `picked ${when}` : "picked a time", revokable: true };
+      return {
+        title: invite.pickedName || "Someone",
+        detail: when ? `picked ${when}` : "picked a time",
+        revokable: true,
+      };
     }
     case "claimed": {
       const when = at(invite.claimedStart ?? invite.pickedStart);
-      return { title: invite.claimedName || "A friend", detail: when ? `accepted · ${when}` : "accepted", revokable: false };
+      return {
+        title: invite.claimedName || "A friend",
+        detail: when ? `accepted · ${when}` : "accepted",
+        revokable: false,
+      };
     }
     case "expired":
       return { title: noteTitle, detail: "expired", revokable: false };

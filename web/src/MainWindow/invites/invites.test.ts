@@ -55,7 +55,15 @@ describe("pending invite", () => {
   });
 
   it("keeps only valid records, and falls back to memory when storage throws", () => {
-    const broken = { getItem: () => { throw new Error("denied"); }, setItem: () => { throw new Error("denied"); }, removeItem: () => {} } as unknown as Storage;
+    const broken = {
+      getItem: () => {
+        throw new Error("denied");
+      },
+      setItem: () => {
+        throw new Error("denied");
+      },
+      removeItem: () => {},
+    } as unknown as Storage;
     const store = createPendingInviteStore(() => broken);
     store.remember({ kind: "friend", value: "ABC234" });
     expect(store.read()).toBeNull();
@@ -101,23 +109,44 @@ function fakeClient(answers: Record<string, Array<{ data?: unknown; error?: unkn
 }
 
 describe("friend-invite procedures", () => {
-  const input = { room: null, ranges: [{ startsAt: "2026-05-01T10:00:00Z", endsAt: "2026-05-01T11:00:00Z" }], minutes: 60, note: "  ", timeZone: "UTC" };
+  const input = {
+    room: null,
+    ranges: [{ startsAt: "2026-05-01T10:00:00Z", endsAt: "2026-05-01T11:00:00Z" }],
+    minutes: 60,
+    note: "  ",
+    timeZone: "UTC",
+  };
 
   it("retries create once on a code clash and gives up on the second", async () => {
     const taken = { error: { message: "invite_code_taken" } };
     const { client, calls } = fakeClient({ create_person_invite: [taken, taken] });
     const api = createPersonInvites(client);
-    await expect(api.create(input)).rejects.toMatchObject({ code: "invite_code_taken", message: "Could not make the link. Try again." });
+    await expect(api.create(input)).rejects.toMatchObject({
+      code: "invite_code_taken",
+      message: "Could not make the link. Try again.",
+    });
     expect(calls).toHaveLength(2);
-    expect(calls[0]![1]).toMatchObject({ p_note: null, p_ranges: [{ starts_at: "2026-05-01T10:00:00Z", ends_at: "2026-05-01T11:00:00Z" }] });
+    expect(calls[0]![1]).toMatchObject({
+      p_note: null,
+      p_ranges: [{ starts_at: "2026-05-01T10:00:00Z", ends_at: "2026-05-01T11:00:00Z" }],
+    });
   });
 
   it("reads a created invite from a list or an object, and refuses one without an address", async () => {
     const { client } = fakeClient({
-      create_person_invite: [{ data: [{ invite_id: "i1", invite_url: "https://x/d/t", range_ids: ["r1", 2] }] }, { data: { invite_id: "i2" } }],
+      create_person_invite: [
+        { data: [{ invite_id: "i1", invite_url: "https://x/d/t", range_ids: ["r1", 2] }] },
+        { data: { invite_id: "i2" } },
+      ],
     });
     const api = createPersonInvites(client);
-    expect(await api.create(input)).toEqual({ inviteId: "i1", url: "https://x/d/t", code: "", rangeIds: ["r1"], expiresAt: null });
+    expect(await api.create(input)).toEqual({
+      inviteId: "i1",
+      url: "https://x/d/t",
+      code: "",
+      rangeIds: ["r1"],
+      expiresAt: null,
+    });
     await expect(api.create(input)).rejects.toMatchObject({ code: "unknown" });
   });
 
@@ -138,7 +167,9 @@ describe("friend-invite procedures", () => {
   });
 
   it("stops asking a backend without the function, but asks again after a passing failure", async () => {
-    const missing = fakeClient({ person_invites_enabled: [{ error: { code: "PGRST202", message: "Could not find the function" } }, { data: true }] });
+    const missing = fakeClient({
+      person_invites_enabled: [{ error: { code: "PGRST202", message: "Could not find the function" } }, { data: true }],
+    });
     const api = createPersonInvites(missing.client);
     expect(await api.checkEnabled()).toBe(false);
     expect(await api.checkEnabled()).toBe(false);
@@ -153,7 +184,9 @@ describe("friend-invite procedures", () => {
   it("sends free ranges as null when none are given, and drops invite rows without an id", async () => {
     const { client, calls } = fakeClient({
       pick_person_invite_start: [{ data: [{}] }, { data: [{ status: "taken", picked_start: "s" }] }],
-      my_person_invites: [{ data: [{ state: "weird" }, { invite_id: "a", state: "weird", ranges: [{ id: "r", starts_at: "s" }] }] }],
+      my_person_invites: [
+        { data: [{ state: "weird" }, { invite_id: "a", state: "weird", ranges: [{ id: "r", starts_at: "s" }] }] },
+      ],
     });
     const api = createPersonInvites(client);
     expect(await api.pickStart(T, "s", null)).toEqual({ status: "ok", pickedStart: null });
@@ -192,7 +225,9 @@ describe("invite texts", () => {
     expect(shareMessage({ name: "Ana", note: " tea? ", hasRanges: true, url: "https://x/d/t", code: "ABC234" })).toBe(
       "Ana wants to cowork with you on Rarederuza.\n\u201ctea?\u201d\n\nPick a time that works:\nhttps://x/d/t #ABC234",
     );
-    expect(shareMessage({ name: null, note: null, hasRanges: false, url: "u", code: null })).toBe("Come cowork with me on Rarederuza.\n\nSay yes and join me:\nu");
+    expect(shareMessage({ name: null, note: null, hasRanges: false, url: "u", code: null })).toBe(
+      "Come cowork with me on Rarederuza.\n\nSay yes and join me:\nu",
+    );
   });
 
   it.each([

@@ -17,12 +17,10 @@ export function createOneLinkMaker<T>(make: () => Promise<T>, revoke: (invite: T
     if (made !== null) return Promise.resolve(made);
     if (running) return running;
     const mine = ++round;
-    const request = make().then(
-      (invite) => {
-        if (mine === round) made = invite;
-        return invite;
-      },
-    );
+    const request = make().then((invite) => {
+      if (mine === round) made = invite;
+      return invite;
+    });
     running = request;
     // A failed request is forgotten so that the next ensure tries again.
     const clear = () => {

@@ -3,7 +3,20 @@
 // whole page, and every failure leaves as a `PersonInviteError`.
 
 import { callProcedure, readRow, readRows, type ProcedureName, type Row, type RpcClient } from "../../client/contract";
-import { claimOf, myInviteOf, previewOf, textOrNull, type FreeRange, type InviteClaim, type InvitePreview, type MyInvite, type RoomStatus, type SlotStatus, ROOM_STATUSES, SLOT_STATUSES } from "./inviteRecords";
+import {
+  claimOf,
+  myInviteOf,
+  previewOf,
+  textOrNull,
+  type FreeRange,
+  type InviteClaim,
+  type InvitePreview,
+  type MyInvite,
+  type RoomStatus,
+  type SlotStatus,
+  ROOM_STATUSES,
+  SLOT_STATUSES,
+} from "./inviteRecords";
 import { PersonInviteError, toPersonInviteError } from "./personInviteError";
 
 export interface NewInviteRange {
@@ -31,7 +44,12 @@ export interface PersonInvitesApi {
   create(input: CreateInviteInput): Promise<CreatedInvite>;
   preview(token: string): Promise<InvitePreview>;
   claim(token: string, start: string | null): Promise<InviteClaim>;
-  pickStart(token: string, start: string, name: string | null, free?: readonly FreeRange[]): Promise<{ status: string; pickedStart: string | null }>;
+  pickStart(
+    token: string,
+    start: string,
+    name: string | null,
+    free?: readonly FreeRange[],
+  ): Promise<{ status: string; pickedStart: string | null }>;
   revoke(inviteId: string): Promise<void>;
   retryRoom(inviteId: string): Promise<{ roomStatus: RoomStatus; sessionId: string | null; slotStatus: SlotStatus }>;
   myInvites(): Promise<MyInvite[]>;
@@ -64,7 +82,11 @@ export function createPersonInvites(client: () => Promise<RpcClient>): PersonInv
   const call = async (name: ProcedureName, args?: Record<string, unknown>): Promise<unknown> => {
     try {
       const rpc = await client();
-      return await (callProcedure as (c: RpcClient, n: string, a?: unknown) => Promise<unknown>)(rpc, name, ...(args ? [args] : []));
+      return await (callProcedure as (c: RpcClient, n: string, a?: unknown) => Promise<unknown>)(
+        rpc,
+        name,
+        ...(args ? [args] : []),
+      );
     } catch (failure) {
       const error = toPersonInviteError(failure);
       if (error.code === "feature_off") setSwitch(false);
@@ -96,7 +118,13 @@ export function createPersonInvites(client: () => Promise<RpcClient>): PersonInv
 
   const create = async (input: CreateInviteInput): Promise<CreatedInvite> => {
     const note = input.note?.trim() ? input.note.trim() : null;
-    const args = { p_room: input.room, p_ranges: rangeArgs(input.ranges), p_minutes: input.minutes, p_note: note, p_tz: input.timeZone };
+    const args = {
+      p_room: input.room,
+      p_ranges: rangeArgs(input.ranges),
+      p_minutes: input.minutes,
+      p_note: note,
+      p_tz: input.timeZone,
+    };
     let answer: unknown;
     try {
       answer = await call("create_person_invite", args);
@@ -128,7 +156,12 @@ export function createPersonInvites(client: () => Promise<RpcClient>): PersonInv
     },
     pickStart: async (token, start, name, free) => {
       // The procedure always takes p_free; null says "no free time given".
-      const args: Record<string, unknown> = { p_token: token, p_start: start, p_name: name, p_free: free ? rangeArgs(free) : null };
+      const args: Record<string, unknown> = {
+        p_token: token,
+        p_start: start,
+        p_name: name,
+        p_free: free ? rangeArgs(free) : null,
+      };
       const r = row(await call("pick_person_invite_start", args)) ?? {};
       return { status: textOrNull(r.status) ?? "ok", pickedStart: textOrNull(r.picked_start) };
     },
@@ -150,7 +183,7 @@ export function createPersonInvites(client: () => Promise<RpcClient>): PersonInv
     resolve: async (value) => {
       const answer = await call("resolve_invite", { p_value: value });
       const r = row(answer);
-      const kind = typeof answer === "string" ? answer : textOrNull(r?.kind) ?? textOrNull(r?.resolve_invite);
+      const kind = typeof answer === "string" ? answer : (textOrNull(r?.kind) ?? textOrNull(r?.resolve_invite));
       return kind === "room" || kind === "person" ? kind : null;
     },
     enabled: () => {
@@ -175,4 +208,3 @@ function messageText(failure: unknown): string {
 }
 
 /** The page's one instance, on the shared client loaded at first use. */
-export const personInvites: PersonInvitesApi = createPersonInvites(async () => (await import("../../client/backendClient")).backendClient);

@@ -3,7 +3,15 @@ import type { OnboardingDraft, OnboardingStep } from "../../shared/snapshot";
 import { cutText, defaultDraft, firstIncompleteStep, hasDraftContent, resumeStep, stepError } from "./draft";
 import { offeredPets } from "./petChoices";
 
-const LOOK = { gender: "f", hair: "bob", hairColour: "black", facial: "none", accessory: "none", skin: "s2", outfit: "navy" } as const;
+const LOOK = {
+  gender: "f",
+  hair: "bob",
+  hairColour: "black",
+  facial: "none",
+  accessory: "none",
+  skin: "s2",
+  outfit: "navy",
+} as const;
 
 /** A draft every content step accepts. */
 const complete = (over: Partial<OnboardingDraft> = {}): OnboardingDraft => ({
@@ -33,7 +41,12 @@ describe("step completeness", () => {
     ["a name padded with spaces", "name", { name: `  ${letters(30)}  ` }, null],
     ["a blank name", "name", { name: "   " }, "Add your first name."],
     ["no name", "name", { name: null }, "Add your first name."],
-    ["a profession with optional lines at their limits", "work", { workLine: letters(60), askMeAbout: letters(160) }, null],
+    [
+      "a profession with optional lines at their limits",
+      "work",
+      { workLine: letters(60), askMeAbout: letters(160) },
+      null,
+    ],
     ["no profession", "work", { profession: "  " }, FINISH],
     ["a profession of 61 characters", "work", { profession: letters(61) }, FINISH],
     ["a work line of 61 characters", "work", { workLine: letters(61) }, FINISH],

@@ -68,7 +68,9 @@ export function cutText(text: string | null | undefined, max: number): string | 
 function characterError(draft: OnboardingDraft): string | null {
   if (parseLook(draft.look) !== null) return null;
   const id = draft.avatarId;
-  return typeof id === "number" && Number.isInteger(id) && id >= 1 && id <= AVATAR_COUNT ? null : DRAFT_TEXTS.finishStep;
+  return typeof id === "number" && Number.isInteger(id) && id >= 1 && id <= AVATAR_COUNT
+    ? null
+    : DRAFT_TEXTS.finishStep;
 }
 
 function nameError(draft: OnboardingDraft): string | null {
@@ -113,7 +115,11 @@ function struggleError(draft: OnboardingDraft): string | null {
  * What stops the user leaving `step` with this draft, or null when nothing
  * does. Only the form steps and "help" ever pass; the others are not filled in.
  */
-export function stepError(step: OnboardingStep, draft: OnboardingDraft, offered: readonly PetKind[] = offeredPets()): string | null {
+export function stepError(
+  step: OnboardingStep,
+  draft: OnboardingDraft,
+  offered: readonly PetKind[] = offeredPets(),
+): string | null {
   switch (step) {
     case "character":
       return characterError(draft);
@@ -132,7 +138,10 @@ export function stepError(step: OnboardingStep, draft: OnboardingDraft, offered:
   }
 }
 
-export function firstIncompleteStep(draft: OnboardingDraft, offered: readonly PetKind[] = offeredPets()): ContentStep | null {
+export function firstIncompleteStep(
+  draft: OnboardingDraft,
+  offered: readonly PetKind[] = offeredPets(),
+): ContentStep | null {
   return CONTENT_STEPS.find((step) => stepError(step, draft, offered) !== null) ?? null;
 }
 

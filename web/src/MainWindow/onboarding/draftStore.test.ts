@@ -3,7 +3,15 @@ import type { KeyStorage } from "../../shared/storageSlot";
 import { defaultDraft } from "./draft";
 import { createDraftStore, ONBOARDING_DRAFT_KEY, readStoredDraft, type StoredDraft } from "./draftStore";
 
-const LOOK = { gender: "m", hair: "crop", hairColour: "black", facial: "none", accessory: "cap", skin: "s4", outfit: "grey" } as const;
+const LOOK = {
+  gender: "m",
+  hair: "crop",
+  hairColour: "black",
+  facial: "none",
+  accessory: "cap",
+  skin: "s4",
+  outfit: "grey",
+} as const;
 
 const stored = (value: unknown) => JSON.stringify(value);
 const withDraft = (draft: Record<string, unknown>, rest: Record<string, unknown> = {}) =>
@@ -73,12 +81,28 @@ describe("reading a stored draft", () => {
   });
 
   it("drops the pet and its name when the user chose none", () => {
-    expect(withDraft({ pet: "dog", petName: "Biscuit", noPet: true })?.draft).toMatchObject({ pet: null, petName: null, noPet: true });
+    expect(withDraft({ pet: "dog", petName: "Biscuit", noPet: true })?.draft).toMatchObject({
+      pet: null,
+      petName: null,
+      noPet: true,
+    });
   });
 
   it.each([
     ["a look object", { ...LOOK }, { ...LOOK }],
-    ["a look written in the older short form", "f-bob-glasses~auburn", { gender: "f", hair: "bob", accessory: "glasses", hairColour: "auburn", facial: "none", skin: "s3", outfit: "grey" }],
+    [
+      "a look written in the older short form",
+      "f-bob-glasses~auburn",
+      {
+        gender: "f",
+        hair: "bob",
+        accessory: "glasses",
+        hairColour: "auburn",
+        facial: "none",
+        skin: "s3",
+        outfit: "grey",
+      },
+    ],
     ["a short form that does not read", "f-bob~", null],
     ["a number", 5, null],
   ])("reads %s as a look", (_name, look, expected) => {
@@ -86,14 +110,26 @@ describe("reading a stored draft", () => {
   });
 
   it("keeps the flags, the avatar and the known steps", () => {
-    const entry = withDraft({ avatarId: 7, saved: true, signUpTracked: true }, { step: "pet", viewed: ["character", "lobby", "name", 3] });
-    expect(entry).toMatchObject({ step: "pet", viewed: ["character", "name"], draft: { avatarId: 7, saved: true, signUpTracked: true } });
+    const entry = withDraft(
+      { avatarId: 7, saved: true, signUpTracked: true },
+      { step: "pet", viewed: ["character", "lobby", "name", 3] },
+    );
+    expect(entry).toMatchObject({
+      step: "pet",
+      viewed: ["character", "name"],
+      draft: { avatarId: 7, saved: true, signUpTracked: true },
+    });
     expect(withDraft({}, { step: "lobby", viewed: ["lobby"] })).toEqual({ userId: "u-1", draft: defaultDraft() });
   });
 });
 
 describe("the draft store", () => {
-  const entry: StoredDraft = { userId: "u-1", draft: { ...defaultDraft(), name: "Maya", look: { ...LOOK } }, step: "work", viewed: ["character", "name"] };
+  const entry: StoredDraft = {
+    userId: "u-1",
+    draft: { ...defaultDraft(), name: "Maya", look: { ...LOOK } },
+    step: "work",
+    viewed: ["character", "name"],
+  };
 
   it("keeps a draft across stores on the same storage and forgets it when cleared", () => {
     const storage = new MemoryStorage();

@@ -23,7 +23,8 @@ export interface StoredDraft {
 
 type Fields = Record<string, unknown>;
 
-const isObject = (value: unknown): value is Fields => value !== null && typeof value === "object" && !Array.isArray(value);
+const isObject = (value: unknown): value is Fields =>
+  value !== null && typeof value === "object" && !Array.isArray(value);
 
 const keptText = (value: unknown): string | null => (typeof value === "string" && value.trim() !== "" ? value : null);
 

@@ -20,7 +20,20 @@ describe("professions", () => {
     ["eng", undefined, ["Engineer", "Engineering manager", "Software engineer"]],
     ["ENG ", undefined, ["Engineer", "Engineering manager", "Software engineer"]],
     // starts with, then a later word, then anywhere inside
-    ["de", undefined, ["Developer", "Designer", "Web developer", "Mobile developer", "UX designer", "Graphic designer", "Founder", "Student"]],
+    [
+      "de",
+      undefined,
+      [
+        "Developer",
+        "Designer",
+        "Web developer",
+        "Mobile developer",
+        "UX designer",
+        "Graphic designer",
+        "Founder",
+        "Student",
+      ],
+    ],
     ["data  an", undefined, ["Data analyst"]],
     ["ist", undefined, ["Data scientist", "Therapist", "Virtual assistant"]],
     ["des", 6, ["Designer", "UX designer", "Graphic designer"]],

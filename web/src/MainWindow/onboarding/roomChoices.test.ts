@@ -1,12 +1,28 @@
 import { describe, expect, it } from "vitest";
 import { ROOM_THEMES } from "../../shared/roomPictures";
-import { cleanRoomName, defaultRoomName, normalInviteCode, ROOM_SCENES, sceneName, sceneOf, type RoomNameResult } from "./roomChoices";
+import {
+  cleanRoomName,
+  defaultRoomName,
+  normalInviteCode,
+  ROOM_SCENES,
+  sceneName,
+  sceneOf,
+  type RoomNameResult,
+} from "./roomChoices";
 
 describe("room scenes", () => {
   it("offers every room theme once, in the picker's own order", () => {
     expect(ROOM_SCENES.map((scene) => scene.id)).toEqual([
-      "greenhouse", "neon_city", "tatami", "snowy_cabin", "seaside_hut",
-      "space_deck", "sky_cafe", "spell_hall", "fleet_deck", "nyc_highrise",
+      "greenhouse",
+      "neon_city",
+      "tatami",
+      "snowy_cabin",
+      "seaside_hut",
+      "space_deck",
+      "sky_cafe",
+      "spell_hall",
+      "fleet_deck",
+      "nyc_highrise",
     ]);
     expect([...ROOM_SCENES.map((scene) => scene.id)].sort()).toEqual([...ROOM_THEMES].sort());
   });

@@ -36,6 +36,7 @@ export function sceneName(id: unknown): string {
 // would look empty, or make the names beside it read backwards. U+0000 goes
 // too, because it cannot be stored.
 const INVISIBLE =
+  // eslint-disable-next-line no-control-regex -- control characters are exactly what this removes
   /[\u0000-\u0008\u000B\u000C\u000E-\u001F\u007F-\u009F\u00AD\u061C\u180E\u200B-\u200F\u202A-\u202E\u2060-\u2064\u2066-\u206F\uFEFF]/g;
 
 export type RoomNameResult = { ok: true; name: string } | { ok: false; reason: "empty" | "too_long" };

@@ -23,7 +23,13 @@ const everyStepOrdered: [UnorderedStep] extends [never] ? true : never = true;
 void everyStepOrdered;
 
 /** The steps whose form must be complete before the profile is saved, in the order they are checked. */
-export const CONTENT_STEPS = ["character", "name", "work", "pet", "struggle"] as const satisfies readonly OnboardingStep[];
+export const CONTENT_STEPS = [
+  "character",
+  "name",
+  "work",
+  "pet",
+  "struggle",
+] as const satisfies readonly OnboardingStep[];
 export type ContentStep = (typeof CONTENT_STEPS)[number];
 
 /** Past these the user has joined, started or skipped a room, or is about to sit down: nothing to go back to. */

@@ -12,7 +12,10 @@ describe("struggle copy and the plan", () => {
       expect(copy.plan).toEqual(alone.plan);
       expect(copy.next).toBe("Let's do it");
     }
-    expect(struggleCopy("peers")).toMatchObject({ answer: "No one to bounce ideas off", planFor: "having no one to bounce ideas off" });
+    expect(struggleCopy("peers")).toMatchObject({
+      answer: "No one to bounce ideas off",
+      planFor: "having no one to bounce ideas off",
+    });
     expect(struggleCopy("start").pointsLocal).toEqual(alone.points);
     expect(struggleCopy("alone").pointsLocal).toBeUndefined();
   });

@@ -62,7 +62,10 @@ const ALONE_POINTS: Three<string> = [
   "Chat with the room whenever you want",
 ];
 const ALONE_PLAN: Three<PlanItem> = [
-  { title: "Sit with the same few people every workday", detail: "Five desks at a time in a room, each on their own work." },
+  {
+    title: "Sit with the same few people every workday",
+    detail: "Five desks at a time in a room, each on their own work.",
+  },
   { title: "Keep your room open beside your laptop", detail: "See who's at their desk and what they're working on." },
   { title: "Sit down and say hi in room chat", detail: "Everyone's on their own thing. Stay as long as you like." },
 ];

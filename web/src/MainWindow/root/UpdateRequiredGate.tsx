@@ -2,8 +2,8 @@
 
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import type { RpcClient } from "../../client/contract";
-import { openExternal, safeInvoke } from "../../shared/bridge";
-import { APP_VERSION, settings } from "../../shared/settings";
+import { shell } from "../../shared/shell";
+import { APP_VERSION, settings } from "../../platform/settings";
 import { useDismissBlock } from "./modalGuards";
 import { fetchAppRequirement, noAutomaticUpdates, type GateUpdates } from "./gateSources";
 import { GATE_POLL_MS, GATE_TEXTS, gateButton, gateDecision, type GateState } from "./updateGate";
@@ -16,7 +16,13 @@ export interface UpdateRequiredGateProps {
   pollMs?: number;
 }
 
-export function UpdateRequiredGate({ client, updates = noAutomaticUpdates, version = APP_VERSION, defaultDownload = settings.downloadUrl, pollMs = GATE_POLL_MS }: UpdateRequiredGateProps) {
+export function UpdateRequiredGate({
+  client,
+  updates = noAutomaticUpdates,
+  version = APP_VERSION,
+  defaultDownload = settings.downloadUrl,
+  pollMs = GATE_POLL_MS,
+}: UpdateRequiredGateProps) {
   const [gate, setGate] = useState<GateState>({ blocked: false, downloadUrl: defaultDownload });
 
   useEffect(() => {
@@ -65,11 +71,11 @@ function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: Ga
   const button = gateButton(phase, percent, failed);
   const press = async () => {
     if (button.action === "download") {
-      openExternal(downloadUrl);
+      shell.openExternal(downloadUrl);
       return;
     }
     if (button.action !== "install") return;
-    let ok = false;
+    let ok: boolean;
     try {
       ok = await updates.installAndRestart();
     } catch {
@@ -80,14 +86,26 @@ function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: Ga
 
   return (
     <div className="modal-backdrop gate">
-      <div className="modal" role="alertdialog" aria-modal="true" aria-labelledby="gate-title" aria-describedby="gate-body">
+      <div
+        className="modal"
+        role="alertdialog"
+        aria-modal="true"
+        aria-labelledby="gate-title"
+        aria-describedby="gate-body"
+      >
         <h2 id="gate-title">{GATE_TEXTS.title}</h2>
         <p id="gate-body">{GATE_TEXTS.body + (failed ? GATE_TEXTS.failedTail : "")}</p>
         <div className="modal-actions">
-          <button type="button" className="ghost" onClick={() => void safeInvoke("quit_app", undefined, undefined)}>
+          <button type="button" className="ghost" onClick={() => void shell.quitApp()}>
             {GATE_TEXTS.quit}
           </button>
-          <button type="button" className="primary" ref={primary} disabled={!button.enabled} onClick={() => void press()}>
+          <button
+            type="button"
+            className="primary"
+            ref={primary}
+            disabled={!button.enabled}
+            onClick={() => void press()}
+          >
             {button.label}
           </button>
         </div>

@@ -12,7 +12,7 @@ vi.mock("../engine/appEngine", () => ({
     start = async () => {};
   },
 }));
-vi.mock("../../shared/snapshotBus", () => ({ publishSnapshot: () => {} }));
+vi.mock("../../shared/snapshotBus", () => ({ publishSnapshot: () => {}, busSnapshots: {} }));
 
 const { backendClient } = await import("../../client/backendClient");
 const { appServices } = await import("./appServices");

@@ -3,26 +3,45 @@
 // on the snapshot bus so that every view (this one included) follows it.
 
 import { backendClient, clearStoredSession } from "../../client/backendClient";
+import type { RpcClient } from "../../client/contract";
 import { analytics } from "../../shared/analytics";
-import { createNativeShell } from "../../shared/bridge";
+import { createNativeShell } from "../../shared/shell";
+import { busSnapshots, type SnapshotSource } from "../../shared/snapshotBus";
 import { sharedPollScheduler } from "../../shared/pollScheduler";
 import { publishSnapshot } from "../../shared/snapshotBus";
 import { createThreadsApi } from "../../shared/threads/threadsApi";
 import { deviceId } from "../../shared/today/deviceId";
 import { registerDevice } from "../../shared/today/todayApi";
 import { TodayStore } from "../../shared/today/todayStore";
+import { gateUpdates } from "../../shared/update/updateStore";
+import type { GateUpdates } from "./gateSources";
 import { createBackendFacade, type BackendFacade } from "../backend/backendFacade";
 import { AppEngine } from "../engine/appEngine";
+import { pendingInvite, type PendingInviteStore } from "../invites/pendingInvite";
+import { createPersonInvites, type PersonInvitesApi } from "../invites/personInvites";
+import { createLegalApi, type LegalApi } from "../signIn/legalStatus";
 import { createOverlayPrefsStore } from "./overlayPrefsStore";
 import { facadeReaders } from "./facadeReaders";
 
 export interface AppServices {
   engine: AppEngine;
   backend: BackendFacade;
+  /** Where the window's components read snapshots and send commands: the bus. */
+  snapshots: SnapshotSource;
   /** This window's today lists: the user's own and those of the room it follows. */
   today: TodayStore;
   /** Registers this device with the backend; failures are ignored. */
   registerDevice: () => Promise<void>;
+  /** The legal notice's and the chat-review choice's state. */
+  legal: LegalApi;
+  /** Friend invites: previews and answers. */
+  invites: PersonInvitesApi;
+  /** An invite pasted before sign-in, waiting for the signed-in frame. */
+  pendingInvites: PendingInviteStore;
+  /** The backend client for the calls the root makes itself (the version gate). */
+  rpc: () => Promise<RpcClient>;
+  /** The self-update's phase and install action, as the version gate reads them. */
+  updates: GateUpdates;
 }
 
 let services: AppServices | null = null;
@@ -36,10 +55,26 @@ export function appServices(): AppServices {
     shell: createNativeShell(),
     threads: createThreadsApi(),
     store: createOverlayPrefsStore(),
-    analytics: { track: (event, properties) => analytics.capture(event, properties), identify: (id) => analytics.identify(id), reset: () => analytics.reset() },
+    analytics: {
+      track: (event, properties) => analytics.capture(event, properties),
+      identify: (id) => analytics.identify(id),
+      reset: () => analytics.reset(),
+    },
     scheduler: sharedPollScheduler(),
   });
-  services = { engine, backend, today: new TodayStore(), registerDevice: () => registerDevice(backendClient, deviceId()) };
+  const rpc = async () => backendClient;
+  services = {
+    engine,
+    backend,
+    snapshots: busSnapshots,
+    today: new TodayStore(),
+    registerDevice: () => registerDevice(backendClient, deviceId()),
+    legal: createLegalApi(rpc),
+    invites: createPersonInvites(rpc),
+    pendingInvites: pendingInvite,
+    rpc,
+    updates: gateUpdates(),
+  };
   publishSnapshot(engine);
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
   return services;

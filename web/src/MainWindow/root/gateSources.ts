@@ -8,7 +8,9 @@ import type { GatePhase } from "./updateGate";
 import { GATE_PLATFORM } from "./updateGate";
 
 export async function fetchAppRequirement(client: RpcClient, version: string): Promise<AppRequirementRow | null> {
-  return readRow<AppRequirementRow>(await callProcedure(client, "app_requirement", { p_platform: GATE_PLATFORM, p_version: version }));
+  return readRow<AppRequirementRow>(
+    await callProcedure(client, "app_requirement", { p_platform: GATE_PLATFORM, p_version: version }),
+  );
 }
 
 export interface GateUpdateState {

@@ -15,24 +15,33 @@ const signedIn = (userId: string, extra: Partial<ViewSnapshot> = {}): ViewSnapsh
 describe("the main window's today lists follow the room", () => {
   it("follows the room with the other buddies sorted, again only when the room or that set changes", () => {
     const stops: string[] = [];
-    const followRoom = vi.fn((roomId: string | null, others: readonly string[]) => () => void stops.push(`${roomId}:${others.join(",")}`));
+    const followRoom = vi.fn(
+      (roomId: string | null, others: readonly string[]) => () => void stops.push(`${roomId}:${others.join(",")}`),
+    );
     const today = { followRoom };
     const { rerender, unmount } = renderHook(({ snapshot }) => useTodayFollow(today, snapshot), {
       initialProps: { snapshot: { ...DEFAULT_SNAPSHOT } as ViewSnapshot },
     });
     expect(followRoom).not.toHaveBeenCalled();
 
-    rerender({ snapshot: signedIn("me", { room: room("r1"), buddies: [buddy("zoe"), buddy("me", true), buddy("adam")] }) });
+    rerender({
+      snapshot: signedIn("me", { room: room("r1"), buddies: [buddy("zoe"), buddy("me", true), buddy("adam")] }),
+    });
     expect(followRoom.mock.calls).toEqual([["r1", ["adam", "zoe"]]]);
     // A new snapshot with the same people in another order changes nothing.
-    rerender({ snapshot: signedIn("me", { room: room("r1"), buddies: [buddy("adam"), buddy("zoe"), buddy("me", true)] }) });
+    rerender({
+      snapshot: signedIn("me", { room: room("r1"), buddies: [buddy("adam"), buddy("zoe"), buddy("me", true)] }),
+    });
     expect(followRoom).toHaveBeenCalledTimes(1);
 
     rerender({ snapshot: signedIn("me", { room: room("r1"), buddies: [buddy("zoe"), buddy("adam"), buddy("kai")] }) });
     expect(followRoom.mock.calls[1]).toEqual(["r1", ["adam", "kai", "zoe"]]);
     rerender({ snapshot: signedIn("me", { room: room("r2"), buddies: [buddy("kai")] }) });
     rerender({ snapshot: signedIn("me", { room: null, buddies: [] }) });
-    expect(followRoom.mock.calls.slice(2)).toEqual([["r2", ["kai"]], [null, []]]);
+    expect(followRoom.mock.calls.slice(2)).toEqual([
+      ["r2", ["kai"]],
+      [null, []],
+    ]);
     expect(stops).toEqual(["r1:adam,zoe", "r1:adam,kai,zoe", "r2:kai"]);
 
     rerender({ snapshot: { ...DEFAULT_SNAPSHOT, auth: "signed_out" } as ViewSnapshot });
@@ -49,7 +58,13 @@ describe("the device register", () => {
     const { rerender } = renderHook(({ snapshot }) => useDeviceRegister(snapshot, register), {
       initialProps: { snapshot: { ...DEFAULT_SNAPSHOT, auth: "loading" } as ViewSnapshot },
     });
-    rerender({ snapshot: { ...DEFAULT_SNAPSHOT, auth: "onboarding", me: { userId: "u1", name: "", avatarId: null, look: null } } as ViewSnapshot });
+    rerender({
+      snapshot: {
+        ...DEFAULT_SNAPSHOT,
+        auth: "onboarding",
+        me: { userId: "u1", name: "", avatarId: null, look: null },
+      } as ViewSnapshot,
+    });
     expect(register).not.toHaveBeenCalled();
     rerender({ snapshot: signedIn("u1") });
     rerender({ snapshot: signedIn("u1", { room: room("r1") }) });

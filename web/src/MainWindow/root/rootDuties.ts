@@ -3,10 +3,12 @@
 // today lists follow the current room and the other people at its desks.
 
 import { useEffect, useRef } from "react";
-import type { ViewSnapshot } from "../../shared/snapshot";
+import type { Buddy, ViewSnapshot } from "../../shared/snapshot";
 import type { TodayStore } from "../../shared/today/todayStore";
 
-type FollowedParts = Pick<ViewSnapshot, "auth" | "room" | "buddies" | "me">;
+type FollowedParts = Pick<ViewSnapshot, "auth" | "room" | "me"> & {
+  buddies: readonly Pick<Buddy, "userId" | "isMe">[];
+};
 
 /** The room and the sorted ids of the other buddies to follow; null while nobody is signed in. */
 export function todayFollowTarget(snapshot: FollowedParts): { roomId: string | null; others: string[] } | null {

@@ -38,7 +38,11 @@ describe("update-required gate", () => {
 
   it.each([
     [{ update_required: true, min_version: "0.1.7", store_url: null }, false, "https://dl.example/"],
-    [{ update_required: true, min_version: "0.1.10", store_url: "https://store.example/app" }, true, "https://store.example/app"],
+    [
+      { update_required: true, min_version: "0.1.10", store_url: "https://store.example/app" },
+      true,
+      "https://store.example/app",
+    ],
     [{ update_required: true, min_version: null, store_url: "http://store.example/app" }, true, "https://dl.example/"],
     [{ update_required: false, min_version: "9.0.0", store_url: "not a url" }, false, "https://dl.example/"],
   ])("decides %j", (requirement, blocked, downloadUrl) => {
@@ -71,8 +75,22 @@ describe("overlay preferences", () => {
       setItem: (k: string, v: string) => void data.set(k, v),
     } as unknown as Storage;
     const store = createOverlayPrefsStore(() => storage);
-    expect(store.load()).toEqual({ size: "small", layout: "auto", hidden: false, background: "none", showMe: true, style: "desk" });
-    const chosen = { size: "large", layout: "quiet", hidden: true, background: "room", showMe: false, style: "stack" } as const;
+    expect(store.load()).toEqual({
+      size: "small",
+      layout: "auto",
+      hidden: false,
+      background: "none",
+      showMe: true,
+      style: "desk",
+    });
+    const chosen = {
+      size: "large",
+      layout: "quiet",
+      hidden: true,
+      background: "room",
+      showMe: false,
+      style: "stack",
+    } as const;
     store.save(chosen);
     expect(data.get("rarederuza.overlayHidden")).toBe("1");
     expect(store.load()).toEqual(chosen);

@@ -3,14 +3,7 @@
 import type { AppSnapshot } from "../../shared/snapshot";
 
 export type ScreenKind =
-  | "consent"
-  | "startup_error"
-  | "boot"
-  | "onboarding_signed_out"
-  | "sign_in"
-  | "onboarding"
-  | "app"
-  | "none";
+  "consent" | "startup_error" | "boot" | "onboarding_signed_out" | "sign_in" | "onboarding" | "app" | "none";
 
 export function chooseScreen(snapshot: Pick<AppSnapshot, "auth" | "consent" | "error" | "onboarding">): ScreenKind {
   switch (snapshot.auth) {

@@ -35,8 +35,15 @@ function isHttps(text: string | null | undefined): text is string {
   }
 }
 
-export function gateDecision(requirement: Pick<AppRequirementRow, "update_required" | "min_version" | "store_url">, version: string, defaultDownload: string): GateState {
-  const min = typeof requirement.min_version === "string" && requirement.min_version.trim() !== "" ? requirement.min_version : null;
+export function gateDecision(
+  requirement: Pick<AppRequirementRow, "update_required" | "min_version" | "store_url">,
+  version: string,
+  defaultDownload: string,
+): GateState {
+  const min =
+    typeof requirement.min_version === "string" && requirement.min_version.trim() !== ""
+      ? requirement.min_version
+      : null;
   return {
     downloadUrl: isHttps(requirement.store_url) ? requirement.store_url : defaultDownload,
     blocked: requirement.update_required === true && (min === null || compareVersions(version, min) < 0),
@@ -58,7 +65,11 @@ export function gateButton(phase: GatePhase, percent: number | null, autoUpdateF
     case "checking":
       return { label: "Checking…", enabled: false, action: null };
     case "downloading":
-      return { label: percent === null ? "Downloading…" : `Downloading ${Math.round(percent)}%`, enabled: false, action: null };
+      return {
+        label: percent === null ? "Downloading…" : `Downloading ${Math.round(percent)}%`,
+        enabled: false,
+        action: null,
+      };
     case "restarting":
       return { label: "Restarting…", enabled: false, action: null };
     default:

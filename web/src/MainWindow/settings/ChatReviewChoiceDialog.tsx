@@ -19,9 +19,13 @@ export function ChatReviewChoiceDialog({ api, onChosen, onClose }: ChatReviewCho
   const [error, setError] = useState<string | null>(null);
   const box = useRef<HTMLDivElement>(null);
   useCountsAsModal(true);
-  useDismiss(true, () => {
-    if (!busy) onClose();
-  }, { within: [box] });
+  useDismiss(
+    true,
+    () => {
+      if (!busy) onClose();
+    },
+    { within: [box] },
+  );
 
   const choose = async (on: boolean) => {
     if (busy) return;

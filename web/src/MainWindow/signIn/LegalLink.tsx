@@ -1,5 +1,6 @@
 import type { ReactNode } from "react";
-import { isNative, openExternal } from "../../shared/bridge";
+import { isNative } from "../../shared/bridge";
+import { shell } from "../../shared/shell";
 
 /** A legal page in a new browser tab; inside the shell the system browser opens it. */
 export function LegalLink({ href, children, label }: { href: string; children: ReactNode; label?: string }) {
@@ -12,7 +13,7 @@ export function LegalLink({ href, children, label }: { href: string; children: R
       onClick={(event) => {
         if (!isNative()) return;
         event.preventDefault();
-        openExternal(href);
+        shell.openExternal(href);
       }}
     >
       {children}

@@ -5,7 +5,8 @@ import { useEffect, useState } from "react";
 import { ChatReviewChoiceDialog } from "../settings/ChatReviewChoiceDialog";
 import { useCountsAsModal, useDismissBlock } from "../root/modalGuards";
 import { LegalLink } from "./LegalLink";
-import { chatReviewChoiceDue, legalApi, noticeDue, type LegalApi, type LegalStatus } from "./legalStatus";
+import { useServices } from "../root/services";
+import { chatReviewChoiceDue, noticeDue, type LegalStatus } from "./legalStatus";
 import { LEGAL_TEXTS as T, LEGAL_VERSION, PRIVACY_URL } from "./legalTexts";
 
 type Showing = "none" | "notice" | "choice";
@@ -16,7 +17,8 @@ function next(status: LegalStatus | null): Showing {
   return "none";
 }
 
-export function LegalNoticePrompt({ api = legalApi }: { api?: LegalApi }) {
+export function LegalNoticePrompt() {
+  const { legal: api } = useServices();
   const [status, setStatus] = useState<LegalStatus | null>(null);
   const [showing, setShowing] = useState<Showing>("none");
   const [saving, setSaving] = useState(false);
@@ -62,7 +64,12 @@ export function LegalNoticePrompt({ api = legalApi }: { api?: LegalApi }) {
       <ChatReviewChoiceDialog
         api={api}
         onChosen={(on, read) => {
-          setStatus(read ?? (status ? { ...status, chat_review_consent: on, chat_review_choice_at: new Date().toISOString() } : status));
+          setStatus(
+            read ??
+              (status
+                ? { ...status, chat_review_consent: on, chat_review_choice_at: new Date().toISOString() }
+                : status),
+          );
           setShowing("none");
         }}
         onClose={() => setShowing("none")}

@@ -34,7 +34,15 @@ export interface SignInHandlers {
   verifyCode: (email: string, code: string) => Promise<void>;
 }
 
-export function SignInForm({ mock, pendingProvider, error, onOAuth, onCancelOAuth, sendCode, verifyCode }: SignInHandlers) {
+export function SignInForm({
+  mock,
+  pendingProvider,
+  error,
+  onOAuth,
+  onCancelOAuth,
+  sendCode,
+  verifyCode,
+}: SignInHandlers) {
   const T = SIGN_IN_SCREEN_TEXTS;
   const [email, setEmail] = useState("");
   const [code, setCode] = useState("");
@@ -95,7 +103,13 @@ export function SignInForm({ mock, pendingProvider, error, onOAuth, onCancelOAut
       <form onSubmit={submit}>
         <label>
           {T.email}
-          <input type="email" autoComplete="email" value={email} readOnly={codeSent} onChange={(e) => setEmail(e.target.value)} />
+          <input
+            type="email"
+            autoComplete="email"
+            value={email}
+            readOnly={codeSent}
+            onChange={(e) => setEmail(e.target.value)}
+          />
         </label>
         {codeSent && (
           <label>

@@ -18,7 +18,15 @@ export function ConsentLine() {
   );
 }
 
-export function TermsConsentDialog({ busy, error, send }: { busy: boolean; error: string | null; send: (command: AppCommand) => void }) {
+export function TermsConsentDialog({
+  busy,
+  error,
+  send,
+}: {
+  busy: boolean;
+  error: string | null;
+  send: (command: AppCommand) => void;
+}) {
   useDismissBlock(true);
   return (
     <div className="modal-backdrop">
@@ -30,7 +38,13 @@ export function TermsConsentDialog({ busy, error, send }: { busy: boolean; error
           <button type="button" className="ghost" disabled={busy} onClick={() => send({ type: "sign_out" })}>
             {T.consentSignOut}
           </button>
-          <button type="button" className="primary" autoFocus disabled={busy} onClick={() => send({ type: "consent_accept" })}>
+          <button
+            type="button"
+            className="primary"
+            autoFocus
+            disabled={busy}
+            onClick={() => send({ type: "consent_accept" })}
+          >
             {busy ? T.consentSaving : T.consentAgree}
           </button>
         </div>

@@ -19,23 +19,34 @@ export function normalLegalStatus(row: Record<string, unknown> | null): LegalSta
   if (!row) return null;
   const status: LegalStatus = {
     terms_accepted_at: typeof row.terms_accepted_at === "string" ? row.terms_accepted_at : null,
-    legal_version: typeof row.legal_version === "number" && Number.isInteger(row.legal_version) ? row.legal_version : null,
+    legal_version:
+      typeof row.legal_version === "number" && Number.isInteger(row.legal_version) ? row.legal_version : null,
     chat_review_optout: row.chat_review_optout === true,
   };
   if (typeof row.chat_review_consent === "boolean") {
     status.chat_review_consent = row.chat_review_consent;
-    status.chat_review_consent_version = typeof row.chat_review_consent_version === "number" ? row.chat_review_consent_version : null;
+    status.chat_review_consent_version =
+      typeof row.chat_review_consent_version === "number" ? row.chat_review_consent_version : null;
     status.chat_review_choice_at = typeof row.chat_review_choice_at === "string" ? row.chat_review_choice_at : null;
   }
   return status;
 }
 
 export function noticeDue(status: LegalStatus | null): boolean {
-  return !!status && status.terms_accepted_at !== null && (status.legal_version === null || status.legal_version < LEGAL_VERSION);
+  return (
+    !!status &&
+    status.terms_accepted_at !== null &&
+    (status.legal_version === null || status.legal_version < LEGAL_VERSION)
+  );
 }
 
 export function chatReviewChoiceDue(status: LegalStatus | null): boolean {
-  return !!status && status.terms_accepted_at !== null && status.chat_review_consent === false && !status.chat_review_choice_at;
+  return (
+    !!status &&
+    status.terms_accepted_at !== null &&
+    status.chat_review_consent === false &&
+    !status.chat_review_choice_at
+  );
 }
 
 /** What the settings switch shows; null while the backend keeps no choice. */
@@ -64,8 +75,7 @@ export function createLegalApi(client: () => Promise<RpcClient>): LegalApi {
       run(async (rpc) => {
         await callProcedure(rpc, "accept_legal_version", { p_version: version });
       }),
-    setChatReviewConsent: (on) => run(async (rpc) => normalLegalStatus(readRow(await callProcedure(rpc, "set_chat_review_consent", { p_on: on })))),
+    setChatReviewConsent: (on) =>
+      run(async (rpc) => normalLegalStatus(readRow(await callProcedure(rpc, "set_chat_review_consent", { p_on: on })))),
   };
 }
-
-export const legalApi: LegalApi = createLegalApi(async () => (await import("../../client/backendClient")).backendClient);

@@ -1,7 +1,7 @@
 // The legal words of the app, in one place, exactly as the legal team wrote
 // them. The settings page's privacy section reads its texts from here too.
 
-import { settings } from "../../shared/settings";
+import { settings } from "../../platform/settings";
 
 export const LEGAL_VERSION = 2;
 export const CHAT_REVIEW_START_DATE = "December 16, 2026";

@@ -4,6 +4,7 @@ import { SignInScreen, type SignInHandlers } from "./SignInScreen";
 import { chatReviewChoiceDue, chatReviewPermission, noticeDue, normalLegalStatus } from "./legalStatus";
 import { LegalNoticePrompt } from "./LegalNoticePrompt";
 import { legalPage } from "./legalTexts";
+import { renderScreen } from "../../testing/renderScreen";
 import type { LegalApi } from "./legalStatus";
 
 afterEach(cleanup);
@@ -43,7 +44,9 @@ describe("sign-in form", () => {
   });
 
   it("stays on the address step and shows the failure when sending fails", async () => {
-    const h = handlers({ sendCode: vi.fn(async () => Promise.reject(new Error("Wait a minute before asking for another code."))) });
+    const h = handlers({
+      sendCode: vi.fn(async () => Promise.reject(new Error("Wait a minute before asking for another code."))),
+    });
     render(<SignInScreen {...h} embedded />);
     fireEvent.change(screen.getByLabelText("Email"), { target: { value: "a@b.c" } });
     fireEvent.click(button("Send code"));
@@ -72,13 +75,27 @@ describe("legal decisions", () => {
     [{ terms_accepted_at: accepted, legal_version: null }, true, false, null],
     [{ terms_accepted_at: null, legal_version: null }, false, false, null],
     [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: false }, false, true, false],
-    [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: false, chat_review_choice_at: accepted }, false, false, false],
-    [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: true, chat_review_optout: true }, false, false, false],
+    [
+      { terms_accepted_at: accepted, legal_version: 2, chat_review_consent: false, chat_review_choice_at: accepted },
+      false,
+      false,
+      false,
+    ],
+    [
+      { terms_accepted_at: accepted, legal_version: 2, chat_review_consent: true, chat_review_optout: true },
+      false,
+      false,
+      false,
+    ],
     [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: true }, false, false, true],
     [{ terms_accepted_at: accepted, legal_version: 2, chat_review_consent: null }, false, false, null],
   ])("%j", (row, notice, choice, permission) => {
     const status = normalLegalStatus(row);
-    expect([noticeDue(status), chatReviewChoiceDue(status), chatReviewPermission(status)]).toEqual([notice, choice, permission]);
+    expect([noticeDue(status), chatReviewChoiceDue(status), chatReviewPermission(status)]).toEqual([
+      notice,
+      choice,
+      permission,
+    ]);
   });
 
   it("builds the legal pages without doubled slashes", () => {
@@ -89,11 +106,13 @@ describe("legal decisions", () => {
 describe("legal notice prompt", () => {
   it("asks once under version 1, then offers the chat-review choice", async () => {
     const api: LegalApi = {
-      status: vi.fn(async () => normalLegalStatus({ terms_accepted_at: "t", legal_version: 1, chat_review_consent: false })),
+      status: vi.fn(async () =>
+        normalLegalStatus({ terms_accepted_at: "t", legal_version: 1, chat_review_consent: false }),
+      ),
       acceptVersion: vi.fn(async () => Promise.reject(new Error("offline"))),
       setChatReviewConsent: vi.fn(async () => null),
     };
-    render(<LegalNoticePrompt api={api} />);
+    renderScreen(<LegalNoticePrompt />, { services: { legal: api } });
     await screen.findByText("We've updated our Privacy Policy and Terms");
     fireEvent.click(button("Agree and continue"));
     expect((await screen.findByRole("alert")).textContent).toBe("Something went wrong. Try again.");
@@ -107,8 +126,12 @@ describe("legal notice prompt", () => {
   });
 
   it("shows nothing when the status cannot be read or terms were never accepted", async () => {
-    const api: LegalApi = { status: vi.fn(async () => normalLegalStatus({ terms_accepted_at: null })), acceptVersion: vi.fn(), setChatReviewConsent: vi.fn() };
-    const { container } = render(<LegalNoticePrompt api={api} />);
+    const api: LegalApi = {
+      status: vi.fn(async () => normalLegalStatus({ terms_accepted_at: null })),
+      acceptVersion: vi.fn(),
+      setChatReviewConsent: vi.fn(),
+    };
+    const { container } = renderScreen(<LegalNoticePrompt />, { services: { legal: api } });
     await waitFor(() => expect(api.status).toHaveBeenCalled());
     expect(container.innerHTML).toBe("");
   });

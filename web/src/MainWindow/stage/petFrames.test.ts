@@ -42,12 +42,40 @@ describe("a person's pet picture", () => {
   const base = "https://b.example/storage/v1/object/public/pets";
   it.each<[string, Parameters<typeof petPictureFor>[0], PetKind, string, string | null, string]>([
     ["a built-in pet", null, "dog", "sleep", base, "/pets/dog-sleep.png"],
-    ["a drawn pet's own file for the pose", { id: "p1", files: { sleep: "/own/sleep.png" } }, "dog", "sleep", base, "/own/sleep.png"],
+    [
+      "a drawn pet's own file for the pose",
+      { id: "p1", files: { sleep: "/own/sleep.png" } },
+      "dog",
+      "sleep",
+      base,
+      "/own/sleep.png",
+    ],
     ["a drawn pet's stored picture", { id: "p1" }, "dog", "walk3", base, `${base}/p1/v1/walk3.png`],
-    ["a pose drawn pets lack asks for sit", { id: "p1", files: { sit: "/own/sit.png" } }, "dragon", "hover", base, "/own/sit.png"],
-    ["no storage and no file falls back to the built-in pet", { id: "p1" }, "hamster", "walk1", null, "/pets/hamster-walk1.png"],
+    [
+      "a pose drawn pets lack asks for sit",
+      { id: "p1", files: { sit: "/own/sit.png" } },
+      "dragon",
+      "hover",
+      base,
+      "/own/sit.png",
+    ],
+    [
+      "no storage and no file falls back to the built-in pet",
+      { id: "p1" },
+      "hamster",
+      "walk1",
+      null,
+      "/pets/hamster-walk1.png",
+    ],
     ["…with the built-in fallback for that pose", { id: "p1", files: {} }, "dog", "stretch", null, "/pets/dog-sit.png"],
-    ["without the pose's file, its sit file", { id: "p1", files: { sit: "/own/sit.png" } }, "cat", "sleep", null, "/own/sit.png"],
+    [
+      "without the pose's file, its sit file",
+      { id: "p1", files: { sit: "/own/sit.png" } },
+      "cat",
+      "sleep",
+      null,
+      "/own/sit.png",
+    ],
   ])("%s", (_, pet, kind, pose, at, url) => {
     expect(petPictureFor(pet, kind, pose, at)).toBe(url);
   });
@@ -66,7 +94,11 @@ describe("marking the pet in use", () => {
       { id: "c", name: "Jo", inUse: false },
     ];
     const marked = markInUse(pets, "b");
-    expect(marked.map((p) => [p.id, p.inUse])).toEqual([["a", false], ["b", true], ["c", false]]);
+    expect(marked.map((p) => [p.id, p.inUse])).toEqual([
+      ["a", false],
+      ["b", true],
+      ["c", false],
+    ]);
     expect(marked[2]).toBe(pets[2]);
     expect(pets[0]!.inUse).toBe(true);
     expect(markInUse(pets, null).every((p) => !p.inUse)).toBe(true);

@@ -53,7 +53,12 @@ export function petSpriteUrl(kind: PetKind, pose: string): string {
  * picture for a pose it does not come in, or when the pose's own is
  * missing), else the built-in pet.
  */
-export function petPictureFor(userPet: DrawnPet | null | undefined, kind: PetKind, pose: string, base?: string | null): string {
+export function petPictureFor(
+  userPet: DrawnPet | null | undefined,
+  kind: PetKind,
+  pose: string,
+  base?: string | null,
+): string {
   if (userPet) {
     const drawnPose = (DRAWN_PET_POSES as readonly string[]).includes(pose) ? pose : "sit";
     const file = (name: string) => (base === undefined ? petFile(userPet, name) : petFile(userPet, name, base));

@@ -20,7 +20,13 @@ import {
 import { DEFAULT_FLOOR } from "./stageThemes";
 import { nameplateWidth } from "./nameplateWidth";
 
-const stage = (w: number, h: number, theme = "greenhouse"): StageGeometry => stageGeometry(w, h, theme, themeArtGeometry(theme, () => ""));
+const stage = (w: number, h: number, theme = "greenhouse"): StageGeometry =>
+  stageGeometry(
+    w,
+    h,
+    theme,
+    themeArtGeometry(theme, () => ""),
+  );
 
 describe("cover fit", () => {
   it.each<[string, number, number, number, number, { left: number; width: number }]>([
@@ -28,8 +34,22 @@ describe("cover fit", () => {
     ["a wide stage", 2000, 500, 0.489, 0.5, { left: 0, width: 2000 }],
     ["a wide stage, focus near the right edge", 2000, 500, 0.489, 0.95, { left: 0, width: 2000 }],
     // 600 × 800: the wall line needs s = 0.55 × 800 / (0.511 × 1024) so the floor below it fits.
-    ["a tall stage, focus centred", 600, 800, 0.489, 0.5, { left: 300 - 0.5 * ((1536 * 440) / 523.264), width: (1536 * 440) / 523.264 }],
-    ["a tall stage, focus near the right edge", 600, 800, 0.489, 0.98, { left: 600 - (1536 * 440) / 523.264, width: (1536 * 440) / 523.264 }],
+    [
+      "a tall stage, focus centred",
+      600,
+      800,
+      0.489,
+      0.5,
+      { left: 300 - 0.5 * ((1536 * 440) / 523.264), width: (1536 * 440) / 523.264 },
+    ],
+    [
+      "a tall stage, focus near the right edge",
+      600,
+      800,
+      0.489,
+      0.98,
+      { left: 600 - (1536 * 440) / 523.264, width: (1536 * 440) / 523.264 },
+    ],
     ["a tall stage, focus near the left edge", 600, 800, 0.489, 0.02, { left: 0, width: (1536 * 440) / 523.264 }],
   ])("%s", (_, W, H, wallY, focusX, want) => {
     const cover = coverFit(W, H, wallY, focusX);
@@ -84,8 +104,22 @@ describe("desk rows and the user's desk", () => {
     [1, [[0.55, 1]], { row: 0, rank: 0 }],
     [3, [[0.55, 3]], { row: 0, rank: 0 }],
     [4, [[0.55, 4]], { row: 0, rank: 1 }],
-    [8, [[0.3, 4], [1, 4]], { row: 1, rank: 1 }],
-    [10, [[0.3, 5], [1, 5]], { row: 1, rank: 1 }],
+    [
+      8,
+      [
+        [0.3, 4],
+        [1, 4],
+      ],
+      { row: 1, rank: 1 },
+    ],
+    [
+      10,
+      [
+        [0.3, 5],
+        [1, 5],
+      ],
+      { row: 1, rank: 1 },
+    ],
   ])("%i desks", (n, rows, me) => {
     expect(deskRowPlan(n).map((r) => [r.depth, r.count])).toEqual(rows);
     const slots = deskSlots(n, stage(1280, 720));
@@ -103,14 +137,26 @@ describe("desk rows and the user's desk", () => {
     const all = [me!, ...rest].sort((a, b) => a.sprite.x - b.sprite.x);
     const w = 150;
     const gap = (1248 - 3 * w) / 4;
-    expect(all.map((s) => s.sprite.x)).toEqual([16 + gap, 16 + 2 * gap + w, 16 + 3 * gap + 2 * w].map((x) => expect.closeTo(x, 9)));
+    expect(all.map((s) => s.sprite.x)).toEqual(
+      [16 + gap, 16 + 2 * gap + w, 16 + 3 * gap + 2 * w].map((x) => expect.closeTo(x, 9)),
+    );
     const s = all[1]!;
     const h = (w * 344) / 260;
     // The floor line at depth 0.55 (324 + 0.55 × 316 = 497.8) would lift the head above the wall line.
     const feet = 324 + h;
     expect(s.sprite.y + h).toBeCloseTo(feet, 9);
-    expect(s.plate).toEqual({ x: expect.closeTo(640 - 88.5, 9), y: expect.closeTo(feet + 4, 9), width: expect.closeTo(177, 9), height: 36 });
-    expect(s.bubble).toEqual({ x: expect.closeTo(640 - 88.5, 9), y: expect.closeTo(feet - h - 28, 9), width: expect.closeTo(177, 9), height: 24 });
+    expect(s.plate).toEqual({
+      x: expect.closeTo(640 - 88.5, 9),
+      y: expect.closeTo(feet + 4, 9),
+      width: expect.closeTo(177, 9),
+      height: 36,
+    });
+    expect(s.bubble).toEqual({
+      x: expect.closeTo(640 - 88.5, 9),
+      y: expect.closeTo(feet - h - 28, 9),
+      width: expect.closeTo(177, 9),
+      height: 24,
+    });
     expect(s.z).toBe(56);
   });
 });
@@ -139,7 +185,11 @@ describe("sprite width", () => {
   });
 
   it("keeps every bubble inside the stage and clear of the row behind", () => {
-    for (const [w, h] of [[1280, 720], [1920, 1080], [1024, 640]] as const) {
+    for (const [w, h] of [
+      [1280, 720],
+      [1920, 1080],
+      [1024, 640],
+    ] as const) {
       const slots = deskSlots(10, stage(w, h));
       const back = slots.filter((x) => x.row === 0);
       const front = slots.filter((x) => x.row === 1);
@@ -181,16 +231,44 @@ describe("room art geometry", () => {
       focusX: 0.5,
       floor: DEFAULT_FLOOR,
     });
-    expect(themeArtGeometry("moon_base", (file) => `/assets/${file}`)).toEqual({ wideUrl: "", wallY: 0.45, focusX: 0.5, floor: DEFAULT_FLOOR });
+    expect(themeArtGeometry("moon_base", (file) => `/assets/${file}`)).toEqual({
+      wideUrl: "",
+      wallY: 0.45,
+      focusX: 0.5,
+      floor: DEFAULT_FLOOR,
+    });
   });
 
-  const good = { wide: { wallY: 0.5, focusX: 0.3, floor: { wall: [0.1, 0.9], front: [0, 1] } }, tall: { wallY: 0.6, focusX: 0.4 } };
+  const good = {
+    wide: { wallY: 0.5, focusX: 0.3, floor: { wall: [0.1, 0.9], front: [0, 1] } },
+    tall: { wallY: 0.6, focusX: 0.4 },
+  };
   it.each<[string, unknown, { wallY: number; focusX: number; floor: unknown }, { wallY: number; focusX: number }]>([
-    ["stored geometry", good, { wallY: 0.5, focusX: 0.3, floor: { wall: [0.1, 0.9], front: [0, 1] } }, { wallY: 0.6, focusX: 0.4 }],
+    [
+      "stored geometry",
+      good,
+      { wallY: 0.5, focusX: 0.3, floor: { wall: [0.1, 0.9], front: [0, 1] } },
+      { wallY: 0.6, focusX: 0.4 },
+    ],
     ["no geometry", null, { wallY: 0.45, focusX: 0.5, floor: DEFAULT_FLOOR }, { wallY: 0.43, focusX: 0.5 }],
-    ["a wall line of 0", { wide: { ...good.wide, wallY: 0 }, tall: { wallY: 1 } }, { wallY: 0.45, focusX: 0.3, floor: good.wide.floor }, { wallY: 0.43, focusX: 0.5 }],
-    ["a wall line of 1", { wide: { ...good.wide, wallY: 1 } }, { wallY: 0.45, focusX: 0.3, floor: good.wide.floor }, { wallY: 0.43, focusX: 0.5 }],
-    ["a broken floor and focus", { wide: { wallY: 0.4, focusX: "mid", floor: { wall: [0.1], front: [0, 1] } } }, { wallY: 0.4, focusX: 0.5, floor: DEFAULT_FLOOR }, { wallY: 0.43, focusX: 0.5 }],
+    [
+      "a wall line of 0",
+      { wide: { ...good.wide, wallY: 0 }, tall: { wallY: 1 } },
+      { wallY: 0.45, focusX: 0.3, floor: good.wide.floor },
+      { wallY: 0.43, focusX: 0.5 },
+    ],
+    [
+      "a wall line of 1",
+      { wide: { ...good.wide, wallY: 1 } },
+      { wallY: 0.45, focusX: 0.3, floor: good.wide.floor },
+      { wallY: 0.43, focusX: 0.5 },
+    ],
+    [
+      "a broken floor and focus",
+      { wide: { wallY: 0.4, focusX: "mid", floor: { wall: [0.1], front: [0, 1] } } },
+      { wallY: 0.4, focusX: 0.5, floor: DEFAULT_FLOOR },
+      { wallY: 0.43, focusX: 0.5 },
+    ],
   ])("%s", (_, meta, wide, tall) => {
     expect(drawnArtGeometry("/wide.png", meta)).toEqual({ wideUrl: "/wide.png", ...wide });
     expect(tallArtGeometry(meta)).toEqual(tall);

@@ -76,7 +76,8 @@ export function themeArtGeometry(theme: string, pictureOf: (file: string) => str
 
 const isFraction = (v: unknown): v is number => typeof v === "number" && v > 0 && v < 1;
 const isUnit = (v: unknown): v is number => typeof v === "number" && v >= 0 && v <= 1;
-const isSpan = (v: unknown): v is [number, number] => Array.isArray(v) && v.length === 2 && isUnit(v[0]) && isUnit(v[1]);
+const isSpan = (v: unknown): v is [number, number] =>
+  Array.isArray(v) && v.length === 2 && isUnit(v[0]) && isUnit(v[1]);
 
 function field(value: unknown, key: string): unknown {
   return value !== null && typeof value === "object" ? (value as Record<string, unknown>)[key] : undefined;
@@ -129,7 +130,12 @@ export function coverFit(W: number, H: number, wallY: number, focusX: number = D
   return { left, top, width, height, wallY: top + wallY * height };
 }
 
-export function stageGeometry(width: number, height: number, theme: string, art?: RoomArtGeometry | null): StageGeometry {
+export function stageGeometry(
+  width: number,
+  height: number,
+  theme: string,
+  art?: RoomArtGeometry | null,
+): StageGeometry {
   const geometry = art ?? themeArtGeometry(theme);
   return { width, height, cover: coverFit(width, height, geometry.wallY, geometry.focusX), floor: geometry.floor };
 }
@@ -140,7 +146,12 @@ export function floorBottom(H: number): number {
 }
 
 function deskFloor(stage: StageGeometry): DeskFloor {
-  return { width: stage.width, wallY: stage.cover.wallY, floorBottom: floorBottom(stage.height), belowPlate: BELOW_PLATE };
+  return {
+    width: stage.width,
+    wallY: stage.cover.wallY,
+    floorBottom: floorBottom(stage.height),
+    belowPlate: BELOW_PLATE,
+  };
 }
 
 export function feetLineY(depth: number, stage: StageGeometry): number {
@@ -211,6 +222,8 @@ export function previewLayout(count: number, art: RoomArtGeometry): { art: Perce
   const { left, top, width, height } = stage.cover;
   return {
     art: percent(left, top, width, height),
-    desks: othersSlots(count, stage, true).map(({ sprite }) => percent(sprite.x, sprite.y, sprite.width, sprite.height)),
+    desks: othersSlots(count, stage, true).map(({ sprite }) =>
+      percent(sprite.x, sprite.y, sprite.width, sprite.height),
+    ),
   };
 }

@@ -36,8 +36,20 @@ describe("status pulses", () => {
     ["going away", "away", "working", null],
     ["back to work", "working", "celebrating", null],
   ])("%s", (_, now, before, kind) => {
-    const prev = before === null ? entries([["z", "working"]]) : entries([["z", "working"], ["a", before]]);
-    const pulses = statusPulses(prev, entries([["z", "working"], ["a", now]]));
+    const prev =
+      before === null
+        ? entries([["z", "working"]])
+        : entries([
+            ["z", "working"],
+            ["a", before],
+          ]);
+    const pulses = statusPulses(
+      prev,
+      entries([
+        ["z", "working"],
+        ["a", now],
+      ]),
+    );
     expect(pulses).toEqual(kind === null ? [] : [{ userId: "a", kind }]);
   });
 });

@@ -25,7 +25,10 @@ export interface StatusEntry {
 }
 
 /** The pulses a new list of statuses calls for; none for the first list seen. */
-export function statusPulses(before: readonly StatusEntry[] | null, after: readonly StatusEntry[]): Array<{ userId: string; kind: PulseKind }> {
+export function statusPulses(
+  before: readonly StatusEntry[] | null,
+  after: readonly StatusEntry[],
+): Array<{ userId: string; kind: PulseKind }> {
   if (before === null) return [];
   const was = new Map(before.map((e) => [e.userId, e.status]));
   const out: Array<{ userId: string; kind: PulseKind }> = [];

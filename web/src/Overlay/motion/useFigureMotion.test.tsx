@@ -3,13 +3,25 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { LayoutItem } from "../../shared/overlayLayout";
 import type { Buddy } from "../../shared/snapshot";
 import { useFigureMotion, type Figure } from "./useFigureMotion";
+import { makeBuddy } from "../../testing/factories";
 
-function buddy(userId: string): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false };
-}
-const item = (x: number, kind: LayoutItem["kind"] = "sprite"): LayoutItem => ({ x, y: 10, w: 40, h: 60, buddyIndex: 0, kind, z: 1, scale: 1 });
+const buddy = (userId: string): Buddy => makeBuddy({ userId });
+const item = (x: number, kind: LayoutItem["kind"] = "sprite"): LayoutItem => ({
+  x,
+  y: 10,
+  w: 40,
+  h: 60,
+  buddyIndex: 0,
+  kind,
+  z: 1,
+  scale: 1,
+});
 /** "a b" → a at 0, b at 50. */
-const row = (ids: string, kind: LayoutItem["kind"] = "sprite"): Figure[] => ids.split(" ").filter(Boolean).map((id, i) => ({ buddy: buddy(id), item: item(i * 50, kind) }));
+const row = (ids: string, kind: LayoutItem["kind"] = "sprite"): Figure[] =>
+  ids
+    .split(" ")
+    .filter(Boolean)
+    .map((id, i) => ({ buddy: buddy(id), item: item(i * 50, kind) }));
 
 function setup(first: Figure[], shape = "medium|row|right", reduced = false) {
   return renderHook(({ figures, shape, reduced }) => useFigureMotion(figures, shape, reduced), {

@@ -66,8 +66,10 @@ export function useFigureMotion(figures: readonly Figure[], shape: string, reduc
   const idsKey = figures.map((f) => f.buddy.userId).join("\n");
 
   useEffect(() => {
+    // The set is made once, so the cleanup below sees the same one.
+    const pending = frames.current;
     const frame = requestAnimationFrame(() => {
-      frames.current.delete(frame);
+      pending.delete(frame);
       const { figures: now, shape: nowShape, reducedMotion: reduced } = latest.current;
       const next: Frame = {
         ids: now.map((f) => f.buddy.userId),
@@ -109,7 +111,9 @@ export function useFigureMotion(figures: readonly Figure[], shape: string, reduc
         setLeaving((l) => [...l.filter((f) => !left.includes(f.buddy.userId)), ...gone]);
         for (const { buddy } of gone) {
           const id = buddy.userId;
-          later(`leave:${id}`, reduced ? REDUCED_LEAVE_MS : LEAVE_MS, () => setLeaving((l) => l.filter((f) => f.buddy.userId !== id)));
+          later(`leave:${id}`, reduced ? REDUCED_LEAVE_MS : LEAVE_MS, () =>
+            setLeaving((l) => l.filter((f) => f.buddy.userId !== id)),
+          );
         }
       }
 
@@ -124,18 +128,18 @@ export function useFigureMotion(figures: readonly Figure[], shape: string, reduc
           setGlides(moves);
           // Drawn once at the old place, then let go towards the new one.
           const start = requestAnimationFrame(() => {
-            frames.current.delete(start);
+            pending.delete(start);
             setGlides((g) => new Map([...g].map(([id, m]) => [id, { ...m, running: true }])));
             later("glide", GLIDE_MS, () => setGlides(new Map()));
           });
-          frames.current.add(start);
+          pending.add(start);
         }
       }
     });
-    frames.current.add(frame);
+    pending.add(frame);
     return () => {
       cancelAnimationFrame(frame);
-      frames.current.delete(frame);
+      pending.delete(frame);
     };
   }, [idsKey]);
 

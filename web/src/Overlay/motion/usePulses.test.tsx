@@ -2,11 +2,16 @@ import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Buddy, BuddyStatus } from "../../shared/snapshot";
 import { chipPulse, latestPulseOf, usePulses, type PulseInput } from "./usePulses";
+import { makeBuddy } from "../../testing/factories";
 
-function buddy(userId: string, status: BuddyStatus = "working"): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status, text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false };
-}
-const input = (patch: Partial<PulseInput> = {}): PulseInput => ({ signedIn: true, buddies: [buddy("a"), buddy("b")], notice: null, reducedMotion: false, ...patch });
+const buddy = (userId: string, status: BuddyStatus = "working"): Buddy => makeBuddy({ userId, status });
+const input = (patch: Partial<PulseInput> = {}): PulseInput => ({
+  signedIn: true,
+  buddies: [buddy("a"), buddy("b")],
+  notice: null,
+  reducedMotion: false,
+  ...patch,
+});
 const kinds = (r: { current: ReturnType<typeof usePulses> }) => r.current.map((p) => `${p.userId}:${p.kind}`);
 
 function setup(first: PulseInput) {

@@ -51,7 +51,7 @@ export function usePulses({ signedIn, buddies, notice, reducedMotion }: PulseInp
     const entries = known.current.map((b) => ({ userId: b.userId, status: b.status }));
     add(statusPulses(previous.current, entries));
     previous.current = entries;
-  }, [statusKey]); // eslint-disable-line react-hooks/exhaustive-deps
+  }, [statusKey]);
 
   const lineId = notice?.lineId ?? null;
   useEffect(() => {

@@ -5,20 +5,35 @@ import { BuddyCard } from "./BuddyCard";
 import type { CardContext } from "./cardActions";
 import { GripBadge } from "./UnreadBadges";
 import { useQuickActions } from "./useQuickActions";
+import { makeBuddy } from "../../testing/factories";
 
 const NOW = Date.parse("2024-05-01T10:00:00Z");
-const buddy = (extra: Partial<Buddy>): Buddy => ({
-  userId: "b", name: "Bo", avatarId: 1, isMe: false, status: "celebrating", text: "Shipped it", profession: null,
-  timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-});
+const buddy = (extra: Partial<Buddy>): Buddy =>
+  makeBuddy({ userId: "b", name: "Bo", status: "celebrating", text: "Shipped it", ...extra });
 const ctx: CardContext = { holdsDesk: true, mySeat: "seated", iFocus: false, quiet: false, now: NOW };
 
 function Harness({ b, result, sent }: { b: Buddy; result: OverlayResult | null; sent: AppCommand[] }) {
   const actions = useQuickActions({
-    result, cheeredUsers: [], pokeReady: {}, openUserId: b.userId, onClose: () => {}, onToast: () => {},
+    result,
+    cheeredUsers: [],
+    pokeReady: {},
+    openUserId: b.userId,
+    onClose: () => {},
+    onToast: () => {},
     send: (c) => sent.push(c),
   });
-  return <BuddyCard buddy={b} context={ctx} focusMinutesLeft={null} cheeredUsers={[]} actions={actions} onClose={() => {}} onOpenPerson={() => {}} onJoinFocus={() => {}} />;
+  return (
+    <BuddyCard
+      buddy={b}
+      context={ctx}
+      focusMinutesLeft={null}
+      cheeredUsers={[]}
+      actions={actions}
+      onClose={() => {}}
+      onOpenPerson={() => {}}
+      onJoinFocus={() => {}}
+    />
+  );
 }
 
 beforeEach(() => vi.useFakeTimers());
@@ -38,13 +53,17 @@ describe("buddy card", () => {
     const undo = screen.getByRole("button", { name: "Undo · 5" }) as HTMLButtonElement;
     expect(undo.disabled).toBe(true);
 
-    view.rerender(<Harness b={b} result={{ requestId, kind: "cheer", userId: "b", ok: true, cheered: true }} sent={sent} />);
+    view.rerender(
+      <Harness b={b} result={{ requestId, kind: "cheer", userId: "b", ok: true, cheered: true }} sent={sent} />,
+    );
     act(() => vi.advanceTimersByTime(1000));
     fireEvent.click(screen.getByRole("button", { name: "Undo · 4" }));
     expect(sent.at(-1)).toEqual({ type: "undo_reply", requestId });
     expect(screen.getByRole("button", { name: "Undoing…" })).toBeTruthy();
 
-    view.rerender(<Harness b={b} result={{ requestId, kind: "undo", userId: "b", ok: true, cheered: false }} sent={sent} />);
+    view.rerender(
+      <Harness b={b} result={{ requestId, kind: "undo", userId: "b", ok: true, cheered: false }} sent={sent} />,
+    );
     expect(screen.getByRole("button", { name: "Cheer" }).getAttribute("aria-pressed")).toBe("false");
   });
 

@@ -5,8 +5,18 @@ import { useEffect, useRef } from "react";
 import { CharacterImage } from "../../shared/looks";
 import type { Buddy } from "../../shared/snapshot";
 import { OPEN_LINK_TEXT, QUICK_ACTION, justSatText, replyPlaceholder, toneStyle } from "../../shared/statusWords";
-import { ACTION_LABELS, cardActions, cardPill, justSatDown, openPersonView, replySuggestions, replyTargetOf, type CardAction, type CardContext } from "./cardActions";
-import { TAPPED_WORDS, canUndo, cheerShown, undoLabel } from "./quickActions";
+import {
+  ACTION_LABELS,
+  cardActions,
+  cardPill,
+  justSatDown,
+  openPersonView,
+  replySuggestions,
+  replyTargetOf,
+  type CardAction,
+  type CardContext,
+} from "./cardActions";
+import { TAPPED_WORDS, canUndo, cheerShown, undoLabel } from "../../shared/quickActions/quickActions";
 import type { QuickActions } from "./useQuickActions";
 
 export interface BuddyCardProps {
@@ -21,7 +31,16 @@ export interface BuddyCardProps {
   onJoinFocus: (userId: string) => void;
 }
 
-export function BuddyCard({ buddy, context, focusMinutesLeft, cheeredUsers, actions, onClose, onOpenPerson, onJoinFocus }: BuddyCardProps) {
+export function BuddyCard({
+  buddy,
+  context,
+  focusMinutesLeft,
+  cheeredUsers,
+  actions,
+  onClose,
+  onOpenPerson,
+  onJoinFocus,
+}: BuddyCardProps) {
   const tone = toneStyle(buddy);
   const { tap, reply, cheer } = actions;
   const myTap = tap && tap.userId === buddy.userId ? tap : null;

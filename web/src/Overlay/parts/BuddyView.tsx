@@ -182,7 +182,14 @@ export function BuddyView(props: BuddyViewProps) {
   const you = buddy.isMe && !showNames && !leaving;
   const extras = !leaving && (
     <>
-      {props.pulse && <span key={props.pulse.id} className="buddy-pulse" data-pulse={props.pulse.kind} style={{ borderColor: PULSE_COLOURS[props.pulse.kind] }} />}
+      {props.pulse && (
+        <span
+          key={props.pulse.id}
+          className="buddy-pulse"
+          data-pulse={props.pulse.kind}
+          style={{ borderColor: PULSE_COLOURS[props.pulse.kind] }}
+        />
+      )}
       {props.cue && <span className="poke-cue">{props.cue}</span>}
     </>
   );
@@ -190,7 +197,10 @@ export function BuddyView(props: BuddyViewProps) {
   if (head && glass) {
     return (
       <div className={`${classes} is-glass`} data-user-id={buddy.userId} style={style} aria-hidden="true">
-        <span className="head-ring" style={{ boxShadow: `0 0 0 2.5px ${tone.colour}${buddy.isMe ? ", 0 0 0 6.5px #fff" : ""}` }} />
+        <span
+          className="head-ring"
+          style={{ boxShadow: `0 0 0 2.5px ${tone.colour}${buddy.isMe ? ", 0 0 0 6.5px #fff" : ""}` }}
+        />
         <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
         {tone.tone === "stuck" && <span className="stuck-pulse" />}
       </div>
@@ -203,7 +213,9 @@ export function BuddyView(props: BuddyViewProps) {
       <div className={classes} data-user-id={buddy.userId} style={style} aria-hidden="true">
         <span className="head-ring" style={{ boxShadow: `0 0 0 ${ring}px ${tone.colour}` }} />
         <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
-        {showNames && celebrating && buddy.text.trim() !== "" && <span className="line-bubble">{`🎉 ${buddy.text.trim()}`}</span>}
+        {showNames && celebrating && buddy.text.trim() !== "" && (
+          <span className="line-bubble">{`🎉 ${buddy.text.trim()}`}</span>
+        )}
         {you && <span className="buddy-you">You</span>}
         {badge && <span className="tone-badge">{badge}</span>}
         {extras}
@@ -215,7 +227,13 @@ export function BuddyView(props: BuddyViewProps) {
   return (
     <div className={classes} data-user-id={buddy.userId} style={style} aria-hidden="true">
       <div className="buddy-sprite">
-        <CharacterImage kind="sprite" look={buddy.look} avatarId={buddy.avatarId} pose={poseOf(buddy.status)} name={buddy.name} />
+        <CharacterImage
+          kind="sprite"
+          look={buddy.look}
+          avatarId={buddy.avatarId}
+          pose={poseOf(buddy.status)}
+          name={buddy.name}
+        />
       </div>
       {showNames && props.bubble ? (
         <div

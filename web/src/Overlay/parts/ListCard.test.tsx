@@ -6,21 +6,42 @@ import type { Buddy } from "../../shared/snapshot";
 import type { TodayItem, TodayList } from "../../shared/today/todayItems";
 import { listCardHeight } from "../listCardSize";
 import { ASK_PLACEHOLDER, ListCard, type ListCardEdits } from "./ListCard";
+import { makeBuddy } from "../../testing/factories";
 
-const buddy = (extra: Partial<Buddy> = {}): Buddy => ({
-  userId: "b", name: "Bo", avatarId: 1, isMe: false, status: "working", text: "", profession: null,
-  timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
+const buddy = (extra: Partial<Buddy> = {}): Buddy => makeBuddy({ userId: "b", name: "Bo", ...extra });
+const item = (id: string, state: TodayItem["state"], extra: Partial<TodayItem> = {}): TodayItem => ({
+  id,
+  text: `task ${id}`,
+  state,
+  cheers: 0,
+  ...extra,
 });
-const item = (id: string, state: TodayItem["state"], extra: Partial<TodayItem> = {}): TodayItem => ({ id, text: `task ${id}`, state, cheers: 0, ...extra });
 const listOf = (items: TodayItem[], userId = "b"): TodayList => ({ userId, items });
 
 function edits(): ListCardEdits & Record<"tick" | "askHelp" | "clearHelp" | "cheer", ReturnType<typeof vi.fn>> {
-  return { tick: vi.fn(async () => {}), askHelp: vi.fn(async () => {}), clearHelp: vi.fn(async () => {}), cheer: vi.fn(async () => {}) };
+  return {
+    tick: vi.fn(async () => {}),
+    askHelp: vi.fn(async () => {}),
+    clearHelp: vi.fn(async () => {}),
+    cheer: vi.fn(async () => {}),
+  };
 }
 
 /** The card inside something that, like the overlay, closes every pop-up on Escape. */
-function Harness({ b, list, today, initialAsk = null, onClose = () => {}, onOpenPerson = () => {} }: {
-  b: Buddy; list: TodayList | undefined; today: ListCardEdits; initialAsk?: string | null; onClose?: () => void; onOpenPerson?: (id: string, view: "stuck" | "status") => void;
+function Harness({
+  b,
+  list,
+  today,
+  initialAsk = null,
+  onClose = () => {},
+  onOpenPerson = () => {},
+}: {
+  b: Buddy;
+  list: TodayList | undefined;
+  today: ListCardEdits;
+  initialAsk?: string | null;
+  onClose?: () => void;
+  onOpenPerson?: (id: string, view: "stuck" | "status") => void;
 }) {
   const [askId, setAskId] = useState<string | null>(initialAsk);
   const [open, setOpen] = useState(true);
@@ -29,7 +50,17 @@ function Harness({ b, list, today, initialAsk = null, onClose = () => {}, onOpen
     onClose();
   });
   if (!open) return <p>closed</p>;
-  return <ListCard buddy={b} list={list} askId={askId} onAsk={setAskId} onClose={onClose} onOpenPerson={onOpenPerson} today={today} />;
+  return (
+    <ListCard
+      buddy={b}
+      list={list}
+      askId={askId}
+      onAsk={setAskId}
+      onClose={onClose}
+      onOpenPerson={onOpenPerson}
+      today={today}
+    />
+  );
 }
 
 afterEach(cleanup);
@@ -38,7 +69,14 @@ const rowTexts = () => [...document.querySelectorAll(".list-row-text")].map((e) 
 
 describe("list card", () => {
   it("shows at most five rows, stuck first, then current, to do and done, with the head count", () => {
-    const items = [item("d1", "done"), item("t1", "todo"), item("n", "now"), item("d2", "done"), item("t2", "todo"), item("s", "stuck")];
+    const items = [
+      item("d1", "done"),
+      item("t1", "todo"),
+      item("n", "now"),
+      item("d2", "done"),
+      item("t2", "todo"),
+      item("s", "stuck"),
+    ];
     render(<Harness b={buddy({ name: "Bo" })} list={listOf(items)} today={edits()} />);
     expect(rowTexts()).toEqual(["task s", "task n", "task t1", "task t2", "task d1"]);
     expect(screen.getByText("2 of 6")).toBeTruthy();
@@ -69,7 +107,9 @@ describe("list card", () => {
     fireEvent.click(screen.getByRole("button", { name: "Clear Needs help: task s" }));
     expect(today.clearHelp).toHaveBeenCalledWith("s");
     // Only open items that are not stuck can ask for help.
-    expect(screen.getAllByRole("button", { name: /^Ask for help:/ }).map((b) => b.getAttribute("aria-label"))).toEqual(["Ask for help: task n"]);
+    expect(screen.getAllByRole("button", { name: /^Ask for help:/ }).map((b) => b.getAttribute("aria-label"))).toEqual([
+      "Ask for help: task n",
+    ]);
   });
 
   it("asks for help with a trimmed note cut to 80, then closes the form", () => {
@@ -95,7 +135,15 @@ describe("list card", () => {
 
   it("Escape or Cancel closes only the form, not the card", () => {
     const onClose = vi.fn();
-    render(<Harness b={buddy({ isMe: true })} list={listOf([item("n", "now")], "me")} today={edits()} initialAsk="n" onClose={onClose} />);
+    render(
+      <Harness
+        b={buddy({ isMe: true })}
+        list={listOf([item("n", "now")], "me")}
+        today={edits()}
+        initialAsk="n"
+        onClose={onClose}
+      />,
+    );
     fireEvent.keyDown(screen.getByPlaceholderText(ASK_PLACEHOLDER), { key: "Escape" });
     expect(screen.queryByPlaceholderText(ASK_PLACEHOLDER)).toBeNull();
     expect(onClose).not.toHaveBeenCalled();
@@ -110,15 +158,26 @@ describe("list card", () => {
   it.each([
     ["needs_hand", "stuck"],
     ["working", "status"],
-  ] as const)("another's stuck item offers Help, which opens the person (status %s → %s) and closes", (status, view) => {
-    const onClose = vi.fn();
-    const onOpenPerson = vi.fn();
-    render(<Harness b={buddy({ status })} list={listOf([item("s", "stuck")])} today={edits()} onClose={onClose} onOpenPerson={onOpenPerson} />);
-    expect(screen.queryByRole("checkbox")).toBeNull();
-    fireEvent.click(screen.getByRole("button", { name: "Help" }));
-    expect(onOpenPerson).toHaveBeenCalledWith("b", view);
-    expect(onClose).toHaveBeenCalled();
-  });
+  ] as const)(
+    "another's stuck item offers Help, which opens the person (status %s → %s) and closes",
+    (status, view) => {
+      const onClose = vi.fn();
+      const onOpenPerson = vi.fn();
+      render(
+        <Harness
+          b={buddy({ status })}
+          list={listOf([item("s", "stuck")])}
+          today={edits()}
+          onClose={onClose}
+          onOpenPerson={onOpenPerson}
+        />,
+      );
+      expect(screen.queryByRole("checkbox")).toBeNull();
+      fireEvent.click(screen.getByRole("button", { name: "Help" }));
+      expect(onOpenPerson).toHaveBeenCalledWith("b", view);
+      expect(onClose).toHaveBeenCalled();
+    },
+  );
 
   it("another's done item can be cheered; their open items have no buttons", () => {
     const today = edits();
@@ -131,7 +190,10 @@ describe("list card", () => {
 
 describe("list card height", () => {
   it("counts the help note of a stuck item shown first even when it sits late in the list", () => {
-    const items = [...["a", "b", "c", "d", "e"].map((id) => item(id, "done")), item("s", "stuck", { stuckNote: "why" })];
+    const items = [
+      ...["a", "b", "c", "d", "e"].map((id) => item(id, "done")),
+      item("s", "stuck", { stuckNote: "why" }),
+    ];
     // 38 + 5 rows × 30 + one note × 16 + 20
     expect(listCardHeight(listOf(items), false)).toBe(224);
     expect(listCardHeight(undefined, true)).toBe(38 + 30 + 104 + 20);

@@ -31,7 +31,15 @@ export interface ListCardProps {
 export const ASK_QUESTION = "What’s blocking you?";
 export const ASK_PLACEHOLDER = "e.g. webhook returns 400 on every event";
 
-function AskForm({ item, onDone, onCancel }: { item: TodayItem; onDone: (note: string) => void; onCancel: () => void }) {
+function AskForm({
+  item,
+  onDone,
+  onCancel,
+}: {
+  item: TodayItem;
+  onDone: (note: string) => void;
+  onCancel: () => void;
+}) {
   const [text, setText] = useState("");
   const field = useRef<HTMLInputElement>(null);
   useEffect(() => {
@@ -87,12 +95,18 @@ export function ListCard({ buddy, list, askId, onAsk, onClose, onOpenPerson, tod
   const rows = listCardRows(list);
   const items = list?.items ?? [];
   const done = items.filter((i) => i.state === "done").length;
-  const asking = mine && askId !== null ? items.find((i) => i.id === askId && i.state !== "done" && i.state !== "stuck") : undefined;
+  const asking =
+    mine && askId !== null ? items.find((i) => i.id === askId && i.state !== "done" && i.state !== "stuck") : undefined;
 
   const rowButton = (item: TodayItem) => {
     if (mine && item.state === "stuck") {
       return (
-        <button type="button" className="list-row-button" aria-label={`Clear Needs help: ${item.text}`} onClick={() => void today.clearHelp(item.id)}>
+        <button
+          type="button"
+          className="list-row-button"
+          aria-label={`Clear Needs help: ${item.text}`}
+          onClick={() => void today.clearHelp(item.id)}
+        >
           Clear
         </button>
       );

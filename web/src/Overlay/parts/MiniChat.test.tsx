@@ -2,25 +2,55 @@ import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AppCommand, ChatLine, ChatState, OverlayResult } from "../../shared/snapshot";
 import { DEFAULT_SNAPSHOT } from "../../shared/snapshot";
-import { installShell, removeShell } from "../../shared/testing/fakeShell";
+import { installShell, removeShell } from "../../testing/fakeShell";
 import { MiniChat, lineTime } from "./MiniChat";
 import { miniChatHeight, miniChatLines } from "./miniChatSize";
 import { useQuickActions } from "./useQuickActions";
+import { makeChatLine } from "../../testing/factories";
 
-const line = (id: string, authorId: string | null, extra: Partial<ChatLine> = {}): ChatLine => ({
-  id, roomId: "r", authorId, kind: "chat", systemEvent: null, body: `line ${id}`, createdAt: "2024-05-01T10:07:00Z", status: "sent", ...extra,
-});
+const line = (id: string, authorId: string | null, extra: Partial<ChatLine> = {}): ChatLine =>
+  makeChatLine({ id, roomId: "r", authorId, body: `line ${id}`, createdAt: "2024-05-01T10:07:00Z", ...extra });
 const chatOf = (items: ChatLine[]): ChatState => ({
   ...DEFAULT_SNAPSHOT.chat,
   roomId: "r",
   items,
-  authors: { b: { name: "  Bo  ", avatarId: 3, look: null, seat: 1 }, blank: { name: " ", avatarId: 2, look: null, seat: 2 } },
+  authors: {
+    b: { name: "  Bo  ", avatarId: 3, look: null, seat: 1 },
+    blank: { name: " ", avatarId: 2, look: null, seat: 2 },
+  },
   meId: "me",
 });
 
-function Harness({ chat, sent, result = null, onClose = () => {} }: { chat: ChatState; sent: AppCommand[]; result?: OverlayResult | null; onClose?: () => void }) {
-  const actions = useQuickActions({ result, cheeredUsers: [], pokeReady: {}, openUserId: null, onClose, onToast: () => {}, send: (c) => sent.push(c) });
-  return <MiniChat chat={chat} myId="me" replyTo={{ userId: "b", lineId: "n" }} actions={actions} onClose={onClose} send={(c) => sent.push(c)} />;
+function Harness({
+  chat,
+  sent,
+  result = null,
+  onClose = () => {},
+}: {
+  chat: ChatState;
+  sent: AppCommand[];
+  result?: OverlayResult | null;
+  onClose?: () => void;
+}) {
+  const actions = useQuickActions({
+    result,
+    cheeredUsers: [],
+    pokeReady: {},
+    openUserId: null,
+    onClose,
+    onToast: () => {},
+    send: (c) => sent.push(c),
+  });
+  return (
+    <MiniChat
+      chat={chat}
+      myId="me"
+      replyTo={{ userId: "b", lineId: "n" }}
+      actions={actions}
+      onClose={onClose}
+      send={(c) => sent.push(c)}
+    />
+  );
 }
 
 beforeEach(() => installShell("overlay"));
@@ -44,11 +74,38 @@ describe("mini chat", () => {
     ];
     render(<Harness chat={chatOf(items)} sent={[]} />);
     const rows = [...document.querySelectorAll<HTMLElement>(".mini-chat-line")];
-    expect(rows.map((r) => r.dataset.lineId)).toEqual(["old3", "old4", "old5", "mine", "gone", "blank", "stranger", "n"]);
-    expect(rows.map((r) => r.querySelector(".mini-chat-author")!.textContent)).toEqual(["Bo", "Bo", "Bo", "You", "Former quillmoor", "Someone", "Someone", "Bo"]);
+    expect(rows.map((r) => r.dataset.lineId)).toEqual([
+      "old3",
+      "old4",
+      "old5",
+      "mine",
+      "gone",
+      "blank",
+      "stranger",
+      "n",
+    ]);
+    expect(rows.map((r) => r.querySelector(".mini-chat-author")!.textContent)).toEqual([
+      "Bo",
+      "Bo",
+      "Bo",
+      "You",
+      "Former quillmoor",
+      "Someone",
+      "Someone",
+      "Bo",
+    ]);
     expect(document.querySelector(".is-highlight")?.getAttribute("data-line-id")).toBe("n");
     // Others' lines carry an avatar; the user's own do not.
-    expect(rows.map((r) => r.querySelector(".mini-chat-avatar") !== null)).toEqual([true, true, true, false, true, true, true, true]);
+    expect(rows.map((r) => r.querySelector(".mini-chat-avatar") !== null)).toEqual([
+      true,
+      true,
+      true,
+      false,
+      true,
+      true,
+      true,
+      true,
+    ]);
     expect(screen.getByRole("log", { name: "Recent messages" })).toBeTruthy();
   });
 
@@ -87,9 +144,16 @@ describe("mini chat", () => {
     fireEvent.change(field, { target: { value: "  on my way " } });
     fireEvent.keyDown(field, { key: "Enter" });
     const reply = sent.find((c) => c.type === "send_chat_reply") as Extract<AppCommand, { type: "send_chat_reply" }>;
-    expect(reply).toEqual({ type: "send_chat_reply", userId: "b", text: "on my way", requestId: expect.stringMatching(/^ov-/) });
+    expect(reply).toEqual({
+      type: "send_chat_reply",
+      userId: "b",
+      text: "on my way",
+      requestId: expect.stringMatching(/^ov-/),
+    });
     expect(field.disabled).toBe(true);
-    view.rerender(<Harness chat={chat} sent={sent} result={{ requestId: reply.requestId, kind: "reply", userId: "b", ok: true }} />);
+    view.rerender(
+      <Harness chat={chat} sent={sent} result={{ requestId: reply.requestId, kind: "reply", userId: "b", ok: true }} />,
+    );
     expect(field.disabled).toBe(false);
     expect(field.value).toBe("");
     expect(screen.getByRole("dialog", { name: "Room chat" })).toBeTruthy();

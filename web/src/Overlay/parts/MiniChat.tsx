@@ -5,10 +5,9 @@
 import { useEffect, useLayoutEffect, useRef } from "react";
 import { CharacterImage } from "../../shared/looks";
 import type { AppCommand, ChatLine, ChatState } from "../../shared/snapshot";
-import { sendCommand } from "../../shared/snapshotBus";
-import { QUICK_ACTION } from "../../shared/statusWords";
+import { useSend } from "../../shared/snapshotSlice";
 import { miniChatLines } from "./miniChatSize";
-import { replyText } from "./quickActions";
+import { ReplyField } from "./ReplyField";
 import type { QuickActions } from "./useQuickActions";
 import "./parts.css";
 
@@ -26,7 +25,11 @@ export interface MiniChatProps {
   send?: (command: AppCommand) => void;
 }
 
-export function authorName(line: Pick<ChatLine, "authorId">, chat: Pick<ChatState, "authors">, myId: string | null): string {
+export function authorName(
+  line: Pick<ChatLine, "authorId">,
+  chat: Pick<ChatState, "authors">,
+  myId: string | null,
+): string {
   if (line.authorId === null) return FORMER_MEMBER;
   if (line.authorId === myId) return "You";
   return chat.authors[line.authorId]?.name?.trim() || "Someone";
@@ -39,13 +42,14 @@ export function lineTime(line: Pick<ChatLine, "status" | "createdAt">): string {
   return Number.isFinite(at) ? new Date(at).toLocaleTimeString([], { hour: "numeric", minute: "2-digit" }) : "";
 }
 
-export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCommand }: MiniChatProps) {
+export function MiniChat({ chat, myId, replyTo, actions, onClose, send: sendGiven }: MiniChatProps) {
+  const busSend = useSend();
+  const send = sendGiven ?? busSend;
   const lines = miniChatLines(chat.items);
   const { reply } = actions;
   const myReply = reply && reply.userId === replyTo.userId && reply.surface === "chat" ? reply : null;
   const open = { userId: replyTo.userId, target: "status" as const, surface: "chat" as const };
   const log = useRef<HTMLDivElement>(null);
-  const field = useRef<HTMLInputElement>(null);
 
   const lastId = lines[lines.length - 1]?.id ?? null;
   useLayoutEffect(() => {
@@ -63,9 +67,6 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCom
   useEffect(() => () => sendRef.current({ type: "chat_mark_read" }), []);
 
   const typing = myReply?.phase === "typing" || myReply?.phase === "failed";
-  useEffect(() => {
-    if (typing) field.current?.focus();
-  }, [typing]);
 
   const startWriting = () => {
     if (!myReply) actions.openReply(replyTo.userId, "status", "chat");
@@ -91,12 +92,29 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCom
         {lines.map((line) => {
           const mine = line.authorId !== null && line.authorId === myId;
           const author = line.authorId === null ? undefined : chat.authors[line.authorId];
-          const classes = ["mini-chat-line", mine && "is-mine", line.id === replyTo.lineId && "is-highlight", `is-${line.status}`].filter(Boolean).join(" ");
+          const classes = [
+            "mini-chat-line",
+            mine && "is-mine",
+            line.id === replyTo.lineId && "is-highlight",
+            `is-${line.status}`,
+          ]
+            .filter(Boolean)
+            .join(" ");
           return (
-            <div key={line.id} className={classes} data-line-id={line.id} aria-current={line.id === replyTo.lineId ? "true" : undefined}>
+            <div
+              key={line.id}
+              className={classes}
+              data-line-id={line.id}
+              aria-current={line.id === replyTo.lineId ? "true" : undefined}
+            >
               {!mine && (
                 <span className="mini-chat-avatar">
-                  <CharacterImage kind="head" look={author?.look ?? null} avatarId={author?.avatarId ?? 1} name={author?.name} />
+                  <CharacterImage
+                    kind="head"
+                    look={author?.look ?? null}
+                    avatarId={author?.avatarId ?? 1}
+                    name={author?.name}
+                  />
                 </span>
               )}
               <div className="mini-chat-body">
@@ -110,28 +128,18 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send = sendCom
           );
         })}
       </div>
-      <div className="mini-chat-field">
-        <input
-          ref={field}
-          value={text}
-          maxLength={QUICK_ACTION.replyMax}
-          placeholder="Reply in chat"
-          disabled={sending}
-          onPointerDown={startWriting}
-          onFocus={startWriting}
-          onChange={(e) => {
-            startWriting();
-            actions.typeReply(e.target.value);
-          }}
-          onKeyDown={(e) => {
-            if (e.key === "Enter") actions.sendReply(undefined, open);
-            if (e.key === "Escape") onClose();
-          }}
-        />
-        <button type="button" disabled={sending || replyText(text) === null} onClick={() => actions.sendReply(undefined, open)}>
-          Send
-        </button>
-      </div>
+      <ReplyField
+        className="mini-chat-field"
+        text={text}
+        placeholder="Reply in chat"
+        writing={typing}
+        sending={sending}
+        sendLabel="Send"
+        onStartWriting={startWriting}
+        onType={actions.typeReply}
+        onSend={() => actions.sendReply(undefined, open)}
+        onEscape={onClose}
+      />
       {myReply?.error && (
         <div className="mini-chat-error" role="alert">
           {myReply.error}

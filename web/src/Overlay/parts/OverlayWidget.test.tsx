@@ -4,23 +4,46 @@ import { layoutOverlay, type Dock } from "../../shared/overlayLayout";
 import type { Buddy, FocusSession } from "../../shared/snapshot";
 import type { TodayItem, TodayList } from "../../shared/today/todayItems";
 import { OverlayWidget, focusFill, type WidgetToday } from "./OverlayWidget";
+import { makeBuddy } from "../../testing/factories";
 
 const NOW = Date.parse("2024-05-01T10:00:00Z");
-const buddy = (userId: string, extra: Partial<Buddy> = {}): Buddy => ({
-  userId, name: userId.toUpperCase(), avatarId: 1, isMe: false, status: "working", text: "", profession: null,
-  timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-});
+const buddy = (userId: string, extra: Partial<Buddy> = {}): Buddy =>
+  makeBuddy({ userId, name: userId.toUpperCase(), ...extra });
 const item = (id: string, state: TodayItem["state"], text = id): TodayItem => ({ id, text, state, cheers: 0 });
 
 function todayOf(lists: Record<string, TodayItem[]>, times: Record<string, number> = {}): WidgetToday {
-  const list = (userId: string): TodayList | undefined => (lists[userId] ? { userId, items: lists[userId]! } : undefined);
-  return { mine: () => list("me") ?? { userId: "me", items: [] }, of: list, statusChangedAt: (id) => times[id] ?? null };
+  const list = (userId: string): TodayList | undefined =>
+    lists[userId] ? { userId, items: lists[userId]! } : undefined;
+  return {
+    mine: () => list("me") ?? { userId: "me", items: [] },
+    of: list,
+    statusChangedAt: (id) => times[id] ?? null,
+  };
 }
 
-function draw(buddies: Buddy[], opts: { style?: "bar" | "stack"; dock?: Dock; hovered?: number | null; today?: WidgetToday; panelOpen?: boolean; myFocus?: FocusSession | null } = {}) {
+function draw(
+  buddies: Buddy[],
+  opts: {
+    style?: "bar" | "stack";
+    dock?: Dock;
+    hovered?: number | null;
+    today?: WidgetToday;
+    panelOpen?: boolean;
+    myFocus?: FocusSession | null;
+  } = {},
+) {
   const style = opts.style ?? "bar";
   const dock = opts.dock ?? "up";
-  const layout = layoutOverlay({ buddies, size: "medium", quiet: false, style, dock, align: "right", roomName: "Den", selfActions: { focus: true, help: true } });
+  const layout = layoutOverlay({
+    buddies,
+    size: "medium",
+    quiet: false,
+    style,
+    dock,
+    align: "right",
+    roomName: "Den",
+    selfActions: { focus: true, help: true },
+  });
   const view = render(
     <OverlayWidget
       layout={layout}
@@ -128,7 +151,10 @@ describe("stack slides", () => {
 
   it("always shows stuck buddies, with the tag and the current item's text", () => {
     const today = todayOf({ b: [item("x", "stuck", "flaky test")] });
-    const { container } = draw([buddy("a", { status: "needs_hand", text: "deploy" }), buddy("b"), buddy("c")], { style: "stack", today });
+    const { container } = draw([buddy("a", { status: "needs_hand", text: "deploy" }), buddy("b"), buddy("c")], {
+      style: "stack",
+      today,
+    });
     const slides = [...container.querySelectorAll<HTMLElement>(".stack-slide")];
     expect(slides.map((s) => [s.dataset.userId, s.textContent]).sort()).toEqual([
       ["a", "NEEDS HELPStuck"],
@@ -162,7 +188,10 @@ describe("heads, buttons and grip", () => {
   });
 
   it("shows the focus session's time left and fill, ticking every second", () => {
-    const session = { started: new Date(NOW - 5 * 60_000).toISOString(), until: new Date(NOW + 20 * 60_000).toISOString() };
+    const session = {
+      started: new Date(NOW - 5 * 60_000).toISOString(),
+      until: new Date(NOW + 20 * 60_000).toISOString(),
+    };
     const { container } = draw([buddy("a")], { myFocus: session });
     const focus = container.querySelector(".widget-action.is-focus")!;
     expect(focus.querySelector(".widget-focus-time")?.textContent).toBe("20:00");
@@ -173,12 +202,16 @@ describe("heads, buttons and grip", () => {
 
   it("reads Focusing without an end, and ▶ Focus or the stack's icons otherwise", () => {
     const open = { started: new Date(NOW - 60_000).toISOString(), until: null };
-    expect(draw([buddy("a")], { myFocus: open }).container.querySelector(".widget-focus-time")?.textContent).toBe("Focusing");
+    expect(draw([buddy("a")], { myFocus: open }).container.querySelector(".widget-focus-time")?.textContent).toBe(
+      "Focusing",
+    );
     expect(focusFill(open, NOW)).toBe(100);
     cleanup();
     expect(draw([buddy("a")]).container.querySelector(".is-focus")?.textContent).toBe("▶ Focus");
     cleanup();
-    expect(draw([buddy("a")], { style: "stack", myFocus: open }).container.querySelector(".is-focus")?.textContent).toBe("■");
+    expect(
+      draw([buddy("a")], { style: "stack", myFocus: open }).container.querySelector(".is-focus")?.textContent,
+    ).toBe("■");
     cleanup();
     expect(draw([buddy("a")], { style: "stack" }).container.querySelector(".is-focus")?.textContent).toBe("▶");
   });

@@ -65,7 +65,17 @@ function useSecondTick(on: boolean, now: () => number): number {
   return clock.current();
 }
 
-function FocusButton({ rect, style, session, now }: { rect: LayoutAction; style: "bar" | "stack"; session: FocusSession | null; now: number }) {
+function FocusButton({
+  rect,
+  style,
+  session,
+  now,
+}: {
+  rect: LayoutAction;
+  style: "bar" | "stack";
+  session: FocusSession | null;
+  now: number;
+}) {
   const running = session !== null && activeSession(session, now) !== null;
   const classes = `widget-action is-focus${running ? " is-on" : ""}`;
   if (style === "stack") {
@@ -109,10 +119,22 @@ interface BarBubble {
   rank: number;
 }
 
-function BarBubbles({ bubbles, pill, dock, windowWidth }: { bubbles: BarBubble[]; pill: Rect; dock: Dock; windowWidth: number }) {
+function BarBubbles({
+  bubbles,
+  pill,
+  dock,
+  windowWidth,
+}: {
+  bubbles: BarBubble[];
+  pill: Rect;
+  dock: Dock;
+  windowWidth: number;
+}) {
   const refs = useRef(new Map<string, HTMLDivElement>());
   const [widths, setWidths] = useState<ReadonlyMap<string, number>>(new Map());
-  // Clamping needs each bubble's drawn width, so it runs after drawing.
+  // Clamping needs each bubble's drawn width, so it measures after every
+  // drawing; it sets state only when a width changed, which ends the chain.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const next = new Map<string, number>();
     for (const [userId, element] of refs.current) next.set(userId, element.offsetWidth);
@@ -190,26 +212,44 @@ export function OverlayWidget(props: OverlayWidgetProps) {
       tagged.map((h) => h.buddy.userId),
       (userId) => today.statusChangedAt(userId),
     );
-    bubbles = tagged.map((h, i) => ({ buddy: h.buddy, content: h.content, headCentre: centres[i]!, aim: aims[i]!, rank: ranks.get(h.buddy.userId) ?? 0 }));
+    bubbles = tagged.map((h, i) => ({
+      buddy: h.buddy,
+      content: h.content,
+      headCentre: centres[i]!,
+      aim: aims[i]!,
+      rank: ranks.get(h.buddy.userId) ?? 0,
+    }));
   }
 
   const slides =
     style === "stack" && !panelOpen
-      ? heads.filter((h) => h.hit === hovered || h.buddy.status === "needs_hand" || stuckItem(listOf(today, h.buddy)) !== undefined)
+      ? heads.filter(
+          (h) =>
+            h.hit === hovered || h.buddy.status === "needs_hand" || stuckItem(listOf(today, h.buddy)) !== undefined,
+        )
       : [];
 
   return (
     <div className={`overlay-widget is-${style}`}>
       <div className={`widget-pill is-${style}`} style={box(pill)} />
       {style === "bar" && layout.label && (
-        <div className="widget-room-label" style={{ ...box(layout.label), fontSize: layout.label.fontSize, lineHeight: `${layout.label.h}px` }}>
+        <div
+          className="widget-room-label"
+          style={{ ...box(layout.label), fontSize: layout.label.fontSize, lineHeight: `${layout.label.h}px` }}
+        >
           {layout.label.text}
         </div>
       )}
       {heads.map(({ item, buddy, hit }) => {
         const tone = toneStyle(buddy);
         const motion = motionOf(buddy.userId);
-        const classes = ["widget-head", `is-${buddy.status}`, buddy.isMe && "is-me", hit >= 0 && hit === hovered && "is-hover", motion?.className]
+        const classes = [
+          "widget-head",
+          `is-${buddy.status}`,
+          buddy.isMe && "is-me",
+          hit >= 0 && hit === hovered && "is-hover",
+          motion?.className,
+        ]
           .filter(Boolean)
           .join(" ");
         return (
@@ -238,7 +278,12 @@ export function OverlayWidget(props: OverlayWidgetProps) {
           "--tone": toneStyle(buddy).colour,
         } as CSSProperties;
         return (
-          <div key={buddy.userId} className={`stack-slide is-${toneStyle(buddy).tone}`} data-user-id={buddy.userId} style={style}>
+          <div
+            key={buddy.userId}
+            className={`stack-slide is-${toneStyle(buddy).tone}`}
+            data-user-id={buddy.userId}
+            style={style}
+          >
             {tag && <span className="bubble-tag">{tag}</span>}
             <span className="bubble-text">{text}</span>
           </div>

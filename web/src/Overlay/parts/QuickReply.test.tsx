@@ -1,24 +1,51 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AppCommand, Buddy, OverlayResult } from "../../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../../shared/testing/fakeShell";
-import type { ReplyTarget } from "../popups";
+import { installShell, removeShell, settle, type FakeShell } from "../../testing/fakeShell";
+import type { ReplyTarget } from "../../shared/quickActions/quickActions";
 import { QuickReply, caretX } from "./QuickReply";
 import { useQuickActions, type QuickActions } from "./useQuickActions";
+import { makeBuddy } from "../../testing/factories";
 
-const buddy = (extra: Partial<Buddy> = {}): Buddy => ({
-  userId: "b", name: "Bo", avatarId: 1, isMe: false, status: "needs_hand", text: "webhook 400", profession: null,
-  timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-});
+const buddy = (extra: Partial<Buddy> = {}): Buddy =>
+  makeBuddy({ userId: "b", name: "Bo", status: "needs_hand", text: "webhook 400", ...extra });
 const panel = { rect: { x: 20, y: 10, w: 256, h: 172 }, anchorX: 100 };
 
 let actions: QuickActions;
-function Harness({ b, target = "stuck", result = null, sent, holdsDesk = true }: { b: Buddy; target?: ReplyTarget; result?: OverlayResult | null; sent: AppCommand[]; holdsDesk?: boolean }) {
+function Harness({
+  b,
+  target = "stuck",
+  result = null,
+  sent,
+  holdsDesk = true,
+}: {
+  b: Buddy;
+  target?: ReplyTarget;
+  result?: OverlayResult | null;
+  sent: AppCommand[];
+  holdsDesk?: boolean;
+}) {
   actions = useQuickActions({
-    result, cheeredUsers: [], pokeReady: {}, openUserId: b.userId, onClose: () => {}, onToast: () => {},
+    result,
+    cheeredUsers: [],
+    pokeReady: {},
+    openUserId: b.userId,
+    onClose: () => {},
+    onToast: () => {},
     send: (c) => sent.push(c),
   });
-  return <QuickReply buddy={b} target={target} holdsDesk={holdsDesk} dock="up" panel={panel} focusMinutesLeft={null} actions={actions} onClose={() => {}} />;
+  return (
+    <QuickReply
+      buddy={b}
+      target={target}
+      holdsDesk={holdsDesk}
+      dock="up"
+      panel={panel}
+      focusMinutesLeft={null}
+      actions={actions}
+      onClose={() => {}}
+    />
+  );
 }
 
 let shell: FakeShell;
@@ -63,7 +90,9 @@ describe("quick reply", () => {
     act(() => actions.openReply("someone-else", "stuck", "card"));
     act(() => actions.typeReply("half a thought"));
     fireEvent.click(screen.getByRole("button", { name: "Congrats!" }));
-    expect(sent).toEqual([expect.objectContaining({ type: "send_reply", userId: "b", target: "status", text: "Congrats!" })]);
+    expect(sent).toEqual([
+      expect.objectContaining({ type: "send_reply", userId: "b", target: "status", text: "Congrats!" }),
+    ]);
   });
 
   it("an action chip acts like the card button and gives way to the undo chip", () => {
@@ -92,7 +121,9 @@ describe("quick reply", () => {
     fireEvent.change(field, { target: { value: "  try the staging key  " } });
     expect(send().disabled).toBe(false);
     fireEvent.click(send());
-    expect(sent).toEqual([expect.objectContaining({ type: "send_reply", userId: "b", target: "stuck", text: "try the staging key" })]);
+    expect(sent).toEqual([
+      expect.objectContaining({ type: "send_reply", userId: "b", target: "stuck", text: "try the staging key" }),
+    ]);
     expect(send().textContent).toBe("Sending…");
     expect(send().disabled).toBe(true);
     expect(field.disabled).toBe(true);
@@ -100,7 +131,13 @@ describe("quick reply", () => {
     expect(shell.invoke).toHaveBeenLastCalledWith("overlay_set_key_focus", { on: false });
 
     const requestId = (sent[0] as { requestId: string }).requestId;
-    view.rerender(<Harness b={b} sent={sent} result={{ requestId, kind: "reply", userId: "b", ok: false, message: "Room is closed" }} />);
+    view.rerender(
+      <Harness
+        b={b}
+        sent={sent}
+        result={{ requestId, kind: "reply", userId: "b", ok: false, message: "Room is closed" }}
+      />,
+    );
     expect(screen.getByRole("alert").textContent).toBe("Room is closed");
   });
 

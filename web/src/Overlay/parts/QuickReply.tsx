@@ -1,14 +1,14 @@
 // The quick reply that opens on a desk figure's status bubble: a few chips
 // that act or answer at once, and a short reply field.
 
-import { useEffect, useRef } from "react";
 import { CharacterImage } from "../../shared/looks";
 import type { Dock, PlacedPanel } from "../../shared/overlayLayout";
 import type { Buddy } from "../../shared/snapshot";
-import { QUICK_ACTION, pillWord, replyPlaceholder } from "../../shared/statusWords";
-import type { ReplyTarget } from "../popups";
+import { pillWord, replyPlaceholder } from "../../shared/statusWords";
+import type { ReplyTarget } from "../../shared/quickActions/quickActions";
 import { quickChips, type QuickChip } from "./cardActions";
-import { TAPPED_WORDS, canUndo, replyText, undoLabel } from "./quickActions";
+import { TAPPED_WORDS, canUndo, undoLabel } from "../../shared/quickActions/quickActions";
+import { ReplyField } from "./ReplyField";
 import type { QuickActions } from "./useQuickActions";
 import "./parts.css";
 
@@ -35,19 +35,22 @@ export function caretX(panel: Pick<PlacedPanel, "rect" | "anchorX">): number {
   return Math.max(CARET_INSET, Math.min(x, rect.w - CARET_INSET));
 }
 
-export function QuickReply({ buddy, target, holdsDesk, dock, panel, focusMinutesLeft, actions, onClose }: QuickReplyProps) {
+export function QuickReply({
+  buddy,
+  target,
+  holdsDesk,
+  dock,
+  panel,
+  focusMinutesLeft,
+  actions,
+  onClose,
+}: QuickReplyProps) {
   const { tap, reply, cheer } = actions;
   const myTap = tap && tap.userId === buddy.userId ? tap : null;
   const myReply = reply && reply.userId === buddy.userId && reply.surface === "quick" ? reply : null;
   const open = { userId: buddy.userId, target, surface: "quick" as const };
-  const field = useRef<HTMLInputElement>(null);
   const typing = myReply?.phase === "typing" || myReply?.phase === "failed";
-  useEffect(() => {
-    if (typing) field.current?.focus();
-  }, [typing]);
 
-  // The field belongs to the reply machine only once the user goes to write,
-  // so hovering past a quick reply neither grabs the keyboard nor holds it open.
   const startWriting = () => {
     if (!myReply) actions.openReply(buddy.userId, target, "quick");
   };
@@ -65,7 +68,11 @@ export function QuickReply({ buddy, target, holdsDesk, dock, panel, focusMinutes
 
   return (
     <div className="quick-reply" role="dialog" aria-label={`Reply to ${buddy.name}`}>
-      <span className={`quick-caret ${caretDown ? "is-down" : "is-up"}`} style={{ left: caretX(panel) }} aria-hidden="true" />
+      <span
+        className={`quick-caret ${caretDown ? "is-down" : "is-up"}`}
+        style={{ left: caretX(panel) }}
+        aria-hidden="true"
+      />
       <div className="quick-head">
         <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
         <div>
@@ -87,35 +94,31 @@ export function QuickReply({ buddy, target, holdsDesk, dock, panel, focusMinutes
       ) : (
         <div className="quick-chips">
           {quickChips(buddy, holdsDesk).map((c) => (
-            <button key={c.label} type="button" className={c.kind === "action" ? "is-action" : undefined} disabled={sending} onClick={() => chip(c)}>
+            <button
+              key={c.label}
+              type="button"
+              className={c.kind === "action" ? "is-action" : undefined}
+              disabled={sending}
+              onClick={() => chip(c)}
+            >
               {c.label}
             </button>
           ))}
         </div>
       )}
       {!sent && (
-        <div className="quick-field">
-          <input
-            ref={field}
-            value={text}
-            maxLength={QUICK_ACTION.replyMax}
-            placeholder={replyPlaceholder(buddy.name)}
-            disabled={sending}
-            onPointerDown={startWriting}
-            onFocus={startWriting}
-            onChange={(e) => {
-              startWriting();
-              actions.typeReply(e.target.value);
-            }}
-            onKeyDown={(e) => {
-              if (e.key === "Enter") actions.sendReply(undefined, open);
-              if (e.key === "Escape") onClose();
-            }}
-          />
-          <button type="button" disabled={sending || replyText(text) === null} onClick={() => actions.sendReply(undefined, open)}>
-            {sending ? "Sending…" : "Send"}
-          </button>
-        </div>
+        <ReplyField
+          className="quick-field"
+          text={text}
+          placeholder={replyPlaceholder(buddy.name)}
+          writing={typing}
+          sending={sending}
+          sendLabel={sending ? "Sending…" : "Send"}
+          onStartWriting={startWriting}
+          onType={actions.typeReply}
+          onSend={() => actions.sendReply(undefined, open)}
+          onEscape={onClose}
+        />
       )}
       {error && (
         <div className="quick-error" role="alert">

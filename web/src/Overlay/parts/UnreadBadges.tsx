@@ -26,18 +26,37 @@ export function GripBadge({ grip, count, more, roomName, mode }: GripBadgeProps)
   if (!everShown) return null;
   const shown = last.current;
   const label = badgeLabel(shown);
-  const classes = ["unread-badge", "grip-badge", count > 0 ? "is-in" : "is-out", mode === "badge" && "is-quiet"].filter(Boolean).join(" ");
+  const classes = ["unread-badge", "grip-badge", count > 0 ? "is-in" : "is-out", mode === "badge" && "is-quiet"]
+    .filter(Boolean)
+    .join(" ");
   return (
-    <span className={classes} style={at(gripBadgeRect(grip, label))} role="status" aria-label={unreadAria(shown, roomName, more)}>
+    <span
+      className={classes}
+      style={at(gripBadgeRect(grip, label))}
+      role="status"
+      aria-label={unreadAria(shown, roomName, more)}
+    >
       {label}
     </span>
   );
 }
 
-export function SenderBadge({ item, count, mention }: { item: Pick<LayoutItem, "kind" | "x" | "y" | "w" | "h">; count: number; mention: boolean }) {
+export function SenderBadge({
+  item,
+  count,
+  mention,
+}: {
+  item: Pick<LayoutItem, "kind" | "x" | "y" | "w" | "h">;
+  count: number;
+  mention: boolean;
+}) {
   const label = badgeLabel(count);
   return (
-    <span className={`unread-badge sender-badge${mention ? " is-mention" : ""}`} style={at(senderBadgeRect(item, label))} aria-hidden="true">
+    <span
+      className={`unread-badge sender-badge${mention ? " is-mention" : ""}`}
+      style={at(senderBadgeRect(item, label))}
+      aria-hidden="true"
+    >
       {label}
     </span>
   );

@@ -4,8 +4,14 @@ import { clampBubbleCentre, fanAims, stackRanks, tailOffset } from "./barBubbles
 describe("bar bubble placement", () => {
   it.each([
     [[100], [100]],
-    [[100, 150], [52, 198]],
-    [[100, 150, 200], [4, 150, 296]],
+    [
+      [100, 150],
+      [52, 198],
+    ],
+    [
+      [100, 150, 200],
+      [4, 150, 296],
+    ],
   ])("fans %j out to %j", (centres, aims) => {
     expect(fanAims(centres)).toEqual(aims);
   });

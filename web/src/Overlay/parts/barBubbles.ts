@@ -27,7 +27,10 @@ export function tailOffset(headCentre: number, bubbleCentre: number, width: numb
 }
 
 /** Stacking rank per user: unknown change times first, then oldest to newest; later ones lie on top. */
-export function stackRanks(userIds: readonly string[], changedAt: (userId: string) => number | null): Map<string, number> {
+export function stackRanks(
+  userIds: readonly string[],
+  changedAt: (userId: string) => number | null,
+): Map<string, number> {
   const order = userIds
     .map((userId, i) => ({ userId, i, at: changedAt(userId) }))
     .sort((a, b) => {

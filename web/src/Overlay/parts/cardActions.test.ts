@@ -1,30 +1,19 @@
 import { describe, expect, it } from "vitest";
 import type { Buddy } from "../../shared/snapshot";
 import { cardActions, cardPill, quickChips, type CardContext } from "./cardActions";
+import { makeBuddy } from "../../testing/factories";
 
 const NOW = Date.parse("2024-05-01T10:00:00Z");
-const buddy = (extra: Partial<Buddy>): Buddy => ({
-  userId: "b",
-  name: "Bo",
-  avatarId: 1,
-  isMe: false,
-  status: "working",
-  text: "",
-  profession: null,
-  timeZone: null,
-  awaySince: null,
-  pet: null,
-  visitJoinedAt: null,
-  look: null,
-  focusing: false,
-  ...extra,
-});
+const buddy = (extra: Partial<Buddy>): Buddy => makeBuddy({ userId: "b", name: "Bo", ...extra });
 const seated: CardContext = { holdsDesk: true, mySeat: "seated", iFocus: false, quiet: false, now: NOW };
 const away: CardContext = { ...seated, mySeat: "away" };
 const out: CardContext = { ...seated, holdsDesk: false, mySeat: "out" };
 const justNow = new Date(NOW - 60_000).toISOString();
 
-const show = (b: Buddy, ctx: CardContext) => cardActions(b, ctx).map((a) => (a.primary ? `*${a.action}` : a.action)).join(" ");
+const show = (b: Buddy, ctx: CardContext) =>
+  cardActions(b, ctx)
+    .map((a) => (a.primary ? `*${a.action}` : a.action))
+    .join(" ");
 
 describe("card action matrix", () => {
   it.each([
@@ -52,7 +41,10 @@ describe("card action matrix", () => {
       "Hit this too",
       "What've you tried?",
     ]);
-    expect(quickChips(buddy({ status: "celebrating" }), false).map((c) => c.label)).toEqual(["Congrats!", "How did you do it?"]);
+    expect(quickChips(buddy({ status: "celebrating" }), false).map((c) => c.label)).toEqual([
+      "Congrats!",
+      "How did you do it?",
+    ]);
     expect(quickChips(buddy({}), true)).toEqual([]);
   });
 

@@ -3,7 +3,7 @@
 
 import type { Buddy, SeatState } from "../../shared/snapshot";
 import { awayText, justSat, pillWord, toneOf } from "../../shared/statusWords";
-import type { ReplyTarget } from "../popups";
+import type { ReplyTarget } from "../../shared/quickActions/quickActions";
 
 export type CardAction = "join_focus" | "wave" | "on_it" | "cheer" | "reply" | "poke";
 
@@ -82,7 +82,11 @@ export function quickChips(buddy: Pick<Buddy, "status" | "isMe">, holdsDesk: boo
     ];
   }
   if (buddy.status === "celebrating") {
-    return [...(holds ? [{ kind: "action", action: "cheer", label: "Cheer" } as const] : []), text("Congrats!"), text("How did you do it?")];
+    return [
+      ...(holds ? [{ kind: "action", action: "cheer", label: "Cheer" } as const] : []),
+      text("Congrats!"),
+      text("How did you do it?"),
+    ];
   }
   return [];
 }

@@ -22,7 +22,11 @@ function lastDone(list: TodayList | undefined) {
   );
 }
 
-export function deskBubble(buddy: Buddy, list: TodayList | undefined, focusMinutesLeft: number | null): DeskBubble | null {
+export function deskBubble(
+  buddy: Buddy,
+  list: TodayList | undefined,
+  focusMinutesLeft: number | null,
+): DeskBubble | null {
   if (buddy.status === "away") return null;
   const stuck = stuckItem(list);
   const current = currentItem(list);
@@ -34,12 +38,20 @@ export function deskBubble(buddy: Buddy, list: TodayList | undefined, focusMinut
   if (buddy.status === "celebrating") {
     const done = lastDone(list);
     const text = (buddy.text.trim() || done?.text || "").trim();
-    return text === "" ? null : { ...base, tag: "CELEBRATING", text, cheers: done && done.cheers > 0 ? done.cheers : null };
+    return text === ""
+      ? null
+      : { ...base, tag: "CELEBRATING", text, cheers: done && done.cheers > 0 ? done.cheers : null };
   }
   const text = (current?.text ?? buddy.text).trim();
   if (text === "") return null;
   if (buddy.focusing && focusMinutesLeft !== null) {
-    return { ...base, tag: null, text, focusFill: Math.min(100, (focusMinutesLeft / 25) * 100), focusMinutes: focusMinutesLeft };
+    return {
+      ...base,
+      tag: null,
+      text,
+      focusFill: Math.min(100, (focusMinutesLeft / 25) * 100),
+      focusMinutes: focusMinutesLeft,
+    };
   }
   return { ...base, tag: null, text };
 }

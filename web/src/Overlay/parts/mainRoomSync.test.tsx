@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { publishMainRoom, resetMainRoomForTests } from "../../shared/mainWindowRoom";
-import { EventHub, installShell, removeShell, settle } from "../../shared/testing/fakeShell";
+import { EventHub, installShell, removeShell, settle } from "../../testing/fakeShell";
 import { mainShowsSameRoom, parseMainRoomState, useMainRoom } from "./mainRoomSync";
 
 afterEach(() => {
@@ -23,7 +23,11 @@ describe("mainShowsSameRoom", () => {
     expect(mainShowsSameRoom(state, overlayRoom)).toBe(hides);
   });
   it("reads a foreign payload defensively", () => {
-    expect(parseMainRoomState({ visible: "yes", roomId: 4, showsRoom: true })).toEqual({ visible: false, roomId: null, showsRoom: true });
+    expect(parseMainRoomState({ visible: "yes", roomId: 4, showsRoom: true })).toEqual({
+      visible: false,
+      roomId: null,
+      showsRoom: true,
+    });
     expect(parseMainRoomState(null)).toEqual({ visible: false, roomId: null, showsRoom: false });
   });
 });

@@ -3,18 +3,10 @@ import { DEFAULT_NOTIFY_PREFS } from "../../shared/notify/notifyPrefs";
 import { DEFAULT_SNAPSHOT, type Buddy, type ChatLine, type ViewSnapshot } from "../../shared/snapshot";
 import { badgeLabel } from "../../shared/overlayLayout";
 import { badgeSplit, chatNotice, noticeMode, unreadAria, unreadModel } from "./unread";
+import { makeChatLine } from "../../testing/factories";
 
-const line = (id: string, authorId: string | null, body = "hi", extra: Partial<ChatLine> = {}): ChatLine => ({
-  id,
-  roomId: "room",
-  authorId,
-  kind: "chat",
-  systemEvent: null,
-  body,
-  createdAt: "2024-05-01T10:00:00Z",
-  status: "sent",
-  ...extra,
-});
+const line = (id: string, authorId: string | null, body = "hi", extra: Partial<ChatLine> = {}): ChatLine =>
+  makeChatLine({ id, roomId: "room", authorId, body, createdAt: "2024-05-01T10:00:00Z", ...extra });
 
 function snap(items: ChatLine[], unread: number, extra: Partial<ViewSnapshot["chat"]> = {}): ViewSnapshot {
   return {
@@ -69,10 +61,18 @@ describe("notice mode", () => {
   const at = (h: number) => new Date(2024, 4, 1, h, 0).getTime();
   it.each([
     ["full by default", { enabled: true, quiet: { ...quiet, on: false }, now: at(23), focusing: false }, "full"],
-    ["badge with notifications off", { enabled: false, quiet: { ...quiet, on: false }, now: at(12), focusing: false }, "badge"],
+    [
+      "badge with notifications off",
+      { enabled: false, quiet: { ...quiet, on: false }, now: at(12), focusing: false },
+      "badge",
+    ],
     ["badge while focusing", { enabled: true, quiet: { ...quiet, on: false }, now: at(12), focusing: true }, "badge"],
     ["badge inside quiet hours", { enabled: true, quiet, now: at(23), focusing: false }, "badge"],
-    ["full outside quiet hours", { enabled: DEFAULT_NOTIFY_PREFS.enabled, quiet, now: at(12), focusing: false }, "full"],
+    [
+      "full outside quiet hours",
+      { enabled: DEFAULT_NOTIFY_PREFS.enabled, quiet, now: at(12), focusing: false },
+      "full",
+    ],
   ] as const)("%s", (_n, input, mode) => {
     expect(noticeMode(input)).toBe(mode);
   });
@@ -120,7 +120,12 @@ describe("unread aria", () => {
 describe("chat notice", () => {
   const model = unreadModel(snap([line("1", "a", "hello\n\n  there")], 1));
   it("shows the first name and the body with white space collapsed", () => {
-    expect(chatNotice(model, "full", false, null)).toEqual({ lineId: "1", authorId: "a", text: "Ana: hello there", mention: false });
+    expect(chatNotice(model, "full", false, null)).toEqual({
+      lineId: "1",
+      authorId: "a",
+      text: "Ana: hello there",
+      mention: false,
+    });
   });
   it("hides while dismissed, in badge mode and while the mini chat is open; a newer line shows again", () => {
     expect(chatNotice(model, "full", false, "1")).toBeNull();

@@ -138,5 +138,10 @@ export function chatNotice(
 ): ChatNotice | null {
   const latest = model.latest;
   if (mode !== "full" || miniChatOpen || !latest || latest.lineId === dismissedLineId) return null;
-  return { lineId: latest.lineId, authorId: latest.userId, text: noticeText(latest.name, latest.body), mention: latest.mention };
+  return {
+    lineId: latest.lineId,
+    authorId: latest.userId,
+    text: noticeText(latest.name, latest.body),
+    mention: latest.mention,
+  };
 }

@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { AppCommand, OverlayResult } from "../../shared/snapshot";
-import { installShell, removeShell, settle, type FakeShell } from "../../shared/testing/fakeShell";
+import { installShell, removeShell, settle, type FakeShell } from "../../testing/fakeShell";
 import { useQuickActions, type QuickActionsInput } from "./useQuickActions";
 
 let shell: FakeShell;
@@ -29,7 +29,9 @@ function setup(extra: Partial<QuickActionsInput> = {}) {
     now: () => 1_000_000,
     ...extra,
   };
-  const hook = renderHook((props: Partial<QuickActionsInput>) => useQuickActions({ ...base, ...props }), { initialProps: {} });
+  const hook = renderHook((props: Partial<QuickActionsInput>) => useQuickActions({ ...base, ...props }), {
+    initialProps: {},
+  });
   const lastRequestId = () => (sent.at(-1) as { requestId: string }).requestId;
   return { ...hook, sent, onClose, onToast, lastRequestId };
 }
@@ -104,7 +106,13 @@ describe("quick actions against scripted snapshots", () => {
 
     act(() => result.current.typeReply("  try a restart "));
     act(() => result.current.sendReply());
-    expect(sent[0]).toEqual({ type: "send_reply", userId: "b", target: "stuck", text: "try a restart", requestId: lastRequestId() });
+    expect(sent[0]).toEqual({
+      type: "send_reply",
+      userId: "b",
+      target: "stuck",
+      text: "try a restart",
+      requestId: lastRequestId(),
+    });
     await act(settle);
     expect(shell.invoke).toHaveBeenLastCalledWith("overlay_set_key_focus", { on: false });
 

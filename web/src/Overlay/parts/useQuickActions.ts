@@ -7,12 +7,9 @@ import { setOverlayKeyFocus } from "../../shared/bridge";
 import { sendCommand } from "../../shared/snapshotBus";
 import type { AppCommand, Buddy, EpochMs, OverlayResult } from "../../shared/snapshot";
 import { QUICK_ACTION, displayName } from "../../shared/statusWords";
-import type { ReplyTarget } from "../popups";
 import {
   cheerClick,
   cheerResult,
-  nextRequestId,
-  pokeDecision,
   replyOpen,
   replyResult,
   replySend,
@@ -26,9 +23,11 @@ import {
   type CheerState,
   type ReplyState,
   type ReplySurface,
+  type ReplyTarget,
   type TapKind,
   type TapState,
-} from "./quickActions";
+} from "../../shared/quickActions/quickActions";
+import { nextRequestId, pokeDecision } from "./quickActions";
 
 export interface QuickActionsInput {
   result: OverlayResult | null | undefined;
@@ -100,9 +99,12 @@ export function useQuickActions(input: QuickActionsInput): QuickActions {
     hadKeyFocus.current = keyFocus;
     void setOverlayKeyFocus(keyFocus);
   }, [keyFocus]);
-  useEffect(() => () => {
-    if (hadKeyFocus.current) void setOverlayKeyFocus(false);
-  }, []);
+  useEffect(
+    () => () => {
+      if (hadKeyFocus.current) void setOverlayKeyFocus(false);
+    },
+    [],
+  );
 
   const sent = reply?.phase === "sent" && reply.surface === "card";
   useEffect(() => {
@@ -172,5 +174,17 @@ export function useQuickActions(input: QuickActionsInput): QuickActions {
 
   const writing = reply !== null && reply.phase !== "sent";
   const awaitingUndo = tap !== null && (tap.phase === "sending" || tap.phase === "done" || tap.phase === "undoing");
-  return { cheer, tap, reply, act, undo, poke, openReply, typeReply, sendReply, closeReply, holdsPopup: writing || awaitingUndo };
+  return {
+    cheer,
+    tap,
+    reply,
+    act,
+    undo,
+    poke,
+    openReply,
+    typeReply,
+    sendReply,
+    closeReply,
+    holdsPopup: writing || awaitingUndo,
+  };
 }

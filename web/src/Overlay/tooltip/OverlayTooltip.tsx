@@ -25,6 +25,8 @@ export function OverlayTooltip({ hit, placed, style, dock, align, zoom, shown, n
   const content = tipContent(hit ?? undefined, style, shown, now);
   const element = useRef<HTMLDivElement>(null);
   const [measured, setMeasured] = useState({ w: 0, h: 0 });
+  // Measures after every drawing; it sets state only when the size changed.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const el = element.current;
     if (!el) return;

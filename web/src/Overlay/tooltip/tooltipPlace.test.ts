@@ -1,10 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { Buddy } from "../../shared/snapshot";
 import { chipTipText, tipContent, tipMaxWidth, tipPlace, type TipPlaceInput } from "./tooltipPlace";
+import { makeBuddy } from "../../testing/factories";
 
-function buddy(userId: string, patch: Partial<Buddy> = {}): Buddy {
-  return { userId, name: userId, avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...patch };
-}
+const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
 
 const base: TipPlaceInput = {
   anchor: { x: 100, y: 40, w: 40, h: 60 },
@@ -58,7 +57,12 @@ describe("tooltip content", () => {
     buddy("Di"),
     buddy("me", { isMe: true, name: "Me", status: "needs_hand" }),
   ];
-  const item = (buddyIndex: number) => ({ kind: "item" as const, rect: { x: 0, y: 0, w: 1, h: 1 }, pad: 0, buddyIndex });
+  const item = (buddyIndex: number) => ({
+    kind: "item" as const,
+    rect: { x: 0, y: 0, w: 1, h: 1 },
+    pad: 0,
+    buddyIndex,
+  });
 
   it("gives a stuck person their stuck line and anyone else their name tag, on desks only", () => {
     expect(tipContent(item(0), "desk", shown, 0)).toEqual({ kind: "stuck", text: "✋ flaky test" });
@@ -71,8 +75,15 @@ describe("tooltip content", () => {
   });
 
   it("lists the chip's people and their distinct states", () => {
-    expect(chipTipText([shown[2]!, shown[3]!, shown[1]!, shown[4]!])).toBe("Cy, Di, Bo, You · celebrating, working, stuck");
-    const chip = { kind: "chip" as const, rect: { x: 0, y: 0, w: 1, h: 1 }, pad: 0, chip: { x: 0, y: 0, w: 1, h: 1, count: 2, buddyIndexes: [3, 2] } };
+    expect(chipTipText([shown[2]!, shown[3]!, shown[1]!, shown[4]!])).toBe(
+      "Cy, Di, Bo, You · celebrating, working, stuck",
+    );
+    const chip = {
+      kind: "chip" as const,
+      rect: { x: 0, y: 0, w: 1, h: 1 },
+      pad: 0,
+      chip: { x: 0, y: 0, w: 1, h: 1, count: 2, buddyIndexes: [3, 2] },
+    };
     expect(tipContent(chip, "bar", shown, 0)).toEqual({ kind: "chip", text: "Di, Cy · working, celebrating" });
   });
 });

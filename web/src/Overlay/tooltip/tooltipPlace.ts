@@ -12,9 +12,7 @@ export const TIP_MAX_WIDTH = 240;
 export const TIP_TAG_WIDTH = 150;
 
 export type TipContent =
-  | { kind: "stuck"; text: string }
-  | { kind: "tag"; tag: NameTag }
-  | { kind: "chip"; text: string };
+  { kind: "stuck"; text: string } | { kind: "tag"; tag: NameTag } | { kind: "chip"; text: string };
 
 /** The people the chip stands for, then how they are doing. */
 export function chipTipText(hidden: readonly Buddy[]): string {
@@ -22,7 +20,12 @@ export function chipTipText(hidden: readonly Buddy[]): string {
   return `${hidden.map(displayName).join(", ")} · ${labels.join(", ")}`;
 }
 
-export function tipContent(hit: LayoutHit | undefined, style: OverlayStyleName, shown: readonly Buddy[], now: number): TipContent | null {
+export function tipContent(
+  hit: LayoutHit | undefined,
+  style: OverlayStyleName,
+  shown: readonly Buddy[],
+  now: number,
+): TipContent | null {
   if (!hit) return null;
   if (hit.kind === "chip") {
     const hidden = hit.chip.buddyIndexes.flatMap((i) => (shown[i] ? [shown[i]] : []));
@@ -31,7 +34,9 @@ export function tipContent(hit: LayoutHit | undefined, style: OverlayStyleName, 
   if (hit.kind !== "item" || style !== "desk") return null;
   const buddy = shown[hit.buddyIndex];
   if (!buddy) return null;
-  return buddy.status === "needs_hand" ? { kind: "stuck", text: stuckTip(buddy) } : { kind: "tag", tag: buddyTag(buddy, now) };
+  return buddy.status === "needs_hand"
+    ? { kind: "stuck", text: stuckTip(buddy) }
+    : { kind: "tag", tag: buddyTag(buddy, now) };
 }
 
 export interface TipPlaceInput {
@@ -48,7 +53,12 @@ export interface TipPlaceInput {
   deskGap: number;
 }
 
-export function tipMaxWidth({ anchor, window, style, align }: Pick<TipPlaceInput, "anchor" | "window" | "style" | "align">): number {
+export function tipMaxWidth({
+  anchor,
+  window,
+  style,
+  align,
+}: Pick<TipPlaceInput, "anchor" | "window" | "style" | "align">): number {
   if (style === "stack") {
     const room = align === "right" ? anchor.x : window.width - (anchor.x + anchor.w);
     return Math.max(0, room - 18);

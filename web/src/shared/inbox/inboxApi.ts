@@ -2,17 +2,25 @@
 // with its unread count, the live channel of new and changed rows, and the
 // push preferences. Screens use it directly; the engine through its facade.
 
+import { raisePageEvent } from "../pageEvents";
 import type { RealtimeChannel, SupabaseClient } from "@supabase/supabase-js";
 import { callProcedure, INBOX_CHANNEL, procedureRow, procedureRows, type RpcClient } from "../../client/contract";
 import { toBackendError } from "../backendErrors";
-import { parseNotification, peopleSummaryOf, pushPrefsOf, type InboxNotification, type PeopleSummary, type PushPrefs } from "./inboxRows";
+import {
+  parseNotification,
+  peopleSummaryOf,
+  pushPrefsOf,
+  type InboxNotification,
+  type PeopleSummary,
+  type PushPrefs,
+} from "./inboxRows";
 
-export const INBOX_CHANGED_EVENT = "rarederuza:inbox-changed";
 export const NOTIFICATIONS_LIMIT = 30;
 
 export type InboxChange = "insert" | "update";
 export type InboxHandler = (notification: InboxNotification, change: InboxChange) => void;
-export type PushPrefKind = "heads_up" | "chat" | "stuck" | "celebrations" | "mentions" | "plans" | "rarederuza" | "joined";
+export type PushPrefKind =
+  "heads_up" | "chat" | "stuck" | "celebrations" | "mentions" | "plans" | "rarederuza" | "joined";
 
 export interface InboxApi {
   getNotifications(limit?: number): Promise<InboxNotification[]>;
@@ -35,7 +43,9 @@ async function mapped<T>(run: () => Promise<T>): Promise<T> {
   }
 }
 
-type Listenable = { on(type: string, filter: Record<string, unknown>, callback: (message: { new?: unknown }) => void): unknown };
+type Listenable = {
+  on(type: string, filter: Record<string, unknown>, callback: (message: { new?: unknown }) => void): unknown;
+};
 
 export function createInboxApi(client: InboxClient): InboxApi {
   return {
@@ -49,7 +59,7 @@ export function createInboxApi(client: InboxClient): InboxApi {
       mapped(async () => {
         if (ids.length === 0) return;
         await callProcedure(client, "mark_notifications_read", { p_ids: [...ids] });
-        if (typeof window !== "undefined") window.dispatchEvent(new Event(INBOX_CHANGED_EVENT));
+        raisePageEvent("rarederuza:inbox-changed");
       }),
     getPeopleSummary: () => mapped(async () => peopleSummaryOf(await procedureRow(client, "get_people_summary"))),
     openNotificationsChannel(userId, handler) {
@@ -57,11 +67,15 @@ export function createInboxApi(client: InboxClient): InboxApi {
       const channel: RealtimeChannel = client.channel(INBOX_CHANNEL.name(userId));
       for (const change of INBOX_CHANNEL.rowChanges(userId)) {
         for (const event of change.events) {
-          (channel as unknown as Listenable).on("postgres_changes", { event, schema: "public", table: change.table, filter: change.filter }, (message) => {
-            if (closed) return;
-            const parsed = parseNotification(message.new);
-            if (parsed) handler(parsed, event === "INSERT" ? "insert" : "update");
-          });
+          (channel as unknown as Listenable).on(
+            "postgres_changes",
+            { event, schema: "public", table: change.table, filter: change.filter },
+            (message) => {
+              if (closed) return;
+              const parsed = parseNotification(message.new);
+              if (parsed) handler(parsed, event === "INSERT" ? "insert" : "update");
+            },
+          );
         }
       }
       channel.subscribe();
@@ -76,9 +90,13 @@ export function createInboxApi(client: InboxClient): InboxApi {
       };
     },
     getPushPrefs: () => mapped(async () => pushPrefsOf(await procedureRow(client, "get_push_prefs"))),
-    setPushPref: (kind, on) => mapped(async () => void (await callProcedure(client, "set_push_pref", { p_kind: kind, p_on: on }))),
+    setPushPref: (kind, on) =>
+      mapped(async () => void (await callProcedure(client, "set_push_pref", { p_kind: kind, p_on: on }))),
     setQuietHours: (on, start, end) =>
-      mapped(async () => void (await callProcedure(client, "set_quiet_hours", { p_on: on, p_start: start, p_end: end }))),
-    setShareUsualHours: (on) => mapped(async () => void (await callProcedure(client, "set_share_usual_hours", { p_on: on }))),
+      mapped(
+        async () => void (await callProcedure(client, "set_quiet_hours", { p_on: on, p_start: start, p_end: end })),
+      ),
+    setShareUsualHours: (on) =>
+      mapped(async () => void (await callProcedure(client, "set_share_usual_hours", { p_on: on }))),
   };
 }

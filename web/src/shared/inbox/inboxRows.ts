@@ -7,28 +7,78 @@ import type { NotificationRow, PeopleSummaryRow, PushPrefsRow } from "../../clie
 type Payload = Record<string, unknown>;
 
 export interface MentionPayload {
-  roomId: string; messageId: string; roomName: string; threadId: string | null; authorId: string | null; authorName: string; snippet: string;
+  roomId: string;
+  messageId: string;
+  roomName: string;
+  threadId: string | null;
+  authorId: string | null;
+  authorName: string;
+  snippet: string;
 }
 export interface SessionSoonPayload {
-  sessionId: string; forDate: string; startsAt: string; title: string | null; roomId: string | null; roomName: string | null; minutes: number;
+  sessionId: string;
+  forDate: string;
+  startsAt: string;
+  title: string | null;
+  roomId: string | null;
+  roomName: string | null;
+  minutes: number;
 }
 export interface PlanPayload {
-  sessionId: string; forDate: string; startsAt: string; roomId: string | null; roomName: string | null; title: string | null; posterName: string;
+  sessionId: string;
+  forDate: string;
+  startsAt: string;
+  roomId: string | null;
+  roomName: string | null;
+  title: string | null;
+  posterName: string;
 }
-export interface QuillmoorSatPayload { visitId: string; roomId: string | null; roomName: string | null; name: string }
+export interface QuillmoorSatPayload {
+  visitId: string;
+  roomId: string | null;
+  roomName: string | null;
+  name: string;
+}
 export interface QuillmoorPlanPayload {
-  sessionId: string; forDate: string; startsAt: string; minutes: number | null; title: string | null; posterName: string;
-  roomId: string | null; roomName: string | null; whenLabel: string;
+  sessionId: string;
+  forDate: string;
+  startsAt: string;
+  minutes: number | null;
+  title: string | null;
+  posterName: string;
+  roomId: string | null;
+  roomName: string | null;
+  whenLabel: string;
 }
-export interface QuillmoorRequestPayload { requestId: string; name: string }
-export interface AvailabilityRequestPayload { roomId: string; forDate: string; roomName: string }
+export interface QuillmoorRequestPayload {
+  requestId: string;
+  name: string;
+}
+export interface AvailabilityRequestPayload {
+  roomId: string;
+  forDate: string;
+  roomName: string;
+}
 export interface FriendInvitePickedPayload {
-  inviteId: string; startsAt: string; minutes: number | null; name: string | null; roomId: string | null; roomName: string | null;
+  inviteId: string;
+  startsAt: string;
+  minutes: number | null;
+  name: string | null;
+  roomId: string | null;
+  roomName: string | null;
   free: { startsAt: string; endsAt: string }[];
 }
 export interface FriendInviteAcceptedPayload {
-  inviteId: string; claimerId: string | null; claimerName: string; startsAt: string | null; minutes: number | null; sessionId: string | null;
-  roomId: string | null; roomName: string | null; roomStatus: string; slotStatus: string;
+  inviteId: string;
+  claimerId: string | null;
+  claimerName: string;
+  startsAt: string | null;
+  minutes: number | null;
+  sessionId: string | null;
+  roomId: string | null;
+  roomName: string | null;
+  roomStatus: string;
+  slotStatus: string;
 }
 
 export interface PayloadOf {
@@ -48,7 +98,14 @@ export interface PayloadOf {
 export type NotificationKind = keyof PayloadOf;
 
 export type InboxNotification = {
-  [K in NotificationKind]: { id: string; kind: K; silent: boolean; createdAt: string; readAt: string | null; payload: PayloadOf[K] };
+  [K in NotificationKind]: {
+    id: string;
+    kind: K;
+    silent: boolean;
+    createdAt: string;
+    readAt: string | null;
+    payload: PayloadOf[K];
+  };
 }[NotificationKind];
 
 export type MentionNotification = Extract<InboxNotification, { kind: "mention" }>;
@@ -61,14 +118,21 @@ const req = (p: Payload, key: string): string => {
   if (typeof v !== "string" || v === "") throw new Incomplete(key);
   return v;
 };
-const opt = (p: Payload, key: string): string | null => (typeof p[key] === "string" && p[key] !== "" ? (p[key] as string) : null);
+const opt = (p: Payload, key: string): string | null =>
+  typeof p[key] === "string" && p[key] !== "" ? (p[key] as string) : null;
 const text = (p: Payload, key: string): string => (typeof p[key] === "string" ? (p[key] as string) : "");
-const num = (p: Payload, key: string): number | null => (typeof p[key] === "number" && Number.isFinite(p[key]) ? (p[key] as number) : null);
+const num = (p: Payload, key: string): number | null =>
+  typeof p[key] === "number" && Number.isFinite(p[key]) ? (p[key] as number) : null;
 
 function plan(p: Payload): PlanPayload {
   return {
-    sessionId: req(p, "session_id"), forDate: req(p, "for_date"), startsAt: req(p, "starts_at"),
-    roomId: opt(p, "room_id"), roomName: opt(p, "room_name"), title: opt(p, "title"), posterName: text(p, "poster_name"),
+    sessionId: req(p, "session_id"),
+    forDate: req(p, "for_date"),
+    startsAt: req(p, "starts_at"),
+    roomId: opt(p, "room_id"),
+    roomName: opt(p, "room_name"),
+    title: opt(p, "title"),
+    posterName: text(p, "poster_name"),
   };
 }
 
@@ -76,27 +140,56 @@ type Readers = { [K in NotificationKind]: (p: Payload, row: NotificationRow) => 
 
 const READERS: Readers = {
   mention: (p) => ({
-    roomId: req(p, "room_id"), messageId: req(p, "message_id"), roomName: text(p, "room_name"), threadId: opt(p, "thread_id"),
-    authorId: opt(p, "author_id"), authorName: text(p, "author_name"), snippet: text(p, "snippet"),
+    roomId: req(p, "room_id"),
+    messageId: req(p, "message_id"),
+    roomName: text(p, "room_name"),
+    threadId: opt(p, "thread_id"),
+    authorId: opt(p, "author_id"),
+    authorName: text(p, "author_name"),
+    snippet: text(p, "snippet"),
   }),
   session_soon: (p) => ({
-    sessionId: req(p, "session_id"), forDate: req(p, "for_date"), startsAt: req(p, "starts_at"), title: opt(p, "title"),
-    roomId: opt(p, "room_id"), roomName: opt(p, "room_name"), minutes: num(p, "minutes") ?? 0,
+    sessionId: req(p, "session_id"),
+    forDate: req(p, "for_date"),
+    startsAt: req(p, "starts_at"),
+    title: opt(p, "title"),
+    roomId: opt(p, "room_id"),
+    roomName: opt(p, "room_name"),
+    minutes: num(p, "minutes") ?? 0,
   }),
   plan_open: plan,
   plan_cancelled: plan,
   plan_rescheduled: (p) => ({ ...plan(p), oldStartsAt: req(p, "old_starts_at") }),
-  quillmoor_sat: (p) => ({ visitId: req(p, "visit_id"), roomId: opt(p, "room_id"), roomName: opt(p, "room_name"), name: text(p, "name") }),
+  quillmoor_sat: (p) => ({
+    visitId: req(p, "visit_id"),
+    roomId: opt(p, "room_id"),
+    roomName: opt(p, "room_name"),
+    name: text(p, "name"),
+  }),
   quillmoor_plan: (p) => ({
-    sessionId: req(p, "session_id"), forDate: req(p, "for_date"), startsAt: req(p, "starts_at"), minutes: num(p, "minutes"),
-    title: opt(p, "title"), posterName: text(p, "poster_name"), roomId: opt(p, "room_id"), roomName: opt(p, "room_name"),
+    sessionId: req(p, "session_id"),
+    forDate: req(p, "for_date"),
+    startsAt: req(p, "starts_at"),
+    minutes: num(p, "minutes"),
+    title: opt(p, "title"),
+    posterName: text(p, "poster_name"),
+    roomId: opt(p, "room_id"),
+    roomName: opt(p, "room_name"),
     whenLabel: text(p, "when_label"),
   }),
   quillmoor_request: (p) => ({ requestId: req(p, "request_id"), name: text(p, "name") }),
-  availability_request: (p) => ({ roomId: req(p, "room_id"), forDate: req(p, "for_date"), roomName: text(p, "room_name") }),
+  availability_request: (p) => ({
+    roomId: req(p, "room_id"),
+    forDate: req(p, "for_date"),
+    roomName: text(p, "room_name"),
+  }),
   friend_invite_picked: (p, row) => ({
-    inviteId: req(p, "invite_id"), startsAt: req(p, "starts_at"), minutes: num(p, "minutes"), name: opt(p, "name"),
-    roomId: opt(p, "room_id") ?? (row.room_id || null), roomName: opt(p, "room_name"),
+    inviteId: req(p, "invite_id"),
+    startsAt: req(p, "starts_at"),
+    minutes: num(p, "minutes"),
+    name: opt(p, "name"),
+    roomId: opt(p, "room_id") ?? (row.room_id || null),
+    roomName: opt(p, "room_name"),
     free: (Array.isArray(p.free) ? p.free : []).flatMap((entry: unknown) => {
       const e = (entry ?? {}) as Payload;
       const startsAt = opt(e, "starts_at");
@@ -105,10 +198,16 @@ const READERS: Readers = {
     }),
   }),
   friend_invite_accepted: (p, row) => ({
-    inviteId: req(p, "invite_id"), claimerId: opt(p, "claimer_id") ?? (row.actor_id || null), claimerName: text(p, "claimer_name"),
-    startsAt: opt(p, "starts_at"), minutes: num(p, "minutes"), sessionId: opt(p, "session_id"),
-    roomId: opt(p, "room_id") ?? (row.room_id || null), roomName: opt(p, "room_name"),
-    roomStatus: text(p, "room_status") || "joined", slotStatus: text(p, "slot_status") || "none",
+    inviteId: req(p, "invite_id"),
+    claimerId: opt(p, "claimer_id") ?? (row.actor_id || null),
+    claimerName: text(p, "claimer_name"),
+    startsAt: opt(p, "starts_at"),
+    minutes: num(p, "minutes"),
+    sessionId: opt(p, "session_id"),
+    roomId: opt(p, "room_id") ?? (row.room_id || null),
+    roomName: opt(p, "room_name"),
+    roomStatus: text(p, "room_status") || "joined",
+    slotStatus: text(p, "slot_status") || "none",
   }),
 };
 
@@ -172,7 +271,8 @@ export interface PushPrefs {
   shareUsualHours: boolean;
 }
 
-const clockPrefix = (v: unknown, fallback: string): string => (typeof v === "string" && /^\d\d:\d\d/.test(v) ? v.slice(0, 5) : fallback);
+const clockPrefix = (v: unknown, fallback: string): string =>
+  typeof v === "string" && /^\d\d:\d\d/.test(v) ? v.slice(0, 5) : fallback;
 
 export function pushPrefsOf(row: Partial<PushPrefsRow> | null): PushPrefs {
   const r = row ?? {};

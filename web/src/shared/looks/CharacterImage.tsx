@@ -55,16 +55,39 @@ const discStyle: CSSProperties = {
   userSelect: "none",
 };
 
-function LetterDisc({ name, alt, className, style }: Pick<CharacterImageProps, "name" | "alt" | "className" | "style">) {
+function LetterDisc({
+  name,
+  alt,
+  className,
+  style,
+}: Pick<CharacterImageProps, "name" | "alt" | "className" | "style">) {
   return (
-    <span className={className} style={{ ...discStyle, ...style }} role="img" aria-label={alt || name || undefined} data-letter-disc="">
+    <span
+      className={className}
+      style={{ ...discStyle, ...style }}
+      role="img"
+      aria-label={alt || name || undefined}
+      data-letter-disc=""
+    >
       {initialOf(name)}
     </span>
   );
 }
 
 export function CharacterImage(props: CharacterImageProps) {
-  const { kind, look, avatarId = 1, pose = "working", className, style, alt = "", imgRef, smooth = false, skeleton = false, name } = props;
+  const {
+    kind,
+    look,
+    avatarId = 1,
+    pose = "working",
+    className,
+    style,
+    alt = "",
+    imgRef,
+    smooth = false,
+    skeleton = false,
+    name,
+  } = props;
   const catalog = useSyncExternalStore(onCatalog, currentCatalog);
   useEffect(() => {
     void loadCatalog();
@@ -89,13 +112,7 @@ export function CharacterImage(props: CharacterImageProps) {
   };
 
   if (smooth) {
-    return (
-      <SmoothImage
-        url={url}
-        onFail={fail}
-        {...{ kind, className, style, alt, imgRef, skeleton, name }}
-      />
-    );
+    return <SmoothImage url={url} onFail={fail} {...{ kind, className, style, alt, imgRef, skeleton, name }} />;
   }
   if (url === null) return kind === "head" ? <LetterDisc {...{ name, alt, className, style }} /> : null;
   return (
@@ -115,7 +132,10 @@ export function CharacterImage(props: CharacterImageProps) {
   );
 }
 
-interface SmoothProps extends Pick<CharacterImageProps, "kind" | "className" | "style" | "alt" | "imgRef" | "skeleton" | "name"> {
+interface SmoothProps extends Pick<
+  CharacterImageProps,
+  "kind" | "className" | "style" | "alt" | "imgRef" | "skeleton" | "name"
+> {
   url: string | null;
   onFail: (url: string) => void;
 }
@@ -163,14 +183,21 @@ function SmoothImage({ url, onFail, kind, className, style, alt, imgRef, skeleto
   const layer: CSSProperties = { position: "absolute", inset: 0, width: "100%", height: "100%", objectFit: "contain" };
   return (
     <span className={className} style={{ position: "relative", display: "inline-block", ...style }}>
-      {under !== null && under !== shown && <img src={under} alt="" aria-hidden="true" style={layer} draggable={false} />}
+      {under !== null && under !== shown && (
+        <img src={under} alt="" aria-hidden="true" style={layer} draggable={false} />
+      )}
       <img ref={imgRef} src={shown} alt={alt} style={layer} draggable={false} />
     </span>
   );
 }
 
 /** Starts loading a look's best picture so it shows at once when needed. */
-export function preload(kind: ArtKind, look: Look | null | undefined, catalog: LookCatalog = currentCatalog(), pose: SpritePose = "working"): void {
+export function preload(
+  kind: ArtKind,
+  look: Look | null | undefined,
+  catalog: LookCatalog = currentCatalog(),
+  pose: SpritePose = "working",
+): void {
   const [first] = imageCandidates({ kind, look, pose, base: charactersBaseOnce(), catalog });
   if (!first || typeof Image === "undefined") return;
   const probe = new Image();

@@ -110,7 +110,12 @@ export function builderFromRow(row: BuilderRow): BuilderLook | null {
   return parseBuilder({ style: build_style, skin: build_skin, hair: build_hair, eye: build_eye });
 }
 
-export function builderArguments(look: BuilderLook): { p_style: string; p_skin: string; p_hair: string; p_eye: string } {
+export function builderArguments(look: BuilderLook): {
+  p_style: string;
+  p_skin: string;
+  p_hair: string;
+  p_eye: string;
+} {
   return { p_style: look.style, p_skin: look.skin, p_hair: look.hair, p_eye: look.eye };
 }
 
@@ -125,7 +130,8 @@ export function allBuilderLooks(): BuilderLook[] {
   for (const { value: style } of BUILDER_STYLES) {
     const hairs = takesHairColour(style) ? BUILDER_HAIRS : [BUILDER_NO_HAIR];
     for (const { value: skin } of BUILDER_SKINS)
-      for (const { value: hair } of hairs) for (const { value: eye } of BUILDER_EYES) out.push({ style, skin, hair, eye });
+      for (const { value: hair } of hairs)
+        for (const { value: eye } of BUILDER_EYES) out.push({ style, skin, hair, eye });
   }
   return out;
 }

@@ -11,7 +11,9 @@ export function builtInAsset(name: string): string {
 
 /** Any id outside 1–12 stands for avatar 1. */
 export function avatarNumber(avatarId: number | null | undefined): number {
-  return typeof avatarId === "number" && Number.isInteger(avatarId) && avatarId >= 1 && avatarId <= AVATAR_COUNT ? avatarId : 1;
+  return typeof avatarId === "number" && Number.isInteger(avatarId) && avatarId >= 1 && avatarId <= AVATAR_COUNT
+    ? avatarId
+    : 1;
 }
 
 export function avatarNN(avatarId: number | null | undefined): string {

@@ -18,13 +18,41 @@ const art = (name: string) => `/@rarederuza-art/${name}`;
 
 describe("image candidates", () => {
   it.each([
-    ["a photo first, then the builder", { kind: "sprite", look: photo, pose: "celebrating" }, [`${BASE}/photo/p1/v1/celebrating.png`, `${BASE}/b1/sprites/char-${KEY}-celebrating.webp`, `${BASE}/b1/sprites/char-${KEY}-working.webp`]],
-    ["a photo head", { kind: "head", look: photo }, [`${BASE}/photo/p1/v1/head.png`, `${BASE}/b1/heads/char-${KEY}.webp`]],
-    ["a builder pose falls back to its working sprite", { kind: "sprite", look, pose: "annoyed-left" }, [`${BASE}/b1/sprites/char-${KEY}-annoyed-left.webp`, `${BASE}/b1/sprites/char-${KEY}-working.webp`]],
+    [
+      "a photo first, then the builder",
+      { kind: "sprite", look: photo, pose: "celebrating" },
+      [
+        `${BASE}/photo/p1/v1/celebrating.png`,
+        `${BASE}/b1/sprites/char-${KEY}-celebrating.webp`,
+        `${BASE}/b1/sprites/char-${KEY}-working.webp`,
+      ],
+    ],
+    [
+      "a photo head",
+      { kind: "head", look: photo },
+      [`${BASE}/photo/p1/v1/head.png`, `${BASE}/b1/heads/char-${KEY}.webp`],
+    ],
+    [
+      "a builder pose falls back to its working sprite",
+      { kind: "sprite", look, pose: "annoyed-left" },
+      [`${BASE}/b1/sprites/char-${KEY}-annoyed-left.webp`, `${BASE}/b1/sprites/char-${KEY}-working.webp`],
+    ],
     ["a working builder sprite alone", { kind: "sprite", look }, [`${BASE}/b1/sprites/char-${KEY}-working.webp`]],
-    ["a classic look draws its derived builder", { kind: "head", look: DEFAULT_LOOK }, [`${BASE}/b1/heads/char-m-short-none-tan-black-brown.webp`]],
-    ["no look: the built-in sprite, then its working one", { kind: "sprite", look: null, avatarId: 4, pose: "need_hand" }, [art("avatar-04-need_hand.png"), art("avatar-04-working.png")]],
-    ["no look: a side-glance counts as working", { kind: "sprite", look: null, avatarId: 12, pose: "annoyed-right" }, [art("avatar-12-working.png")]],
+    [
+      "a classic look draws its derived builder",
+      { kind: "head", look: DEFAULT_LOOK },
+      [`${BASE}/b1/heads/char-m-short-none-tan-black-brown.webp`],
+    ],
+    [
+      "no look: the built-in sprite, then its working one",
+      { kind: "sprite", look: null, avatarId: 4, pose: "need_hand" },
+      [art("avatar-04-need_hand.png"), art("avatar-04-working.png")],
+    ],
+    [
+      "no look: a side-glance counts as working",
+      { kind: "sprite", look: null, avatarId: 12, pose: "annoyed-right" },
+      [art("avatar-12-working.png")],
+    ],
     ["no look: the built-in head", { kind: "head", look: null, avatarId: 7 }, [art("avatar-07.png")]],
     ["id 0 draws avatar 1", { kind: "head", look: null, avatarId: 0 }, [art("avatar-01.png")]],
     ["id 13 draws avatar 1", { kind: "head", look: null, avatarId: 13 }, [art("avatar-01.png")]],
@@ -42,7 +70,9 @@ describe("image candidates", () => {
   it("uses a photo's own files and the catalogue's builder folder", () => {
     expect(photoFile({ id: "p", files: { head: "https://x/h.png" } }, "head", BASE)).toBe("https://x/h.png");
     expect(photoFile({ id: "p", files: {} }, "head", BASE)).toBeNull();
-    expect(imageCandidates({ kind: "head", look, base: BASE, catalog: { ...catalog, builder: "b7" } })).toEqual([`${BASE}/b7/heads/char-${KEY}.webp`]);
+    expect(imageCandidates({ kind: "head", look, base: BASE, catalog: { ...catalog, builder: "b7" } })).toEqual([
+      `${BASE}/b7/heads/char-${KEY}.webp`,
+    ]);
   });
 
   it("gives side-glances facing away", () => {

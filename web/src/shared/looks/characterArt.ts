@@ -3,7 +3,7 @@
 
 import { backendConfig } from "../../client/backendConfig";
 import { publicBucketBase, type PublicBucket } from "../../client/contract";
-import { settings } from "../settings";
+import { settings } from "../../platform/settings";
 import type { Look } from "../snapshot";
 import { builderKey } from "./builderLook";
 import { avatarNN, builtInAsset } from "./builtInArt";
@@ -128,7 +128,10 @@ export function inBackoff(url: string, now: number = Date.now()): boolean {
 }
 
 /** The first candidate not resting, or null with the time the earliest one may be tried. */
-export function firstDrawable(candidates: readonly string[], now: number = Date.now()): { url: string | null; wakeAt: number | null } {
+export function firstDrawable(
+  candidates: readonly string[],
+  now: number = Date.now(),
+): { url: string | null; wakeAt: number | null } {
   let wakeAt: number | null = null;
   for (const url of candidates) {
     const at = retryAt(url);

@@ -1,7 +1,15 @@
 // Classic looks and their conversions to and from builder looks.
 
 import type { BuilderLook, Look } from "../snapshot";
-import { builderFromRow, hasBeard, parseBuilder, sameBuilder, styleFor, styleParts, type BuilderRow } from "./builderLook";
+import {
+  builderFromRow,
+  hasBeard,
+  parseBuilder,
+  sameBuilder,
+  styleFor,
+  styleParts,
+  type BuilderRow,
+} from "./builderLook";
 import type { LookCatalog } from "./catalog";
 import {
   ACCESSORIES,
@@ -97,10 +105,37 @@ export function lookFromRow(row: LookRow): Look | null {
   return null;
 }
 
-const MEN_CUT: Record<string, string> = { crop: "short", buzz: "buzz", fade: "short", curly: "medium", bun: "long", afro: "medium" };
-const WOMEN_CUT: Record<string, string> = { bob: "bob", straight: "wavy", wavy: "wavy", pony: "ponytail", buzz: "buzz", braids: "ponytail" };
-const BUILDER_SKIN: Record<string, string> = { s1: "light", s2: "light", s3: "tan", s4: "tan", s5: "brown", s6: "deep" };
-const BUILDER_HAIR: Record<string, string> = { black: "black", darkbrown: "brown", lightbrown: "brown", auburn: "brown", blonde: "blonde" };
+const MEN_CUT: Record<string, string> = {
+  crop: "short",
+  buzz: "buzz",
+  fade: "short",
+  curly: "medium",
+  bun: "long",
+  afro: "medium",
+};
+const WOMEN_CUT: Record<string, string> = {
+  bob: "bob",
+  straight: "wavy",
+  wavy: "wavy",
+  pony: "ponytail",
+  buzz: "buzz",
+  braids: "ponytail",
+};
+const BUILDER_SKIN: Record<string, string> = {
+  s1: "light",
+  s2: "light",
+  s3: "tan",
+  s4: "tan",
+  s5: "brown",
+  s6: "deep",
+};
+const BUILDER_HAIR: Record<string, string> = {
+  black: "black",
+  darkbrown: "brown",
+  lightbrown: "brown",
+  auburn: "brown",
+  blonde: "blonde",
+};
 
 /** The look's builder, derived from its classic fields when it carries none. */
 export function builderOf(look: Look): BuilderLook {
@@ -108,16 +143,32 @@ export function builderOf(look: Look): BuilderLook {
   const cuts = look.gender === "f" ? WOMEN_CUT : MEN_CUT;
   const beard = look.facial === "beard" || look.facial === "goatee";
   const style = styleFor(look.gender, cuts[look.hair] ?? "", beard);
-  return { style, skin: BUILDER_SKIN[look.skin] ?? "tan", hair: BUILDER_HAIR[look.hairColour] ?? "brown", eye: "brown" };
+  return {
+    style,
+    skin: BUILDER_SKIN[look.skin] ?? "tan",
+    hair: BUILDER_HAIR[look.hairColour] ?? "brown",
+    eye: "brown",
+  };
 }
 
 export function withBuilder(look: Look): Look {
   return look.builder ? look : { ...look, builder: builderOf(look) };
 }
 
-const CLASSIC_MEN_HAIR: Record<string, string> = { bald: "buzz", buzz: "buzz", short: "crop", medium: "curly", long: "bun" };
+const CLASSIC_MEN_HAIR: Record<string, string> = {
+  bald: "buzz",
+  buzz: "buzz",
+  short: "crop",
+  medium: "curly",
+  long: "bun",
+};
 const CLASSIC_WOMEN_HAIR: Record<string, string> = { bob: "bob", wavy: "wavy", ponytail: "pony", buzz: "buzz" };
-const CLASSIC_HAIR_COLOUR: Record<string, string> = { black: "black", brown: "darkbrown", blonde: "blonde", none: "black" };
+const CLASSIC_HAIR_COLOUR: Record<string, string> = {
+  black: "black",
+  brown: "darkbrown",
+  blonde: "blonde",
+  none: "black",
+};
 const CLASSIC_SKIN: Record<string, string> = { light: "s1", tan: "s3", brown: "s5", deep: "s6" };
 
 export function classicFromBuilder(builder: BuilderLook): Look {
@@ -255,4 +306,3 @@ export function avatarIdFor(look: Look): number {
   if (look.hair === "wavy") return 12;
   return 9;
 }
-

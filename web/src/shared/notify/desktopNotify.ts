@@ -2,16 +2,9 @@
 // screens share: permission, showing one, hearing new inbox rows, and the
 // target of the last one shown so that a click can be routed.
 
-import { isNative, safeInvoke } from "../bridge";
+import { isNative } from "../bridge";
+import { shell } from "../shell";
 import type { InboxNotification } from "../inbox/inboxRows";
-
-export const NOTIFY_COMMANDS = {
-  isPermissionGranted: "plugin:notification|is_permission_granted",
-  requestPermission: "plugin:notification|request_permission",
-  notify: "plugin:notification|notify",
-} as const;
-
-const FAILED = Symbol("failed");
 
 /** The page's own view of the permission, when the system has decided it. */
 function decidedPermission(): boolean | null {
@@ -29,20 +22,19 @@ export async function notificationPermitted(): Promise<boolean> {
   if (!isNative()) return false;
   const decided = decidedPermission();
   if (decided !== null) return decided;
-  return (await safeInvoke<unknown>(NOTIFY_COMMANDS.isPermissionGranted, {}, false)) === true;
+  return shell.notificationPermitted();
 }
 
 export async function requestNotificationPermission(): Promise<boolean> {
   if (!isNative()) return false;
   if (await notificationPermitted()) return true;
-  return (await safeInvoke<unknown>(NOTIFY_COMMANDS.requestPermission, {}, "denied")) === "granted";
+  return shell.requestNotificationPermission();
 }
 
 /** Raises a system notification when permitted; true when it was handed over. */
 export async function showNotification(title: string, body: string): Promise<boolean> {
   if (!(await notificationPermitted())) return false;
-  const answer = await safeInvoke<unknown>(NOTIFY_COMMANDS.notify, { title, body }, FAILED);
-  if (answer === FAILED) {
+  if (!(await shell.notify(title, body))) {
     console.warn("notification failed");
     return false;
   }

@@ -1,21 +1,31 @@
 import { describe, expect, it } from "vitest";
 import type { Buddy, BuddyStatus, ChatLine } from "../snapshot";
 import { DEFAULT_NOTIFY_PREFS } from "./notifyPrefs";
-import { cutBody, decideNotification, mentions, newRequests, notificationEvents, type NotificationEvent, type NotifyProjection } from "./notifyRules";
+import {
+  cutBody,
+  decideNotification,
+  mentions,
+  newRequests,
+  notificationEvents,
+  type NotificationEvent,
+  type NotifyProjection,
+} from "./notifyRules";
+import { makeBuddy, makeChatLine } from "../../testing/factories";
 
-function buddy(userId: string, status: BuddyStatus, extra: Partial<Buddy> = {}): Buddy {
-  return {
-    userId, name: userId.toUpperCase(), avatarId: 1, isMe: false, status, text: "", profession: null, timeZone: null,
-    awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...extra,
-  };
-}
+const buddy = (userId: string, status: BuddyStatus, extra: Partial<Buddy> = {}): Buddy =>
+  makeBuddy({ userId, name: userId.toUpperCase(), status, ...extra });
 
-function line(id: string, authorId: string, body = "hi", extra: Partial<ChatLine> = {}): ChatLine {
-  return { id, roomId: "r1", authorId, kind: "chat", systemEvent: null, body, createdAt: "2025-01-01T10:00:00Z", status: "sent", ...extra };
-}
+const line = (id: string, authorId: string, body = "hi", extra: Partial<ChatLine> = {}): ChatLine =>
+  makeChatLine({ id, authorId, body, createdAt: "2025-01-01T10:00:00Z", ...extra });
 
 function projection(buddies: Buddy[], chatItems: ChatLine[] = [], roomId = "r1"): NotifyProjection {
-  return { room: { id: roomId, name: "Den" }, me: { userId: "me", name: "Al Smith" }, buddies, chatItems, authorNames: { b: "Bea" } };
+  return {
+    room: { id: roomId, name: "Den" },
+    me: { userId: "me", name: "Al Smith" },
+    buddies,
+    chatItems,
+    authorNames: { b: "Bea" },
+  };
 }
 
 describe("notificationEvents", () => {
@@ -46,14 +56,20 @@ describe("notificationEvents", () => {
     );
     const events = notificationEvents(before, after);
     expect(events.map((e) => e.kind)).toEqual(["hand", "sits", "chat", "chat", "chat"]);
-    expect(events.filter((e) => e.kind === "chat").map((e) => [e.name, e.mention])).toEqual([["Bea", true], ["C", false], ["Someone", false]]);
+    expect(events.filter((e) => e.kind === "chat").map((e) => [e.name, e.mention])).toEqual([
+      ["Bea", true],
+      ["C", false],
+      ["Someone", false],
+    ]);
   });
 
   it("ignores sending lines, and a line seen while sending stays ignored once sent", () => {
     const sending = projection([me], [line("l1", "b", "x", { status: "sending" })]);
     expect(notificationEvents(projection([me]), sending)).toEqual([]);
     expect(notificationEvents(sending, projection([me], [line("l1", "b")]))).toEqual([]);
-    expect(notificationEvents(projection([me]), projection([me], [line("s", "b", "x", { kind: "system" })]))).toEqual([]);
+    expect(notificationEvents(projection([me]), projection([me], [line("s", "b", "x", { kind: "system" })]))).toEqual(
+      [],
+    );
   });
 
   it("says nothing without a previous projection, without a room, or across rooms", () => {
@@ -86,7 +102,15 @@ describe("mentions", () => {
 });
 
 describe("decideNotification", () => {
-  const chat = (roomId: string, mention = false): NotificationEvent => ({ kind: "chat", roomId, roomName: "Den", lineId: "l", name: "Bea", body: "hello", mention });
+  const chat = (roomId: string, mention = false): NotificationEvent => ({
+    kind: "chat",
+    roomId,
+    roomName: "Den",
+    lineId: "l",
+    name: "Bea",
+    body: "hello",
+    mention,
+  });
   const on = { ...DEFAULT_NOTIFY_PREFS, chat: true };
   const away = { focused: false, chatVisible: false };
 
@@ -100,23 +124,39 @@ describe("decideNotification", () => {
   it("keeps chat off by default, even for mentions, and quiet while the chat is in view", () => {
     expect(decideNotification(chat("r1", true), DEFAULT_NOTIFY_PREFS, away, { now: 0, lastChatAt: {} })).toBeNull();
     expect(decideNotification(chat("r1", true), on, away, { now: 0, lastChatAt: {} })?.title).toBe("Bea mentioned you");
-    expect(decideNotification(chat("r1"), on, { focused: true, chatVisible: true }, { now: 0, lastChatAt: {} })).toBeNull();
-    expect(decideNotification(chat("r1"), on, { focused: true, chatVisible: false }, { now: 0, lastChatAt: {} })).not.toBeNull();
+    expect(
+      decideNotification(chat("r1"), on, { focused: true, chatVisible: true }, { now: 0, lastChatAt: {} }),
+    ).toBeNull();
+    expect(
+      decideNotification(chat("r1"), on, { focused: true, chatVisible: false }, { now: 0, lastChatAt: {} }),
+    ).not.toBeNull();
     expect(decideNotification(chat("r1"), { ...on, enabled: false }, away, { now: 0, lastChatAt: {} })).toBeNull();
   });
 
   it.each([
     [{ kind: "hand", roomId: "r", roomName: "Den", userId: "u", name: "Bea", text: "css" }, "Bea is stuck: css"],
     [{ kind: "hand", roomId: "r", roomName: "Den", userId: "u", name: "Bea", text: "" }, "Bea is stuck"],
-    [{ kind: "wins", roomId: "r", roomName: "Den", userId: "u", name: "Bea", text: "shipped" }, "Bea celebrated: shipped"],
+    [
+      { kind: "wins", roomId: "r", roomName: "Den", userId: "u", name: "Bea", text: "shipped" },
+      "Bea celebrated: shipped",
+    ],
     [{ kind: "wins", roomId: "r", roomName: "Den", userId: "u", name: "Bea", text: "" }, "Bea celebrated"],
     [{ kind: "sits", roomId: "r", roomName: "Den", userId: "u", name: "Bea" }, "Bea sat down in Den"],
     [{ kind: "requests", roomId: "r", roomName: "Den", requestId: "q", name: "Bea" }, "Bea wants to join Den"],
   ] as [NotificationEvent, string][])("%o -> %s, never while focused", (event, body) => {
     const shown = decideNotification(event, DEFAULT_NOTIFY_PREFS, away, { now: 0, lastChatAt: {} });
     expect(shown).toMatchObject({ title: "Rarederuza", body, target: { kind: event.kind, roomId: "r" } });
-    expect(decideNotification(event, DEFAULT_NOTIFY_PREFS, { focused: true, chatVisible: false }, { now: 0, lastChatAt: {} })).toBeNull();
-    expect(decideNotification(event, { ...DEFAULT_NOTIFY_PREFS, [event.kind]: false }, away, { now: 0, lastChatAt: {} })).toBeNull();
+    expect(
+      decideNotification(
+        event,
+        DEFAULT_NOTIFY_PREFS,
+        { focused: true, chatVisible: false },
+        { now: 0, lastChatAt: {} },
+      ),
+    ).toBeNull();
+    expect(
+      decideNotification(event, { ...DEFAULT_NOTIFY_PREFS, [event.kind]: false }, away, { now: 0, lastChatAt: {} }),
+    ).toBeNull();
   });
 
   it("cuts long bodies to 139 characters and an ellipsis, without splitting a character", () => {

@@ -126,7 +126,11 @@ export function decideNotification(
     case "sits":
       return person(event, `${event.name} sat down in ${event.roomName}`);
     case "requests":
-      return { title: APP_TITLE, body: `${event.name} wants to join ${event.roomName}`, target: { kind: "requests", roomId: event.roomId } };
+      return {
+        title: APP_TITLE,
+        body: `${event.name} wants to join ${event.roomName}`,
+        target: { kind: "requests", roomId: event.roomId },
+      };
   }
 }
 
@@ -135,7 +139,10 @@ function person(event: { kind: NotificationKind; roomId: string; userId: string 
 }
 
 /** The first poll only records what is there; later polls report what is new. */
-export function newRequests<T extends { requestId: string }>(previousIds: readonly string[] | null, requests: readonly T[]): T[] {
+export function newRequests<T extends { requestId: string }>(
+  previousIds: readonly string[] | null,
+  requests: readonly T[],
+): T[] {
   if (previousIds === null) return [];
   const known = new Set(previousIds);
   return requests.filter((request) => !known.has(request.requestId));

@@ -1,5 +1,12 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { parseNotifyPrefs, DEFAULT_NOTIFY_PREFS, NOTIFY_PREFS_KEY, readNotifyPrefs, setNotifyPrefs, subscribeNotifyPrefs } from "./notifyPrefs";
+import {
+  parseNotifyPrefs,
+  DEFAULT_NOTIFY_PREFS,
+  NOTIFY_PREFS_KEY,
+  readNotifyPrefs,
+  setNotifyPrefs,
+  subscribeNotifyPrefs,
+} from "./notifyPrefs";
 import { HALF_HOURS, inQuietHours, opensUpward, parseQuietHours, rangeLabel, timeLabel } from "./quietHours";
 
 const at = (hh: number, mm: number) => new Date(2025, 0, 1, hh, mm);
@@ -22,7 +29,14 @@ describe("inQuietHours", () => {
 
 describe("clock texts", () => {
   it("labels times on a 12-hour clock", () => {
-    expect(["00:00", "00:30", "11:59", "12:00", "13:05", "23:30"].map(timeLabel)).toEqual(["12:00 AM", "12:30 AM", "11:59 AM", "12:00 PM", "1:05 PM", "11:30 PM"]);
+    expect(["00:00", "00:30", "11:59", "12:00", "13:05", "23:30"].map(timeLabel)).toEqual([
+      "12:00 AM",
+      "12:30 AM",
+      "11:59 AM",
+      "12:00 PM",
+      "1:05 PM",
+      "11:30 PM",
+    ]);
     expect(rangeLabel("22:00", "08:00")).toBe("10:00 PM – 8:00 AM");
     expect(HALF_HOURS).toHaveLength(48);
     expect([HALF_HOURS[0], HALF_HOURS[1], HALF_HOURS[47]]).toEqual(["00:00", "00:30", "23:30"]);

@@ -21,7 +21,13 @@ export function parseQuietHours(text: string | null): QuietHours {
     const stored: unknown = JSON.parse(text);
     if (stored !== null && typeof stored === "object" && !Array.isArray(stored)) {
       const { on, start, end } = stored as Record<string, unknown>;
-      if (typeof on === "boolean" && typeof start === "string" && typeof end === "string" && CLOCK_TEXT.test(start) && CLOCK_TEXT.test(end)) {
+      if (
+        typeof on === "boolean" &&
+        typeof start === "string" &&
+        typeof end === "string" &&
+        CLOCK_TEXT.test(start) &&
+        CLOCK_TEXT.test(end)
+      ) {
         return { on, start, end };
       }
     }

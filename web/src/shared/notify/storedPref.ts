@@ -13,7 +13,11 @@ export interface StoredPref<T> {
 
 type StorageLike = Pick<Storage, "getItem" | "setItem">;
 
-export function storedPref<T>(key: string, parse: (text: string | null) => T, storage: () => StorageLike | null = pageStorage): StoredPref<T> {
+export function storedPref<T>(
+  key: string,
+  parse: (text: string | null) => T,
+  storage: () => StorageLike | null = pageStorage,
+): StoredPref<T> {
   let value: T | null = null;
   let watching = false;
   const listeners = new Set<() => void>();

@@ -108,7 +108,7 @@ export function layoutBar(
   }
 
   const actions: LayoutAction[] = [];
-  kinds.forEach((action, i) => {
+  kinds.forEach((action) => {
     cursor += BUTTON_GAP;
     const w = BUTTON_W[action];
     actions.push({ action, x: pillLeft + cursor, y: rowY + (h - BUTTON_H) / 2, w, h: BUTTON_H });
@@ -164,7 +164,13 @@ export function layoutStack(
     cursor += STACK_GAP + 2;
     kinds.forEach((action, i) => {
       if (i > 0) cursor += STACK_GAP;
-      actions.push({ action, x: pillLeft + (STACK_PILL_W - STACK_BUTTON) / 2, y: pillTop + cursor, w: STACK_BUTTON, h: STACK_BUTTON });
+      actions.push({
+        action,
+        x: pillLeft + (STACK_PILL_W - STACK_BUTTON) / 2,
+        y: pillTop + cursor,
+        w: STACK_BUTTON,
+        h: STACK_BUTTON,
+      });
       cursor += STACK_BUTTON;
     });
   }

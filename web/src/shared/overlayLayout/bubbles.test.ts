@@ -20,7 +20,12 @@ function expectSpreadInside(l: OverlayLayout) {
 
 describe("status bubbles", () => {
   it("pushes two stuck neighbours at medium apart and back inside the window", () => {
-    const l = layoutOverlay({ buddies: crew(["needs_hand", "needs_hand"]), size: "medium", quiet: false, align: "right" });
+    const l = layoutOverlay({
+      buddies: crew(["needs_hand", "needs_hand"]),
+      size: "medium",
+      quiet: false,
+      align: "right",
+    });
     // sprites at 84 and 176: centred bubbles would start at 64 and 156
     expect(l.bubbles).toEqual([
       { buddyIndex: 0, x: 38, y: 10, w: 128, h: 90 },
@@ -29,20 +34,37 @@ describe("status bubbles", () => {
   });
 
   it("centres a lone bubble over its figure, 4 above it", () => {
-    const l = layoutOverlay({ buddies: crew(["working", "celebrating"]), size: "medium", quiet: false, align: "right" });
+    const l = layoutOverlay({
+      buddies: crew(["working", "celebrating"]),
+      size: "medium",
+      quiet: false,
+      align: "right",
+    });
     const figure = l.items.find((i) => i.buddyIndex === 1)!;
     expect(l.bubbles).toEqual([{ buddyIndex: 1, x: figure.x + 44 - 64, y: figure.y - 94, w: 128, h: 90 }]);
   });
 
   it("never appears at size small", () => {
-    const l = layoutOverlay({ buddies: crew(["needs_hand", "celebrating", "needs_hand"]), size: "small", quiet: false });
+    const l = layoutOverlay({
+      buddies: crew(["needs_hand", "celebrating", "needs_hand"]),
+      size: "small",
+      quiet: false,
+    });
     expect(l.showNames).toBe(false);
     expect(l.bubbles).toEqual([]);
   });
 
   it("in the grid, covers every known status except away, 112 wide", () => {
-    const l = layoutOverlay({ buddies: crew(["working", "away", "celebrating"]), size: "large", quiet: false, align: "left" });
-    expect(l.bubbles.map((b) => [b.buddyIndex, b.w])).toEqual([[2, 112], [0, 112]]);
+    const l = layoutOverlay({
+      buddies: crew(["working", "away", "celebrating"]),
+      size: "large",
+      quiet: false,
+      align: "left",
+    });
+    expect(l.bubbles.map((b) => [b.buddyIndex, b.w])).toEqual([
+      [2, 112],
+      [0, 112],
+    ]);
     expectSpreadInside(l);
   });
 

@@ -47,7 +47,13 @@ export function statusBubbles(layout: OverlayLayout, buddies: readonly LayoutBud
   for (const item of figures) {
     const buddy = buddies[item.buddyIndex];
     if (!buddy || !wantsBubble(layout.mode, buddy.status)) continue;
-    bubbles.push({ buddyIndex: item.buddyIndex, x: centreX(item) - w / 2, y: item.y - BUBBLE_LIFT - BUBBLE_H, w, h: BUBBLE_H });
+    bubbles.push({
+      buddyIndex: item.buddyIndex,
+      x: centreX(item) - w / 2,
+      y: item.y - BUBBLE_LIFT - BUBBLE_H,
+      w,
+      h: BUBBLE_H,
+    });
   }
   const rows = new Map<number, StatusBubble[]>();
   for (const b of bubbles) {
@@ -55,6 +61,10 @@ export function statusBubbles(layout: OverlayLayout, buddies: readonly LayoutBud
     if (row) row.push(b);
     else rows.set(b.y, [b]);
   }
-  for (const row of rows.values()) spreadRow(row.sort((a, b) => a.x - b.x), layout.width);
+  for (const row of rows.values())
+    spreadRow(
+      row.sort((a, b) => a.x - b.x),
+      layout.width,
+    );
   return bubbles;
 }

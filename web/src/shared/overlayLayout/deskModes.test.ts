@@ -130,9 +130,21 @@ describe("heads mode", () => {
   });
 
   it("sizes the chip at least a head for ten or more hidden", () => {
-    const l = layoutHeads("small", range(6), range(12).map((i) => i + 6), false, "left");
+    const l = layoutHeads(
+      "small",
+      range(6),
+      range(12).map((i) => i + 6),
+      false,
+      "left",
+    );
     expect(l.chip!.w).toBe(37);
-    const m = layoutHeads("medium", range(6), range(12).map((i) => i + 6), false, "left");
+    const m = layoutHeads(
+      "medium",
+      range(6),
+      range(12).map((i) => i + 6),
+      false,
+      "left",
+    );
     expect(m.chip!.w).toBe(44);
   });
 });

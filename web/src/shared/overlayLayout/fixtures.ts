@@ -11,5 +11,8 @@ export function crew(others: readonly BuddyStatus[], withMe = false): LayoutBudd
 }
 
 export function working(n: number, withMe = false): LayoutBuddy[] {
-  return crew(Array.from({ length: n }, () => "working" as const), withMe);
+  return crew(
+    Array.from({ length: n }, () => "working" as const),
+    withMe,
+  );
 }

@@ -5,7 +5,11 @@ import { hitAt, hitRects } from "./hits";
 import { layoutOverlay } from "./layoutOverlay";
 import type { LayoutHit, Rect } from "./records";
 
-const hit = (x: number, y: number, w: number, h: number, pad: number): LayoutHit => ({ kind: "grip", rect: { x, y, w, h }, pad });
+const hit = (x: number, y: number, w: number, h: number, pad: number): LayoutHit => ({
+  kind: "grip",
+  rect: { x, y, w, h },
+  pad,
+});
 const rects = (width: number, height: number, ...hits: LayoutHit[]) => hitRects({ width, height, hits });
 const overlap = (a: Rect, b: Rect) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 
@@ -23,7 +27,13 @@ describe("hitRects", () => {
   });
 
   it("gives no pad towards an edge the hit touches and trims one that pokes out", () => {
-    const [atLeft, pastRight, pastTop] = rects(100, 100, hit(0, 40, 10, 10, 6), hit(95, 40, 10, 10, 6), hit(40, -4, 10, 10, 2));
+    const [atLeft, pastRight, pastTop] = rects(
+      100,
+      100,
+      hit(0, 40, 10, 10, 6),
+      hit(95, 40, 10, 10, 6),
+      hit(40, -4, 10, 10, 2),
+    );
     expect(atLeft).toEqual({ x: 0, y: 34, w: 16, h: 22 });
     expect(pastRight).toEqual({ x: 89, y: 34, w: 11, h: 22 });
     expect(pastTop).toEqual({ x: 38, y: 0, w: 14, h: 8 });
@@ -36,7 +46,12 @@ describe("hitRects", () => {
   });
 
   it("keeps every padded target of a crowded real layout inside the window and apart", () => {
-    const l = layoutOverlay({ buddies: working(11, true), size: "small", quiet: false, notice: { buddyIndex: 11, text: "on my way" } });
+    const l = layoutOverlay({
+      buddies: working(11, true),
+      size: "small",
+      quiet: false,
+      notice: { buddyIndex: 11, text: "on my way" },
+    });
     const out = hitRects(l);
     expect(out).toHaveLength(l.hits.length);
     out.forEach((r) => {
@@ -55,10 +70,42 @@ describe("hitRects", () => {
 
 describe("hit list order and pads", () => {
   it.each([
-    ["small", "desk", [["item", 6], ["grip", 7], ["chevron", 5]]],
-    ["medium", "desk", [["item", 4], ["grip", 7], ["chevron", 5]]],
-    ["small", "bar", [["item", 4], ["grip", 0], ["pill", 0]]],
-    ["small", "stack", [["item", 4], ["grip", 0], ["pill", 0]]],
+    [
+      "small",
+      "desk",
+      [
+        ["item", 6],
+        ["grip", 7],
+        ["chevron", 5],
+      ],
+    ],
+    [
+      "medium",
+      "desk",
+      [
+        ["item", 4],
+        ["grip", 7],
+        ["chevron", 5],
+      ],
+    ],
+    [
+      "small",
+      "bar",
+      [
+        ["item", 4],
+        ["grip", 0],
+        ["pill", 0],
+      ],
+    ],
+    [
+      "small",
+      "stack",
+      [
+        ["item", 4],
+        ["grip", 0],
+        ["pill", 0],
+      ],
+    ],
   ] as const)("%s %s", (size, style, expected) => {
     const l = layoutOverlay({ buddies: working(1), size, quiet: false, style });
     expect(l.hits.map((h) => [h.kind, h.pad])).toEqual(expected);

@@ -8,5 +8,14 @@ export { noticeHeight, placeNotice, placeNoticeOnPill, insertNotice } from "./no
 export { placePanels, type PanelRequest } from "./panels";
 export { hitRects, hitAt } from "./hits";
 export { badgeLabel, badgeWidth, gripBadgeRect, senderBadgeRect } from "./badges";
-export { clampZoom, zoomFromStorage, zoomByDrag, zoomByWheel, applyZoom, ZOOM_MIN, ZOOM_MAX, type ZoomDrag } from "./zoom";
+export {
+  clampZoom,
+  zoomFromStorage,
+  zoomByDrag,
+  zoomByWheel,
+  applyZoom,
+  ZOOM_MIN,
+  ZOOM_MAX,
+  type ZoomDrag,
+} from "./zoom";
 export { layoutOverlay, type LayoutOptions } from "./layoutOverlay";

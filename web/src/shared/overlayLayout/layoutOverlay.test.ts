@@ -13,7 +13,10 @@ describe("layoutOverlay", () => {
     ["stack", "small", 3, "stack"],
     ["fancy", "medium", 1, "row"],
   ])("style %s at %s with %i buddies lays out as %s", (style, size, n, mode) => {
-    expect(layoutOverlay({ buddies: working(n), size: size as OverlaySize, quiet: false, style: style as OverlayStyleName }).mode).toBe(mode);
+    expect(
+      layoutOverlay({ buddies: working(n), size: size as OverlaySize, quiet: false, style: style as OverlayStyleName })
+        .mode,
+    ).toBe(mode);
   });
 
   it("chooses heads by everyone passed in, not by who is shown", () => {

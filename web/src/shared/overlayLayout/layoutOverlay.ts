@@ -48,17 +48,19 @@ export function layoutOverlay(options: LayoutOptions): OverlayLayout {
   const { shown, rest } = selectBuddies(buddies, quiet, MAX_SHOWN);
 
   if (style === "bar" || style === "stack") {
-    const layout = style === "bar"
-      ? layoutBar(size, shown, rest, quiet, dock, options.roomName, options.selfActions)
-      : layoutStack(size, shown, rest, quiet, align, options.selfActions);
+    const layout =
+      style === "bar"
+        ? layoutBar(size, shown, rest, quiet, dock, options.roomName, options.selfActions)
+        : layoutStack(size, shown, rest, quiet, align, options.selfActions);
     return notice ? placeNoticeOnPill(layout, notice, dock, align, style) : layout;
   }
 
-  const layout = size === "large"
-    ? layoutGrid(shown, rest, align)
-    : buddies.length <= ROW_MAX_BUDDIES
-      ? layoutRow(size, shown, rest, quiet, align)
-      : layoutHeads(size, shown, rest, quiet, align);
+  const layout =
+    size === "large"
+      ? layoutGrid(shown, rest, align)
+      : buddies.length <= ROW_MAX_BUDDIES
+        ? layoutRow(size, shown, rest, quiet, align)
+        : layoutHeads(size, shown, rest, quiet, align);
   const bubbles = statusBubbles(layout, buddies);
   if (notice) return placeNotice(layout, bubbles, notice);
   if (bubbles.length === 0) return layout;

@@ -55,7 +55,12 @@ describe("notice in the desk style", () => {
   });
 
   it("for an author who is not shown, sits by the chip, else by the grip, with index -1", () => {
-    const withChip = layoutOverlay({ buddies: working(12), size: "medium", quiet: false, notice: { buddyIndex: 11, text: "hey" } });
+    const withChip = layoutOverlay({
+      buddies: working(12),
+      size: "medium",
+      quiet: false,
+      notice: { buddyIndex: 11, text: "hey" },
+    });
     const chip = withChip.chip!;
     const notice = withChip.bubbles.at(-1)!;
     expect(notice).toMatchObject({ buddyIndex: -1, notice: true });
@@ -64,7 +69,12 @@ describe("notice in the desk style", () => {
     expect(notice.y).toBe(110 - 4 - 30);
     expect(notice.x).toBe(Math.min(Math.max(0, chip.x + chip.w / 2 - 116), withChip.width - 232));
 
-    const noChip = layoutOverlay({ buddies: working(2), size: "medium", quiet: false, notice: { buddyIndex: null, text: "hey" } });
+    const noChip = layoutOverlay({
+      buddies: working(2),
+      size: "medium",
+      quiet: false,
+      notice: { buddyIndex: null, text: "hey" },
+    });
     const n2 = noChip.bubbles.at(-1)!;
     expect(n2.buddyIndex).toBe(-1);
     // centred by the grip it would cover the sprite beside it, above and below, so it rises over the sprite
@@ -75,7 +85,14 @@ describe("notice in the desk style", () => {
 
 describe("notice on the bar and the stack", () => {
   const bar = (dock: "up" | "down", text: string) =>
-    layoutOverlay({ buddies: working(2), size: "small", quiet: false, style: "bar", dock, notice: { buddyIndex: 0, text } });
+    layoutOverlay({
+      buddies: working(2),
+      size: "small",
+      quiet: false,
+      style: "bar",
+      dock,
+      notice: { buddyIndex: 0, text },
+    });
 
   it("a bar docked up keeps a notice too tall for the space above there, growing the window down by the overshoot", () => {
     const l = bar("up", long);
@@ -101,15 +118,32 @@ describe("notice on the bar and the stack", () => {
   it.each([
     ["left", 64],
     ["right", 50],
-  ] as const)("a stack aligned %s puts the 232-wide notice beside the pill at x %i, centred on its author", (align, x) => {
-    const l = layoutOverlay({ buddies: working(2), size: "small", quiet: false, style: "stack", align, notice: { buddyIndex: 1, text: "ok" } });
-    expect(l.bubbles).toEqual([
-      { buddyIndex: 1, x, y: 68, w: 232, h: 30, notice: true, close: { x: x + 204, y: 68, w: 28, h: 28 } },
-    ]);
-  });
+  ] as const)(
+    "a stack aligned %s puts the 232-wide notice beside the pill at x %i, centred on its author",
+    (align, x) => {
+      const l = layoutOverlay({
+        buddies: working(2),
+        size: "small",
+        quiet: false,
+        style: "stack",
+        align,
+        notice: { buddyIndex: 1, text: "ok" },
+      });
+      expect(l.bubbles).toEqual([
+        { buddyIndex: 1, x, y: 68, w: 232, h: 30, notice: true, close: { x: x + 204, y: 68, w: 28, h: 28 } },
+      ]);
+    },
+  );
 
   it("clamps a tall stack notice to the window's top", () => {
-    const l = layoutOverlay({ buddies: [], size: "small", quiet: false, style: "stack", align: "left", notice: { buddyIndex: null, text: long } });
+    const l = layoutOverlay({
+      buddies: [],
+      size: "small",
+      quiet: false,
+      style: "stack",
+      align: "left",
+      notice: { buddyIndex: null, text: long },
+    });
     expect(l.bubbles[0]!.y).toBe(0);
     expect(l.height).toBe(122);
   });

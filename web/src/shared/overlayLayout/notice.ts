@@ -66,7 +66,11 @@ export function insertNotice(layout: OverlayLayout, rect: Rect, buddyIndex: numb
 }
 
 /** Desk style: `bubbles` are the status bubbles the notice must avoid. */
-export function placeNotice(layout: OverlayLayout, bubbles: readonly StatusBubble[], notice: LayoutNotice): OverlayLayout {
+export function placeNotice(
+  layout: OverlayLayout,
+  bubbles: readonly StatusBubble[],
+  notice: LayoutNotice,
+): OverlayLayout {
   const anchor = noticeAnchor(layout, notice);
   const kept = anchor.buddyIndex >= 0 ? bubbles.filter((b) => b.buddyIndex !== anchor.buddyIndex) : [...bubbles];
   const w = Math.min(NOTICE_MAX_W, layout.width - 8);

@@ -13,10 +13,15 @@ describe("placePanels on a desk", () => {
 
   it("docked up, a toast without anchorY puts the reference line at 0 and both stack from the top", () => {
     const l = row();
-    const placed = placePanels(l, [
-      { kind: "toast", w: 200, h: 40 },
-      { kind: "card", w: 240, h: 120, anchorX: 150, anchorY: 104 },
-    ], "up", "right");
+    const placed = placePanels(
+      l,
+      [
+        { kind: "toast", w: 200, h: 40 },
+        { kind: "card", w: 240, h: 120, anchorX: 150, anchorY: 104 },
+      ],
+      "up",
+      "right",
+    );
     expect(placed.height).toBe(242 + 172);
     expect(placed.width).toBe(300);
     expect(placed.panels).toEqual([
@@ -25,7 +30,10 @@ describe("placePanels on a desk", () => {
     ]);
     expect(placed.items[0]!.y).toBe(l.items[0]!.y + 172);
     expect(placed.box).toEqual({ x: 0, y: 172, w: 300, h: 242 });
-    expect(placed.hits.slice(-2).map((h) => [h.kind, h.pad])).toEqual([["toast", 0], ["card", 0]]);
+    expect(placed.hits.slice(-2).map((h) => [h.kind, h.pad])).toEqual([
+      ["toast", 0],
+      ["card", 0],
+    ]);
   });
 
   it("docked up, grows only by what does not fit above the anchor", () => {
@@ -35,10 +43,15 @@ describe("placePanels on a desk", () => {
   });
 
   it("docked down, stacks below the layout and grows by the stack", () => {
-    const placed = placePanels(row(), [
-      { kind: "menu", w: 100, h: 50 },
-      { kind: "quick", w: 100, h: 30 },
-    ], "down", "left");
+    const placed = placePanels(
+      row(),
+      [
+        { kind: "menu", w: 100, h: 50 },
+        { kind: "quick", w: 100, h: 30 },
+      ],
+      "down",
+      "left",
+    );
     expect(placed.panels.map((p) => p.rect)).toEqual([
       { x: 8, y: 248, w: 100, h: 50 },
       { x: 8, y: 304, w: 100, h: 30 },
@@ -84,10 +97,15 @@ describe("placePanels on a stack", () => {
 
   it("aligned left and docked down, sits right of the pill from its top, widening for a wide panel", () => {
     const l = layoutStack("small", [0], [], false, "left", null);
-    const placed = placePanels(l, [
-      { kind: "card", w: 300, h: 40 },
-      { kind: "toast", w: 100, h: 20 },
-    ], "down", "left");
+    const placed = placePanels(
+      l,
+      [
+        { kind: "card", w: 300, h: 40 },
+        { kind: "toast", w: 100, h: 20 },
+      ],
+      "down",
+      "left",
+    );
     expect(placed.width).toBe(28 + 46 + 6 + 300);
     expect(placed.panels.map((p) => p.rect)).toEqual([
       { x: 66, y: 14, w: 300, h: 40 },

@@ -77,7 +77,13 @@ function placeDesk(layout: OverlayLayout, requests: readonly PanelRequest[], doc
   return finishLayout({ ...shifted, width, height, panels: [...shifted.panels, ...panels] });
 }
 
-function placeBar(layout: OverlayLayout, pill: Rect, requests: readonly PanelRequest[], dock: Dock, align: Align): OverlayLayout {
+function placeBar(
+  layout: OverlayLayout,
+  pill: Rect,
+  requests: readonly PanelRequest[],
+  dock: Dock,
+  align: Align,
+): OverlayLayout {
   const width = Math.max(layout.width, Math.ceil(widest(requests) + 2 * BAR_EDGE));
   const shiftX = align === "right" ? width - layout.width : 0;
   const tops = dock === "up" ? stackUp(requests, pill.y - PANEL_GAP) : stackDown(requests, bottom(pill) + PANEL_GAP);
@@ -94,16 +100,20 @@ function placeBar(layout: OverlayLayout, pill: Rect, requests: readonly PanelReq
   return finishLayout({ ...shifted, width, height, panels: [...shifted.panels, ...panels] });
 }
 
-function placeStack(layout: OverlayLayout, pill: Rect, requests: readonly PanelRequest[], dock: Dock, align: Align): OverlayLayout {
+function placeStack(
+  layout: OverlayLayout,
+  pill: Rect,
+  requests: readonly PanelRequest[],
+  dock: Dock,
+  align: Align,
+): OverlayLayout {
   const stackHeight = requests.reduce((sum, r) => sum + r.h, 0) + PANEL_GAP * (requests.length - 1);
   const width = Math.max(layout.width, Math.ceil(2 * STACK_MARGIN + pill.w + PANEL_GAP + widest(requests)));
   const height = Math.max(layout.height, Math.ceil(stackHeight + 2 * STACK_MARGIN));
   const shiftX = align === "right" ? width - layout.width : 0;
   const shiftY = dock === "up" ? height - layout.height : 0;
   const moved: Rect = { ...pill, x: pill.x + shiftX, y: pill.y + shiftY };
-  const tops = dock === "up"
-    ? stackUp(requests, bottom(moved))
-    : stackDown(requests, moved.y);
+  const tops = dock === "up" ? stackUp(requests, bottom(moved)) : stackDown(requests, moved.y);
   const panels = requests.map((r, i) => {
     const x = align === "right" ? moved.x - PANEL_GAP - r.w : right(moved) + PANEL_GAP;
     return panel(r, { x, y: tops[i]!, w: r.w, h: r.h }, r.anchorX === undefined ? undefined : r.anchorX + shiftX);

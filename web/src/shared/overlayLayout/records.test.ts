@@ -38,9 +38,21 @@ describe("preference normalisers", () => {
 
 describe("size tables", () => {
   it.each([
-    ["small", { dot: 12, room: 16, border: 1.5, tipGap: 20 }, { spriteWidth: 39, spriteHeight: 52, gap: 3, showNames: false, top: 62, bottomPad: 4 }],
-    ["medium", { dot: 16, room: 20, border: 2, tipGap: 24 }, { spriteWidth: 88, spriteHeight: 116, gap: 4, showNames: true, top: 104, bottomPad: 6 }],
-    ["large", { dot: 16, room: 20, border: 2, tipGap: 24 }, { spriteWidth: 120, spriteHeight: 159, gap: 0, showNames: true, top: 64, bottomPad: 6 }],
+    [
+      "small",
+      { dot: 12, room: 16, border: 1.5, tipGap: 20 },
+      { spriteWidth: 39, spriteHeight: 52, gap: 3, showNames: false, top: 62, bottomPad: 4 },
+    ],
+    [
+      "medium",
+      { dot: 16, room: 20, border: 2, tipGap: 24 },
+      { spriteWidth: 88, spriteHeight: 116, gap: 4, showNames: true, top: 104, bottomPad: 6 },
+    ],
+    [
+      "large",
+      { dot: 16, room: 20, border: 2, tipGap: 24 },
+      { spriteWidth: 120, spriteHeight: 159, gap: 0, showNames: true, top: 64, bottomPad: 6 },
+    ],
   ] as const)("%s", (size, metrics, sprite) => {
     expect(sizeMetrics(size)).toEqual(metrics);
     expect(spriteMetrics(size)).toEqual(sprite);

@@ -2,13 +2,7 @@
 // Everything here is plain data so the overlay view and the settings
 // previews compute identical geometry.
 
-import type {
-  Buddy,
-  OverlayBackground,
-  OverlayLayoutMode,
-  OverlaySize,
-  OverlayStyleName,
-} from "../snapshot";
+import type { Buddy, OverlayBackground, OverlayLayoutMode, OverlaySize, OverlayStyleName } from "../snapshot";
 
 export type Corner = "top-left" | "top-right" | "bottom-left" | "bottom-right";
 export type Align = "left" | "right";
@@ -124,7 +118,7 @@ export const STYLE_SHORT_LABELS: Readonly<Record<OverlayStyleName, string>> = {
 };
 
 function oneOf<T extends string>(values: readonly T[], fallback: T) {
-  return (value: unknown): T => (values as readonly unknown[]).includes(value) ? (value as T) : fallback;
+  return (value: unknown): T => ((values as readonly unknown[]).includes(value) ? (value as T) : fallback);
 }
 
 export const normaliseSize = oneOf(OVERLAY_SIZES, "small");
@@ -160,9 +154,48 @@ interface SizeRow {
 // Large has no heads mode (it always uses the grid), so its head numbers
 // are never read; they repeat medium's to keep the record total.
 const SIZE_TABLE: Readonly<Record<OverlaySize, SizeRow>> = {
-  small: { topBase: 46, room: 16, dot: 12, border: 1.5, bottomPad: 4, nameSpace: 0, spriteWidth: 39, gap: 3, showNames: false, headSize: 36, headStep: 28, chipHeight: 20 },
-  medium: { topBase: 84, room: 20, dot: 16, border: 2, bottomPad: 6, nameSpace: 16, spriteWidth: 88, gap: 4, showNames: true, headSize: 44, headStep: 48, chipHeight: 24 },
-  large: { topBase: 44, room: 20, dot: 16, border: 2, bottomPad: 6, nameSpace: 28, spriteWidth: 120, gap: 0, showNames: true, headSize: 44, headStep: 48, chipHeight: 24 },
+  small: {
+    topBase: 46,
+    room: 16,
+    dot: 12,
+    border: 1.5,
+    bottomPad: 4,
+    nameSpace: 0,
+    spriteWidth: 39,
+    gap: 3,
+    showNames: false,
+    headSize: 36,
+    headStep: 28,
+    chipHeight: 20,
+  },
+  medium: {
+    topBase: 84,
+    room: 20,
+    dot: 16,
+    border: 2,
+    bottomPad: 6,
+    nameSpace: 16,
+    spriteWidth: 88,
+    gap: 4,
+    showNames: true,
+    headSize: 44,
+    headStep: 48,
+    chipHeight: 24,
+  },
+  large: {
+    topBase: 44,
+    room: 20,
+    dot: 16,
+    border: 2,
+    bottomPad: 6,
+    nameSpace: 28,
+    spriteWidth: 120,
+    gap: 0,
+    showNames: true,
+    headSize: 44,
+    headStep: 48,
+    chipHeight: 24,
+  },
 };
 
 /** Full-body art is 260 × 344. */
@@ -193,7 +226,7 @@ export function spriteMetrics(size: OverlaySize): SpriteMetrics {
   const row = SIZE_TABLE[normaliseSize(size)];
   return {
     spriteWidth: row.spriteWidth,
-    spriteHeight: Math.round((row.spriteWidth * SPRITE_ASPECT)),
+    spriteHeight: Math.round(row.spriteWidth * SPRITE_ASPECT),
     gap: row.gap,
     showNames: row.showNames,
     top: row.topBase + row.room,

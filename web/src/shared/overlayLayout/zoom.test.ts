@@ -68,7 +68,9 @@ describe("applyZoom", () => {
     expect(z.grip).toEqual({ x: l.grip.x * 1.5, y: l.grip.y * 1.5, w: 21, h: l.grip.h * 1.5 });
     expect(z.label).toEqual({ ...l.label!, x: l.label!.x * 1.5, y: 30, w: 75, h: 57 });
     expect(z.actions[0]!.w).toBe(78 * 1.5);
-    expect(z.hits.map((h) => h.rect)).toEqual([...z.items, z.chip!, z.actions[0]!, z.grip, z.pill!].map(({ x, y, w, h }) => ({ x, y, w, h })));
+    expect(z.hits.map((h) => h.rect)).toEqual(
+      [...z.items, z.chip!, z.actions[0]!, z.grip, z.pill!].map(({ x, y, w, h }) => ({ x, y, w, h })),
+    );
   });
 
   it.each([
@@ -76,17 +78,20 @@ describe("applyZoom", () => {
     ["right", 2, 542, 162, 528, 94, 600, 236],
     ["left", 2, 30, 162, 26, 94, 600, 236],
     ["left", 0.7, 19.6, 47.6, 15.6, 13.4, 210, 83],
-  ] as const)("a desk aligned %s at %s keeps grip and chevron at their own size", (align, zoom, gx, gy, cx, cy, width, height) => {
-    const l = layoutRow("small", [], [], false, align); // grip 278|22,74; chevron 264|18,34; 300 × 118
-    const z = applyZoom(l, zoom);
-    expect(z.grip.x).toBeCloseTo(gx);
-    expect(z.grip.y).toBeCloseTo(gy);
-    expect([z.grip.w, z.grip.h]).toEqual([14, 28]);
-    expect(z.chevron!.x).toBeCloseTo(cx);
-    expect(z.chevron!.y).toBeCloseTo(cy);
-    expect([z.chevron!.w, z.chevron!.h]).toEqual([18, 18]);
-    expect([z.width, z.height]).toEqual([width, height]);
-  });
+  ] as const)(
+    "a desk aligned %s at %s keeps grip and chevron at their own size",
+    (align, zoom, gx, gy, cx, cy, width, height) => {
+      const l = layoutRow("small", [], [], false, align); // grip 278|22,74; chevron 264|18,34; 300 × 118
+      const z = applyZoom(l, zoom);
+      expect(z.grip.x).toBeCloseTo(gx);
+      expect(z.grip.y).toBeCloseTo(gy);
+      expect([z.grip.w, z.grip.h]).toEqual([14, 28]);
+      expect(z.chevron!.x).toBeCloseTo(cx);
+      expect(z.chevron!.y).toBeCloseTo(cy);
+      expect([z.chevron!.w, z.chevron!.h]).toEqual([18, 18]);
+      expect([z.width, z.height]).toEqual([width, height]);
+    },
+  );
 
   it("keeps the chevron at least 5 from the top and left when shrinking", () => {
     const l = layoutRow("small", [], [], false, "right");

@@ -34,7 +34,15 @@ export interface StatusBarProps {
   stuckChat?: StuckChatSolver;
 }
 
-export function StatusBar({ snapshot, send, editing: editingIn, setEditing: setEditingIn, presetPose, today, stuckChat }: StatusBarProps) {
+export function StatusBar({
+  snapshot,
+  send,
+  editing: editingIn,
+  setEditing: setEditingIn,
+  presetPose,
+  today,
+  stuckChat,
+}: StatusBarProps) {
   useTick(STATUS_BAR_REFRESH_MS);
   const [editingOwn, setEditingOwn] = useState(false);
   const editing = editingIn ?? editingOwn;
@@ -62,11 +70,22 @@ export function StatusBar({ snapshot, send, editing: editingIn, setEditing: setE
 
   return (
     <div className="status-bar">
-      <button ref={button} type="button" className="status-line" aria-label={statusButtonLabel(word, line)} aria-expanded={editing} onClick={() => setEditing(!editing)}>
+      <button
+        ref={button}
+        type="button"
+        className="status-line"
+        aria-label={statusButtonLabel(word, line)}
+        aria-expanded={editing}
+        onClick={() => setEditing(!editing)}
+      >
         <span className="status-chip md" data-tone={tone}>
           {word}
         </span>
-        {line === "" ? <span className="status-placeholder">{STATUS_PLACEHOLDER}</span> : <span className="status-text">{line}</span>}
+        {line === "" ? (
+          <span className="status-placeholder">{STATUS_PLACEHOLDER}</span>
+        ) : (
+          <span className="status-text">{line}</span>
+        )}
       </button>
       {today && <UpdateListButton store={today} />}
       {editing && (

@@ -19,7 +19,12 @@ export function StatusChip({ status, focusing = false, focusMinutesLeft, size = 
   if (!shown && !label) return null;
   const tone = toneStyle({ status, focusing });
   return (
-    <span className={`status-chip ${size}`} data-tone={tone.tone} aria-label={label ?? undefined} style={{ color: tone.buttonColour }}>
+    <span
+      className={`status-chip ${size}`}
+      data-tone={tone.tone}
+      aria-label={label ?? undefined}
+      style={{ color: tone.buttonColour }}
+    >
       {tone.icon && <span aria-hidden="true">{tone.icon} </span>}
       <span aria-hidden={label ? true : undefined}>{shown}</span>
     </span>

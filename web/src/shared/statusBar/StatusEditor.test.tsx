@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SNAPSHOT, type AppCommand, type Buddy } from "../snapshot";
 import { StatusBar } from "./StatusBar";
 import { StatusEditor } from "./StatusEditor";
+import { makeBuddy } from "../../testing/factories";
 
 afterEach(cleanup);
 
@@ -11,7 +12,17 @@ const myStatus = { workingOn: "Docs", stuckWith: "CI is red", celebrating: null 
 function editor(props: Partial<Parameters<typeof StatusEditor>[0]> = {}) {
   const send = vi.fn<(c: AppCommand) => void>();
   const onClose = vi.fn();
-  render(<StatusEditor current={{ pose: "working", text: "Docs" }} myStatus={myStatus} needsCheckIn={false} focusing={false} send={send} onClose={onClose} {...props} />);
+  render(
+    <StatusEditor
+      current={{ pose: "working", text: "Docs" }}
+      myStatus={myStatus}
+      needsCheckIn={false}
+      focusing={false}
+      send={send}
+      onClose={onClose}
+      {...props}
+    />,
+  );
   const field = screen.getByRole("textbox", { name: "What are you working on?" }) as HTMLTextAreaElement;
   const update = () => screen.getByRole("button", { name: /Update|Mark solved/ }) as HTMLButtonElement;
   return { send, onClose, field, update };
@@ -48,7 +59,10 @@ describe("StatusEditor", () => {
 
   it("marks the open stuck chat solved going from stuck to celebrating, then refreshes the room", async () => {
     const solve = vi.fn(() => Promise.resolve());
-    const { send, onClose, field, update } = editor({ current: { pose: "need_hand", text: "CI is red" }, stuckChat: { openThreadId: "th1", solve } });
+    const { send, onClose, field, update } = editor({
+      current: { pose: "need_hand", text: "CI is red" },
+      stuckChat: { openThreadId: "th1", solve },
+    });
     fireEvent.click(screen.getByRole("radio", { name: "Working" }));
     expect(screen.getByText(/Working closes your stuck chat\./)).toBeTruthy();
     fireEvent.click(screen.getByText("Solved it? Mark solved"));
@@ -65,7 +79,10 @@ describe("StatusEditor", () => {
   it("shows a failed solve's message and enables the buttons again", async () => {
     let fail!: (e: unknown) => void;
     const solve = vi.fn(() => new Promise<void>((_r, reject) => (fail = reject)));
-    const { onClose, field, update } = editor({ current: { pose: "need_hand", text: "CI" }, stuckChat: { openThreadId: "th1", solve } });
+    const { onClose, field, update } = editor({
+      current: { pose: "need_hand", text: "CI" },
+      stuckChat: { openThreadId: "th1", solve },
+    });
     fireEvent.click(screen.getByRole("radio", { name: "Celebrating" }));
     fireEvent.change(field, { target: { value: "Fixed" } });
     fireEvent.click(update());
@@ -85,7 +102,7 @@ describe("StatusEditor", () => {
 });
 
 describe("StatusBar", () => {
-  const me: Buddy = { userId: "u1", name: "Ana", avatarId: 1, isMe: true, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false };
+  const me: Buddy = makeBuddy({ userId: "u1", name: "Ana", isMe: true });
 
   it("labels the button with the word and line and returns focus to it after the editor closes", () => {
     const snapshot = { ...DEFAULT_SNAPSHOT, buddies: [me], myPose: "need_hand" as const, myStatus };
@@ -99,7 +116,12 @@ describe("StatusBar", () => {
   });
 
   it("says No line yet and shows the placeholder without a line", () => {
-    render(<StatusBar snapshot={{ ...DEFAULT_SNAPSHOT, buddies: [me], myPose: "working", myStatus: null }} send={() => {}} />);
+    render(
+      <StatusBar
+        snapshot={{ ...DEFAULT_SNAPSHOT, buddies: [me], myPose: "working", myStatus: null }}
+        send={() => {}}
+      />,
+    );
     expect(screen.getByRole("button", { name: "Your status: Working. No line yet. Update" })).toBeTruthy();
     expect(screen.getByText("What are you working on?")).toBeTruthy();
   });

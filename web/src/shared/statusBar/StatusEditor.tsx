@@ -46,7 +46,18 @@ function errorText(error: unknown): string {
   return error instanceof Error && error.message !== "" ? error.message : GENERIC_FAILURE;
 }
 
-export function StatusEditor({ current, myStatus, needsCheckIn, focusing, send, onClose, opener, inline = false, presetPose, stuckChat }: StatusEditorProps) {
+export function StatusEditor({
+  current,
+  myStatus,
+  needsCheckIn,
+  focusing,
+  send,
+  onClose,
+  opener,
+  inline = false,
+  presetPose,
+  stuckChat,
+}: StatusEditorProps) {
   const [start] = useState(() => startingStatus({ current, myStatus, preset: presetPose, focusing }));
   const [edited, setEdited] = useState<EditedStatus>(start);
   const [typed, setTyped] = useState(false);
@@ -114,7 +125,13 @@ export function StatusEditor({ current, myStatus, needsCheckIn, focusing, send, 
   };
 
   return (
-    <div ref={root} className={`status-editor${inline ? " inline" : ""}`} role="dialog" aria-modal="false" aria-label="Update your status">
+    <div
+      ref={root}
+      className={`status-editor${inline ? " inline" : ""}`}
+      role="dialog"
+      aria-modal="false"
+      aria-label="Update your status"
+    >
       <header>
         <h3 id={titleId}>{needsCheckIn ? "Check in for today" : "Your status"}</h3>
         <button type="button" className="status-editor-close" aria-label="Close" onClick={onClose}>
@@ -142,7 +159,13 @@ export function StatusEditor({ current, myStatus, needsCheckIn, focusing, send, 
         <div role="radiogroup" aria-label="Status" className="status-poses">
           {POSES.map((pose) => (
             <Tooltip key={pose} label={POSE_INFO[pose].tip}>
-              <button type="button" role="radio" aria-checked={edited.pose === pose} data-tone={POSE_INFO[pose].tone} onClick={() => choosePose(pose)}>
+              <button
+                type="button"
+                role="radio"
+                aria-checked={edited.pose === pose}
+                data-tone={POSE_INFO[pose].tone}
+                onClick={() => choosePose(pose)}
+              >
                 {POSE_INFO[pose].label}
               </button>
             </Tooltip>
@@ -162,7 +185,13 @@ export function StatusEditor({ current, myStatus, needsCheckIn, focusing, send, 
         <button type="button" disabled={busy} onClick={onClose}>
           Cancel
         </button>
-        <button type="button" className="primary" disabled={!submittable || busy} aria-busy={busy || undefined} onClick={submit}>
+        <button
+          type="button"
+          className="primary"
+          disabled={!submittable || busy}
+          aria-busy={busy || undefined}
+          onClick={submit}
+        >
           {busy && <span className="spinner" aria-hidden="true" />}
           {plan.kind === "solve" ? "Mark solved" : "Update"}
         </button>

@@ -65,14 +65,24 @@ export function carryOver(previous: EditedStatus, next: EditedStatus, doneTexts:
   return before;
 }
 
-export function statusCommand({ text, needsCheckIn, pose }: { text: string; needsCheckIn: boolean; pose: Pose }): AppCommand {
-  if (needsCheckIn) return pose === "working" ? { type: "check_in", workingOn: text } : { type: "check_in", workingOn: text, pose };
+export function statusCommand({
+  text,
+  needsCheckIn,
+  pose,
+}: {
+  text: string;
+  needsCheckIn: boolean;
+  pose: Pose;
+}): AppCommand {
+  if (needsCheckIn)
+    return pose === "working" ? { type: "check_in", workingOn: text } : { type: "check_in", workingOn: text, pose };
   return { type: "set_pose", pose, text };
 }
 
 /** The stored line for a pose, trimmed; empty when there is none. */
 export function storedLine(myStatus: MyStatus | null | undefined, pose: Pose): string {
-  const line = pose === "working" ? myStatus?.workingOn : pose === "need_hand" ? myStatus?.stuckWith : myStatus?.celebrating;
+  const line =
+    pose === "working" ? myStatus?.workingOn : pose === "need_hand" ? myStatus?.stuckWith : myStatus?.celebrating;
   return (line ?? "").trim();
 }
 
@@ -87,7 +97,8 @@ export function startingStatus({
   preset?: Pose | null;
   focusing: boolean;
 }): EditedStatus {
-  if (!preset || focusing || preset === current.pose) return { pose: current.pose, text: cleanStatusText(current.text) };
+  if (!preset || focusing || preset === current.pose)
+    return { pose: current.pose, text: cleanStatusText(current.text) };
   return { pose: preset, text: cleanStatusText(storedLine(myStatus, preset) || current.text) };
 }
 
@@ -97,7 +108,8 @@ export function canSubmit(from: EditedStatus, to: EditedStatus, needsCheckIn: bo
   return needsCheckIn || to.pose !== from.pose || text !== from.text.trim();
 }
 
-export type EditorPlan = { kind: "none" } | { kind: "command"; command: AppCommand } | { kind: "solve"; threadId: string; text: string };
+export type EditorPlan =
+  { kind: "none" } | { kind: "command"; command: AppCommand } | { kind: "solve"; threadId: string; text: string };
 
 export function planStatus({
   from,
@@ -112,12 +124,17 @@ export function planStatus({
 }): EditorPlan {
   if (!canSubmit(from, to, needsCheckIn)) return { kind: "none" };
   const text = to.text.trim();
-  if (!needsCheckIn && openThreadId && from.pose === "need_hand" && to.pose === "celebrating") return { kind: "solve", threadId: openThreadId, text };
+  if (!needsCheckIn && openThreadId && from.pose === "need_hand" && to.pose === "celebrating")
+    return { kind: "solve", threadId: openThreadId, text };
   return { kind: "command", command: statusCommand({ text, needsCheckIn, pose: to.pose }) };
 }
 
 /** Whether switching to working would close the user's open stuck chat. */
-export function closesStuckChat(from: EditedStatus, to: EditedStatus, openThreadId: string | null | undefined): boolean {
+export function closesStuckChat(
+  from: EditedStatus,
+  to: EditedStatus,
+  openThreadId: string | null | undefined,
+): boolean {
   return Boolean(openThreadId) && from.pose === "need_hand" && to.pose === "working";
 }
 

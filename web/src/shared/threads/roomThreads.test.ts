@@ -4,13 +4,32 @@ import { publishStuckChat } from "../stuckChatBus";
 import { joinNames } from "../threadRules";
 import { arrivalsSince, departuresSince, OPEN_PERSON_EVENT, quietSummary, RoomThreadsStore } from "./roomThreads";
 import type { StatusDiscussion, StuckThread, ThreadsApi } from "./threadsApi";
+import { makeBuddy } from "../../testing/factories";
 
-const buddy = (userId: string, over: Partial<Buddy> = {}): Buddy => ({
-  userId, name: userId.toUpperCase(), avatarId: 1, isMe: false, status: "working", text: "", profession: null, timeZone: null, awaySince: null, pet: null, visitJoinedAt: null, look: null, focusing: false, ...over,
+const buddy = (userId: string, over: Partial<Buddy> = {}): Buddy =>
+  makeBuddy({ userId, name: userId.toUpperCase(), ...over });
+const thread = (id: string, roomId: string): StuckThread => ({
+  id,
+  roomId,
+  userId: "b",
+  stuckSince: "",
+  solvedAt: null,
+  closedAt: null,
 });
-const thread = (id: string, roomId: string): StuckThread => ({ id, roomId, userId: "b", stuckSince: "", solvedAt: null, closedAt: null });
 const post = (postId: string, roomId: string, authorId: string, unreadCount: number): StatusDiscussion => ({
-  postId, roomId, authorId, body: "", createdAt: "2025-03-03T10:00:00Z", systemEvent: "celebrating", threadId: null, replyCount: 0, unreadCount, lastReplyAt: null, closed: false, cheerNames: [], cheeredByMe: false,
+  postId,
+  roomId,
+  authorId,
+  body: "",
+  createdAt: "2025-03-03T10:00:00Z",
+  systemEvent: "celebrating",
+  threadId: null,
+  replyCount: 0,
+  unreadCount,
+  lastReplyAt: null,
+  closed: false,
+  cheerNames: [],
+  cheeredByMe: false,
 });
 
 function fakeApi() {
@@ -70,7 +89,14 @@ describe("room threads store", () => {
     expect(store.departures).toEqual([{ userId: "b", name: "B", at: Date.parse("2025-03-03T10:00:00Z") }]);
     const since = Date.parse("2025-03-03T09:00:00Z");
     const lines = [
-      ...arrivalsSince([me, buddy("c", { visitJoinedAt: "2025-03-03T09:30:00Z" }), buddy("d", { visitJoinedAt: "2025-03-03T08:00:00Z" })], since),
+      ...arrivalsSince(
+        [
+          me,
+          buddy("c", { visitJoinedAt: "2025-03-03T09:30:00Z" }),
+          buddy("d", { visitJoinedAt: "2025-03-03T08:00:00Z" }),
+        ],
+        since,
+      ),
       ...departuresSince(store.departures, [me, buddy("c")], since),
     ];
     expect(lines.map((l) => l.key)).toEqual(["sat_down-c-2025-03-03T09:30:00Z", "left-b-2025-03-03T10:00:00.000Z"]);

@@ -2,13 +2,17 @@
 // discussions: fresh on every status change and stuck-chat event, with the
 // open thread card, departures and the quiet arrival and departure lines.
 
+import { onPageEvent, type PageEventName } from "../pageEvents";
 import { GENERIC_ERROR_TEXT } from "../backendErrors";
 import type { Buddy } from "../snapshot";
 import { subscribe as onStuckChat } from "../stuckChatBus";
 import { unreadFor } from "../threadRules";
 import type { StatusDiscussion, StuckThread, ThreadsApi } from "./threadsApi";
 
-export type RoomThreadsView = null | ({ kind: "stuck"; userId: string } & Record<string, unknown>) | { kind: "status"; userId: string; postId: string | null; readOnly: boolean };
+export type RoomThreadsView =
+  | null
+  | ({ kind: "stuck"; userId: string } & Record<string, unknown>)
+  | { kind: "status"; userId: string; postId: string | null; readOnly: boolean };
 
 export interface Departure {
   userId: string;
@@ -24,7 +28,7 @@ export interface QuietLine {
   at: string;
 }
 
-export const OPEN_PERSON_EVENT = "qm:open-person";
+export const OPEN_PERSON_EVENT = "qm:open-person" satisfies PageEventName;
 
 export interface RoomThreadsInputs {
   roomId: string | null;
@@ -52,12 +56,7 @@ export class RoomThreadsStore {
   private gone = false;
   private listeners = new Set<() => void>();
   private readonly stopBus: () => void;
-  private readonly onOpenPerson = (event: Event) => {
-    const detail = (event as CustomEvent<{ userId?: unknown; view?: unknown }>).detail;
-    if (!detail || typeof detail.userId !== "string") return;
-    if (detail.view === "stuck") this.openStuck(detail.userId);
-    else this.openStatus(detail.userId, null, false);
-  };
+  private readonly stopOpenPerson: () => void;
 
   constructor(
     private readonly api: ThreadsApi,
@@ -67,7 +66,11 @@ export class RoomThreadsStore {
       void this.refreshDiscussions();
       if (event.kind !== "status_reply") void this.refreshThreads();
     });
-    if (typeof window !== "undefined") window.addEventListener(OPEN_PERSON_EVENT, this.onOpenPerson);
+    this.stopOpenPerson = onPageEvent(OPEN_PERSON_EVENT, (detail) => {
+      if (!detail) return;
+      if (detail.view === "stuck") this.openStuck(detail.userId);
+      else this.openStatus(detail.userId, null, false);
+    });
   }
 
   /** Called with the screen's inputs on every render; refreshes when the room or the status key changed. */
@@ -78,7 +81,10 @@ export class RoomThreadsStore {
         const here = new Set(buddies.map((b) => b.userId));
         const left = this.previous.filter((b) => !b.isMe && !here.has(b.userId));
         if (left.length > 0) {
-          this.departures = [...this.departures, ...left.map((b) => ({ userId: b.userId, name: b.name, at: this.now() }))];
+          this.departures = [
+            ...this.departures,
+            ...left.map((b) => ({ userId: b.userId, name: b.name, at: this.now() })),
+          ];
           this.changed();
         }
       }
@@ -148,7 +154,7 @@ export class RoomThreadsStore {
   dispose(): void {
     this.gone = true;
     this.stopBus();
-    if (typeof window !== "undefined") window.removeEventListener(OPEN_PERSON_EVENT, this.onOpenPerson);
+    this.stopOpenPerson();
     this.listeners.clear();
   }
 
@@ -164,12 +170,22 @@ export function arrivalsSince(buddies: readonly Buddy[], since: number): QuietLi
     if (b.isMe || b.visitJoinedAt === null) continue;
     const at = Date.parse(b.visitJoinedAt);
     if (!Number.isFinite(at) || (Number.isFinite(since) && at < since)) continue;
-    out.push({ key: `sat_down-${b.userId}-${b.visitJoinedAt}`, event: "sat_down", userId: b.userId, name: b.name, at: b.visitJoinedAt });
+    out.push({
+      key: `sat_down-${b.userId}-${b.visitJoinedAt}`,
+      event: "sat_down",
+      userId: b.userId,
+      name: b.name,
+      at: b.visitJoinedAt,
+    });
   }
   return out;
 }
 
-export function departuresSince(departures: readonly Departure[], buddies: readonly Buddy[], since: number): QuietLine[] {
+export function departuresSince(
+  departures: readonly Departure[],
+  buddies: readonly Buddy[],
+  since: number,
+): QuietLine[] {
   const here = new Set(buddies.map((b) => b.userId));
   return departures
     .filter((d) => !here.has(d.userId) && d.at >= since)
@@ -182,5 +198,7 @@ export function departuresSince(departures: readonly Departure[], buddies: reado
 export function quietSummary(lines: readonly QuietLine[], joinNames: (names: string[]) => string): string {
   const sat = lines.filter((l) => l.event === "sat_down").map((l) => l.name);
   const left = lines.filter((l) => l.event === "left").map((l) => l.name);
-  return [sat.length ? `${joinNames(sat)} sat down` : "", left.length ? `${joinNames(left)} left` : ""].filter((s) => s !== "").join(" · ");
+  return [sat.length ? `${joinNames(sat)} sat down` : "", left.length ? `${joinNames(left)} left` : ""]
+    .filter((s) => s !== "")
+    .join(" · ");
 }

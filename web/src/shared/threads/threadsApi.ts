@@ -8,7 +8,11 @@ import { stuckChatEventOf } from "../stuckChatBus";
 
 export const THREAD_MESSAGE_MAX = 500;
 export const CONGRATS_NOTE_MAX = 80;
-export const STUCK_EVENTS = { message: "stuck_thread_message", solved: "stuck_thread_solved", congrats: "stuck_thread_congrats" } as const;
+export const STUCK_EVENTS = {
+  message: "stuck_thread_message",
+  solved: "stuck_thread_solved",
+  congrats: "stuck_thread_congrats",
+} as const;
 export const STATUS_REPLY_EVENT = "status_reply";
 
 export type ThreadState = "open" | "solved" | "closed";
@@ -53,7 +57,8 @@ export interface HelperOption {
   avatarId: number | null;
 }
 
-export type StuckBroadcast = { kind: "message"; threadId: string } | { kind: "solved" | "congrats"; threadId: string; userId: string | null };
+export type StuckBroadcast =
+  { kind: "message"; threadId: string } | { kind: "solved" | "congrats"; threadId: string; userId: string | null };
 
 /** Solved wins over closed. */
 export function threadState(thread: Pick<StuckThread, "solvedAt" | "closedAt">): ThreadState {
@@ -64,10 +69,18 @@ type R = Record<string, unknown>;
 const str = (v: unknown): string => (typeof v === "string" ? v : v === null || v === undefined ? "" : String(v));
 const strOrNull = (v: unknown): string | null => (typeof v === "string" ? v : null);
 const num = (v: unknown): number => (typeof v === "number" && Number.isFinite(v) ? v : 0);
-const asRows = (v: unknown): R[] => (Array.isArray(v) ? v.filter((x): x is R => x !== null && typeof x === "object") : []);
+const asRows = (v: unknown): R[] =>
+  Array.isArray(v) ? v.filter((x): x is R => x !== null && typeof x === "object") : [];
 
 export function threadOf(r: R): StuckThread {
-  return { id: str(r.id), roomId: str(r.room_id), userId: str(r.user_id), stuckSince: str(r.stuck_since), solvedAt: strOrNull(r.solved_at), closedAt: strOrNull(r.closed_at) };
+  return {
+    id: str(r.id),
+    roomId: str(r.room_id),
+    userId: str(r.user_id),
+    stuckSince: str(r.stuck_since),
+    solvedAt: strOrNull(r.solved_at),
+    closedAt: strOrNull(r.closed_at),
+  };
 }
 
 export function messageOf(r: R): ThreadMessage {
@@ -152,7 +165,10 @@ export function createThreadsApi(given?: ThreadsClient | (() => Promise<ThreadsC
     if (first === null || typeof first !== "object") throw toBackendError(new Error(`${name} returned no row`));
     return first as R;
   };
-  const table = async <T>(run: (c: ThreadsClient) => PromiseLike<{ data: unknown; error: unknown }>, read: (data: unknown) => T): Promise<T> => {
+  const table = async <T>(
+    run: (c: ThreadsClient) => PromiseLike<{ data: unknown; error: unknown }>,
+    read: (data: unknown) => T,
+  ): Promise<T> => {
     const { data, error } = await run(await client());
     if (error) throw toBackendError(error);
     return read(data);
@@ -170,19 +186,32 @@ export function createThreadsApi(given?: ThreadsClient | (() => Promise<ThreadsC
         .filter((m) => m.systemEvent !== SOLVED_SYSTEM_EVENT),
     solvedStuckText: (threadId) =>
       table(
-        (c) => c.from("messages").select("body").eq("thread_id", threadId).eq("system_event", SOLVED_SYSTEM_EVENT).limit(1),
+        (c) =>
+          c.from("messages").select("body").eq("thread_id", threadId).eq("system_event", SOLVED_SYSTEM_EVENT).limit(1),
         (data) => {
           const body = asRows(data)[0]?.body;
           const text = typeof body === "string" ? body.trim() : "";
           return text === "" ? null : text;
         },
       ),
-    sendStuckMessage: async (threadId, body, id = crypto.randomUUID()) => messageOf(await rpcRow("send_stuck_message", { p_id: id, p_thread_id: threadId, p_body: body })),
+    sendStuckMessage: async (threadId, body, id = crypto.randomUUID()) =>
+      messageOf(await rpcRow("send_stuck_message", { p_id: id, p_thread_id: threadId, p_body: body })),
     markSolved: async (threadId, text) => {
       const trimmed = (text ?? "").trim();
-      return threadOf(await rpcRow("mark_solved", trimmed === "" ? { p_thread_id: threadId } : { p_thread_id: threadId, p_text: trimmed }));
+      return threadOf(
+        await rpcRow(
+          "mark_solved",
+          trimmed === "" ? { p_thread_id: threadId } : { p_thread_id: threadId, p_text: trimmed },
+        ),
+      );
     },
-    sayCongrats: async (threadId, note) => messageOf(await rpcRow("say_congrats", note === undefined ? { p_thread_id: threadId } : { p_thread_id: threadId, p_note: note })),
+    sayCongrats: async (threadId, note) =>
+      messageOf(
+        await rpcRow(
+          "say_congrats",
+          note === undefined ? { p_thread_id: threadId } : { p_thread_id: threadId, p_note: note },
+        ),
+      ),
     cheeredBy: async (threadId) => {
       const answer = await rpc("cheered_by", { p_thread_id: threadId });
       return Array.isArray(answer) ? answer.filter((n): n is string => typeof n === "string") : [];
@@ -193,10 +222,18 @@ export function createThreadsApi(given?: ThreadsClient | (() => Promise<ThreadsC
         name: typeof r.name === "string" ? r.name : "",
         avatarId: typeof r.avatar_id === "number" ? r.avatar_id : null,
       })),
-    recordStuckHelpers: async (threadId, ids) => num(await rpc("record_stuck_helpers", { p_thread_id: threadId, p_helper_ids: ids.length === 0 ? null : [...ids] })),
+    recordStuckHelpers: async (threadId, ids) =>
+      num(
+        await rpc("record_stuck_helpers", { p_thread_id: threadId, p_helper_ids: ids.length === 0 ? null : [...ids] }),
+      ),
     getDiscussions: async () => asRows(await rpc("get_status_discussions")).map(discussionOf),
     getReplies: async (postId, before) =>
-      asRows(await rpc("get_status_replies", before ? { p_post_id: postId, p_before: before.createdAt, p_before_id: before.id } : { p_post_id: postId })).map(messageOf),
+      asRows(
+        await rpc(
+          "get_status_replies",
+          before ? { p_post_id: postId, p_before: before.createdAt, p_before_id: before.id } : { p_post_id: postId },
+        ),
+      ).map(messageOf),
     sendReply: async (postId, body, id = crypto.randomUUID()) => {
       await rpc("send_status_reply", { p_id: id, p_post_id: postId, p_body: body });
     },

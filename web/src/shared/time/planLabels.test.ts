@@ -100,7 +100,11 @@ describe("usual hours in the viewer's zone", () => {
 
   it("moves early hours back a day and wraps Monday to Sunday", () => {
     const room = { days: 1 | 2, from: "08:00", to: "10:00", zone: "Asia/Tokyo" };
-    expect(usualHoursForViewer(room, "America/Los_Angeles", winter)).toEqual({ days: 64 | 1, from: "15:00", to: "17:00" });
+    expect(usualHoursForViewer(room, "America/Los_Angeles", winter)).toEqual({
+      days: 64 | 1,
+      from: "15:00",
+      to: "17:00",
+    });
   });
 
   it("wraps Sunday forward to Monday", () => {
@@ -117,8 +121,16 @@ describe("usual hours in the viewer's zone", () => {
   it("follows the room's clock change, not the viewer's", () => {
     // Between the US and EU spring changes New York is five hours behind Berlin, not six.
     const room = { days: 31, from: "09:00", to: "17:00", zone: "America/New_York" };
-    expect(usualHoursForViewer(room, "Europe/Berlin", utc(2025, 3, 12, 12))).toEqual({ days: 31, from: "14:00", to: "22:00" });
-    expect(usualHoursForViewer(room, "Europe/Berlin", utc(2025, 4, 9, 12))).toEqual({ days: 31, from: "15:00", to: "23:00" });
+    expect(usualHoursForViewer(room, "Europe/Berlin", utc(2025, 3, 12, 12))).toEqual({
+      days: 31,
+      from: "14:00",
+      to: "22:00",
+    });
+    expect(usualHoursForViewer(room, "Europe/Berlin", utc(2025, 4, 9, 12))).toEqual({
+      days: 31,
+      from: "15:00",
+      to: "23:00",
+    });
   });
 
   it.each([
@@ -176,11 +188,19 @@ describe("plan strip", () => {
 
   it.each<[string, Partial<StripPlan>, string]>([
     ["mine, today", { isMine: true, joiningCount: 2 }, "Next: 4 PM · 2 joining"],
-    ["mine, tomorrow", { postedBy: "u-me", startsAt: new Date(now + 86_400_000).toISOString() }, "Next: Tomorrow 3 PM · 0 joining"],
+    [
+      "mine, tomorrow",
+      { postedBy: "u-me", startsAt: new Date(now + 86_400_000).toISOString() },
+      "Next: Tomorrow 3 PM · 0 joining",
+    ],
     ["same clock", { posterTz: "Europe/Paris" }, "Next: 4 PM with Ana"],
     ["poster's zone unknown, read as mine", { posterTz: null }, "Next: 4 PM with Ana"],
     ["another clock", { posterTz: "America/New_York" }, "Next: 4 PM you · 10 AM Ana"],
-    ["another day there", { posterTz: "Asia/Tokyo", startsAt: new Date(utc(2025, 3, 7, 16)).toISOString() }, "Next: Fri 5 PM you · Sat 1 AM Ana"],
+    [
+      "another day there",
+      { posterTz: "Asia/Tokyo", startsAt: new Date(utc(2025, 3, 7, 16)).toISOString() },
+      "Next: Fri 5 PM you · Sat 1 AM Ana",
+    ],
   ])("next: %s", (_, over, label) => {
     expect(strip([plan(over)]).label).toBe(label);
   });

@@ -106,11 +106,7 @@ export interface RoomUsualHours {
  * move to the viewer's clock and the days move with them when the start
  * falls on another date there. Null when the room has no usual hours.
  */
-export function usualHoursForViewer(
-  room: RoomUsualHours,
-  viewerZone: string,
-  now: InstantLike,
-): UsualHours | null {
+export function usualHoursForViewer(room: RoomUsualHours, viewerZone: string, now: InstantLike): UsualHours | null {
   const from = parseHhmm(room.from);
   const to = parseHhmm(room.to);
   const mask = (room.days ?? 0) & EVERY_DAY_MASK;
@@ -129,11 +125,7 @@ export function usualHoursForViewer(
 }
 
 /** "Weekdays 9–5pm", with " (3–11am in New York)" when the room keeps another zone. */
-export function usualHoursLabel(
-  room: RoomUsualHours,
-  viewerZone: string,
-  now: InstantLike,
-): string | null {
+export function usualHoursLabel(room: RoomUsualHours, viewerZone: string, now: InstantLike): string | null {
   const seen = usualHoursForViewer(room, viewerZone, now);
   if (!seen) return null;
   const label = `${repeatDaysLabel(seen.days)} ${timeRangeLabel(parseHhmm(seen.from) ?? 0, parseHhmm(seen.to) ?? 0)}`;

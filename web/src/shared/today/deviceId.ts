@@ -10,7 +10,9 @@ function freshId(): string {
 }
 
 /** A stored id of at least 16 characters is kept; otherwise a new one is made and stored (when storage works). */
-export function deviceId(storage: KeyValueStorage | null = typeof localStorage === "undefined" ? null : localStorage): string {
+export function deviceId(
+  storage: KeyValueStorage | null = typeof localStorage === "undefined" ? null : localStorage,
+): string {
   try {
     if (!storage) return freshId();
     const stored = storage.getItem(DEVICE_ID_KEY);

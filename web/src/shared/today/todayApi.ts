@@ -26,7 +26,8 @@ async function call(client: RpcClient, name: string, args?: AnyArgs): Promise<un
 }
 
 const rows = (answer: unknown): unknown[] => (Array.isArray(answer) ? answer : []);
-const row = (answer: unknown): unknown => (Array.isArray(answer) ? (answer[0] ?? null) : answer !== null && typeof answer === "object" ? answer : null);
+const row = (answer: unknown): unknown =>
+  Array.isArray(answer) ? (answer[0] ?? null) : answer !== null && typeof answer === "object" ? answer : null;
 
 /** userId null reads the user's own list. */
 export async function todayGet(client: RpcClient, userId: string | null): Promise<TodayList> {
@@ -54,7 +55,12 @@ export async function todayStuck(client: RpcClient, id: string, note: string | n
   await call(client, "today_stuck", { p_id: id, p_note: trimmed === "" ? null : trimmed });
 }
 
-export async function todayUnstuck(client: RpcClient, id: string, helperIds: string[] = [], thanks: string | null = null): Promise<void> {
+export async function todayUnstuck(
+  client: RpcClient,
+  id: string,
+  helperIds: string[] = [],
+  thanks: string | null = null,
+): Promise<void> {
   await call(client, "today_unstuck", { p_id: id, p_helper_ids: helperIds, p_thanks: thanks });
 }
 

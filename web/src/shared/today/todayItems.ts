@@ -74,7 +74,12 @@ export function listFromRows(userId: string, rows: unknown): TodayList {
     const r = raw as Record<string, unknown>;
     if (r.state === "dropped") continue;
     const state: TodayState = r.state === "stuck" || r.state === "done" ? r.state : r.is_now === true ? "now" : "todo";
-    const item: TodayItem = { id: text(r.id), text: text(r.text), state, cheers: typeof r.cheers === "number" && Number.isFinite(r.cheers) ? r.cheers : 0 };
+    const item: TodayItem = {
+      id: text(r.id),
+      text: text(r.text),
+      state,
+      cheers: typeof r.cheers === "number" && Number.isFinite(r.cheers) ? r.cheers : 0,
+    };
     if (typeof r.help_note === "string" && r.help_note !== "") item.stuckNote = r.help_note;
     if (typeof r.done_at === "string") item.doneAt = r.done_at;
     if (typeof r.celebrating_until === "string") item.celebratingUntil = r.celebrating_until;

@@ -7,7 +7,14 @@ type Call = { name: string; args: Record<string, unknown> | undefined };
 type Handler = () => void;
 
 const ID = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, "0")}`;
-const row = (id: string, text: string, extra: Record<string, unknown> = {}) => ({ id, text, state: "todo", is_now: false, cheers: 0, ...extra });
+const row = (id: string, text: string, extra: Record<string, unknown> = {}) => ({
+  id,
+  text,
+  state: "todo",
+  is_now: false,
+  cheers: 0,
+  ...extra,
+});
 
 /** A backend whose answers the test scripts; each call may be held until released. */
 function fakeBackend(answer: (call: Call) => unknown = () => []) {
@@ -23,7 +30,11 @@ function fakeBackend(answer: (call: Call) => unknown = () => []) {
       calls.push(call);
       if (!holding) return Promise.resolve({ data: answer(call), error: null });
       return new Promise<{ data: unknown; error: unknown }>((resolve) => {
-        held.push({ call, release: (value = answer(call)) => resolve({ data: value, error: null }), fail: () => resolve({ data: null, error: { message: "boom" } }) });
+        held.push({
+          call,
+          release: (value = answer(call)) => resolve({ data: value, error: null }),
+          fail: () => resolve({ data: null, error: { message: "boom" } }),
+        });
       });
     },
     channel(name: string) {
@@ -68,13 +79,25 @@ describe("rows to a list", () => {
       row("a", "stuck first", { state: "stuck", help_note: "why", is_now: true }),
       row("b", "dropped", { state: "dropped" }),
       { id: 7, text: null, state: "odd", is_now: true, cheers: "3", done_at: 5 },
-      row("d", "done", { state: "done", done_at: "2025-03-03T09:00:00Z", celebrating_until: "2025-03-03T09:05:00Z", help_note: "" }),
+      row("d", "done", {
+        state: "done",
+        done_at: "2025-03-03T09:00:00Z",
+        celebrating_until: "2025-03-03T09:05:00Z",
+        help_note: "",
+      }),
     ]);
     expect(list.items).toEqual([
       { id: "a", text: "stuck first", state: "stuck", stuckNote: "why", cheers: 0 },
       // The first open item is stuck, so nothing is "now" even where the row said so.
       { id: "7", text: "", state: "todo", cheers: 0 },
-      { id: "d", text: "done", state: "done", cheers: 0, doneAt: "2025-03-03T09:00:00Z", celebratingUntil: "2025-03-03T09:05:00Z" },
+      {
+        id: "d",
+        text: "done",
+        state: "done",
+        cheers: 0,
+        doneAt: "2025-03-03T09:00:00Z",
+        celebratingUntil: "2025-03-03T09:05:00Z",
+      },
     ]);
     expect(listFromRows("me", { id: "x" }).items).toEqual([]);
     expect(needsHelpText("the build")).toBe("✋ Needs help: the build");
@@ -125,7 +148,11 @@ describe("local edits and what they write", () => {
   });
 
   it("writes each edit of a saved item with its procedure, then reloads the own list even after a failure", async () => {
-    const saved = [row(ID(1), "a", { state: "stuck", help_note: "n" }), row(ID(2), "b"), row(ID(3), "c", { state: "done", done_at: "2025-03-03T09:00:00Z" })];
+    const saved = [
+      row(ID(1), "a", { state: "stuck", help_note: "n" }),
+      row(ID(2), "b"),
+      row(ID(3), "c", { state: "done", done_at: "2025-03-03T09:00:00Z" }),
+    ];
     const b = fakeBackend((c) => (c.name === "today_get" ? saved : []));
     const store = storeWith(b);
     await store.reloadMine();
@@ -244,7 +271,9 @@ describe("cheers", () => {
 describe("following a room", () => {
   it("loads every list, reloads after 300 ms of quiet on item changes and at once on cheers, and stops", async () => {
     vi.useFakeTimers();
-    const b = fakeBackend((c) => (c.name === "today_room" ? [{ user_id: "u1", status_changed_at: "2025-03-03T09:30:00Z" }, { user_id: "u2" }] : []));
+    const b = fakeBackend((c) =>
+      c.name === "today_room" ? [{ user_id: "u1", status_changed_at: "2025-03-03T09:30:00Z" }, { user_id: "u2" }] : [],
+    );
     const store = storeWith(b);
     const stop = store.followRoom("room-1", ["u1", "u2"]);
     await vi.advanceTimersByTimeAsync(0);
@@ -292,7 +321,10 @@ describe("device id", () => {
     ["makes one when none is stored", null, /^[0-9a-f]{32}$/],
   ])("%s", (_name, stored, expected) => {
     const map = new Map<string, string>(stored === null ? [] : [[DEVICE_ID_KEY, stored]]);
-    const storage = { getItem: (k: string) => map.get(k) ?? null, setItem: (k: string, v: string) => void map.set(k, v) };
+    const storage = {
+      getItem: (k: string) => map.get(k) ?? null,
+      setItem: (k: string, v: string) => void map.set(k, v),
+    };
     const id = deviceId(storage);
     if (typeof expected === "string") expect(id).toBe(expected);
     else expect(id).toMatch(expected);
@@ -300,7 +332,12 @@ describe("device id", () => {
   });
 
   it("makes a fresh id each time when storage fails", () => {
-    const broken = { getItem: () => { throw new Error("denied"); }, setItem: () => {} };
+    const broken = {
+      getItem: () => {
+        throw new Error("denied");
+      },
+      setItem: () => {},
+    };
     expect(deviceId(broken)).not.toBe(deviceId(broken));
   });
 });

@@ -5,7 +5,18 @@
 import type { RealtimeChannel, SupabaseClient } from "@supabase/supabase-js";
 import { nextChannelCounter, TODAY_CHANNEL, type RpcClient } from "../../client/contract";
 import * as api from "./todayApi";
-import { currentItem, helpNote, isLocalId, normalise, OPEN_ITEM_LIMIT, openCount, statusTimesFromRows, stuckItem, type TodayItem, type TodayList } from "./todayItems";
+import {
+  currentItem,
+  helpNote,
+  isLocalId,
+  normalise,
+  OPEN_ITEM_LIMIT,
+  openCount,
+  statusTimesFromRows,
+  stuckItem,
+  type TodayItem,
+  type TodayList,
+} from "./todayItems";
 
 export { currentItem, stuckItem, needsHelpText } from "./todayItems";
 
@@ -93,7 +104,9 @@ export class TodayStore {
     const wasDone = item.state === "done";
     this.replaceMine(id, (i) => {
       const { stuckNote: _note, doneAt: _at, ...rest } = i;
-      return wasDone ? { ...rest, state: "todo" } : { ...rest, state: "done", doneAt: new Date(this.now()).toISOString() };
+      return wasDone
+        ? { ...rest, state: "todo" }
+        : { ...rest, state: "done", doneAt: new Date(this.now()).toISOString() };
     });
     if (isLocalId(id)) return Promise.resolve();
     return this.write((c) => (wasDone ? api.todayUndoDone(c, id) : api.todaySave(c, { done: [id] })));
@@ -146,7 +159,10 @@ export class TodayStore {
   cheer(userId: string, itemId: string): Promise<void> {
     const list = this.lists.get(userId);
     if (!list || !list.items.some((i) => i.id === itemId)) return Promise.resolve();
-    this.lists.set(userId, { ...list, items: list.items.map((i) => (i.id === itemId ? { ...i, cheers: i.cheers + 1 } : i)) });
+    this.lists.set(userId, {
+      ...list,
+      items: list.items.map((i) => (i.id === itemId ? { ...i, cheers: i.cheers + 1 } : i)),
+    });
     this.changed();
     const roomId = this.roomId;
     if (isLocalId(itemId) || roomId === null) return Promise.resolve();
@@ -200,18 +216,26 @@ export class TodayStore {
         client = c;
         const ch = c.channel(`today:${roomId ?? "none"}:${nextChannelCounter()}`);
         const [items, cheers] = TODAY_CHANNEL.rowChanges();
-        (ch as unknown as Listenable).on("postgres_changes", { event: "*", schema: "public", table: items!.table }, () => {
-          clearTimeout(quiet);
-          quiet = setTimeout(() => {
+        (ch as unknown as Listenable).on(
+          "postgres_changes",
+          { event: "*", schema: "public", table: items!.table },
+          () => {
+            clearTimeout(quiet);
+            quiet = setTimeout(() => {
+              if (stopped) return;
+              void this.reloadMine();
+              for (const id of others) void this.reloadOther(id);
+            }, RELOAD_QUIET_MS);
+          },
+        );
+        (ch as unknown as Listenable).on(
+          "postgres_changes",
+          { event: "*", schema: "public", table: cheers!.table },
+          () => {
             if (stopped) return;
-            void this.reloadMine();
             for (const id of others) void this.reloadOther(id);
-          }, RELOAD_QUIET_MS);
-        });
-        (ch as unknown as Listenable).on("postgres_changes", { event: "*", schema: "public", table: cheers!.table }, () => {
-          if (stopped) return;
-          for (const id of others) void this.reloadOther(id);
-        });
+          },
+        );
         ch.subscribe();
         channel = ch;
       })

@@ -29,7 +29,17 @@ function shownSlot(): HTMLElement | null {
   return slot;
 }
 
-export function ListDialog({ store, mode, onClose, onConfirm, title = DEFAULT_DIALOG_TITLE, banner, error, busy = false, overStage = false }: ListDialogProps) {
+export function ListDialog({
+  store,
+  mode,
+  onClose,
+  onConfirm,
+  title = DEFAULT_DIALOG_TITLE,
+  banner,
+  error,
+  busy = false,
+  overStage = false,
+}: ListDialogProps) {
   useTodayVersion(store);
   const [asking, setAsking] = useState(false);
   const card = useRef<HTMLDivElement>(null);
@@ -42,7 +52,11 @@ export function ListDialog({ store, mode, onClose, onConfirm, title = DEFAULT_DI
   const slot = overStage ? shownSlot() : null;
   const dialog = (
     <div className={`list-dialog-layer${slot ? " in-stage" : " fixed"}`}>
-      <div className="list-dialog-backdrop" data-testid="list-dialog-backdrop" onClick={() => !busy && !asking && onClose()} />
+      <div
+        className="list-dialog-backdrop"
+        data-testid="list-dialog-backdrop"
+        onClick={() => !busy && !asking && onClose()}
+      />
       <div ref={card} className="list-dialog" role="dialog" aria-modal="true" aria-labelledby={titleId}>
         <header>
           <h2 id={titleId}>{title}</h2>
@@ -57,7 +71,13 @@ export function ListDialog({ store, mode, onClose, onConfirm, title = DEFAULT_DI
         <p className="list-dialog-hint">Your room can see this list.</p>
         {error && <p role="alert">{error}</p>}
         {needsItem && <p className="list-dialog-hint">Add what you’re working on first.</p>}
-        <button type="button" className="primary" disabled={needsItem || busy} aria-busy={busy || undefined} onClick={onConfirm}>
+        <button
+          type="button"
+          className="primary"
+          disabled={needsItem || busy}
+          aria-busy={busy || undefined}
+          onClick={onConfirm}
+        >
           {busy && <span className="spinner" aria-hidden="true" />}
           {busy ? BUSY_BUTTON : DIALOG_BUTTON[mode]}
         </button>
@@ -76,7 +96,15 @@ export function UpdateListButton({ store }: { store: TodayStore }) {
       <button type="button" className="update-list" title="Update your list" onClick={() => setOpen(true)}>
         📝 Update
       </button>
-      {open && <ListDialog store={store} mode="done" overStage onClose={() => setOpen(false)} onConfirm={() => setOpen(false)} />}
+      {open && (
+        <ListDialog
+          store={store}
+          mode="done"
+          overStage
+          onClose={() => setOpen(false)}
+          onConfirm={() => setOpen(false)}
+        />
+      )}
     </>
   );
 }

@@ -69,13 +69,17 @@ describe("TodayListEditor", () => {
     fireEvent.click(screen.getByText("Ask for help"));
     expect(onAsking).toHaveBeenLastCalledWith(false);
     expect(store.mine().items[0]).toMatchObject({ state: "stuck", stuckNote: "x".repeat(80) });
-    expect(screen.getByLabelText("Asked for help with deploy. Clear").getAttribute("title")).toBe(`Asked for help: ${"x".repeat(80)} · Click to clear`);
+    expect(screen.getByLabelText("Asked for help with deploy. Clear").getAttribute("title")).toBe(
+      `Asked for help: ${"x".repeat(80)} · Click to clear`,
+    );
 
     fireEvent.click(screen.getByLabelText("Need help with docs"));
     fireEvent.click(screen.getByText("Ask for help"));
     expect(store.mine().items[1]!.state).toBe("stuck");
     expect(store.mine().items[1]!.stuckNote).toBeUndefined();
-    expect(screen.getByLabelText("Asked for help with docs. Clear").getAttribute("title")).toBe("Asked for help · Click to clear");
+    expect(screen.getByLabelText("Asked for help with docs. Clear").getAttribute("title")).toBe(
+      "Asked for help · Click to clear",
+    );
 
     fireEvent.click(screen.getByLabelText("Asked for help with deploy. Clear"));
     expect(store.mine().items[0]!.state).not.toBe("stuck");

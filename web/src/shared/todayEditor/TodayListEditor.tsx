@@ -82,15 +82,34 @@ export function TodayListEditor({ store, compact = false, autoFocusAdd = false, 
             const text = shownText(item.text);
             const isNow = !compact && item === current;
             const rowAsking = asking && askingId === item.id;
-            const states = [item.state === "done" && "done", item.state === "stuck" && "stuck", isNow && "now", rowAsking && "asking"].filter(Boolean).join(" ");
+            const states = [
+              item.state === "done" && "done",
+              item.state === "stuck" && "stuck",
+              isNow && "now",
+              rowAsking && "asking",
+            ]
+              .filter(Boolean)
+              .join(" ");
             return (
               <li key={item.id} className={`today-row ${states}`.trim()} data-state={states || undefined}>
                 <div className="today-row-main">
-                  <input type="checkbox" checked={item.state === "done"} aria-label={`Done: ${item.text}`} onChange={() => void store.tick(item.id)} />
+                  <input
+                    type="checkbox"
+                    checked={item.state === "done"}
+                    aria-label={`Done: ${item.text}`}
+                    onChange={() => void store.tick(item.id)}
+                  />
                   <span className="today-text">{text}</span>
                   {isNow && <span className="today-now">Now</span>}
                   {controls.help === "idle" && (
-                    <button type="button" className="today-help" aria-label={`Need help with ${item.text}`} title={`Need help with ${item.text}`} aria-expanded={rowAsking} onClick={() => openAsk(item.id)}>
+                    <button
+                      type="button"
+                      className="today-help"
+                      aria-label={`Need help with ${item.text}`}
+                      title={`Need help with ${item.text}`}
+                      aria-expanded={rowAsking}
+                      onClick={() => openAsk(item.id)}
+                    >
                       ✋
                     </button>
                   )}
@@ -100,7 +119,11 @@ export function TodayListEditor({ store, compact = false, autoFocusAdd = false, 
                       className="today-help"
                       aria-pressed="true"
                       aria-label={`Asked for help with ${item.text}. Clear`}
-                      title={item.stuckNote ? `Asked for help: ${item.stuckNote} · Click to clear` : "Asked for help · Click to clear"}
+                      title={
+                        item.stuckNote
+                          ? `Asked for help: ${item.stuckNote} · Click to clear`
+                          : "Asked for help · Click to clear"
+                      }
                       onClick={() => void store.clearHelp(item.id)}
                     >
                       ✋
@@ -109,14 +132,26 @@ export function TodayListEditor({ store, compact = false, autoFocusAdd = false, 
                   {!compact && item.state !== "done" && (
                     <>
                       {controls.up ? (
-                        <button type="button" className="today-move" aria-label={`Move up: ${item.text}`} title="Move up" onClick={() => void store.move(item.id, -1)}>
+                        <button
+                          type="button"
+                          className="today-move"
+                          aria-label={`Move up: ${item.text}`}
+                          title="Move up"
+                          onClick={() => void store.move(item.id, -1)}
+                        >
                           ↑
                         </button>
                       ) : (
                         <span className="today-move-gap" aria-hidden="true" />
                       )}
                       {controls.down ? (
-                        <button type="button" className="today-move" aria-label={`Move down: ${item.text}`} title="Move down" onClick={() => void store.move(item.id, 1)}>
+                        <button
+                          type="button"
+                          className="today-move"
+                          aria-label={`Move down: ${item.text}`}
+                          title="Move down"
+                          onClick={() => void store.move(item.id, 1)}
+                        >
                           ↓
                         </button>
                       ) : (
@@ -139,7 +174,9 @@ export function TodayListEditor({ store, compact = false, autoFocusAdd = false, 
                     </button>
                   )}
                 </div>
-                {rowAsking && <AskForm note={note} onNote={setNote} onAsk={() => ask(item.id)} onCancel={() => setAskingId(null)} />}
+                {rowAsking && (
+                  <AskForm note={note} onNote={setNote} onAsk={() => ask(item.id)} onCancel={() => setAskingId(null)} />
+                )}
               </li>
             );
           })}
@@ -165,7 +202,17 @@ export function TodayListEditor({ store, compact = false, autoFocusAdd = false, 
   );
 }
 
-function AskForm({ note, onNote, onAsk, onCancel }: { note: string; onNote: (note: string) => void; onAsk: () => void; onCancel: () => void }) {
+function AskForm({
+  note,
+  onNote,
+  onAsk,
+  onCancel,
+}: {
+  note: string;
+  onNote: (note: string) => void;
+  onAsk: () => void;
+  onCancel: () => void;
+}) {
   const field = useRef<HTMLInputElement>(null);
   useEffect(() => field.current?.focus(), []);
   const onKeyDown = (event: KeyboardEvent) => {

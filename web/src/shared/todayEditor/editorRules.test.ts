@@ -31,7 +31,10 @@ describe("today editor rules", () => {
   });
 
   it("reads the status from the current item, stuck when any item asks for help", () => {
-    expect(statusFromList([item("d", "done"), item("a", "now", "Write tests")])).toEqual({ text: "Write tests", pose: "working" });
+    expect(statusFromList([item("d", "done"), item("a", "now", "Write tests")])).toEqual({
+      text: "Write tests",
+      pose: "working",
+    });
     expect(statusFromList([item("a", "now", "Ship"), item("b", "stuck")])).toEqual({ text: "Ship", pose: "need_hand" });
     expect(statusFromList([item("d", "done")])).toBeNull();
   });

@@ -15,7 +15,10 @@ export const FIVE_OPEN_TEXT = "Five open is plenty. Finish one to add another.";
 export function shownText(text: string): string {
   const chars = [...text];
   if (chars.length <= SHOWN_TEXT_MAX) return text;
-  return `${chars.slice(0, SHOWN_TEXT_MAX - 1).join("").trimEnd()}…`;
+  return `${chars
+    .slice(0, SHOWN_TEXT_MAX - 1)
+    .join("")
+    .trimEnd()}…`;
 }
 
 export type HelpControl = "idle" | "asked" | null;

@@ -86,13 +86,20 @@ describe("UpdateStore", () => {
   });
 
   it("failures: a manual one shows its message, a silent one falls back to idle", async () => {
-    const store = new UpdateStore({ updater: { check: async () => Promise.reject(new Error("the update server answered 500")) } });
+    const store = new UpdateStore({
+      updater: { check: async () => Promise.reject(new Error("the update server answered 500")) },
+    });
     await store.check(false);
     expect(store.getState()).toEqual({ phase: "idle" });
     await store.check(true);
     expect(store.getState()).toEqual({ phase: "error", message: "the update server answered 500" });
     const failingDownload = new UpdateStore({
-      updater: { check: async () => ({ version: "0.2.0", downloadAndInstall: () => Promise.reject("the update's signature does not match") }) },
+      updater: {
+        check: async () => ({
+          version: "0.2.0",
+          downloadAndInstall: () => Promise.reject("the update's signature does not match"),
+        }),
+      },
     });
     await failingDownload.check(true);
     expect(failingDownload.getState()).toEqual({ phase: "error", message: "the update's signature does not match" });
@@ -120,7 +127,10 @@ describe("UpdateStore", () => {
     expect(none.getState()).toEqual({ phase: "upToDate" });
 
     const restartApp = vi.fn(async () => null);
-    const some = new UpdateStore({ updater: { check: async () => ({ version: "0.3.0", downloadAndInstall: async () => {} }) }, restartApp });
+    const some = new UpdateStore({
+      updater: { check: async () => ({ version: "0.3.0", downloadAndInstall: async () => {} }) },
+      restartApp,
+    });
     expect(await some.installAndRestart()).toBe(true);
     expect(some.getState()).toEqual({ phase: "restarting", version: "0.3.0" });
     expect(restartApp).toHaveBeenCalledTimes(1);

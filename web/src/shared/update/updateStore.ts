@@ -3,7 +3,7 @@
 // host's state (UpdateFollower).
 
 import { useSyncExternalStore } from "react";
-import { safeInvoke } from "../bridge";
+import { shell } from "../shell";
 import {
   errorMessage,
   INITIAL_UPDATE_STATE,
@@ -29,7 +29,7 @@ export class UpdateStore {
 
   constructor(deps: UpdateStoreDeps = {}) {
     this.updater = deps.updater ?? nativeUpdater;
-    this.restartApp = deps.restartApp ?? (() => safeInvoke("restart_app", {}, null));
+    this.restartApp = deps.restartApp ?? shell.restartApp;
   }
 
   getState = (): UpdateState => this.state;

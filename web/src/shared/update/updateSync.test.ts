@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { EventHub, installShell, removeShell, settle } from "../testing/fakeShell";
+import { EventHub, installShell, removeShell, settle } from "../../testing/fakeShell";
 import { UpdateStore } from "./updateStore";
 import { asUpdateState, CHECK_EVERY_MS, FIRST_CHECK_MS, startUpdateFollower, startUpdateHost } from "./updateSync";
 

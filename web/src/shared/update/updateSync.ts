@@ -1,13 +1,15 @@
 // Keeping every window's UpdateStore in step: the main window hosts (checks,
 // publishes, drives the menu items), the overlay and the panel follow.
 
-import { emitEvent, isNative, listenEvent, safeInvoke, type Unlisten } from "../bridge";
+import { NATIVE_EVENTS, PAGE_EVENTS } from "../../platform/ipc";
+import { emitEvent, isNative, listenEvent, type Unlisten } from "../bridge";
+import { shell } from "../shell";
 import type { UpdateState } from "./updateState";
 import type { UpdateStore } from "./updateStore";
 
-export const UPDATE_STATE_EVENT = "qm://update-state";
-export const UPDATE_GET_EVENT = "qm://update-get";
-export const MENU_UPDATE_EVENT = "qm://menu-update";
+export const UPDATE_STATE_EVENT = PAGE_EVENTS.update_state;
+export const UPDATE_GET_EVENT = PAGE_EVENTS.update_get;
+export const MENU_UPDATE_EVENT = NATIVE_EVENTS.menu_update;
 export const FIRST_CHECK_MS = 20_000;
 export const CHECK_EVERY_MS = 14_400_000;
 
@@ -59,7 +61,7 @@ export function startUpdateHost(store: UpdateStore): () => void {
     const now = readyOf(store.getState());
     if (now !== ready) {
       ready = now;
-      void safeInvoke("set_update_menu", { ready: now }, null);
+      void shell.setUpdateMenu(now);
     }
   });
   void registered.add(listenEvent(UPDATE_GET_EVENT, () => publish()));

@@ -2,7 +2,8 @@
 // the store (a manual check shows them), so unlike other native calls these
 // are not turned into fallbacks here; the store catches every one.
 
-import { shellInternals } from "../internals";
+import { shellInternals } from "../../platform/internals";
+import { invokeNative } from "../../platform/ipc";
 
 export type DownloadEvent =
   | { event: "Started"; data: { contentLength?: number | null } }
@@ -24,14 +25,14 @@ export const nativeUpdater: Updater = {
   async check() {
     const internals = shellInternals();
     if (!internals) return null;
-    const found = (await internals.invoke("plugin:updater|check", {})) as { version?: unknown } | null;
+    const found = (await invokeNative(internals, "plugin:updater|check", {})) as { version?: unknown } | null;
     if (!found || typeof found.version !== "string") return null;
     return {
       version: found.version,
       async downloadAndInstall(onEvent) {
         const channel = internals.channel((message) => onEvent(message as DownloadEvent));
         try {
-          await internals.invoke("plugin:updater|download_and_install", { onEvent: channel });
+          await invokeNative(internals, "plugin:updater|download_and_install", { onEvent: channel });
         } finally {
           internals.dropChannel(channel);
         }

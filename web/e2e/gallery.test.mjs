@@ -1,0 +1,314 @@
+// The kit's gallery in Chromium: every sheet is screenshotted under
+// build/screens/, draws only with token values and passes axe-core; the
+// layers close one at a time through the page's dismiss stack; and a
+// release build carries no gallery at all.
+
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdtemp, readdir, readFile, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { fileURLToPath } from "node:url";
+import { axeViolations } from "./lib/axe.mjs";
+import { distDir, launch, viewChunks } from "./lib/browser.mjs";
+import { saveScreen } from "./lib/screens.mjs";
+import { serve } from "./lib/server.mjs";
+import { offTokenValues } from "./lib/tokens.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const WIDTH = 1280;
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serve(distDir());
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** Opens the gallery (one sheet, or all) with its fonts and pictures loaded and motion reduced. */
+async function openGallery(sheet) {
+  const page = await browser.newPage({ viewport: { width: WIDTH, height: 900 }, reducedMotion: "reduce" });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error));
+  await page.goto(`${server.url}/index.html?window=gallery${sheet ? `&sheet=${sheet}` : ""}`);
+  await page.getByTestId("gallery-view").waitFor();
+  await page.evaluate(async () => {
+    await document.fonts.ready;
+    await Promise.all(
+      [...document.images].map((image) =>
+        image.complete ? null : new Promise((done) => (image.onload = image.onerror = done)),
+      ),
+    );
+  });
+  return { page, errors };
+}
+
+/** Grows the window to the sheet's height, so one screenshot holds all of it. */
+async function fitSheet(page, sheet) {
+  const height = await page
+    .locator(`[data-sheet="${sheet}"]`)
+    .evaluate((el) => Math.ceil(el.getBoundingClientRect().height));
+  await page.setViewportSize({ width: WIDTH, height: Math.max(900, height + 200) });
+}
+
+async function assertOnTokens(page, what) {
+  const { checked, off } = await offTokenValues(page);
+  assert.ok(checked > 0, `${what}: no kit elements found`);
+  assert.deepEqual(off, [], `${what}: values that are no token`);
+}
+
+async function assertAccessible(page, what) {
+  assert.deepEqual(await axeViolations(page), [], `${what}: axe-core violations`);
+}
+
+describe("the gallery", () => {
+  let sheets;
+
+  before(async () => {
+    const { page } = await openGallery();
+    sheets = await page.locator("[data-sheet]").evaluateAll((all) => all.map((el) => el.dataset.sheet));
+    await page.close();
+  });
+
+  it("shows every kit sheet, loads only its own view's code, and links each sheet from its rail", async () => {
+    const page = await browser.newPage();
+    const requests = [];
+    page.on("request", (request) => requests.push(request.url()));
+    await page.goto(`${server.url}/index.html?window=gallery`);
+    await page.getByTestId("gallery-view").waitFor();
+    assert.deepEqual(sheets, ["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"]);
+    const links = await page
+      .getByRole("navigation", { name: "Sheets" })
+      .getByRole("link")
+      .evaluateAll((all) => all.map((a) => new URL(a.href).search));
+    assert.deepEqual(
+      links.slice(1),
+      sheets.map((id) => `?window=gallery&sheet=${id}`),
+    );
+    assert.deepEqual(viewChunks(requests), []);
+    assert.equal(await page.locator(".drag-strip").count(), 0);
+    await page.close();
+  });
+
+  it("screenshots every sheet, each drawn from tokens and free of axe-core violations", async () => {
+    for (const sheet of sheets) {
+      const { page, errors } = await openGallery(sheet);
+      await fitSheet(page, sheet);
+      await saveScreen(page.locator(`[data-sheet="${sheet}"]`), `gallery-${sheet}`, { margin: 32 });
+      await assertOnTokens(page, sheet);
+      await assertAccessible(page, sheet);
+      assert.deepEqual(errors, [], `${sheet}: page errors`);
+      await page.close();
+    }
+  });
+
+  it("shows the forced states apart, and a busy button as wide as at rest", async () => {
+    const { page } = await openGallery("buttons");
+    const rows = await page.locator(".gallery-states tbody tr").evaluateAll((trs) =>
+      trs.map((tr) => {
+        const buttons = [...tr.querySelectorAll("button")];
+        return {
+          row: tr.querySelector("th").textContent,
+          backgrounds: buttons
+            .slice(0, 4)
+            .map(
+              (b) =>
+                `${getComputedStyle(b).backgroundColor}|${getComputedStyle(b).outlineStyle}|${getComputedStyle(b).transform}`,
+            ),
+          widths: [buttons[0].getBoundingClientRect().width, buttons[5].getBoundingClientRect().width],
+          busy: buttons[5].getAttribute("aria-busy"),
+        };
+      }),
+    );
+    for (const { row, backgrounds, widths, busy } of rows) {
+      assert.equal(new Set(backgrounds).size, 4, `${row}: rest, hover, focus and pressed look alike: ${backgrounds}`);
+      assert.equal(widths[1], widths[0], `${row}: the busy button changed width`);
+      assert.equal(busy, "true", row);
+    }
+    await page.close();
+  });
+
+  it("rings a control on keyboard focus only", async () => {
+    const { page } = await openGallery("buttons");
+    const button = page.getByRole("button", { name: "Sit down" }).first();
+    const ring = () =>
+      button.evaluate((el) => ({
+        style: getComputedStyle(el).outlineStyle,
+        width: getComputedStyle(el).outlineWidth,
+        offset: getComputedStyle(el).outlineOffset,
+      }));
+    await button.click();
+    assert.equal((await ring()).style, "none", "a click shows no ring");
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.press("Tab");
+    assert.deepEqual(await ring(), { style: "solid", width: "2px", offset: "2px" });
+    await page.close();
+  });
+
+  it("shows a tooltip after the hover delay, at once on keyboard focus", async () => {
+    const { page } = await openGallery("feedback");
+    const anchor = page.locator('[data-gallery="tooltip-anchor"] button');
+    await anchor.hover();
+    assert.equal(await page.getByRole("tooltip").count(), 0, "shown before the delay");
+    await page.getByRole("tooltip").waitFor();
+    assert.equal(await page.getByRole("tooltip").textContent(), "Share a win with the room");
+    await assertOnTokens(page, "tooltip");
+    await saveScreen(page.locator('[data-gallery="tooltip-anchor"]').locator(".."), "gallery-feedback-tooltip", {
+      margin: 48,
+    });
+    await page.mouse.move(0, 0);
+    await page.getByRole("tooltip").waitFor({ state: "detached" });
+    await page.getByRole("button", { name: "Done" }).focus();
+    assert.equal(await page.getByRole("tooltip").textContent(), "Goes on your Done today list");
+    await page.close();
+  });
+});
+
+describe("the gallery's layers", () => {
+  let page;
+  const dialog = (name) => page.getByRole("dialog", { name });
+
+  before(async () => {
+    ({ page } = await openGallery("layers"));
+  });
+
+  after(async () => {
+    await page?.close();
+  });
+
+  it("closes only the top-most layer on Escape, then gives focus back", async () => {
+    const opener = page.locator('[data-gallery="open-modal"]');
+    await opener.click();
+    await dialog("Rename room").waitFor();
+    assert.equal(
+      await page.evaluate(() => document.activeElement?.closest('[role="dialog"]') !== null),
+      true,
+      "focus moved into the dialog",
+    );
+    await saveScreen(page, "gallery-layers-dialog");
+    await assertOnTokens(page, "modal dialog");
+    await assertAccessible(page, "modal dialog");
+
+    await page.locator('[data-gallery="dialog-menu"]').click();
+    const menu = page.getByRole("menu", { name: "More for this room" });
+    await menu.waitFor();
+    await saveScreen(page, "gallery-layers-menu-in-dialog");
+    await assertOnTokens(page, "menu in a dialog");
+
+    await page.keyboard.press("Escape");
+    await menu.waitFor({ state: "detached" });
+    assert.equal(await dialog("Rename room").isVisible(), true, "the dialog closed with the menu");
+    await page.keyboard.press("Escape");
+    await dialog("Rename room").waitFor({ state: "detached" });
+    await page.waitForFunction((el) => el === document.activeElement, await opener.elementHandle(), { timeout: 2000 });
+  });
+
+  it("closes a popover on a press outside it, and not on a press inside", async () => {
+    await page.locator('[data-gallery="open-popover"]').click();
+    const popover = dialog("Focus settings");
+    await popover.waitFor();
+    await popover.getByText("Chime at the end").click();
+    assert.equal(await popover.isVisible(), true, "a press inside closed it");
+    await saveScreen(page, "gallery-layers-popover");
+    await assertOnTokens(page, "popover");
+    await assertAccessible(page, "popover");
+    await page.mouse.click(1200, 860);
+    await popover.waitFor({ state: "detached" });
+  });
+
+  it("moves through a menu with the arrow keys and type-ahead, and chooses with Enter", async () => {
+    const trigger = page.locator('[data-gallery="open-menu"]');
+    await trigger.focus();
+    await page.keyboard.press("Enter");
+    const menu = page.getByRole("menu", { name: "Room actions" });
+    await menu.waitFor();
+    await saveScreen(page, "gallery-layers-menu");
+    await assertAccessible(page, "menu");
+    const highlighted = () => menu.locator("[data-highlighted]").textContent();
+    assert.equal(await highlighted(), "Invite people");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await highlighted(), "SearchCtrl+K");
+    await page.keyboard.type("r");
+    assert.equal(await highlighted(), "Room settings");
+    await page.keyboard.press("Enter");
+    await menu.waitFor({ state: "detached" });
+    assert.equal(await page.locator('[data-gallery="chosen"]').textContent(), "Room settings");
+  });
+
+  it("keeps a dialog without a dismiss action open on Escape and outside presses", async () => {
+    await page.locator('[data-gallery="open-held"]').click();
+    const held = dialog("Before you go on");
+    await held.waitFor();
+    await page.keyboard.press("Escape");
+    await page.mouse.click(10, 10);
+    assert.equal(await held.isVisible(), true);
+    await held.getByRole("button", { name: "I agree" }).click();
+    await held.waitFor({ state: "detached" });
+  });
+
+  it("leaves the window usable behind a non-modal dialog", async () => {
+    await page.locator('[data-gallery="open-modeless"]').click();
+    const modeless = dialog("Shortcuts");
+    await modeless.waitFor();
+    await saveScreen(page, "gallery-layers-non-modal");
+    // A press in the window behind leaves the dialog open.
+    await page.locator('[data-gallery="open-popover"]').click();
+    await dialog("Focus settings").waitFor();
+    assert.equal(await modeless.isVisible(), true);
+    // The popover opened last, so it closes first.
+    await page.keyboard.press("Escape");
+    await dialog("Focus settings").waitFor({ state: "detached" });
+    assert.equal(await modeless.isVisible(), true);
+    await page.keyboard.press("Escape");
+    await modeless.waitFor({ state: "detached" });
+  });
+});
+
+describe("a release build", () => {
+  let outDir;
+
+  after(async () => {
+    if (outDir) await rm(outDir, { recursive: true, force: true });
+  });
+
+  it("carries no gallery, and boots ?window=gallery as the main window", async () => {
+    outDir = await mkdtemp(join(tmpdir(), "rdz-release-"));
+    const web = join(here, "..");
+    const vite = spawnSync(
+      process.execPath,
+      [join(web, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"],
+      {
+        cwd: web,
+        stdio: "inherit",
+        env: { ...process.env, VITE_BUILD_ENV: "release" },
+      },
+    );
+    assert.equal(vite.status, 0, "front-end build failed");
+    const assets = await readdir(join(outDir, "assets"));
+    assert.deepEqual(
+      assets.filter((name) => /gallery/i.test(name)),
+      [],
+    );
+    for (const name of assets.filter((file) => file.endsWith(".js"))) {
+      assert.doesNotMatch(await readFile(join(outDir, "assets", name), "utf8"), /gallery-view|Component gallery/, name);
+    }
+    const release = await serve(outDir);
+    const page = await browser.newPage();
+    const requests = [];
+    page.on("request", (request) => requests.push(request.url()));
+    await page.goto(`${release.url}/index.html?window=gallery`);
+    await page.waitForLoadState("networkidle");
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.view), "main");
+    assert.deepEqual(viewChunks(requests), ["MainWindow"]);
+    assert.equal(await page.getByTestId("gallery-view").count(), 0);
+    await page.close();
+    await release.close();
+  });
+});

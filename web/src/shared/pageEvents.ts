@@ -1,0 +1,69 @@
+// The in-page window events, by name and detail, in one table. Views ask
+// each other for things ("open the chat", "the inbox changed") with events on
+// the page's window; their names stay exactly as they are on the wire ("qm:"
+// for requests to a view, "rarederuza:" for data changes and routing). Raising
+// and listening go through here only, so a wrong name or a wrong detail
+// fails the type check instead of silently reaching nobody.
+
+import { useEffect, useRef } from "react";
+import type { Pose } from "./snapshot";
+
+/** A clicked desktop notification, handed to the room page or the frame. */
+export interface NotifyOpenDetail {
+  kind: string;
+  roomId?: string | null;
+  [key: string]: unknown;
+}
+
+export interface PageEvents {
+  "qm:open-person": { userId: string; view: "stuck" | "status" };
+  "qm:open-chat": undefined;
+  "qm:open-status": { pose: Pose | undefined };
+  "qm:open-stand-confirm": undefined;
+  "qm:open-people": undefined;
+  "qm:open-feedback": undefined;
+  /** "now" opens the room invite, "plan" the friend invite, nothing the chooser. */
+  "qm:open-invite-chooser": "now" | "plan" | undefined;
+  /** The frame goes to the room place and then asks for the sit card. */
+  "qm:sit-card-show": undefined;
+  "qm:sit-card-open": undefined;
+  "rarederuza:inbox-changed": undefined;
+  "rarederuza:notify-open": NotifyOpenDetail;
+  /** The overlay's own: a resize drag began at this screen point. */
+  "qm-overlay-resize-start": { x: number; y: number };
+}
+
+export type PageEventName = keyof PageEvents;
+
+/** The detail argument, left out for events that may go without one. */
+type DetailArgs<K extends PageEventName> = undefined extends PageEvents[K]
+  ? [detail?: PageEvents[K]]
+  : [detail: PageEvents[K]];
+
+/** Raises an in-page event on this page, with a detail only when there is one. */
+export function raisePageEvent<K extends PageEventName>(name: K, ...[detail]: DetailArgs<K>): void {
+  try {
+    const init = detail === undefined ? undefined : { detail };
+    globalThis.dispatchEvent?.(new CustomEvent(name, init));
+  } catch {
+    // A page without events has no views to tell.
+  }
+}
+
+/** Listens for an in-page event until the returned function is called. */
+export function onPageEvent<K extends PageEventName>(name: K, handler: (detail: PageEvents[K]) => void): () => void {
+  if (typeof globalThis.addEventListener !== "function") return () => {};
+  const listener = (event: Event) =>
+    handler((event as CustomEvent<PageEvents[K]>).detail ?? (undefined as PageEvents[K]));
+  globalThis.addEventListener(name, listener);
+  return () => globalThis.removeEventListener(name, listener);
+}
+
+/** Listens while the component is mounted; the newest handler always runs. */
+export function usePageEvent<K extends PageEventName>(name: K, handler: (detail: PageEvents[K]) => void): void {
+  const latest = useRef(handler);
+  useEffect(() => {
+    latest.current = handler;
+  });
+  useEffect(() => onPageEvent(name, (detail) => latest.current(detail)), [name]);
+}

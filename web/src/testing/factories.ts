@@ -1,0 +1,37 @@
+// Small records for tests: a buddy at a desk and a chat line, with every
+// field filled, so a test names only what it is about.
+
+import type { Buddy, ChatLine } from "../shared/snapshot";
+
+/** A working buddy named after their id unless told otherwise. */
+export function makeBuddy(patch: Partial<Buddy> & { userId: string }): Buddy {
+  return {
+    name: patch.userId,
+    avatarId: 1,
+    isMe: false,
+    status: "working",
+    text: "",
+    profession: null,
+    timeZone: null,
+    awaySince: null,
+    pet: null,
+    visitJoinedAt: null,
+    look: null,
+    focusing: false,
+    ...patch,
+  };
+}
+
+/** A sent chat line of the room "r1". */
+export function makeChatLine(patch: Partial<ChatLine> & { id: string }): ChatLine {
+  return {
+    roomId: "r1",
+    authorId: null,
+    kind: "chat",
+    systemEvent: null,
+    body: "",
+    createdAt: "2026-01-01T10:00:00Z",
+    status: "sent",
+    ...patch,
+  };
+}
