@@ -44,6 +44,11 @@ export function check<T extends AuthAnswer>(answer: T): T {
   return answer;
 }
 
+/** A plain answer (text, number, true/false), also when a client wraps it in a one-row list. */
+export function readScalar(answer: unknown): unknown {
+  return Array.isArray(answer) ? answer[0] : answer;
+}
+
 export function requiredRow<T>(row: T | null, text: string, code: BackendErrorCode = "unknown"): T {
   if (row === null) throw new BackendError(code, text);
   return row;
