@@ -17,9 +17,14 @@ alter table public.profiles add column if not exists is_team boolean not null de
 create index if not exists join_requests_room on public.join_requests (room_id, status);
 
 -- A room the person may look into: one of theirs, or one listed for anyone.
-create function app.room_visible(r public.rooms, p_user uuid) returns boolean language sql stable set search_path = '' as $$
-  select r.id is not null and (app.is_member(r.id, p_user) or r.visibility = 'public')
-$$;
+-- Any other room reads as none.
+create function app.visible_room(p_room uuid, p_user uuid) returns public.rooms language plpgsql stable set search_path = '' as $$
+declare r public.rooms;
+begin
+  if p_room is null then raise exception 'invalid_input' using detail = 'p_room is required'; end if;
+  select * into r from public.rooms where id = p_room and (app.is_member(id, p_user) or visibility = 'public');
+  return r;
+end $$;
 
 create function app.require_starter(p_room uuid, p_user uuid) returns public.rooms language plpgsql stable set search_path = '' as $$
 declare r public.rooms := app.require_member(p_room, p_user);
@@ -50,11 +55,9 @@ end $$;
 create function public.get_room_info(p_room uuid) returns jsonb language plpgsql security definer set search_path = public, app, pg_temp as $$
 declare
   v_me uuid := app.uid();
-  r rooms;
+  r rooms := app.visible_room(p_room, v_me);
 begin
-  if p_room is null then raise exception 'invalid_input' using detail = 'p_room is required'; end if;
-  select * into r from rooms where id = p_room;
-  if not app.room_visible(r, v_me) then return '[]'::jsonb; end if;
+  if r.id is null then return '[]'::jsonb; end if;
   return jsonb_build_array(jsonb_build_object(
     'id', r.id, 'name', r.name, 'intent', r.intent, 'about', r.about,
     'started_by', r.started_by, 'started_by_name', app.display_name(r.started_by),
@@ -92,11 +95,9 @@ end $$;
 create function public.get_room_who_inside(p_room uuid) returns jsonb language plpgsql security definer set search_path = public, app, pg_temp as $$
 declare
   v_me uuid := app.uid();
-  r rooms;
+  r rooms := app.visible_room(p_room, v_me);
 begin
-  if p_room is null then raise exception 'invalid_input' using detail = 'p_room is required'; end if;
-  select * into r from rooms where id = p_room;
-  if not app.room_visible(r, v_me) then return '[]'::jsonb; end if;
+  if r.id is null then return '[]'::jsonb; end if;
   return coalesce((select jsonb_agg(jsonb_build_object(
       'user_id', v.user_id, 'name', p.name, 'avatar', p.avatar_id, 'profession', p.profession,
       'utc_offset_minutes', app.utc_offset_minutes(p.time_zone),

@@ -25,16 +25,20 @@ export interface FacadeDeps {
   native?: HandoffNative;
 }
 
-/** Runs an operation so that its failure leaves as a `BackendError`. */
-export const mapped =
+/** Wraps operations so that their failures leave as the given mapping makes them. */
+export const mappedBy =
+  (toError: (failure: unknown) => BackendError) =>
   <A extends unknown[], R>(run: (...args: A) => Promise<R>) =>
   async (...args: A): Promise<R> => {
     try {
       return await run(...args);
     } catch (failure) {
-      throw toBackendError(failure);
+      throw toError(failure);
     }
   };
+
+/** Runs an operation so that its failure leaves as a `BackendError`. */
+export const mapped = mappedBy(toBackendError);
 
 export type AuthAnswer = { error: unknown };
 

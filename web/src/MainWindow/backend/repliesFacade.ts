@@ -4,7 +4,7 @@
 
 import { callProcedure, procedureRows } from "../../client/contract";
 import { BackendError, toBackendError } from "../../shared/backendErrors";
-import { mapped, readScalar, type FacadeDeps } from "./facadeParts";
+import { mapped, mappedBy, readScalar, type FacadeDeps } from "./facadeParts";
 
 export const QUICK_REPLY_NOT_SEATED = "Sit down first to reply.";
 
@@ -33,20 +33,14 @@ function actionIdOf(answer: unknown): string {
 }
 
 // A quick reply refused for not sitting says so in the quick reply's own words.
-const quickReply =
-  <A extends unknown[], R>(run: (...args: A) => Promise<R>) =>
-  async (...args: A): Promise<R> => {
-    try {
-      return await run(...args);
-    } catch (failure) {
-      const error = toBackendError(failure);
-      const raw = (failure as { message?: unknown } | null)?.message;
-      if (error.code === "not_seated" || (typeof raw === "string" && raw.includes("not_seated"))) {
-        throw new BackendError("not_seated", QUICK_REPLY_NOT_SEATED);
-      }
-      throw error;
-    }
-  };
+const quickReply = mappedBy((failure) => {
+  const error = toBackendError(failure);
+  const raw = (failure as { message?: unknown } | null)?.message;
+  if (error.code === "not_seated" || (typeof raw === "string" && raw.includes("not_seated"))) {
+    return new BackendError("not_seated", QUICK_REPLY_NOT_SEATED);
+  }
+  return error;
+});
 
 export function replyOps({ client }: FacadeDeps): ReplyOps {
   return {

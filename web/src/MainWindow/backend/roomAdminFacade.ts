@@ -5,7 +5,7 @@
 // administration's words.
 
 import { callProcedure, columnsOf, procedureRow, procedureRows, readRows, type Row } from "../../client/contract";
-import type { FacadeDeps } from "./facadeParts";
+import { mappedBy, type FacadeDeps } from "./facadeParts";
 import { HISTORY_DAYS } from "../people/visitHistory";
 import {
   cleanAbout,
@@ -54,15 +54,7 @@ export interface RoomAdminOps {
   removeRoomMember(roomId: string, userId: string): Promise<void>;
 }
 
-const admin =
-  <A extends unknown[], R>(run: (...args: A) => Promise<R>) =>
-  async (...args: A): Promise<R> => {
-    try {
-      return await run(...args);
-    } catch (failure) {
-      throw toRoomAdminError(failure);
-    }
-  };
+const admin = mappedBy(toRoomAdminError);
 
 function oneRow(row: Row | null, procedure: string): Row {
   if (!row) throw new Error(`${procedure} returned no row`);

@@ -5,7 +5,7 @@
 
 import { callProcedure, procedureRow, procedureRows } from "../../client/contract";
 import { BACKEND_ERROR_TEXTS, BackendError, failureText, toBackendError } from "../../shared/backendErrors";
-import { mapped, readScalar, type FacadeDeps } from "./facadeParts";
+import { mapped, mappedBy, readScalar, type FacadeDeps } from "./facadeParts";
 import {
   insideRoomOf,
   roomInfoOf,
@@ -41,16 +41,11 @@ export interface RoomInfoOps {
 }
 
 // An invitation the backend no longer takes says so in the invitation's words.
-const invitation =
-  <A extends unknown[], R>(run: (...args: A) => Promise<R>) =>
-  async (...args: A): Promise<R> => {
-    try {
-      return await run(...args);
-    } catch (failure) {
-      if (failureText(failure).includes("not_eligible")) throw new BackendError("invite_expired", INVITE_NOT_OPEN);
-      throw toBackendError(failure);
-    }
-  };
+const invitation = mappedBy((failure) =>
+  failureText(failure).includes("not_eligible")
+    ? new BackendError("invite_expired", INVITE_NOT_OPEN)
+    : toBackendError(failure),
+);
 
 const textOrNull = (answer: unknown): string | null => {
   const value = readScalar(answer);
