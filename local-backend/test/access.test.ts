@@ -15,6 +15,8 @@ let b: SupabaseClient;
 let anon: SupabaseClient;
 let thread: string;
 let item: string;
+let plan: string;
+const tomorrow = () => new Date(Date.now() + 86_400_000).toISOString().slice(0, 10);
 
 beforeAll(async () => {
   server = await start(roomFixture());
@@ -30,6 +32,11 @@ beforeAll(async () => {
   [{ id: item }] = await rpc<{ id: string }[]>(a, "today_save", { p_done: [], p_add: ["draft"], p_order: null, p_drop: [], p_edit: [] });
   await rpc(ben, "today_cheer", { p_id: item, p_room: ROOM });
   [{ id: thread }] = (await a.from("stuck_threads").select("id")).data as { id: string }[];
+  plan = await rpc<string>(ben, "post_plan", {
+    p_room: ROOM, p_title: "review", p_local_date: tomorrow(), p_start_time: "10:00", p_minutes: 60, p_repeat: "once", p_weekdays: null, p_tz: null,
+  });
+  await rpc(a, "rsvp_session", { p_session: plan, p_for_date: tomorrow() });
+  await rpc(a, "set_availability", { p_date: tomorrow(), p_ranges: [[540, 600]], p_tz: null });
 });
 afterAll(async () => server.stop());
 
@@ -77,6 +84,7 @@ describe("reading the room's tables", () => {
   it.each([
     "room_members", "status_posts", "status_replies", "reply_actions", "push_prefs", "person_invites", "visit_beats", "app_versions",
     "quillmoor_links", "quillmoor_requests", "hidden_people", "reports", "crew_invites",
+    "plans", "plan_skips", "plan_joins", "house_sessions", "house_session_rsvps", "availability", "availability_requests",
   ])(
     "%s stays behind the procedures for everyone",
     async (table) => {
@@ -140,6 +148,16 @@ describe("procedures by group", () => {
     ["admin", "set_crew_visibility", () => ({ p_room: ROOM, p_visibility: "public", p_approve: false, p_about: "x" }), /not_in_crew/],
     ["admin", "list_join_requests", () => ({ p_room: ROOM }), /not_in_crew/],
     ["desk", "i_hold_a_desk", () => ({ p_room: ROOM }), false],
+    ["plans", "post_plan", () => ({ p_room: ROOM, p_title: "x", p_local_date: tomorrow(), p_start_time: "10:00", p_minutes: 60, p_repeat: "once", p_weekdays: null, p_tz: null }), /not_in_crew/],
+    ["plans", "get_upcoming_plans", () => ({ p_scope: "room", p_room: ROOM, p_days: 7 }), /not_in_crew/],
+    ["plans", "get_upcoming_plans", () => ({ p_scope: "all", p_room: null, p_days: 7 }), []],
+    ["plans", "cancel_plan", () => ({ p_plan: plan, p_for_date: null }), /not_found/],
+    ["plans", "reschedule_plan", () => ({ p_plan: plan, p_for_date: tomorrow(), p_expected_start: new Date().toISOString(), p_expected_room: ROOM, p_room: ROOM, p_local_date: tomorrow(), p_start_time: "11:00", p_tz: null }), /not_found/],
+    ["plans", "rsvp_session", () => ({ p_session: plan, p_for_date: tomorrow() }), /session_not_found/],
+    ["plans", "get_usual_times", () => ({ p_scope: "room", p_room: ROOM, p_weeks: 4 }), /not_in_crew/],
+    ["plans", "suggest_plan_slots", () => ({ p_room: ROOM, p_minutes: 120, p_days: 7 }), /not_in_crew/],
+    ["availability", "get_room_availability", () => ({ p_room: ROOM, p_from: tomorrow(), p_days: 7 }), /not_in_crew/],
+    ["availability", "request_availability", () => ({ p_room: ROOM, p_user: ANA, p_date: tomorrow() }), /not_in_crew/],
   ];
 
   it.each(outsider)("%s: %s gives someone outside the room nothing of it", async (_group, name, args, expected) => {
@@ -156,9 +174,11 @@ describe("procedures by group", () => {
     expect((await rpc<unknown[]>(a, "list_stuck_thread", { p_thread_id: thread })).length).toBeGreaterThan(0);
     expect((await rpc<unknown[]>(ben, "today_get", { p_user: ANA })).length).toBe(1);
     expect((await rpc<unknown[]>(a, "today_room", { p_room: ROOM })).length).toBe(3);
+    expect((await rpc<unknown[]>(a, "get_upcoming_plans", { p_scope: "room", p_room: ROOM, p_days: 7 })).length).toBe(1);
+    expect((await rpc<unknown[]>(ben, "get_room_availability", { p_room: ROOM, p_from: tomorrow(), p_days: 7 })).length).toBe(1);
   });
 
-  it.each(["get_me", "sit_down", "get_my_crews", "get_room_members", "get_notifications", "today_get", "delete_account"])(
+  it.each(["get_me", "sit_down", "get_my_crews", "get_room_members", "get_notifications", "today_get", "delete_account", "list_upcoming_sessions"])(
     "refuses an anonymous caller of %s",
     async (name) => {
       const args = name === "get_notifications" ? { p_limit: 5 } : name === "today_get" ? { p_user: ANA } : {};
