@@ -420,10 +420,12 @@ export interface Procedures {
       p_start_time: ClockText;
       p_minutes: number;
       p_repeat: string;
-      p_weekdays: number[] | null;
-      p_tz: string;
+      /** Bit 0 Monday … bit 6 Sunday; none for a once plan. */
+      p_weekdays: number | null;
+      p_tz: string | null;
     };
-    answer: Row[];
+    /** The new plan's id. */
+    answer: string;
   };
   reschedule_plan: {
     args: {
@@ -436,7 +438,8 @@ export interface Procedures {
       p_start_time: ClockText;
       p_tz: string;
     };
-    answer: Row[];
+    /** The id of the plan that holds the moved occurrence. */
+    answer: string;
   };
   cancel_plan: { args: { p_plan: Uuid; p_for_date: DateText | null }; answer: Void };
   get_upcoming_plans: { args: { p_scope: string; p_room: Uuid | null; p_days: number }; answer: Row[] };
@@ -446,8 +449,13 @@ export interface Procedures {
   rsvp_session: { args: { p_session: Uuid; p_for_date: DateText }; answer: Void };
   unrsvp_session: { args: { p_session: Uuid; p_for_date: DateText }; answer: Void };
   get_room_availability: { args: { p_room: Uuid; p_from: DateText; p_days: number }; answer: Row[] };
-  set_availability: { args: { p_date: DateText; p_ranges: TimeRange[]; p_tz: string }; answer: Void };
-  request_availability: { args: { p_room: Uuid; p_user: Uuid; p_date: DateText }; answer: Void };
+  /** Free ranges as [start, end] minutes of the day; none clears the day. */
+  set_availability: {
+    args: { p_date: DateText; p_ranges: [number, number][] | null; p_tz: string | null };
+    answer: Void;
+  };
+  /** "sent" or "already_added". */
+  request_availability: { args: { p_room: Uuid; p_user: Uuid; p_date: DateText }; answer: string };
 
   // Rarederuza and people
   get_rarederuza: { args: None; answer: Row[] };

@@ -15,6 +15,15 @@ export interface NotifyOpenDetail {
   [key: string]: unknown;
 }
 
+/** What the schedule opens on: a room, a day, the room switcher, one plan's occurrence. */
+export interface ScheduleRequest {
+  roomId?: string;
+  /** A local date, YYYY-MM-DD. */
+  date?: string;
+  switcher?: boolean;
+  occurrence?: { planId: string; forDate: string };
+}
+
 export interface PageEvents {
   "qm:open-person": { userId: string; view: "stuck" | "status" };
   "qm:open-chat": undefined;
@@ -31,6 +40,12 @@ export interface PageEvents {
   /** A quillmoor request was answered: lists of rarederuza load again. */
   "rarederuza:rarederuza-changed": undefined;
   "rarederuza:notify-open": NotifyOpenDetail;
+  /** Plan data changed: every list of plans loads again. */
+  "rarederuza:plans-changed": undefined;
+  /** A short result of a plan action, for the composer host to show. */
+  "rarederuza:plans-toast": string;
+  /** Opens the schedule; nothing happens while no screen offers it. */
+  "rarederuza:open-schedule": ScheduleRequest;
   /** The overlay's own: a resize drag began at this screen point. */
   "qm-overlay-resize-start": { x: number; y: number };
 }

@@ -1,6 +1,7 @@
 // Small records for tests: a buddy at a desk and a chat line, with every
 // field filled, so a test names only what it is about.
 
+import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { Buddy, ChatLine } from "../shared/snapshot";
 
 /** A working buddy named after their id unless told otherwise. */
@@ -32,6 +33,34 @@ export function makeChatLine(patch: Partial<ChatLine> & { id: string }): ChatLin
     body: "",
     createdAt: "2026-01-01T10:00:00Z",
     status: "sent",
+    ...patch,
+  };
+}
+
+/** Someone else's once plan of an hour in the room "r1", posted by Maya in UTC. */
+export function makePlan(patch: Partial<Plan> & { planId: string; startsAt: string }): Plan {
+  return {
+    roomId: "r1",
+    roomName: "Studio",
+    houseTopic: null,
+    title: "Deep work",
+    note: null,
+    postedBy: "maya",
+    posterName: "Maya Lin",
+    posterAvatarId: 2,
+    posterAvatarKey: "avatar-2",
+    isQuillmoor: false,
+    isMine: false,
+    forDate: patch.startsAt.slice(0, 10),
+    posterTz: "UTC",
+    joiners: [{ id: "maya", name: "Maya Lin" }],
+    minutes: 60,
+    repeats: "once",
+    weekdays: null,
+    inProgress: false,
+    joiningCount: 0,
+    iJoined: false,
+    canJoin: true,
     ...patch,
   };
 }

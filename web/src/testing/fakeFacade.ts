@@ -125,6 +125,19 @@ const OPS: { readonly [K in OpName]: true } = {
   setPushPref: true,
   setQuietHours: true,
   setShareUsualHours: true,
+  postPlan: true,
+  reschedulePlan: true,
+  cancelPlan: true,
+  getUpcomingPlans: true,
+  getUsualTimes: true,
+  suggestPlanSlots: true,
+  getRoomAvailability: true,
+  setAvailability: true,
+  requestAvailability: true,
+  getScheduleMembers: true,
+  listUpcomingSessions: true,
+  rsvpSession: true,
+  unrsvpSession: true,
 };
 
 /** A notifications channel the fake facade opened; the test sends its rows. */

@@ -4,6 +4,7 @@
 
 import * as RadixDialog from "@radix-ui/react-dialog";
 import { useLayoutEffect, useRef, type ReactNode } from "react";
+import { IconButton } from "./Button";
 import { cx } from "./classNames";
 import { closedOnlyByTheStack, useDismissLayer } from "./layers";
 import "./kit.css";
@@ -22,6 +23,12 @@ export interface DialogProps {
   /** A non-modal dialog leaves the window behind it usable; presses there leave it open, Escape closes it. */
   modal?: boolean;
   size?: "sm" | "md" | "lg";
+  /** Adds a "×" in the header with this label. */
+  closeLabel?: string;
+  /** What the "×" does, when not the same as a dismissal. */
+  onClose?: () => void;
+  /** A question that needs an answer before going on (read out as an alert). */
+  alert?: boolean;
 }
 
 export function Dialog({
@@ -33,7 +40,11 @@ export function Dialog({
   onDismiss,
   modal = true,
   size = "md",
+  closeLabel,
+  onClose,
+  alert = false,
 }: DialogProps) {
+  const close = onClose ?? onDismiss;
   const content = useRef<HTMLDivElement>(null);
   useDismissLayer(open, onDismiss, [content], modal);
   // Focus goes back to what had it before the dialog opened (the library
@@ -56,11 +67,15 @@ export function Dialog({
             if (returnTo.current instanceof HTMLElement && returnTo.current.isConnected) returnTo.current.focus();
           }}
           {...(description ? {} : { "aria-describedby": undefined })}
+          {...(alert ? { role: "alertdialog" } : {})}
         >
-          <header className="ui-dialog-header">
+          <header className={cx("ui-dialog-header", closeLabel && "ui-dialog-header--closable")}>
             <RadixDialog.Title className="ui-dialog-title">{title}</RadixDialog.Title>
             {description && (
               <RadixDialog.Description className="ui-dialog-description">{description}</RadixDialog.Description>
+            )}
+            {closeLabel && close && (
+              <IconButton className="ui-dialog-close" icon="close" label={closeLabel} tooltip={false} onClick={close} />
             )}
           </header>
           {children && <div className="ui-dialog-body">{children}</div>}

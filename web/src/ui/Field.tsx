@@ -22,6 +22,8 @@ interface FrameProps {
   error?: ReactNode;
   /** The most characters the text may have; shows "count/limit". */
   limit?: number;
+  /** What the counter counts, when not every typed character (the text trimmed, say). */
+  count?: number;
 }
 
 /** Characters as a person counts them (an emoji is one). */
@@ -117,11 +119,20 @@ function useTypedCount<E extends HTMLInputElement | HTMLTextAreaElement>(
 
 export type TextFieldProps = FrameProps & Omit<ComponentPropsWithRef<"input">, "children">;
 
-export function TextField({ label, hint, error, limit, className, onChange, ...input }: TextFieldProps) {
+export function TextField({
+  label,
+  hint,
+  error,
+  limit,
+  count: counted,
+  className,
+  onChange,
+  ...input
+}: TextFieldProps) {
   const ids = useFrame({ label, hint, error });
   const [count, change] = useTypedCount(input.value, input.defaultValue, onChange);
   return (
-    <Frame label={label} hint={hint} error={error} limit={limit} count={count} ids={ids}>
+    <Frame label={label} hint={hint} error={error} limit={limit} count={counted ?? count} ids={ids}>
       <input
         type="text"
         {...input}

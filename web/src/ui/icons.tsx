@@ -33,6 +33,14 @@ const PATHS = {
       <path d="M8 7.3v3.9M8 5v.2" />
     </>
   ),
+  calendar: (
+    <>
+      <rect x="2.5" y="3.5" width="11" height="10" rx="2" />
+      <path d="M2.5 6.5h11M5.5 2v3M10.5 2v3" />
+    </>
+  ),
+  "chevron-left": <path d="M10 4l-4 4 4 4" />,
+  "chevron-right": <path d="M6 4l4 4-4 4" />,
   settings: (
     <>
       <circle cx="8" cy="8" r="2.2" />

@@ -4,7 +4,7 @@
 // those. The product hands its stack in through <DismissLayers push={...}>;
 // without one, layers close only through their own controls.
 
-import { createContext, useContext, useEffect, useRef, type ReactNode, type RefObject } from "react";
+import { createContext, useContext, useEffect, useRef, useState, type ReactNode, type RefObject } from "react";
 
 type Inside = RefObject<Element | null>;
 
@@ -38,16 +38,26 @@ export function useDismissLayer(
   const latest = useRef({ onDismiss, within });
   latest.current = { onDismiss, within };
   const dismissable = onDismiss !== undefined;
+  // The stack lets go of a layer it dismissed. One that stays open (its
+  // dismissal closed only a step inside it, or was refused while busy) goes
+  // back on top, where it was.
+  const [dismissals, setDismissals] = useState(0);
   useEffect(() => {
     if (!open || !push || !dismissable) return;
-    return push(() => latest.current.onDismiss?.(), {
-      get within() {
-        return latest.current.within;
+    return push(
+      () => {
+        latest.current.onDismiss?.();
+        setDismissals((n) => n + 1);
       },
-      // Every element matches "*", so no press closes the layer.
-      ignore: closesOnPress ? undefined : "*",
-    });
-  }, [open, push, dismissable, closesOnPress]);
+      {
+        get within() {
+          return latest.current.within;
+        },
+        // Every element matches "*", so no press closes the layer.
+        ignore: closesOnPress ? undefined : "*",
+      },
+    );
+  }, [open, push, dismissable, closesOnPress, dismissals]);
 }
 
 const keepOpen = (event: Event) => event.preventDefault();

@@ -9,6 +9,7 @@ import { chatOps, type ChatOps } from "./chatFacade";
 import { deskOps, type DeskOps } from "./deskFacade";
 import type { FacadeDeps } from "./facadeParts";
 import { inboxOps, type InboxOps } from "./inboxFacade";
+import { plansOps, type PlansOps } from "./plansFacade";
 import { profileOps, type ProfileOps } from "./profileFacade";
 import { rarederuzaOps, type RarederuzaOps } from "./rarederuzaFacade";
 import { replyOps, type ReplyOps } from "./repliesFacade";
@@ -22,6 +23,7 @@ export type { FacadeDeps, FacadeReaders } from "./facadeParts";
 export type { ProfileFields } from "./profileFacade";
 export type { OnIt } from "./repliesFacade";
 export type { RoomInfoFields } from "./roomInfoFacade";
+export type { PostPlanInput, ReschedulePlanInput, UpcomingPlansQuery, UsualTimesQuery } from "./plansFacade";
 
 export type BackendFacade = {
   /** True only for a demo facade; this build has none. */
@@ -35,7 +37,8 @@ export type BackendFacade = {
   InboxOps &
   RarederuzaOps &
   RoomInfoOps &
-  RoomAdminOps;
+  RoomAdminOps &
+  PlansOps;
 
 export function createBackendFacade(deps: FacadeDeps): BackendFacade {
   return {
@@ -50,5 +53,6 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
     ...rarederuzaOps(deps),
     ...roomInfoOps(deps),
     ...roomAdminOps(deps),
+    ...plansOps(deps),
   };
 }

@@ -7,7 +7,7 @@ import type { RpcClient } from "../../client/contract";
 import { analytics } from "../../shared/analytics";
 import { createNativeShell } from "../../shared/shell";
 import { busSnapshots, type SnapshotSource } from "../../shared/snapshotBus";
-import { sharedPollScheduler } from "../../shared/pollScheduler";
+import { sharedPollScheduler, type PollScheduler } from "../../shared/pollScheduler";
 import { publishSnapshot } from "../../shared/snapshotBus";
 import { createThreadsApi } from "../../shared/threads/threadsApi";
 import { deviceId } from "../../shared/today/deviceId";
@@ -42,6 +42,8 @@ export interface AppServices {
   rpc: () => Promise<RpcClient>;
   /** The self-update's phase and install action, as the version gate reads them. */
   updates: GateUpdates;
+  /** The window's one periodic-refresh timer, which pauses while the window is hidden. */
+  scheduler: PollScheduler;
 }
 
 let services: AppServices | null = null;
@@ -74,6 +76,7 @@ export function appServices(): AppServices {
     pendingInvites: pendingInvite,
     rpc,
     updates: gateUpdates(),
+    scheduler: sharedPollScheduler(),
   };
   publishSnapshot(engine);
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));

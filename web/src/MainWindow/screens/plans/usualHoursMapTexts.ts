@@ -1,0 +1,25 @@
+// The heat map's texts.
+
+export const USUAL_HOURS_TEXTS = {
+  title: "When people are here",
+  subtitle: "Usual hours, last 4 weeks · your time",
+  whose: "Whose hours",
+  room: (name: string | null) => name || "Room",
+  rarederuza: "Rarederuza",
+  loading: "Loading",
+  couldNotLoad: "Could not load. ",
+  tryAgain: "Try again",
+  empty: "Not enough yet. Check back in two weeks.",
+  legendPeople: "Number = people usually here",
+  legendOverlap: "You overlap",
+  legendMe: "Only you",
+  legendPosted: "A posted time this week",
+  youToo: "You are usually here too.",
+  onlyYou: "Only you are usually here.",
+  nobody: "Nobody usually here yet.",
+  posted: "A time is posted in this slot.",
+  smallRoom: "2+ usually here",
+  usuallyHere: (n: number) => `${n} usually here`,
+  usuallyHereNamed: (n: number, names: readonly string[]) => `${n} usually here: ${names.join(", ")}`,
+  postATime: "Post a time",
+} as const;
