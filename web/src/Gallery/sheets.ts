@@ -8,6 +8,7 @@ import { FeedbackSheet } from "./sheets/FeedbackSheet";
 import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
+import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -34,4 +35,9 @@ export const kitSheets: readonly GallerySheet[] = [
  * update banner). Each screen's sheet is added here when the screen is
  * rebuilt with the kit.
  */
-export const screenSheets: readonly GallerySheet[] = [];
+export const screenSheets: readonly GallerySheet[] = [
+  { id: "plan-composer", title: "Plan composer", Sheet: PlanComposerSheet },
+  { id: "session-card", title: "Session card", Sheet: SessionCardSheet },
+  { id: "usual-hours", title: "When people are here", Sheet: UsualHoursSheet },
+  { id: "schedule-line", title: "Schedule line", Sheet: ScheduleLineSheet },
+];

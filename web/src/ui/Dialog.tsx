@@ -3,7 +3,7 @@
 // keyboard inside until they close; focus then goes back where it was.
 
 import * as RadixDialog from "@radix-ui/react-dialog";
-import { useLayoutEffect, useRef, type ReactNode } from "react";
+import { useId, useLayoutEffect, useRef, type ReactNode } from "react";
 import { IconButton } from "./Button";
 import { cx } from "./classNames";
 import { closedOnlyByTheStack, useDismissLayer } from "./layers";
@@ -29,6 +29,44 @@ export interface DialogProps {
   onClose?: () => void;
   /** A question that needs an answer before going on (read out as an alert). */
   alert?: boolean;
+}
+
+/**
+ * A dialog drawn in place as it would look open, without a layer, scrim or
+ * focus handling: for the gallery's sheets, which show several at once.
+ */
+export function DialogPreview({
+  title,
+  description,
+  children,
+  actions,
+  onDismiss,
+  size = "md",
+  closeLabel,
+  onClose,
+  alert = false,
+}: Omit<DialogProps, "open" | "modal">) {
+  const id = useId();
+  const close = onClose ?? onDismiss;
+  return (
+    <div
+      className={cx("ui-dialog", `ui-dialog--${size}`, "ui-dialog--preview")}
+      role={alert ? "alertdialog" : "dialog"}
+      aria-labelledby={`${id}-title`}
+    >
+      <header className={cx("ui-dialog-header", closeLabel && "ui-dialog-header--closable")}>
+        <h2 className="ui-dialog-title" id={`${id}-title`}>
+          {title}
+        </h2>
+        {description && <p className="ui-dialog-description">{description}</p>}
+        {closeLabel && close && (
+          <IconButton className="ui-dialog-close" icon="close" label={closeLabel} tooltip={false} onClick={close} />
+        )}
+      </header>
+      {children && <div className="ui-dialog-body">{children}</div>}
+      {actions && <footer className="ui-dialog-actions">{actions}</footer>}
+    </div>
+  );
 }
 
 export function Dialog({

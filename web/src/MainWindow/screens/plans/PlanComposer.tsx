@@ -7,7 +7,7 @@ import { deviceTimeZone } from "../../../shared/time/timeZone";
 import { Button } from "../../../ui/Button";
 import { RadioGroup } from "../../../ui/Choice";
 import { DateField } from "../../../ui/DateField";
-import { Dialog } from "../../../ui/Dialog";
+import { Dialog, DialogPreview } from "../../../ui/Dialog";
 import { Select, TextField } from "../../../ui/Field";
 import { Chip } from "../../../ui/Pill";
 import { InlineError } from "../../../ui/States";
@@ -25,6 +25,8 @@ import {
   type ComposerEdit,
   type ComposerPrefill,
   type ComposerRoom,
+  type ComposerState,
+  type ComposerView,
 } from "./composerState";
 import { COMPOSER_TEXTS as T } from "./composerTexts";
 import { datePickerBounds, TITLE_LIMIT, titleLength, WEEK_DAYS } from "./planTimes";
@@ -59,7 +61,6 @@ export function PlanComposer({ prefill, rooms, activeRoomId, onClose, onPosted, 
     openComposer(prefill, { now: Date.now(), zone: zone ?? deviceTimeZone(), rooms, activeRoomId }),
   );
   const posting = useRef(false);
-  const formId = useId();
   // The room's usual hours and best times help; without them the composer still works.
   const hints = useDataLoader(async (): Promise<Hints> => {
     const roomId = state.roomId;
@@ -92,121 +93,153 @@ export function PlanComposer({ prefill, rooms, activeRoomId, onClose, onPosted, 
     }
   };
 
+  return (
+    <PlanComposerForm state={state} view={view} rooms={rooms} onEdit={change} onSubmit={submit} onClose={onClose} />
+  );
+}
+
+export interface PlanComposerFormProps {
+  state: ComposerState;
+  view: ComposerView;
+  rooms: readonly ComposerRoom[];
+  onEdit: (change: ComposerEdit) => void;
+  onSubmit: (event?: FormEvent) => void;
+  onClose: () => void;
+  /** Drawn in place, for the gallery. */
+  preview?: boolean;
+}
+
+/** The composer as drawn from its state. */
+export function PlanComposerForm({
+  state,
+  view,
+  rooms,
+  onEdit: change,
+  onSubmit: submit,
+  onClose,
+  preview = false,
+}: PlanComposerFormProps) {
+  const formId = useId();
   const bounds = datePickerBounds(state.today);
   const problem = state.error ?? state.saveError;
-  return (
-    <Dialog
-      open
-      size="lg"
-      title={T.title}
-      closeLabel={T.close}
-      onDismiss={onClose}
-      actions={
-        <>
-          <Button variant="secondary" onClick={onClose}>
-            {T.cancel}
-          </Button>
-          <Button variant="primary" type="submit" form={formId} busy={state.busy} disabled={!view.canPost}>
-            {state.busy ? T.posting : T.post}
-          </Button>
-        </>
-      }
-    >
-      <form id={formId} className="plan-composer" onSubmit={submit} noValidate>
+  const frame = {
+    size: "lg" as const,
+    title: T.title,
+    closeLabel: T.close,
+    onDismiss: onClose,
+    actions: (
+      <>
+        <Button variant="secondary" onClick={onClose}>
+          {T.cancel}
+        </Button>
+        <Button variant="primary" type="submit" form={formId} busy={state.busy} disabled={!view.canPost}>
+          {state.busy ? T.posting : T.post}
+        </Button>
+      </>
+    ),
+  };
+  const form = (
+    <form id={formId} className="plan-composer" onSubmit={submit} noValidate>
+      <Select
+        label={T.room}
+        value={state.roomId ?? ""}
+        options={rooms.map((r) => ({ value: r.id, label: r.name }))}
+        onChange={(roomId) => change({ type: "room", roomId })}
+      />
+      <fieldset className="plan-composer-group">
+        <legend className="plan-composer-legend">{T.day}</legend>
+        <div className="plan-composer-days">
+          {(["today", "tomorrow"] as const).map((day) => (
+            <Chip
+              key={day}
+              className="plan-day-chip"
+              selected={state.day === day}
+              onClick={() => change({ type: "day", day })}
+            >
+              <span>{day === "today" ? T.today : T.tomorrow}</span>
+              <BusyBars levels={view.bars[day]} label={T.busyBars(day)} />
+            </Chip>
+          ))}
+          <Chip selected={state.day === "pick"} onClick={() => change({ type: "day", day: "pick" })}>
+            {T.pickADay}
+          </Chip>
+        </div>
+        {state.day === "pick" && (
+          <DateField
+            label={T.day}
+            value={state.picked}
+            min={bounds.min}
+            max={bounds.max}
+            onChange={(date) => change({ type: "pick", date })}
+          />
+        )}
+      </fieldset>
+      <div className="plan-composer-times">
         <Select
-          label={T.room}
-          value={state.roomId ?? ""}
-          options={rooms.map((r) => ({ value: r.id, label: r.name }))}
-          onChange={(roomId) => change({ type: "room", roomId })}
+          label={T.from}
+          value={String(state.start)}
+          options={view.startOptions.map((o) => ({ value: String(o.value), label: o.label }))}
+          onChange={(value) => change({ type: "start", start: Number(value) })}
         />
-        <fieldset className="plan-composer-group">
-          <legend className="plan-composer-legend">{T.day}</legend>
-          <div className="plan-composer-days">
-            {(["today", "tomorrow"] as const).map((day) => (
-              <Chip
-                key={day}
-                className="plan-day-chip"
-                selected={state.day === day}
-                onClick={() => change({ type: "day", day })}
-              >
-                <span>{day === "today" ? T.today : T.tomorrow}</span>
-                <BusyBars levels={view.bars[day]} label={T.busyBars(day)} />
+        <Select
+          label={T.to}
+          value={String(state.end)}
+          options={view.endOptions.map((o) => ({ value: String(o.value), label: o.label }))}
+          onChange={(value) => change({ type: "end", end: Number(value) })}
+        />
+      </div>
+      <RadioGroup
+        label={T.repeat}
+        options={REPEATS}
+        value={state.repeat}
+        onChange={(repeat) => change({ type: "repeat", repeat })}
+      />
+      {state.repeat === "custom" && (
+        <div role="group" aria-label={T.days} className="plan-composer-weekdays">
+          {WEEK_DAYS.map((name, index) => (
+            <button
+              key={name}
+              type="button"
+              className="plan-weekday ui-focus-ring"
+              aria-label={name}
+              aria-pressed={state.days[index]}
+              onClick={() => change({ type: "toggle_day", index })}
+            >
+              {name[0]}
+            </button>
+          ))}
+        </div>
+      )}
+      <TextField
+        label={T.workOn}
+        placeholder={T.workOnPlaceholder}
+        value={state.title}
+        limit={TITLE_LIMIT}
+        count={titleLength(state.title)}
+        autoFocus
+        onChange={(event) => change({ type: "title", title: event.target.value })}
+      />
+      {view.chips.length > 0 && (
+        <section className="plan-composer-best" aria-label={view.bestTitle}>
+          <h3 className="plan-composer-legend">{view.bestTitle}</h3>
+          <div className="plan-composer-chips">
+            {view.chips.map((chip) => (
+              <Chip key={chip.slot.startsAt} onClick={() => change({ type: "suggestion", slot: chip.slot })}>
+                {chip.label}
               </Chip>
             ))}
-            <Chip selected={state.day === "pick"} onClick={() => change({ type: "day", day: "pick" })}>
-              {T.pickADay}
-            </Chip>
           </div>
-          {state.day === "pick" && (
-            <DateField
-              label={T.day}
-              value={state.picked}
-              min={bounds.min}
-              max={bounds.max}
-              onChange={(date) => change({ type: "pick", date })}
-            />
-          )}
-        </fieldset>
-        <div className="plan-composer-times">
-          <Select
-            label={T.from}
-            value={String(state.start)}
-            options={view.startOptions.map((o) => ({ value: String(o.value), label: o.label }))}
-            onChange={(value) => change({ type: "start", start: Number(value) })}
-          />
-          <Select
-            label={T.to}
-            value={String(state.end)}
-            options={view.endOptions.map((o) => ({ value: String(o.value), label: o.label }))}
-            onChange={(value) => change({ type: "end", end: Number(value) })}
-          />
-        </div>
-        <RadioGroup
-          label={T.repeat}
-          options={REPEATS}
-          value={state.repeat}
-          onChange={(repeat) => change({ type: "repeat", repeat })}
-        />
-        {state.repeat === "custom" && (
-          <div role="group" aria-label={T.days} className="plan-composer-weekdays">
-            {WEEK_DAYS.map((name, index) => (
-              <button
-                key={name}
-                type="button"
-                className="plan-weekday ui-focus-ring"
-                aria-label={name}
-                aria-pressed={state.days[index]}
-                onClick={() => change({ type: "toggle_day", index })}
-              >
-                {name[0]}
-              </button>
-            ))}
-          </div>
-        )}
-        <TextField
-          label={T.workOn}
-          placeholder={T.workOnPlaceholder}
-          value={state.title}
-          limit={TITLE_LIMIT}
-          count={titleLength(state.title)}
-          autoFocus
-          onChange={(event) => change({ type: "title", title: event.target.value })}
-        />
-        {view.chips.length > 0 && (
-          <section className="plan-composer-best" aria-label={view.bestTitle}>
-            <h3 className="plan-composer-legend">{view.bestTitle}</h3>
-            <div className="plan-composer-chips">
-              {view.chips.map((chip) => (
-                <Chip key={chip.slot.startsAt} onClick={() => change({ type: "suggestion", slot: chip.slot })}>
-                  {chip.label}
-                </Chip>
-              ))}
-            </div>
-          </section>
-        )}
-        <p className="plan-composer-hint">{view.hint}</p>
-        {problem && <InlineError>{problem}</InlineError>}
-      </form>
+        </section>
+      )}
+      <p className="plan-composer-hint">{view.hint}</p>
+      {problem && <InlineError>{problem}</InlineError>}
+    </form>
+  );
+  return preview ? (
+    <DialogPreview {...frame}>{form}</DialogPreview>
+  ) : (
+    <Dialog open {...frame}>
+      {form}
     </Dialog>
   );
 }

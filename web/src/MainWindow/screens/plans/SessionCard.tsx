@@ -9,7 +9,7 @@ import { useTick } from "../../../shared/sharedClock";
 import { addDays, localParts } from "../../../shared/time/timeZone";
 import { Button } from "../../../ui/Button";
 import { DateField, TimeField } from "../../../ui/DateField";
-import { Dialog } from "../../../ui/Dialog";
+import { Dialog, DialogPreview } from "../../../ui/Dialog";
 import { Select } from "../../../ui/Field";
 import { InlineError } from "../../../ui/States";
 import type { Plan } from "../../backend/plansRecords";
@@ -38,11 +38,13 @@ export interface SessionCardProps {
   onClose: () => void;
   /** The plan changed: the caller loads its plans again. */
   onChanged: () => void;
+  /** Drawn in place, for the gallery. */
+  preview?: boolean;
 }
 
 const MINUTE_MS = 60_000;
 
-export function SessionCard({ plan, rooms, viewerZone, onClose, onChanged }: SessionCardProps) {
+export function SessionCard({ plan, rooms, viewerZone, onClose, onChanged, preview = false }: SessionCardProps) {
   const { backend } = useServices();
   const now = useTick(MINUTE_MS);
   const [joined, setJoined] = useState(plan.iJoined);
@@ -135,75 +137,78 @@ export function SessionCard({ plan, rooms, viewerZone, onClose, onChanged }: Ses
     moving !== null && (moving.roomId !== start.roomId || moving.date !== start.date || moving.time !== start.time);
   const today = localParts(now, viewerZone).dayKey;
 
+  const frame = {
+    title: moving ? T.rescheduleTitle : plan.title || T.untitled,
+    closeLabel: T.close,
+    onClose,
+    onDismiss: dismiss,
+    actions: moving ? (
+      <>
+        <Button variant="secondary" disabled={saving} onClick={() => setMoving(null)}>
+          {T.back}
+        </Button>
+        <Button variant="primary" busy={saving} disabled={!moved} onClick={save}>
+          {saving ? T.saving : T.save}
+        </Button>
+      </>
+    ) : (
+      <CardActions
+        mode={mode}
+        busy={busy}
+        mayMove={canReschedule(plan, now)}
+        onToggle={toggleJoin}
+        onMove={() => {
+          setMoveError(null);
+          setMoving(start);
+        }}
+        onCancel={() => setConfirming(true)}
+      />
+    ),
+  };
+  const body = moving ? (
+    <div className="session-card session-card--move">
+      <p className="session-card-note">{rescheduleNote(viewerZone)}</p>
+      <Select
+        label={T.room}
+        autoFocus
+        value={moving.roomId}
+        options={rescheduleRooms(plan, rooms).map((r) => ({ value: r.id, label: r.name }))}
+        onChange={(roomId) => setMoving({ ...moving, roomId })}
+      />
+      <DateField
+        label={T.date}
+        value={moving.date}
+        min={today}
+        max={addDays(today, BOOKING_DAYS)}
+        onChange={(date) => setMoving({ ...moving, date })}
+      />
+      <TimeField label={T.startTime} value={moving.time} onChange={(time) => setMoving({ ...moving, time })} />
+      {moveError && <InlineError>{moveError}</InlineError>}
+    </div>
+  ) : (
+    <div className="session-card">
+      <p className="session-card-time">{lines.yours}</p>
+      {lines.theirs && <p className="session-card-time session-card-time--theirs">{lines.theirs}</p>}
+      {people.names.length > 0 ? (
+        <ul className="session-card-joiners" aria-label={T.joining}>
+          {people.names.map((name, i) => (
+            <li key={i}>{name}</li>
+          ))}
+        </ul>
+      ) : (
+        <p className="session-card-note">{people.note}</p>
+      )}
+    </div>
+  );
   return (
     <>
-      <Dialog
-        open
-        title={moving ? T.rescheduleTitle : plan.title || T.untitled}
-        closeLabel={T.close}
-        onClose={onClose}
-        onDismiss={dismiss}
-        actions={
-          moving ? (
-            <>
-              <Button variant="secondary" disabled={saving} onClick={() => setMoving(null)}>
-                {T.back}
-              </Button>
-              <Button variant="primary" busy={saving} disabled={!moved} onClick={save}>
-                {saving ? T.saving : T.save}
-              </Button>
-            </>
-          ) : (
-            <CardActions
-              mode={mode}
-              busy={busy}
-              mayMove={canReschedule(plan, now)}
-              onToggle={toggleJoin}
-              onMove={() => {
-                setMoveError(null);
-                setMoving(start);
-              }}
-              onCancel={() => setConfirming(true)}
-            />
-          )
-        }
-      >
-        {moving ? (
-          <div className="session-card session-card--move">
-            <p className="session-card-note">{rescheduleNote(viewerZone)}</p>
-            <Select
-              label={T.room}
-              autoFocus
-              value={moving.roomId}
-              options={rescheduleRooms(plan, rooms).map((r) => ({ value: r.id, label: r.name }))}
-              onChange={(roomId) => setMoving({ ...moving, roomId })}
-            />
-            <DateField
-              label={T.date}
-              value={moving.date}
-              min={today}
-              max={addDays(today, BOOKING_DAYS)}
-              onChange={(date) => setMoving({ ...moving, date })}
-            />
-            <TimeField label={T.startTime} value={moving.time} onChange={(time) => setMoving({ ...moving, time })} />
-            {moveError && <InlineError>{moveError}</InlineError>}
-          </div>
-        ) : (
-          <div className="session-card">
-            <p className="session-card-time">{lines.yours}</p>
-            {lines.theirs && <p className="session-card-time session-card-time--theirs">{lines.theirs}</p>}
-            {people.names.length > 0 ? (
-              <ul className="session-card-joiners" aria-label={T.joining}>
-                {people.names.map((name, i) => (
-                  <li key={i}>{name}</li>
-                ))}
-              </ul>
-            ) : (
-              <p className="session-card-note">{people.note}</p>
-            )}
-          </div>
-        )}
-      </Dialog>
+      {preview ? (
+        <DialogPreview {...frame}>{body}</DialogPreview>
+      ) : (
+        <Dialog open {...frame}>
+          {body}
+        </Dialog>
+      )}
       {confirming && (
         <CancelConfirmation
           plan={plan}
