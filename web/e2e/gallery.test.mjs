@@ -83,7 +83,17 @@ describe("the gallery", () => {
     page.on("request", (request) => requests.push(request.url()));
     await page.goto(`${server.url}/index.html?window=gallery`);
     await page.getByTestId("gallery-view").waitFor();
-    assert.deepEqual(sheets, ["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"]);
+    assert.deepEqual(sheets, [
+      "tokens",
+      "buttons",
+      "fields",
+      "choices",
+      "labels",
+      "content",
+      "feedback",
+      "layers",
+      "room-decor",
+    ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })
       .getByRole("link")

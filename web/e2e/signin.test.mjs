@@ -3,79 +3,33 @@
 // memory. The front-end is built here, pointed at this run's backend.
 
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { fileURLToPath } from "node:url";
+import { buildFor, startLocalBackend } from "./lib/backend.mjs";
 import { launch } from "./lib/browser.mjs";
 import { serve } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const web = join(here, "..");
-const backendDir = join(web, "../local-backend");
 const TOKEN = "Q".repeat(20) + "r_-7" + "s".repeat(19);
 
 let backend;
-let backendUrl;
 let outDir;
 let server;
 let browser;
 
-function startBackend() {
-  const child = spawn(process.execPath, ["dist/main.js", "--test-mode", "--port", "0", "--seed", "demo"], {
-    cwd: backendDir,
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  return new Promise((resolve, reject) => {
-    let seen = "";
-    child.on("exit", (code) => reject(new Error(`local backend ended (${code})`)));
-    child.stdout.on("data", (chunk) => {
-      seen += chunk;
-      const match = /local backend ready on (\S+)/.exec(seen);
-      if (match) resolve({ child, url: match[1] });
-    });
-  });
-}
-
-const control = async (path, body) =>
-  fetch(
-    `${backendUrl}/__test${path}`,
-    body === undefined
-      ? {}
-      : { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) },
-  );
+const control = (path, body) => backend.control(path, body);
 
 before(async () => {
-  const built = spawnSync(process.execPath, [join(backendDir, "node_modules/typescript/bin/tsc"), "-p", "."], {
-    cwd: backendDir,
-    stdio: "inherit",
-  });
-  assert.equal(built.status, 0, "local backend build failed");
-  ({ child: backend, url: backendUrl } = await startBackend());
-  const key = JSON.parse(
-    await (await import("node:fs/promises")).readFile(join(backendDir, "settings.json"), "utf8"),
-  ).anonKey;
+  backend = await startLocalBackend();
   outDir = await mkdtemp(join(tmpdir(), "rdz-signin-"));
-  const vite = spawnSync(
-    process.execPath,
-    [join(web, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"],
-    {
-      cwd: web,
-      stdio: "inherit",
-      env: {
-        ...process.env,
-        VITE_BUILD_ENV: "test",
-        VITE_BACKEND_URL: backendUrl,
-        VITE_BACKEND_KEY: key,
-        VITE_LEGAL_URL: "https://rarederuza.example/legal",
-        VITE_DOWNLOAD_URL: "https://rarederuza.example/download",
-        VITE_APP_VERSION: "0.1.7",
-      },
+  buildFor(backend, outDir, {
+    env: {
+      VITE_LEGAL_URL: "https://rarederuza.example/legal",
+      VITE_DOWNLOAD_URL: "https://rarederuza.example/download",
+      VITE_APP_VERSION: "0.1.7",
     },
-  );
-  assert.equal(vite.status, 0, "front-end build failed");
+  });
   server = await serve(outDir);
   browser = await launch();
 });
@@ -83,7 +37,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.close();
-  backend?.kill("SIGTERM");
+  backend?.stop();
   if (outDir) await rm(outDir, { recursive: true, force: true });
 });
 

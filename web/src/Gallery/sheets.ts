@@ -8,6 +8,7 @@ import { FeedbackSheet } from "./sheets/FeedbackSheet";
 import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
+import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -34,4 +35,4 @@ export const kitSheets: readonly GallerySheet[] = [
  * update banner). Each screen's sheet is added here when the screen is
  * rebuilt with the kit.
  */
-export const screenSheets: readonly GallerySheet[] = [];
+export const screenSheets: readonly GallerySheet[] = [{ id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet }];

@@ -33,7 +33,10 @@ describe("the decor procedures", () => {
   it("reads no drawn items from a backend without them, and the rows of one with them", async () => {
     expect(await decorWith({ list_room_items: () => missing }).ops.listRoomItems("r1")).toEqual([]);
     const { ops } = decorWith({
-      list_room_items: () => ({ data: [{ id: "i1", name: " Cat  lamp ", width: 0.4 }, { name: "no id" }], error: null }),
+      list_room_items: () => ({
+        data: [{ id: "i1", name: " Cat  lamp ", width: 0.4 }, { name: "no id" }],
+        error: null,
+      }),
     });
     const items = await ops.listRoomItems("r1");
     expect(items.map((m) => [m.shelf.id, m.shelf.name, m.item.key])).toEqual([["i1", "Cat lamp", "custom:i1"]]);

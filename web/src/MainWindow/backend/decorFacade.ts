@@ -86,11 +86,20 @@ export function decorOps({ client }: FacadeDeps): DecorOps {
       async (roomId: string) => (await callProcedure(client, "can_decorate", { p_room: roomId })) === true,
     ),
     placeDecor: withMessage(async (roomId: string, itemKey: string, x: number, y: number) =>
-      writtenRow(await callProcedure(client, "place_decor", { p_room: roomId, p_item_key: itemKey, p_x: x, p_y: y }), roomId),
+      writtenRow(
+        await callProcedure(client, "place_decor", { p_room: roomId, p_item_key: itemKey, p_x: x, p_y: y }),
+        roomId,
+      ),
     ),
     placeCustomDecor: withMessage(async (roomId: string, itemId: string, x: number, y: number, scale: number = 1) =>
       writtenRow(
-        await callProcedure(client, "place_custom_decor", { p_room: roomId, p_item: itemId, p_x: x, p_y: y, p_scale: scale }),
+        await callProcedure(client, "place_custom_decor", {
+          p_room: roomId,
+          p_item: itemId,
+          p_x: x,
+          p_y: y,
+          p_scale: scale,
+        }),
         roomId,
       ),
     ),

@@ -7,11 +7,26 @@ import type { DecorFeed, DecorOps, MadeItem } from "../backend/decorFacade";
 import type { Catalogue, CatalogueItem } from "./builtInCatalogue";
 import type { DecorCatalogueSource } from "./catalogueSource";
 import { decorErrorText } from "./decorErrors";
-import { ack, begin, EMPTY_LOG, effectiveRows, fail, isTemporary, loaded, operationIds, type DecorLog } from "./decorLog";
+import {
+  ack,
+  begin,
+  EMPTY_LOG,
+  effectiveRows,
+  fail,
+  isTemporary,
+  loaded,
+  operationIds,
+  type DecorLog,
+} from "./decorLog";
 import type { PlacedDecorRow } from "./decorRows";
 import { DECOR_LIMIT } from "./limits";
 import { isDrawnItem, type ScalePreview } from "./placedDecor";
-import { placeRequests as windowRequests, type PlaceRequest, type PlaceRequests, type RequestTimers } from "./placeRequests";
+import {
+  placeRequests as windowRequests,
+  type PlaceRequest,
+  type PlaceRequests,
+  type RequestTimers,
+} from "./placeRequests";
 
 export const NOTICE_MS = 3500;
 export const SHELF_SPOT = { x: 0.5, y: 0.5 } as const;
@@ -295,7 +310,10 @@ export class DecorLayer {
     this.backend.removeDecor(rowId).then(
       () => {
         if (this.state.roomId !== roomId) return;
-        this.set({ log: ack(this.state.log, id), selected: this.state.selected === rowId ? null : this.state.selected });
+        this.set({
+          log: ack(this.state.log, id),
+          selected: this.state.selected === rowId ? null : this.state.selected,
+        });
       },
       (failure: unknown) => this.failed(roomId, id, null, failure),
     );

@@ -69,7 +69,9 @@ export function effectiveRows(log: DecorLog): PlacedDecorRow[] {
       if (op.landedAs === undefined) rows.push(placedRow(op, rows));
     } else if (op.kind === "move") {
       rows = rows.map((row) =>
-        row.id === op.rowId ? { ...row, x: op.x, y: op.y, ...(op.scale !== undefined ? { scale: op.scale } : {}) } : row,
+        row.id === op.rowId
+          ? { ...row, x: op.x, y: op.y, ...(op.scale !== undefined ? { scale: op.scale } : {}) }
+          : row,
       );
     } else {
       rows = rows.filter((row) => row.id !== op.rowId);

@@ -54,6 +54,8 @@ export function placedThings(
     const custom = isDrawnItem(item);
     const scale = custom ? (preview?.rowId === row.id ? preview.scale : row.scale) : 1;
     const rect = sceneRect(item, row.x, row.y, floor, scale);
-    return [{ id: row.id, row, item, rect, layer: item.layer, depth: rect.depth, scale, custom, picture: decorPicture(item) }];
+    return [
+      { id: row.id, row, item, rect, layer: item.layer, depth: rect.depth, scale, custom, picture: decorPicture(item) },
+    ];
   });
 }

@@ -46,8 +46,17 @@ function Thing({ thing }: { thing: DrawnThing }) {
   );
 }
 
-export function DecorDrawing({ view, onRetry }: { view: DecorDrawingView; onRetry?: () => void }) {
-  const loadingShown = useShownAfter(view.status === "loading", LOADING_SHOWN_AFTER_MS);
+export function DecorDrawing({
+  view,
+  onRetry,
+  loadingDelayMs = LOADING_SHOWN_AFTER_MS,
+}: {
+  view: DecorDrawingView;
+  onRetry?: () => void;
+  /** How long a load runs before it says so. */
+  loadingDelayMs?: number;
+}) {
+  const loadingShown = useShownAfter(view.status === "loading", loadingDelayMs);
   return (
     <div className="decor-drawing" data-status={view.status}>
       {view.things.map((thing) => (

@@ -21,7 +21,10 @@ const row = (id: string, patch: Partial<PlacedDecorRow>): PlacedDecorRow => ({
 });
 
 const floor = stageFloor(1280, 720, 100);
-const lamp = readDrawnItemRow({ id: "i1", name: "Cat lamp", width: 0.4, width_px: 240, height_px: 300 }, "https://x/rd")!;
+const lamp = readDrawnItemRow(
+  { id: "i1", name: "Cat lamp", width: 0.4, width_px: 240, height_px: 300 },
+  "https://x/rd",
+)!;
 const rows = [
   row("plant", { item_key: "ficus", y: 0.8 }),
   row("rug", { item_key: "snowy_cabin__fur_rug", y: 0.9 }),
@@ -54,7 +57,15 @@ describe("the decor drawing", () => {
   it.each([
     ["loading", "loading", null, null, "loading", null, null],
     ["empty", "ready", null, null, "empty", null, null],
-    ["an error with its text, not repeated as a notice", "error", "You're not in this room.", "You're not in this room.", "error", "You're not in this room.", null],
+    [
+      "an error with its text, not repeated as a notice",
+      "error",
+      "You're not in this room.",
+      "You're not in this room.",
+      "error",
+      "You're not in this room.",
+      null,
+    ],
     ["a notice", "ready", null, "That spot is taken by a desk.", "empty", null, "That spot is taken by a desk."],
   ] as const)("%s", (_, load, loadError, notice, status, error, shownNotice) => {
     const view = decorDrawingView({ placed: [], order: new Map(), load, loadError, notice });
