@@ -25,16 +25,20 @@ export interface FacadeDeps {
   native?: HandoffNative;
 }
 
-/** Runs an operation so that its failure leaves as a `BackendError`. */
-export const mapped =
+/** Makes a wrapper that runs an operation so that its failure leaves as `as(failure)`. */
+export const failingAs =
+  (as: (failure: unknown) => unknown) =>
   <A extends unknown[], R>(run: (...args: A) => Promise<R>) =>
   async (...args: A): Promise<R> => {
     try {
       return await run(...args);
     } catch (failure) {
-      throw toBackendError(failure);
+      throw as(failure);
     }
   };
+
+/** Runs an operation so that its failure leaves as a `BackendError`. */
+export const mapped = failingAs(toBackendError);
 
 export type AuthAnswer = { error: unknown };
 

@@ -4,9 +4,11 @@
 // afterwards. The room scene draws it; decorate mode calls its operations.
 
 import type { DecorFeed, DecorOps, MadeItem } from "../backend/decorFacade";
+import { pageTimers } from "../engine/engineTimers";
 import type { Catalogue, CatalogueItem } from "./builtInCatalogue";
 import type { DecorCatalogueSource } from "./catalogueSource";
 import { decorErrorText } from "./decorErrors";
+import type { FeedTimers } from "./decorFeed";
 import {
   ack,
   begin,
@@ -21,12 +23,7 @@ import {
 import type { PlacedDecorRow } from "./decorRows";
 import { DECOR_LIMIT } from "./limits";
 import { isDrawnItem, type ScalePreview } from "./placedDecor";
-import {
-  placeRequests as windowRequests,
-  type PlaceRequest,
-  type PlaceRequests,
-  type RequestTimers,
-} from "./placeRequests";
+import { placeRequests as windowRequests, type PlaceRequest, type PlaceRequests } from "./placeRequests";
 
 export const NOTICE_MS = 3500;
 export const SHELF_SPOT = { x: 0.5, y: 0.5 } as const;
@@ -72,13 +69,8 @@ export interface DecorLayerDeps {
   backend: DecorBackend;
   catalogue: DecorCatalogueSource;
   requests?: PlaceRequests;
-  timers?: RequestTimers;
+  timers?: FeedTimers;
 }
-
-const pageTimers: RequestTimers = {
-  setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
-  clearTimeout: (handle) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
-};
 
 export class DecorLayer {
   private state: DecorLayerState;
@@ -95,7 +87,7 @@ export class DecorLayer {
   private readonly backend: DecorBackend;
   private readonly source: DecorCatalogueSource;
   private readonly requests: PlaceRequests;
-  private readonly timers: RequestTimers;
+  private readonly timers: FeedTimers;
 
   constructor(deps: DecorLayerDeps, options: DecorLayerOptions) {
     this.backend = deps.backend;

@@ -2,6 +2,9 @@
 // mode and place a made item. Open decor layers take them at once; with none
 // open a request waits a little for the room to open and take it.
 
+import { pageTimers } from "../engine/engineTimers";
+import type { FeedTimers } from "./decorFeed";
+
 export interface PlaceRequest {
   itemId: string | null;
   place: boolean;
@@ -14,22 +17,12 @@ export type RequestListener = (request: PlaceRequest) => void;
 /** How long a request waits for a layer to take it. */
 export const REQUEST_KEPT_MS = 3000;
 
-export interface RequestTimers {
-  setTimeout(run: () => void, ms: number): unknown;
-  clearTimeout(handle: unknown): void;
-}
-
-const pageTimers: RequestTimers = {
-  setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
-  clearTimeout: (handle) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
-};
-
 export class PlaceRequests {
   private readonly layers = new Set<RequestListener>();
   private kept: PlaceRequest | null = null;
   private dropTimer: unknown = null;
 
-  constructor(private readonly timers: RequestTimers = pageTimers) {}
+  constructor(private readonly timers: FeedTimers = pageTimers) {}
 
   request(itemId: string | null, { place }: { place: boolean }): void {
     const request: PlaceRequest = { itemId, place, placed: false };
