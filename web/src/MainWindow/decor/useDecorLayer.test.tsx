@@ -40,20 +40,18 @@ describe("useDecorLayer", () => {
     expect(screen.container.textContent).toBe(`loading  ${tatami}`);
 
     await act(async () => {
-      fake
-        .next("listRoomDecor")
-        .resolve([
-          {
-            id: "d",
-            room_id: "r1",
-            item_key: "tatami__koi_bowl",
-            custom_item_id: null,
-            x: 0.5,
-            y: 0.5,
-            z: 1,
-            scale: 1,
-          },
-        ]);
+      fake.next("listRoomDecor").resolve([
+        {
+          id: "d",
+          room_id: "r1",
+          item_key: "tatami__koi_bowl",
+          custom_item_id: null,
+          x: 0.5,
+          y: 0.5,
+          z: 1,
+          scale: 1,
+        },
+      ]);
       fake.next("listRoomItems").resolve([]);
     });
     expect(screen.container.textContent).toBe(`ready Koi bowl@640 ${tatami}`);
