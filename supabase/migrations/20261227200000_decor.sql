@@ -232,10 +232,11 @@ $$;
 -- ---------------------------------------------------------------------------
 -- the tables
 
--- Removing decor marks its row rather than deleting it: the change feed
--- checks who may see a changed row, but a deleted row travels as its key to
--- anyone following the room (or, on the hosted service, past the feed's room
--- filter to no one). Marked rows are purged a day later, unseen.
+-- Removing decor marks its row rather than deleting it. The change feed
+-- hands a changed row only to those who may read it, but a deleted row
+-- travels as its key alone, past any check: to no one through the feed's
+-- room filter, or to anyone following the room when the key names it.
+-- Marked rows are purged a day later, when nobody needs to hear of them.
 
 -- Items drawn for a room (made by the drawing jobs).
 create table public.room_decor_items (

@@ -384,8 +384,10 @@ export class DecorLayer {
     this.state = { ...this.state, pendingPlace: null };
     const waiting = this.requests.waiting();
     if (waiting?.itemId === pendingPlace) waiting.placed = true;
-    this.place(made.item, SHELF_SPOT.x, SHELF_SPOT.y, 1);
-    this.flash(DECOR_LAYER_TEXTS.placedFromRequest(made.shelf.name));
+    // A full room says so instead.
+    if (this.place(made.item, SHELF_SPOT.x, SHELF_SPOT.y, 1) !== "") {
+      this.flash(DECOR_LAYER_TEXTS.placedFromRequest(made.shelf.name));
+    }
   }
 
   private set(patch: Partial<DecorLayerState>): void {
