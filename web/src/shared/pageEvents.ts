@@ -29,6 +29,8 @@ export interface PageEvents {
   "qm:sit-card-open": undefined;
   "rarederuza:inbox-changed": undefined;
   "rarederuza:notify-open": NotifyOpenDetail;
+  /** A link's text, opened as if the program had been launched with it. */
+  "qm:deeplink": string;
   /** The overlay's own: a resize drag began at this screen point. */
   "qm-overlay-resize-start": { x: number; y: number };
 }
