@@ -2,12 +2,14 @@
 
 import type { ComponentType } from "react";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
+import { CharacterBuilderSheet } from "./sheets/CharacterBuilderSheet";
 import { ChoicesSheet } from "./sheets/ChoicesSheet";
 import { ContentSheet } from "./sheets/ContentSheet";
 import { FeedbackSheet } from "./sheets/FeedbackSheet";
 import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
+import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -34,4 +36,7 @@ export const kitSheets: readonly GallerySheet[] = [
  * update banner). Each screen's sheet is added here when the screen is
  * rebuilt with the kit.
  */
-export const screenSheets: readonly GallerySheet[] = [];
+export const screenSheets: readonly GallerySheet[] = [
+  { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
+  { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
+];
