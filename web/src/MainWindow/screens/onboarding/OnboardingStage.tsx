@@ -82,18 +82,17 @@ function StageBackdrop({ url, cover }: { url: string; cover: CoverBox }) {
   const place = { left: cover.left, top: cover.top, width: cover.width, height: cover.height };
   return (
     <div className="stage-backdrop" aria-hidden="true">
-      {layers.map(
-        (layer, index) =>
-          layer.url && (
-            <img
-              key={layer.id}
-              src={layer.url}
-              alt=""
-              draggable={false}
-              className={index > 0 ? "stage-picture is-entering" : "stage-picture"}
-              style={{ ...place, animationDuration: `${BACKDROP_FADE_MS}ms` }}
-            />
-          ),
+      {layers.map((layer, index) =>
+        layer.url ? (
+          <img
+            key={layer.id}
+            src={layer.url}
+            alt=""
+            draggable={false}
+            className={index > 0 ? "stage-picture is-entering" : "stage-picture"}
+            style={{ ...place, animationDuration: `${BACKDROP_FADE_MS}ms` }}
+          />
+        ) : null,
       )}
     </div>
   );
