@@ -114,7 +114,7 @@ describe("onboarding a new user", () => {
 
     await steps(
       page,
-      [{ type: "onboarding_create_room", theme: "tatami" }, "notify"],
+      [{ type: "onboarding_create_room", name: "", theme: "tatami" }, "notify"],
       [{ type: "onboarding_next" }, "checkin"],
     );
     await sendCommand(page, { type: "onboarding_check_in", workingOn: "The tour poster" });

@@ -110,6 +110,7 @@ export class AppEngine {
       method: () => this.sessionFlow.signInMethod(),
       identify: (userId) => this.sessionFlow.identify(userId),
       enterSignedIn: (profile) => this.sessionFlow.enterSignedIn(profile),
+      enterSignedInAndRefresh: (profile) => this.sessionFlow.enterSignedInAndRefresh(profile),
       lookSaved: (look) => this.roomEngine.ownLookSaved(look),
       sitDown: () => this.roomEngine.desk.sitDown(),
     });

@@ -358,8 +358,8 @@ describe("the room step", () => {
   it.each([
     ["joins with a typed code", { type: "onboarding_join_code", code: " abc-234 " }, "joinWithCode", ["ABC234"]],
     [
-      "starts a room named after the user",
-      { type: "onboarding_create_room", theme: "tatami" } as AppCommand,
+      "starts a room named after the user when the name is left empty",
+      { type: "onboarding_create_room", name: "  ", theme: "tatami" },
       "createRoom",
       [{ name: "Ada's room", theme: "tatami" }],
     ],

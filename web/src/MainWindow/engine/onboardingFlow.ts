@@ -43,6 +43,8 @@ export interface OnboardingSession {
   method(): SignInMethod | null;
   identify(userId: string): void;
   enterSignedIn(profile: Profile): void;
+  /** Enters the app and reads the room at once, showing a failed read as the error. */
+  enterSignedInAndRefresh(profile: Profile): Promise<void>;
   /** The user's look was saved to the account: show it at once. */
   lookSaved(look: Look): void;
   sitDown(): Promise<void>;
@@ -414,7 +416,7 @@ export class OnboardingFlow implements OnboardingHooks {
     });
   }
 
-  private createRoom(name: string | undefined, theme: string): Promise<void> | void {
+  private createRoom(name: string, theme: string): Promise<void> | void {
     const { backend } = this.core.deps;
     return this.roomAction(checkNewRoom(name, theme, this.flow.draft.name), async (room) => {
       await backend.createRoom(room);
@@ -461,18 +463,7 @@ export class OnboardingFlow implements OnboardingHooks {
     core.deps.analytics.track("onboarding_completed");
     // The draft is done with: the user is about to use the app.
     this.reset();
-    this.session.enterSignedIn(profile);
-    try {
-      await core.deps.room.refresh(true);
-    } catch (failure) {
-      if (gen !== core.generation) return;
-      const error = core.asFailure(failure);
-      if (endsSession(error)) core.endSession(error);
-      else {
-        core.src.error = error.message;
-        core.publish();
-      }
-    }
+    await this.session.enterSignedInAndRefresh(profile);
   }
 
   private async checkIn(workingOn: string): Promise<void> {

@@ -289,9 +289,15 @@ export class SessionFlow {
       await this.onboarding.enter(profile);
       return;
     }
-    const gen = core.generation;
     if (this.onboarding.hasDraftContent()) core.src.notice = ENGINE_TEXTS.welcomeBack;
     this.onboarding.reset();
+    await this.enterSignedInAndRefresh(profile);
+  }
+
+  /** Enters the signed-in app and reads the room at once; a failed read shows as the error. */
+  async enterSignedInAndRefresh(profile: Profile): Promise<void> {
+    const { core } = this;
+    const gen = core.generation;
     this.enterSignedIn(profile);
     try {
       await core.deps.room.refresh(true);

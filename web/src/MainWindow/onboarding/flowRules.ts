@@ -63,8 +63,8 @@ export function checkInviteCode(code: string): Checked<string> {
 }
 
 /**
- * A new room: a known scene and a clean name. Without a name the room is
- * named after the user; a name that was given but cleans to nothing is refused.
+ * A new room: a known scene and a clean name. An empty name field names the
+ * room after the user; a name that cleans to nothing is refused.
  */
 export function checkNewRoom(
   name: string | null | undefined,
@@ -73,7 +73,8 @@ export function checkNewRoom(
 ): Checked<{ name: string; theme: RoomTheme }> {
   const scene = ROOM_SCENES.find((entry) => entry.id === theme);
   if (!scene) return refused(FLOW_TEXTS.pickScene);
-  const cleaned = cleanRoomName(typeof name === "string" ? name : defaultRoomName(draftName));
+  const given = typeof name === "string" && name.trim() !== "" ? name : null;
+  const cleaned = cleanRoomName(given ?? defaultRoomName(draftName));
   if (!cleaned.ok) return refused(STEP_TEXTS.room.nameErrors[cleaned.reason]);
   return { ok: true, value: { name: cleaned.name, theme: scene.id } };
 }
