@@ -102,7 +102,9 @@ describe("remote procedures", () => {
     await control(server, "/faults", { procedure: "get_my_room", error: { message: "rate_limited", details: "slow down" }, times: 1 });
     const err = await rpcError(ana, "get_my_room");
     expect(err).toMatchObject({ message: "rate_limited", details: "slow down" });
-    expect(await rpc(ana, "get_my_room")).toEqual([{ room_id: ROOM, name: "Studio", seat_count: 3, chat_muted: false }]);
+    expect(await rpc(ana, "get_my_room")).toEqual([
+      { room_id: ROOM, name: "Studio", seat_count: 3, chat_muted: false, visibility: "invite_only", approve_requests: false, about: null, pending_requests: 0 },
+    ]);
 
     await control(server, "/faults", { procedure: "get_my_room", delayMs: 300 });
     const started = Date.now();

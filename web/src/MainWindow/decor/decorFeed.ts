@@ -1,0 +1,45 @@
+// The room's decor change feed fires once per burst: every row change
+// restarts a short wait, and only its end reloads, so a drag that writes
+// several rows reloads the room once.
+
+export const DECOR_RELOAD_MS = 150;
+
+export interface FeedTimers {
+  setTimeout(run: () => void, ms: number): unknown;
+  clearTimeout(handle: unknown): void;
+}
+
+const pageTimers: FeedTimers = {
+  setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
+  clearTimeout: (handle) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
+};
+
+export interface DecorReloads {
+  /** One row change arrived. */
+  changed(): void;
+  /** Forget a pending reload; later changes do nothing. */
+  stop(): void;
+}
+
+export function decorReloads(onChange: () => void, timers: FeedTimers = pageTimers): DecorReloads {
+  let pending: unknown = null;
+  let stopped = false;
+  const cancel = () => {
+    if (pending !== null) timers.clearTimeout(pending);
+    pending = null;
+  };
+  return {
+    changed() {
+      if (stopped) return;
+      cancel();
+      pending = timers.setTimeout(() => {
+        pending = null;
+        onChange();
+      }, DECOR_RELOAD_MS);
+    },
+    stop() {
+      stopped = true;
+      cancel();
+    },
+  };
+}
