@@ -81,7 +81,10 @@ describe("reading the room's tables", () => {
     expect((await a.from("rooms").select("invite_code").eq("id", ROOM)).error?.code).toBe("42501");
   });
 
-  it.each(["room_members", "status_posts", "status_replies", "reply_actions", "push_prefs", "person_invites", "visit_beats", "app_versions"])(
+  it.each([
+    "room_members", "status_posts", "status_replies", "reply_actions", "push_prefs", "person_invites", "visit_beats", "app_versions",
+    "quillmoor_links", "quillmoor_requests", "hidden_people", "reports", "crew_invites",
+  ])(
     "%s stays behind the procedures for everyone",
     async (table) => {
       for (const who of ["A", "B", "anon"] as Who[]) {
@@ -140,6 +143,19 @@ describe("procedures by group", () => {
     ["decor", "place_decor", () => ({ p_room: ROOM, p_item_key: "ficus", p_x: 0.9, p_y: 0.9 }), /not_in_room/],
     ["decor", "move_decor", () => ({ p_id: decor, p_x: 0.9, p_y: 0.9 }), /not_found/],
     ["decor", "delete_custom_item", () => ({ p_item: DRAWN }), /not_found/],
+    ["people", "request_quillmoor", () => ({ p_user: ANA }), /not_eligible/],
+    ["people", "hide_person", () => ({ p_user_id: ANA, p_scope: "person" }), /not_found/],
+    ["people", "report_person", () => ({ p_user_id: ANA }), /not_found/],
+    ["people", "get_person_history", () => ({ p_user_id: ANA, p_days: 14 }), []],
+    ["people", "get_crew_people", () => ({ p_room_id: ROOM }), /not_in_crew/],
+    ["people", "get_whos_in_now", () => ({}), []],
+    ["room info", "get_room_info", () => ({ p_room: ROOM }), []],
+    ["room info", "get_room_who_inside", () => ({ p_room: ROOM }), []],
+    ["room info", "set_room_info", () => ({ p_room: ROOM, p_intent: null, p_about: null, p_host_days: null, p_host_from: null, p_host_to: null, p_host_tz: null }), /not_in_crew/],
+    ["invites", "invite_known_user", () => ({ p_room: ROOM, p_user: BEN }), /not_in_crew/],
+    ["admin", "set_crew_visibility", () => ({ p_room: ROOM, p_visibility: "public", p_approve: false, p_about: "x" }), /not_in_crew/],
+    ["admin", "list_join_requests", () => ({ p_room: ROOM }), /not_in_crew/],
+    ["desk", "i_hold_a_desk", () => ({ p_room: ROOM }), false],
   ];
 
   it.each(outsider)("%s: %s gives someone outside the room nothing of it", async (_group, name, args, expected) => {
@@ -158,10 +174,10 @@ describe("procedures by group", () => {
     expect((await rpc<unknown[]>(a, "today_room", { p_room: ROOM })).length).toBe(3);
   });
 
-  it.each(["get_me", "sit_down", "get_my_crews", "get_room_members", "get_notifications", "today_get", "delete_account"])(
+  it.each(["get_me", "sit_down", "get_my_crews", "get_room_members", "get_notifications", "today_get", "list_public_crews", "delete_account"])(
     "refuses an anonymous caller of %s",
     async (name) => {
-      const args = name === "get_notifications" ? { p_limit: 5 } : name === "today_get" ? { p_user: ANA } : {};
+      const args = name === "get_notifications" || name === "list_public_crews" ? { p_limit: 5 } : name === "today_get" ? { p_user: ANA } : {};
       const { error } = await anon.rpc(name, args);
       expect(error).toMatchObject({ code: "42501", message: "not authenticated" });
     },

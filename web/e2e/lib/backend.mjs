@@ -11,27 +11,29 @@ const here = dirname(fileURLToPath(import.meta.url));
 const web = join(here, "..", "..");
 const backendDir = join(web, "..", "local-backend");
 
-/** Resolves with {url, key, control(path, body?), client(), stop()} once the backend is ready. */
-export async function startLocalBackend() {
+/**
+ * Resolves with {url, key, serviceKey, log, control(path, body?), client(), stop()} once the backend is
+ * ready. In test mode it answers its control API; otherwise it prints every e-mail code in its log (kept in
+ * `log.text`), as it does for people.
+ */
+export async function startLocalBackend({ testMode = true } = {}) {
   const built = spawnSync(process.execPath, [join(backendDir, "node_modules/typescript/bin/tsc"), "-p", "."], {
     cwd: backendDir,
     stdio: "inherit",
   });
   if (built.status !== 0) throw new Error("local backend build failed");
-  const child = spawn(process.execPath, ["dist/main.js", "--test-mode", "--port", "0", "--seed", "demo"], {
-    cwd: backendDir,
-    stdio: ["ignore", "pipe", "inherit"],
-  });
+  const args = ["dist/main.js", "--port", "0", "--seed", "demo", ...(testMode ? ["--test-mode"] : [])];
+  const child = spawn(process.execPath, args, { cwd: backendDir, stdio: ["ignore", "pipe", "inherit"] });
+  const log = { text: "" };
   const url = await new Promise((resolve, reject) => {
-    let seen = "";
     child.on("exit", (code) => reject(new Error(`local backend ended (${code})`)));
     child.stdout.on("data", (chunk) => {
-      seen += chunk;
-      const match = /local backend ready on (\S+)/.exec(seen);
+      log.text += chunk;
+      const match = /local backend ready on (\S+)/.exec(log.text);
       if (match) resolve(match[1]);
     });
   });
-  const key = JSON.parse(await readFile(join(backendDir, "settings.json"), "utf8")).anonKey;
+  const { anonKey: key, serviceKey } = JSON.parse(await readFile(join(backendDir, "settings.json"), "utf8"));
   const control = (path, body) =>
     fetch(
       `${url}/__test${path}`,
@@ -43,7 +45,7 @@ export async function startLocalBackend() {
   const { default: transport } = await import(join(backendDir, "node_modules/ws/wrapper.mjs"));
   const client = () =>
     createClient(url, key, { auth: { persistSession: false, autoRefreshToken: false }, realtime: { transport } });
-  return { url, key, control, client, stop: () => child.kill("SIGTERM") };
+  return { url, key, serviceKey, log, control, client, stop: () => child.kill("SIGTERM") };
 }
 
 /** Builds the front-end (or the harness page under `root`) as a test build talking to the backend. */

@@ -2,6 +2,7 @@
 
 import type { ComponentType } from "react";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
+import { CharacterBuilderSheet } from "./sheets/CharacterBuilderSheet";
 import { ChoicesSheet } from "./sheets/ChoicesSheet";
 import { ContentSheet } from "./sheets/ContentSheet";
 import { FeedbackSheet } from "./sheets/FeedbackSheet";
@@ -9,6 +10,7 @@ import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
+import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -35,4 +37,8 @@ export const kitSheets: readonly GallerySheet[] = [
  * update banner). Each screen's sheet is added here when the screen is
  * rebuilt with the kit.
  */
-export const screenSheets: readonly GallerySheet[] = [{ id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet }];
+export const screenSheets: readonly GallerySheet[] = [
+  { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
+  { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
+  { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
+];

@@ -11,7 +11,10 @@ import { deskOps, type DeskOps } from "./deskFacade";
 import type { FacadeDeps } from "./facadeParts";
 import { inboxOps, type InboxOps } from "./inboxFacade";
 import { profileOps, type ProfileOps } from "./profileFacade";
+import { rarederuzaOps, type RarederuzaOps } from "./rarederuzaFacade";
 import { replyOps, type ReplyOps } from "./repliesFacade";
+import { roomAdminOps, type RoomAdminOps } from "./roomAdminFacade";
+import { roomInfoOps, type RoomInfoOps } from "./roomInfoFacade";
 import { roomOps, type RoomOps } from "./roomsFacade";
 
 export type { AuthChangeKind, AuthChangeListener, SessionRef } from "./authFacade";
@@ -20,6 +23,7 @@ export type { DecorFeed, MadeItem } from "./decorFacade";
 export type { FacadeDeps, FacadeReaders } from "./facadeParts";
 export type { ProfileFields } from "./profileFacade";
 export type { OnIt } from "./repliesFacade";
+export type { RoomInfoFields } from "./roomInfoFacade";
 
 export type BackendFacade = {
   /** True only for a demo facade; this build has none. */
@@ -31,7 +35,10 @@ export type BackendFacade = {
   ChatOps &
   ReplyOps &
   InboxOps &
-  DecorOps;
+  DecorOps &
+  RarederuzaOps &
+  RoomInfoOps &
+  RoomAdminOps;
 
 export function createBackendFacade(deps: FacadeDeps): BackendFacade {
   return {
@@ -44,5 +51,8 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
     ...replyOps(deps),
     ...inboxOps(deps),
     ...decorOps(deps),
+    ...rarederuzaOps(deps),
+    ...roomInfoOps(deps),
+    ...roomAdminOps(deps),
   };
 }

@@ -10,7 +10,7 @@ import { failureText } from "../../shared/backendErrors";
 import { decorReloads } from "../decor/decorFeed";
 import { isMissingProcedure, placedDecorRows, type PlacedDecorRow } from "../decor/decorRows";
 import { readDrawnItemRow, type DrawnItem, type ShelfEntry } from "../decor/drawnItems";
-import { failingAs, type FacadeDeps } from "./facadeParts";
+import { mappedBy, type FacadeDeps } from "./facadeParts";
 
 /** A drawn item of the room: as the catalogue sizes it, and as its shelf shows it. */
 export interface MadeItem {
@@ -39,7 +39,7 @@ export interface DecorOps {
 }
 
 /** Runs a call so that its failure leaves as an error carrying the backend's message. */
-const withMessage = failingAs((failure) => (failure instanceof Error ? failure : new Error(failureText(failure))));
+const withMessage = mappedBy((failure) => (failure instanceof Error ? failure : new Error(failureText(failure))));
 
 /** The written row of an answer: the first of a list, or the object itself; none is a row gone missing. */
 function writtenRow(answer: unknown, roomId?: string): PlacedDecorRow {
