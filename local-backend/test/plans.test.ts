@@ -78,7 +78,9 @@ const postError = async (c: SupabaseClient, a: PostArgs) =>
 const upcoming = (c: SupabaseClient, scope = "room", days = 14, room: string | null = scope === "room" ? ROOM : null) =>
   rpc<Plan[]>(c, "get_upcoming_plans", { p_scope: scope, p_room: room, p_days: days });
 const notes = async (c: SupabaseClient) =>
-  (await rpc<{ kind: string; payload: Record<string, unknown> }[]>(c, "get_notifications", { p_limit: 50 })).map((n) => ({ kind: n.kind, ...n.payload }));
+  (await rpc<{ kind: string; payload: Record<string, unknown> }[]>(c, "get_notifications", { p_limit: 50 })).map(
+    (n): Record<string, unknown> => ({ kind: n.kind, ...n.payload }),
+  );
 
 describe("a plan's times", () => {
   it("keeps a weekly plan at its wall time in its zone across both daylight-saving changes", async () => {

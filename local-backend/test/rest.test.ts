@@ -61,9 +61,9 @@ describe("table reads", () => {
 
 describe("remote procedures", () => {
   it("answers PGRST202 for a missing function and for unknown or missing argument names", async () => {
-    const missing = await rpcError(ana, "list_public_crews", { p_limit: 30 });
+    const missing = await rpcError(ana, "no_such_procedure", { p_limit: 30 });
     expect(missing.code).toBe("PGRST202");
-    expect(missing.message).toBe("Could not find the function public.list_public_crews(p_limit) in the schema cache");
+    expect(missing.message).toBe("Could not find the function public.no_such_procedure(p_limit) in the schema cache");
     expect((await rpcError(ana, "set_away", { away: true })).code).toBe("PGRST202");
     expect((await rpcError(ana, "set_away")).code).toBe("PGRST202");
   });

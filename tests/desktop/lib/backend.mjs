@@ -69,8 +69,20 @@ async function clickWhenEnabled(shell, name) {
   await shell.waitFor("main", `${UI} const b = button(${JSON.stringify(name)}); if (!b || b.disabled) return false; b.click(); return true;`, { timeout: 20000 });
 }
 
+/**
+ * Leaves the welcome step a fresh start opens on, for the sign-in screen:
+ * the command the welcome step's "I already have an account" sends.
+ */
+export async function leaveWelcome(shell) {
+  await followInPage(shell, "main");
+  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && s.onboarding?.step === "welcome"`, { timeout: 20000 });
+  await sendFrom(shell, "main", { type: "onboarding_have_account" });
+  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && !s.onboarding`);
+}
+
 /** Signs the demo user in with an e-mail code through the main window; the session lands in the keyring. */
 export async function signInWithCode(shell, email = DEMO.email) {
+  await leaveWelcome(shell);
   await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
   await shell.eval("main", `${UI} fill(input("Email"), ${JSON.stringify(email)}); return true;`);
   await clickWhenEnabled(shell, "Send code");

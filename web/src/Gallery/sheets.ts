@@ -2,6 +2,7 @@
 
 import type { ComponentType } from "react";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
+import { CharacterBuilderSheet } from "./sheets/CharacterBuilderSheet";
 import { ChoicesSheet } from "./sheets/ChoicesSheet";
 import { ContentSheet } from "./sheets/ContentSheet";
 import { FeedbackSheet } from "./sheets/FeedbackSheet";
@@ -9,6 +10,8 @@ import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
+import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
+import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -40,4 +43,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "session-card", title: "Session card", Sheet: SessionCardSheet },
   { id: "usual-hours", title: "When people are here", Sheet: UsualHoursSheet },
   { id: "schedule-line", title: "Schedule line", Sheet: ScheduleLineSheet },
+  { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
+  { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
+  { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
 ];

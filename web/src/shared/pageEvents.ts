@@ -46,6 +46,8 @@ export interface PageEvents {
   "rarederuza:plans-toast": string;
   /** Opens the schedule; nothing happens while no screen offers it. */
   "rarederuza:open-schedule": ScheduleRequest;
+  /** A link's text, opened as if the program had been launched with it. */
+  "qm:deeplink": string;
   /** The overlay's own: a resize drag began at this screen point. */
   "qm-overlay-resize-start": { x: number; y: number };
 }

@@ -16,6 +16,7 @@ import { TodayStore } from "../../shared/today/todayStore";
 import { gateUpdates } from "../../shared/update/updateStore";
 import type { GateUpdates } from "./gateSources";
 import { createBackendFacade, type BackendFacade } from "../backend/backendFacade";
+import { DecorCatalogueSource } from "../decor/catalogueSource";
 import { AppEngine } from "../engine/appEngine";
 import { pendingInvite, type PendingInviteStore } from "../invites/pendingInvite";
 import { createPersonInvites, type PersonInvitesApi } from "../invites/personInvites";
@@ -44,6 +45,8 @@ export interface AppServices {
   updates: GateUpdates;
   /** The window's one periodic-refresh timer, which pauses while the window is hidden. */
   scheduler: PollScheduler;
+  /** The decor catalogue, fetched once for the page. */
+  decorCatalogue: DecorCatalogueSource;
 }
 
 let services: AppServices | null = null;
@@ -77,6 +80,7 @@ export function appServices(): AppServices {
     rpc,
     updates: gateUpdates(),
     scheduler: sharedPollScheduler(),
+    decorCatalogue: new DecorCatalogueSource(),
   };
   publishSnapshot(engine);
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
