@@ -38,6 +38,7 @@ import { ListCard } from "./parts/ListCard";
 import { mainShowsSameRoom, useMainRoom } from "./parts/mainRoomSync";
 import { MiniChat } from "./parts/MiniChat";
 import { miniChatHeight, miniChatLines } from "./parts/miniChatSize";
+import { OverlayFlags } from "./parts/OverlayFlags";
 import { OverlayWidget } from "./parts/OverlayWidget";
 import { pokeCueText, usePokeCue } from "./parts/pokeCue";
 import { QuickReply } from "./parts/QuickReply";
@@ -57,8 +58,7 @@ import "./overlay.css";
 const PANEL_KINDS: ReadonlySet<string> = new Set<PanelKind>(["card", "menu", "toast", "quick", "chat"]);
 const OFFLINE_STATES: ReadonlySet<string> = new Set(["CLOSED", "CHANNEL_ERROR", "TIMED_OUT"]);
 
-export const OFFLINE_TEXT = "Offline. Reconnecting.";
-export const UPDATE_FLAG_TEXT = "Update ready. Open the menu to restart.";
+export { OFFLINE_TEXT, UPDATE_FLAG_TEXT } from "./parts/OverlayFlags";
 
 export interface OverlayProps {
   /** The window's self-update state; the overlay follows the main window's by default. */
@@ -357,6 +357,8 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
     <div
       ref={root}
       data-testid="overlay-view"
+      role="region"
+      aria-label="Rarederuza"
       className={`overlay-view is-${style}${chrome ? " has-chrome" : ""}${reducedMotion ? " reduced-motion" : ""}`}
       data-corner={corner}
       style={{ ...MOTION_VARIABLES, width: placed.width, height: placed.height }}
@@ -411,20 +413,7 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
         roomName={snapshot.room?.name}
         mode={mode}
       />
-      {(offline || updateReady) && (
-        <div className="overlay-flags" style={{ left: grip.x + grip.w / 2, top: grip.y + grip.h - 4 }}>
-          {offline && (
-            <span className="overlay-flag is-offline" title={OFFLINE_TEXT}>
-              {OFFLINE_TEXT}
-            </span>
-          )}
-          {updateReady && (
-            <span className="overlay-flag is-update" title="Update ready">
-              {UPDATE_FLAG_TEXT}
-            </span>
-          )}
-        </div>
-      )}
+      <OverlayFlags grip={grip} windowWidth={placed.width} offline={offline} updateReady={updateReady} />
       {placed.chevron && chrome && (
         <div
           className="overlay-chevron"
@@ -441,6 +430,7 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
             className={`overlay-hit is-${hit.kind}${pressed === index ? " is-pressed" : ""}`}
             data-hit={hit.kind}
             data-index={index}
+            data-user-id={"buddyIndex" in hit ? shown[hit.buddyIndex]?.userId : undefined}
             style={{ left: r.x, top: r.y, width: r.w, height: r.h, zIndex: 100 + placed.hits.length - index }}
             onPointerEnter={() => onPointerEnter(hit, index)}
             onPointerLeave={() => {
