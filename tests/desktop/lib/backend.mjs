@@ -56,7 +56,7 @@ export function secretTool(...args) {
 
 // React listens to input events, so values go in through the element's own setter.
 export const UI = `
-  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.querySelector("input");
+  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.control;
   const button = (name) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === name);
   const fill = (el, value) => {
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
@@ -69,9 +69,17 @@ async function clickWhenEnabled(shell, name) {
   await shell.waitFor("main", `${UI} const b = button(${JSON.stringify(name)}); if (!b || b.disabled) return false; b.click(); return true;`, { timeout: 20000 });
 }
 
+/**
+ * Waits until the main window shows the sign-in form. This is the one place
+ * that knows how a fresh start reaches it (today it opens on the form).
+ */
+export async function openSignIn(shell) {
+  await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
+}
+
 /** Signs the demo user in with an e-mail code through the main window; the session lands in the keyring. */
 export async function signInWithCode(shell, email = DEMO.email) {
-  await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
+  await openSignIn(shell);
   await shell.eval("main", `${UI} fill(input("Email"), ${JSON.stringify(email)}); return true;`);
   await clickWhenEnabled(shell, "Send code");
   await shell.waitFor("main", `${UI} return !!input("6-digit code")`);
