@@ -10,18 +10,10 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { DEMO, KEYRING, UI, followInPage, openSignIn, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
 import { geometry, pixel, saveScreenOf } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
+import { until } from "./lib/until.mjs";
 
 const MAYA = "00000000-0000-4000-8000-000000000002";
 
-async function until(check, what, timeout = 15000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    const value = await check().catch(() => null);
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 describe("the look under the real program", () => {
   let backend;

@@ -13,19 +13,10 @@ import { KEYRING, followInPage, secretTool, sendFrom, signInWithCode, startBacke
 import { probeOnce } from "../lib/probe.mjs";
 import { geometry, saveScreenOf } from "../lib/screens.mjs";
 import { Shell } from "../lib/shell.mjs";
+import { until } from "../lib/until.mjs";
 
 const run = (...args) => execFileSync(args[0], args.slice(1), { encoding: "utf8" }).trim();
 
-async function until(check, what, timeout = 15000) {
-  const end = Date.now() + timeout;
-  let last;
-  for (;;) {
-    last = await check().catch((error) => error);
-    if (last && !(last instanceof Error)) return last;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what} (last: ${last})`);
-    await sleep(100);
-  }
-}
 
 /** The points a list of rectangles covers, as "x,y" keys: two lists of rectangles are the same region when these are. */
 function cells(rects) {
