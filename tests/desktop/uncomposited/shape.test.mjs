@@ -98,8 +98,9 @@ describe("windows on a screen without a compositing manager", () => {
     const size = await shell.eval("overlay", "return [innerWidth, innerHeight]");
     const g = geometry(overlay);
     assert.deepEqual([g.width, g.height], size);
-    // The view repaints at its new size a moment after the window took it.
-    await sleep(1500);
+    // The view repaints at its new size a moment after the window took it
+    // (and the menu closes by itself 1.5 s after it opened).
+    await sleep(1000);
     saveScreenOf(overlay, "desktop-overlay-uncomposited");
   });
 
