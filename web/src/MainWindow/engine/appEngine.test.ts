@@ -444,7 +444,7 @@ describe("sign-out and resets", () => {
     expect([snap().auth, snap().error, snap().account.email]).toEqual(["signed_in", null, null]);
   });
 
-    it("a token refresh for the same user reloads the account information only", async () => {
+  it("a token refresh for the same user reloads the account information only", async () => {
     await signedIn();
     fake.auto.getSignedInEmail = () => "dana@example.com";
     fake.auto.getIdentities = () => ["google"];
