@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdtemp, readdir, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { dirname, extname, join, normalize } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 import { axeViolations } from "./lib/axe.mjs";
@@ -18,6 +18,27 @@ import { offTokenValues } from "./lib/tokens.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const WIDTH = 1280;
+// The gallery runs without a backend; the character builder's art comes from
+// the files the local backend serves as its "characters" bucket.
+const CHARACTERS_URL = "http://127.0.0.1:54321/storage/v1/object/public/characters/";
+const CHARACTERS_DIR = join(here, "../../local-backend/storage/characters");
+const CONTENT_TYPES = { ".webp": "image/webp", ".png": "image/png", ".json": "application/json" };
+
+async function serveCharacters(page) {
+  await page.route(`${CHARACTERS_URL}**`, async (route) => {
+    const name = decodeURIComponent(new URL(route.request().url()).pathname).slice(
+      new URL(CHARACTERS_URL).pathname.length,
+    );
+    const file = normalize(join(CHARACTERS_DIR, name));
+    try {
+      if (!file.startsWith(CHARACTERS_DIR)) throw new Error("outside the bucket");
+      const body = await readFile(file);
+      await route.fulfill({ body, contentType: CONTENT_TYPES[extname(file)] ?? "application/octet-stream" });
+    } catch {
+      await route.fulfill({ status: 404, body: "" });
+    }
+  });
+}
 
 let server;
 let browser;
@@ -37,6 +58,7 @@ async function openGallery(sheet) {
   const page = await browser.newPage({ viewport: { width: WIDTH, height: 900 }, reducedMotion: "reduce" });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));
+  await serveCharacters(page);
   await page.goto(`${server.url}/index.html?window=gallery${sheet ? `&sheet=${sheet}` : ""}`);
   await page.getByTestId("gallery-view").waitFor();
   await page.evaluate(async () => {
@@ -134,6 +156,7 @@ describe("the gallery", () => {
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
+      ...["room-decor", "onboarding-stage", "character-builder"],
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })
@@ -248,6 +271,47 @@ describe("the gallery", () => {
     await page.getByRole("tooltip").waitFor({ state: "detached" });
     await page.getByRole("button", { name: "Done" }).focus();
     assert.equal(await page.getByRole("tooltip").textContent(), "Goes on your Done today list");
+    await page.close();
+  });
+});
+
+describe("the character step in the gallery", () => {
+  it("shuffles, undoes and builds through one history, and moves through the cuts with the arrow keys", async () => {
+    const { page, errors } = await openGallery("character-builder");
+    const step = page.locator('[data-sheet="character-builder"] .gallery-specimen').first();
+    const figure = step.getByRole("img", { name: "Your character at a desk" });
+    const drawn = () => figure.locator("img").last().getAttribute("src");
+    const undo = step.getByRole("button", { name: "Undo" });
+    const pressedCut = () => step.locator(".builder-cuts [aria-pressed=true]").textContent();
+    await figure.locator("img").waitFor();
+    const first = await drawn();
+    assert.equal(await undo.isDisabled(), true);
+
+    await step.getByRole("button", { name: "Shuffle" }).click();
+    await page.waitForFunction((before) => {
+      const img = document.querySelector('[aria-label="Your character at a desk"] img:last-of-type');
+      return img && img.getAttribute("src") !== before;
+    }, first);
+    assert.equal(await undo.isDisabled(), false);
+    await saveScreen(step, "gallery-character-step-shuffled", { margin: 16 });
+    await undo.click();
+    await page.waitForFunction((before) => {
+      const img = document.querySelector('[aria-label="Your character at a desk"] img:last-of-type');
+      return img?.getAttribute("src") === before;
+    }, first);
+    assert.equal(await undo.isDisabled(), true);
+
+    assert.equal(await pressedCut(), "Short");
+    await step.getByRole("button", { name: "Short" }).focus();
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowUp");
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), "Bald");
+    await page.keyboard.press("ArrowDown");
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), "Medium");
+    await page.keyboard.press("Enter");
+    assert.equal(await pressedCut(), "Medium");
+    assert.equal(await undo.isDisabled(), false);
+    assert.deepEqual(errors, []);
     await page.close();
   });
 });

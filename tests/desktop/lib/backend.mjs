@@ -70,10 +70,22 @@ async function clickWhenEnabled(shell, name) {
 }
 
 /**
+ * Leaves the welcome step a fresh start opens on, for the sign-in screen:
+ * the command the welcome step's "I already have an account" sends.
+ */
+export async function leaveWelcome(shell) {
+  await followInPage(shell, "main");
+  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && s.onboarding?.step === "welcome"`, { timeout: 20000 });
+  await sendFrom(shell, "main", { type: "onboarding_have_account" });
+  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && !s.onboarding`);
+}
+
+/**
  * Waits until the main window shows the sign-in form. This is the one place
- * that knows how a fresh start reaches it (today it opens on the form).
+ * that knows how a fresh start reaches it: past the welcome step.
  */
 export async function openSignIn(shell) {
+  await leaveWelcome(shell);
   await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
 }
 

@@ -8,12 +8,15 @@ import { PANEL_SHEET } from "./screens/panelScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
+import { CharacterBuilderSheet } from "./sheets/CharacterBuilderSheet";
 import { ChoicesSheet } from "./sheets/ChoicesSheet";
 import { ContentSheet } from "./sheets/ContentSheet";
 import { FeedbackSheet } from "./sheets/FeedbackSheet";
 import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
+import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
+import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -42,11 +45,16 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   BANNER_SHEET,
 ];
 
-export const screenSheets: readonly GallerySheet[] = SCREEN_SPECS.map((spec) => ({
-  id: spec.id,
-  title: spec.title,
-  Sheet: () => createElement(ScreenSheet, { spec }),
-}));
+export const screenSheets: readonly GallerySheet[] = [
+  ...SCREEN_SPECS.map((spec) => ({
+    id: spec.id,
+    title: spec.title,
+    Sheet: () => createElement(ScreenSheet, { spec }),
+  })),
+  { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
+  { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
+  { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
+];
 
 export function screenState(id: string): ScreenState | undefined {
   for (const spec of SCREEN_SPECS) {

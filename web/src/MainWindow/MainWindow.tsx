@@ -13,6 +13,7 @@ import { appServices } from "./root/appServices";
 import { ServicesProvider, useServices } from "./root/services";
 import { chooseScreen } from "./root/screenSelector";
 import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
+import { deepLinkSource } from "./deepLinks/deepLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
 import type { GateUpdates } from "./root/gateSources";
 import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
@@ -135,7 +136,7 @@ export function MainWindow(props: MainWindowProps = {}) {
   const services = useMemo(() => appServices(), []);
   return (
     <ServicesProvider services={services}>
-      <MainWindowRoot {...props} />
+      <MainWindowRoot links={deepLinkSource} {...props} />
     </ServicesProvider>
   );
 }

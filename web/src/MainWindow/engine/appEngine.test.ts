@@ -5,6 +5,7 @@ import { SignInCancelled } from "../backend/oauthHandoff";
 import { AppEngine, ENGINE_TEXTS } from "./appEngine";
 import type { EngineAnalytics, EngineDeps, EngineShell } from "./engineDeps";
 import { fakeFacade, profile, type FakeFacade, type Pending } from "../../testing/fakeFacade";
+import { createDraftStore, defaultDraft } from "../onboarding";
 
 const flush = async () => {
   for (let i = 0; i < 20; i += 1) await Promise.resolve();
@@ -285,20 +286,15 @@ describe("signing in from the sign-in screen", () => {
   });
 
   it("shows the welcome-back notice once for an onboarded user whose draft had content", async () => {
-    const onboarding = {
-      restoreAnonymous: vi.fn(),
-      loadFor: vi.fn(),
-      hasDraftContent: () => true,
-      reset: vi.fn(),
-      enter: vi.fn(),
-    };
+    const draftStore = createDraftStore(() => null);
+    draftStore.write({ userId: "u-1", draft: { ...defaultDraft(), name: "Dana" }, step: "work" });
     fake.auto.getSession = () => ({ userId: "u-1" });
     fake.auto.getMe = () => profile();
-    makeEngine({ onboarding });
+    makeEngine({ draftStore });
     await engine.start();
     await flush();
     expect(snap().notice).toBe("Welcome back. We kept your existing profile.");
-    expect(onboarding.reset).toHaveBeenCalled();
+    expect(draftStore.read()).toBeNull();
     await dispatch({ type: "set_overlay_size", size: "large" });
     expect(snap().notice).toBeNull();
   });
