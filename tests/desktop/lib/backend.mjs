@@ -75,8 +75,10 @@ async function clickWhenEnabled(shell, name) {
  */
 export async function leaveWelcome(shell) {
   await followInPage(shell, "main");
-  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && s.onboarding?.step === "welcome"`, { timeout: 20000 });
-  await sendFrom(shell, "main", { type: "onboarding_have_account" });
+  // A window that already left it (a test before this one did) is past it.
+  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && (!s.onboarding || s.onboarding.step === "welcome")`, { timeout: 20000 });
+  const atWelcome = await shell.eval("main", `return window.__snaps.at(-1).s.onboarding?.step === "welcome"`);
+  if (atWelcome) await sendFrom(shell, "main", { type: "onboarding_have_account" });
   await waitForSnapshot(shell, "main", `s.auth === "signed_out" && !s.onboarding`);
 }
 
