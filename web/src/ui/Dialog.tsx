@@ -3,7 +3,7 @@
 // keyboard inside until they close; focus then goes back where it was.
 
 import * as RadixDialog from "@radix-ui/react-dialog";
-import { useId, useLayoutEffect, useRef, type ReactNode } from "react";
+import { useCallback, useId, useLayoutEffect, useRef, type ReactNode, type Ref, type RefObject } from "react";
 import { IconButton } from "./Button";
 import { cx } from "./classNames";
 import { closedOnlyByTheStack, useDismissLayer } from "./layers";
@@ -23,12 +23,19 @@ export interface DialogProps {
   /** A non-modal dialog leaves the window behind it usable; presses there leave it open, Escape closes it. */
   modal?: boolean;
   size?: "sm" | "md" | "lg";
+  /** "alertdialog" for a dialog that interrupts to ask something urgent. */
+  role?: "dialog" | "alertdialog";
+  /** What takes focus when the dialog opens; the first control by default. */
+  initialFocus?: RefObject<HTMLElement | null>;
+  /** The dialog's box, for callers that keep it on a dismiss stack of their own. */
+  contentRef?: Ref<HTMLDivElement>;
+  className?: string;
+  /** Above every other dialog, whenever it opened (a gate that blocks the whole window). */
+  topmost?: boolean;
   /** Adds a "×" in the header with this label. */
   closeLabel?: string;
   /** What the "×" does, when not the same as a dismissal. */
   onClose?: () => void;
-  /** A question that needs an answer before going on (read out as an alert). */
-  alert?: boolean;
 }
 
 /**
@@ -44,14 +51,15 @@ export function DialogPreview({
   size = "md",
   closeLabel,
   onClose,
-  alert = false,
-}: Omit<DialogProps, "open" | "modal">) {
+  role = "dialog",
+  className,
+}: Omit<DialogProps, "open" | "modal" | "initialFocus" | "contentRef" | "topmost">) {
   const id = useId();
   const close = onClose ?? onDismiss;
   return (
     <div
-      className={cx("ui-dialog", `ui-dialog--${size}`, "ui-dialog--preview")}
-      role={alert ? "alertdialog" : "dialog"}
+      className={cx("ui-dialog", `ui-dialog--${size}`, "ui-dialog--preview", className)}
+      role={role}
       aria-labelledby={`${id}-title`}
     >
       <header className={cx("ui-dialog-header", closeLabel && "ui-dialog-header--closable")}>
@@ -78,12 +86,24 @@ export function Dialog({
   onDismiss,
   modal = true,
   size = "md",
+  role = "dialog",
+  initialFocus,
+  contentRef,
+  className,
+  topmost = false,
   closeLabel,
   onClose,
-  alert = false,
 }: DialogProps) {
   const close = onClose ?? onDismiss;
   const content = useRef<HTMLDivElement>(null);
+  const setContent = useCallback(
+    (element: HTMLDivElement | null) => {
+      content.current = element;
+      if (typeof contentRef === "function") contentRef(element);
+      else if (contentRef) contentRef.current = element;
+    },
+    [contentRef],
+  );
   useDismissLayer(open, onDismiss, [content], modal);
   // Focus goes back to what had it before the dialog opened (the library
   // returns it only to a trigger of its own, and callers open dialogs from
@@ -95,17 +115,28 @@ export function Dialog({
   return (
     <RadixDialog.Root open={open} modal={modal}>
       <RadixDialog.Portal>
-        {modal && <RadixDialog.Overlay className="ui-dialog-scrim" />}
+        {modal && <RadixDialog.Overlay className={cx("ui-dialog-scrim", topmost && "ui-dialog-scrim--topmost")} />}
         <RadixDialog.Content
-          ref={content}
-          className={cx("ui-dialog", `ui-dialog--${size}`, !modal && "ui-dialog--modeless")}
+          ref={setContent}
+          role={role}
+          className={cx(
+            "ui-dialog",
+            `ui-dialog--${size}`,
+            !modal && "ui-dialog--modeless",
+            topmost && "ui-dialog--topmost",
+            className,
+          )}
           {...closedOnlyByTheStack}
+          onOpenAutoFocus={(event) => {
+            if (!initialFocus?.current) return;
+            event.preventDefault();
+            initialFocus.current.focus();
+          }}
           onCloseAutoFocus={(event) => {
             event.preventDefault();
             if (returnTo.current instanceof HTMLElement && returnTo.current.isConnected) returnTo.current.focus();
           }}
           {...(description ? {} : { "aria-describedby": undefined })}
-          {...(alert ? { role: "alertdialog" } : {})}
         >
           <header className={cx("ui-dialog-header", closeLabel && "ui-dialog-header--closable")}>
             <RadixDialog.Title className="ui-dialog-title">{title}</RadixDialog.Title>

@@ -283,7 +283,7 @@ function CancelConfirmation({
   return (
     <Dialog
       open
-      alert
+      role="alertdialog"
       size="sm"
       title={question}
       onDismiss={onKeep}
