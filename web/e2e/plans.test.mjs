@@ -252,6 +252,8 @@ describe("the plan screens", () => {
     const joining = card.getByRole("button", { name: "Joining" });
     await joining.waitFor();
     assert.equal(await joining.getAttribute("aria-pressed"), "true");
+    // The plans loaded again: Maya is among who is joining.
+    await card.getByRole("list", { name: "Joining" }).getByText("Maya").waitFor();
     await page.waitForFunction(() => !document.querySelector("[aria-busy='true']"));
     await saveScreen(page, "plans/session-card-joining");
     await page.keyboard.press("Escape");

@@ -64,6 +64,9 @@ function RoomPlans({ room }: { room: RoomSummary }) {
   const plans = useDataLoader(() => backend.getUpcomingPlans({ scope: "room", roomId: room.id, days: 14 }), []);
   usePageEvent("rarederuza:plans-changed", plans.reload);
   const [opened, setOpened] = useState<Plan | null>(null);
+  // The card follows the plan's fresh data, as the schedule hands it on.
+  const shown =
+    opened && (plans.data?.find((p) => p.planId === opened.planId && p.forDate === opened.forDate) ?? opened);
   const zone = deviceTimeZone();
   return (
     <main data-testid="plans-harness" style={{ display: "grid", gap: 16, padding: 16, maxWidth: 900 }}>
@@ -83,9 +86,9 @@ function RoomPlans({ room }: { room: RoomSummary }) {
         ))}
       </ul>
       <UsualHoursMap roomId={room.id} roomName={room.name} memberCount={room.members} zone={zone} />
-      {opened && (
+      {shown && (
         <SessionCard
-          plan={opened}
+          plan={shown}
           rooms={[{ id: room.id, name: room.name }]}
           viewerZone={zone}
           onClose={() => setOpened(null)}
