@@ -264,7 +264,7 @@ describe("the plan screens", () => {
 
   it("draws the heat map of the seeded weeks; hover shows a block, a press pins it, and Post a time opens there", async () => {
     const { page, errors, close } = await openAs(PEOPLE.dana, morningAt);
-    const map = page.getByRole("region", { name: "When people are here" });
+    const map = page.getByRole("group", { name: "When people are here" });
     const blocks = map.locator(".usual-hours-block");
     await blocks.first().waitFor();
     assert.ok((await blocks.count()) >= 5, "a block on each weekday at least");
@@ -272,7 +272,7 @@ describe("the plan screens", () => {
     await saveScreen(map, "plans/heat-map");
 
     const monday = map.getByRole("group", { name: "Mon" }).locator(".usual-hours-block").first();
-    const label = await monday.getAttribute("aria-label");
+    const label = (await monday.getAttribute("aria-label")).split(",")[0];
     await monday.hover();
     const popover = page.getByRole("dialog", { name: label });
     await popover.waitFor();

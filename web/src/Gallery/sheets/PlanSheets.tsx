@@ -234,7 +234,8 @@ export function ScheduleLineSheet() {
 function LineVariants({ title, strip }: { title: string; strip: ReturnType<typeof planStrip<Plan>> }) {
   return (
     <Group title={title}>
-      <Specimens>
+      {/* Wide enough for the whole text, as above the room. */}
+      <Specimens columns={2}>
         {(["a", "b", "c"] as const).map((variant) => (
           <Specimen key={variant} label={`Variant ${variant}`}>
             <ScheduleLineView strip={strip} variant={variant} onOpen={nothing} />

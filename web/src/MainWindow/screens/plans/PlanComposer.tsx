@@ -220,7 +220,7 @@ export function PlanComposerForm({
         onChange={(event) => change({ type: "title", title: event.target.value })}
       />
       {view.chips.length > 0 && (
-        <section className="plan-composer-best" aria-label={view.bestTitle}>
+        <div role="group" className="plan-composer-best" aria-label={view.bestTitle}>
           <h3 className="plan-composer-legend">{view.bestTitle}</h3>
           <div className="plan-composer-chips">
             {view.chips.map((chip) => (
@@ -229,7 +229,7 @@ export function PlanComposerForm({
               </Chip>
             ))}
           </div>
-        </section>
+        </div>
       )}
       <p className="plan-composer-hint">{view.hint}</p>
       {problem && <InlineError>{problem}</InlineError>}

@@ -91,7 +91,8 @@ export function ScheduleLineView({
   }
   if (variant === "c") {
     return (
-      <button type="button" className="plan-line plan-line--c ui-focus-ring" {...named} onClick={onOpen}>
+      // Named by what it shows, its heading first.
+      <button type="button" className="plan-line plan-line--c ui-focus-ring" title={view.label} onClick={onOpen}>
         <span className="plan-line-heading">{T.heading}</span>
         {text}
         {view.initials.length > 0 && (

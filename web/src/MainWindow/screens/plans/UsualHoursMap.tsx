@@ -63,7 +63,7 @@ export function UsualHoursMap({ roomId, roomName, memberCount, zone }: UsualHour
 
   const body = <MapBody cells={cells} memberCount={memberCount} names={names.data} roomId={roomId} zone={zone} />;
   return (
-    <section className="usual-hours" aria-label={T.title}>
+    <div role="group" className="usual-hours" aria-label={T.title}>
       <header className="usual-hours-header">
         <h2 className="usual-hours-title">{T.title}</h2>
         <p className="usual-hours-subtitle">{T.subtitle}</p>
@@ -77,7 +77,7 @@ export function UsualHoursMap({ roomId, roomName, memberCount, zone }: UsualHour
           { value: "rarederuza", label: T.rarederuza, content: body },
         ]}
       />
-    </section>
+    </div>
   );
 }
 
@@ -177,7 +177,10 @@ export function MapGrid({
                 type="button"
                 className={cx("usual-hours-block", "ui-focus-ring", block.className, same(block) && "is-shown")}
                 style={{ top: block.top, height: block.height }}
-                aria-label={block.label}
+                // The number drawn on the block is part of its name.
+                aria-label={
+                  block.view.count === null ? block.label : `${block.label}, ${T.usuallyHere(block.view.count)}`
+                }
                 aria-expanded={same(block)}
                 onMouseEnter={(event) => !shown?.pinned && show(block, event.currentTarget, false)}
                 onMouseLeave={() => !shown?.pinned && setShown(null)}

@@ -218,7 +218,7 @@ describe("suggestions", () => {
         .next("suggestPlanSlots")
         .resolve([slot("06", "14:00", 3), slot("08", "10:30", 2), slot("05", "16:00", 2), slot("07", "09:00", 1)]);
     });
-    const best = screen.getByRole("region", { name: "Best times in Studio" });
+    const best = screen.getByRole("group", { name: "Best times in Studio" });
     expect(
       within(best)
         .getAllByRole("button")

@@ -134,7 +134,7 @@ describe("When people are here", () => {
     expect(screen.getByRole("alert").textContent).toContain("Could not load. ");
     fireEvent.click(screen.getByRole("button", { name: "Try again" }));
     await act(async () => fake.next("getUsualTimes").resolve([cell(2, 20, 2, { who: ["ana", "ben"] })]));
-    expect(screen.getByRole("button", { name: "Tue 10–10:30am" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Tue 10–10:30am, 2 usually here" })).toBeTruthy();
   });
 
   it("says when there is not enough yet, and loads the rarederuza's hours on their tab and on a plan change", async () => {
@@ -153,7 +153,7 @@ describe("When people are here", () => {
   it("shows a block's pop-over on hover, pins it on a press, and posts a time on that weekday and half-hour", async () => {
     const fake = mount();
     await act(async () => fake.next("getUsualTimes").resolve([cell(1, 19, 2, { who: ["ana", "ben"] })]));
-    const block = screen.getByRole("button", { name: "Mon 9:30–10am" });
+    const block = screen.getByRole("button", { name: "Mon 9:30–10am, 2 usually here" });
     fireEvent.mouseEnter(block);
     // Ben's name failed to load with the rarederuza: the line only counts.
     expect(within(screen.getByRole("dialog", { name: "Mon 9:30–10am" })).getByText("2 usually here")).toBeTruthy();
