@@ -85,15 +85,6 @@ insert into public.app_versions (platform, min_version, latest_version, store_ur
   ('linux', '0.1.0', '0.1.7', null),
   ('macos', '0.1.0', '0.1.7', null);
 
--- A house room, listed for anyone, with its weekly timetable of sessions.
-insert into public.rooms (id, name, theme, seat_count, visibility, house, house_topic, table_no, about) values
-  ('10000000-0000-4000-8000-000000000009', 'Deep Work Hall', 'sky_cafe', 8, 'public', true, 'deep_work', 1,
-   'Quiet sessions on the hour. Anyone can sit in.');
-
-insert into public.house_sessions (room_id, title, weekdays, start_minute, minutes, tz) values
-  ('10000000-0000-4000-8000-000000000009', 'Morning focus', 31, 540, 60, 'Europe/London'),
-  ('10000000-0000-4000-8000-000000000009', 'Afternoon sprint', 31, 840, 90, 'Europe/London'),
-  ('10000000-0000-4000-8000-000000000009', 'Weekend writing', 96, 600, 120, 'Europe/London');
 -- Maya decorated the Greenhouse: catalogue things clear of its five desks,
 -- and a lamp drawn for the room, whose pictures are in the "room-decor"
 -- storage under its id (drawn by web/art/roomDecorBucket.ts).
