@@ -86,7 +86,9 @@ export class Shell {
     });
     // A program that goes away (a restart, a crash) fails what waits on it
     // instead of leaving a write to a closed socket unhandled.
-    this.closed = once(socket, "close").then(() => {
+    // Not events.once: it rejects on the socket's error (a reset as the
+    // program replaces itself), and the close follows that error anyway.
+    this.closed = new Promise((resolve) => socket.once("close", resolve)).then(() => {
       if (this.socket !== socket) return;
       for (const request of this.pending.splice(0)) request.fail(new Error("the program closed its control socket"));
     });
