@@ -141,8 +141,14 @@ describe("the program's life", () => {
     // the old one closes as the program replaces itself.
     try {
       await Promise.race([shell.closed, sleep(15000)]);
-      await shell.connect({ timeout: 15000 });
-      const kept = await shell.waitFor("main", `return localStorage.getItem("rarederuza.restartCheck")`);
+      // A connection can still land on the old copy's socket as it goes away: connect again until one answers.
+      let kept = null;
+      for (const end = Date.now() + 20000; kept === null && Date.now() < end; ) {
+        await shell.connect({ timeout: 15000 });
+        kept = await shell
+          .waitFor("main", `return localStorage.getItem("rarederuza.restartCheck")`, { timeout: 5000 })
+          .catch(() => null);
+      }
       assert.equal(kept, "kept");
       assert.equal(shell.child.pid, firstPid);
       assert.equal(secondLaunch().status, 0, "a later launch hands over to the restarted copy");
