@@ -20,6 +20,7 @@ import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
 import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
 import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
+import { renderOnboarding } from "./screens/onboarding/OnboardingScreen";
 
 /** A link the frame opens: a room, a room or friend invite, or a code. */
 export type FrameLink = { kind: string } & Record<string, unknown>;
@@ -123,7 +124,7 @@ export function MainWindow(props: MainWindowProps = {}) {
   const services = useMemo(() => appServices(), []);
   return (
     <ServicesProvider services={services}>
-      <MainWindowRoot links={deepLinkSource} {...props} />
+      <MainWindowRoot links={deepLinkSource} renderOnboarding={renderOnboarding} {...props} />
     </ServicesProvider>
   );
 }

@@ -1,0 +1,47 @@
+// The struggle step: up to three things, most important first, and the
+// user's own words when it is something else.
+
+import { useState } from "react";
+import { TextField } from "../../../../ui/Field";
+import { ONBOARDING_LIMITS, STEP_TEXTS } from "../../../onboarding";
+import { StepFrame } from "../StepFrame";
+import { capText, type StepProps } from "./stepProps";
+import { struggleChoices, toggleStruggle } from "./struggleView";
+
+export function StruggleStep({ flow, set }: StepProps) {
+  const T = STEP_TEXTS.struggle;
+  const { draft } = flow.view;
+  const [other, setOther] = useState(draft.struggleOther ?? "");
+  return (
+    <StepFrame flow={flow} title={T.title} subtitle={T.subtitle}>
+      <p className="struggle-note">{T.note}</p>
+      <div className="struggle-choices" role="group" aria-label={T.title}>
+        {struggleChoices(draft.struggles).map((choice) => (
+          <button
+            key={choice.key}
+            type="button"
+            className="struggle-choice ui-focus-ring"
+            aria-pressed={choice.rank !== null}
+            onClick={() => set({ struggles: toggleStruggle(draft.struggles, choice.key) })}
+          >
+            <span className="struggle-choice-label">{choice.label}</span>
+            {choice.rank && <span className="struggle-rank">{choice.rank}</span>}
+          </button>
+        ))}
+      </div>
+      {draft.struggles.includes("other") && (
+        <TextField
+          label={T.otherLabel}
+          limit={ONBOARDING_LIMITS.struggleOther}
+          value={other}
+          onChange={(event) => {
+            const typed = capText(event.target.value, ONBOARDING_LIMITS.struggleOther);
+            setOther(typed);
+            set({ struggleOther: typed });
+          }}
+        />
+      )}
+      <p className="struggle-private">{T.private}</p>
+    </StepFrame>
+  );
+}
