@@ -116,6 +116,7 @@ describe("the gallery", () => {
       "layers",
       "onboarding-stage",
       "character-builder",
+      "onboarding-steps",
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })

@@ -113,7 +113,7 @@ async function answerQuestions(page, { name, shots = false }) {
   await next(page).click();
 
   await step(page, "pet");
-  await button(page, "Dog").click();
+  await page.getByRole("button", { name: /^Dog\b/ }).click();
   await page.getByLabel("Name your dog").pressSequentially("Biscuit");
   if (shots) await shoot(page, "pet");
   await next(page).click();

@@ -65,24 +65,20 @@ export const UI = `
 
 export const SIGNED_IN = "return !!document.querySelector('[data-testid=\"app-frame\"]')";
 
-async function clickWhenEnabled(shell, name) {
+export async function clickWhenEnabled(shell, name) {
   await shell.waitFor("main", `${UI} const b = button(${JSON.stringify(name)}); if (!b || b.disabled) return false; b.click(); return true;`, { timeout: 20000 });
 }
 
-/**
- * Leaves the welcome step a fresh start opens on, for the sign-in screen:
- * the command the welcome step's "I already have an account" sends.
- */
+/** Leaves the welcome step a fresh start opens on for the sign-in screen, with a click as a person does. */
 export async function leaveWelcome(shell) {
   await followInPage(shell, "main");
   await waitForSnapshot(shell, "main", `s.auth === "signed_out" && s.onboarding?.step === "welcome"`, { timeout: 20000 });
-  await sendFrom(shell, "main", { type: "onboarding_have_account" });
+  await clickWhenEnabled(shell, "I already have an account");
   await waitForSnapshot(shell, "main", `s.auth === "signed_out" && !s.onboarding`);
 }
 
-/** Signs the demo user in with an e-mail code through the main window; the session lands in the keyring. */
-export async function signInWithCode(shell, email = DEMO.email) {
-  await leaveWelcome(shell);
+/** Sends an e-mail code to `email` and signs in with it on the sign-in form the main window shows. */
+export async function enterEmailCode(shell, email) {
   await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
   await shell.eval("main", `${UI} fill(input("Email"), ${JSON.stringify(email)}); return true;`);
   await clickWhenEnabled(shell, "Send code");
@@ -90,6 +86,12 @@ export async function signInWithCode(shell, email = DEMO.email) {
   const { code } = await control(`/email-code?email=${encodeURIComponent(email)}`);
   await shell.eval("main", `${UI} fill(input("6-digit code"), ${JSON.stringify(code)}); return true;`);
   await clickWhenEnabled(shell, "Sign in");
+}
+
+/** Signs the demo user in with an e-mail code through the main window; the session lands in the keyring. */
+export async function signInWithCode(shell, email = DEMO.email) {
+  await leaveWelcome(shell);
+  await enterEmailCode(shell, email);
   await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
 }
 

@@ -10,6 +10,7 @@ import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
+import { OnboardingStepsSheet } from "./sheets/OnboardingStepsSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -39,4 +40,5 @@ export const kitSheets: readonly GallerySheet[] = [
 export const screenSheets: readonly GallerySheet[] = [
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
+  { id: "onboarding-steps", title: "Onboarding steps", Sheet: OnboardingStepsSheet },
 ];

@@ -148,7 +148,7 @@ describe("the onboarding screen", () => {
 
   it("the pet step names the chosen pet, and No pet goes on without one", () => {
     const view = open(snapshot("pet", { pet: "cat" }));
-    fireEvent.click(screen.getByRole("button", { name: "Hamster", description: "“Tiny steps count.”" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Hamster/, description: "A hamster sitting on your desk" }));
     const name = field("Name your hamster");
     expect(name.placeholder).toBe("Nugget");
     type("Name your hamster", "N".repeat(30));

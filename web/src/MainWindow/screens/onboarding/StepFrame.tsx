@@ -2,7 +2,7 @@
 // and the step's form sliding in the way the flow went, and at the foot the
 // error, the primary button, its hint, the step's footer and "Start over".
 
-import { useEffect, useId, useRef, type KeyboardEvent, type ReactNode } from "react";
+import { useEffect, useRef, type KeyboardEvent, type ReactNode } from "react";
 import type { AppCommand, OnboardingState } from "../../../shared/snapshot";
 import { Button } from "../../../ui/Button";
 import { InlineError } from "../../../ui/States";
@@ -44,8 +44,7 @@ function submitsStep(event: KeyboardEvent<HTMLElement>): boolean {
 export function StepFrame({ flow, title, subtitle, titleStyle, action, hint, footer, children }: StepFrameProps) {
   const { view, signedIn, direction, send } = flow;
   const drawing = stepFrameView({ view, signedIn, action, hint });
-  const titleId = useId();
-  const frame = useRef<HTMLElement>(null);
+  const frame = useRef<HTMLDivElement>(null);
   const heading = useRef<HTMLHeadingElement>(null);
   const run = action ? action.run : () => send({ type: "onboarding_next" });
   const primary = drawing.primary;
@@ -56,14 +55,14 @@ export function StepFrame({ flow, title, subtitle, titleStyle, action, hint, foo
     if (!frame.current?.contains(document.activeElement)) heading.current?.focus({ preventScroll: true });
   }, [view.step]);
 
-  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (!submitsStep(event)) return;
     event.preventDefault();
     if (primary && !primary.disabled) run();
   };
 
   return (
-    <section ref={frame} className="step-frame" aria-labelledby={titleId} data-step={view.step} onKeyDown={onKeyDown}>
+    <div ref={frame} className="step-frame" data-step={view.step} onKeyDown={onKeyDown}>
       <div className="step-frame-top">
         {drawing.back && (
           <Button variant="quiet" size="sm" disabled={view.busy} onClick={() => send({ type: "onboarding_back" })}>
@@ -75,7 +74,6 @@ export function StepFrame({ flow, title, subtitle, titleStyle, action, hint, foo
         <div key={view.step} className="step-frame-body" data-direction={direction > 0 ? "forward" : "back"}>
           <h1
             ref={heading}
-            id={titleId}
             tabIndex={-1}
             className={titleStyle === "headline" ? "step-frame-title step-frame-title--headline" : "step-frame-title"}
           >
@@ -85,25 +83,27 @@ export function StepFrame({ flow, title, subtitle, titleStyle, action, hint, foo
           <div className="step-frame-form">{children}</div>
         </div>
       </div>
-      <div className="step-frame-foot">
-        {drawing.error && <InlineError>{drawing.error}</InlineError>}
-        {primary && (
-          <Button variant="primary" block busy={primary.busy} disabled={primary.disabled} onClick={run}>
-            {primary.label}
-          </Button>
-        )}
-        {drawing.hint && <p className="step-frame-hint">{drawing.hint}</p>}
-        {(footer || drawing.startOver) && (
-          <div className="step-frame-footer">
-            {footer}
-            {drawing.startOver && (
-              <Button variant="quiet" size="sm" onClick={() => send({ type: "onboarding_start_over" })}>
-                {FRAME_TEXTS.startOver}
-              </Button>
-            )}
-          </div>
-        )}
-      </div>
-    </section>
+      {(drawing.error || primary || drawing.hint || footer || drawing.startOver) && (
+        <div className="step-frame-foot">
+          {drawing.error && <InlineError>{drawing.error}</InlineError>}
+          {primary && (
+            <Button variant="primary" block busy={primary.busy} disabled={primary.disabled} onClick={run}>
+              {primary.label}
+            </Button>
+          )}
+          {drawing.hint && <p className="step-frame-hint">{drawing.hint}</p>}
+          {(footer || drawing.startOver) && (
+            <div className="step-frame-footer">
+              {footer}
+              {drawing.startOver && (
+                <Button variant="quiet" size="sm" onClick={() => send({ type: "onboarding_start_over" })}>
+                  {FRAME_TEXTS.startOver}
+                </Button>
+              )}
+            </div>
+          )}
+        </div>
+      )}
+    </div>
   );
 }

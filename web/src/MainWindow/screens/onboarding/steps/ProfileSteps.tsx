@@ -112,7 +112,14 @@ export function PetStep({ flow, set }: StepProps) {
       title={T.title}
       subtitle={T.subtitle}
       footer={
-        <Button variant="quiet" size="sm" aria-pressed={draft.noPet} disabled={flow.view.busy} onClick={noPet}>
+        <Button
+          variant="quiet"
+          size="sm"
+          className="pet-no-pet"
+          aria-pressed={draft.noPet}
+          disabled={flow.view.busy}
+          onClick={noPet}
+        >
           {FORM_TEXTS.pet.noPet}
         </Button>
       }
@@ -126,11 +133,17 @@ export function PetStep({ flow, set }: StepProps) {
               type="button"
               className="pet-choice ui-focus-ring"
               aria-pressed={chosen === kind}
-              aria-labelledby={`${ids}-${kind}-name`}
-              aria-describedby={`${ids}-${kind}-line`}
+              aria-labelledby={`${ids}-${kind}-name ${ids}-${kind}-line`}
+              aria-describedby={`${ids}-${kind}-picture`}
               onClick={() => set({ pet: kind, noPet: false })}
             >
-              <img className="pet-choice-picture" src={petSitting(kind)} alt={texts.picture} draggable={false} />
+              <img
+                className="pet-choice-picture"
+                id={`${ids}-${kind}-picture`}
+                src={petSitting(kind)}
+                alt={texts.picture}
+                draggable={false}
+              />
               <span className="pet-choice-name" id={`${ids}-${kind}-name`}>
                 {texts.name}
               </span>

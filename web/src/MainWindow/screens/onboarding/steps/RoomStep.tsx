@@ -18,7 +18,7 @@ import { StepFrame, type FrameFlow } from "../StepFrame";
 import { publicRoomsView, type PublicRooms } from "./publicRoomsView";
 import { capText, type StepProps } from "./stepProps";
 
-type RoomOption = "code" | "start" | "find";
+export type RoomOption = "code" | "start" | "find";
 
 const THUMBS: { readonly [O in RoomOption]: RoomTheme } = {
   code: "greenhouse",
@@ -228,12 +228,18 @@ function PublicRoomList({ flow, onStart }: { flow: FrameFlow; onStart: () => voi
   }
 }
 
-export function RoomStep({ flow, room }: StepProps & { room: RoomChoice }) {
+export interface RoomStepProps extends StepProps {
+  room: RoomChoice;
+  /** The card open when the step shows (none by default). */
+  initialOpen?: RoomOption | null;
+}
+
+export function RoomStep({ flow, room, initialOpen = null }: RoomStepProps) {
   const T = STEP_TEXTS.room;
   const { pendingInvites } = useServices();
   const { view, send } = flow;
   const [invited] = useState(() => pendingInvites.read() !== null);
-  const [open, setOpen] = useState<RoomOption | null>(null);
+  const [open, setOpen] = useState<RoomOption | null>(initialOpen);
   const toggle = (option: RoomOption) => setOpen((now) => (now === option ? null : option));
 
   // Sent once, however often the step renders or its effects run.
