@@ -34,6 +34,8 @@ const step = (page, want) => waitForSnapshot(page, (s, w) => s.onboarding?.step 
 
 /** The screenshot of a step once its pictures are in. */
 async function shoot(page, name) {
+  // The character's new pose loads beside the one shown and takes its place once in.
+  await page.waitForLoadState("networkidle");
   await page.evaluate(async () => {
     await document.fonts.ready;
     await Promise.all(

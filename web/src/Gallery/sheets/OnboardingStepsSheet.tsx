@@ -9,18 +9,8 @@ import type { SignInHandlers } from "../../MainWindow/signIn/SignInScreen";
 import { useLookHistory } from "../../MainWindow/screens/builder/useLookHistory";
 import { useRoomChoice } from "../../MainWindow/screens/onboarding/flowState";
 import type { FrameFlow } from "../../MainWindow/screens/onboarding/StepFrame";
-import { CheckInStep, NotifyStep } from "../../MainWindow/screens/onboarding/steps/FinishSteps";
-import {
-  CharacterStep,
-  HelpStep,
-  NameStep,
-  PetStep,
-  WelcomeStep,
-} from "../../MainWindow/screens/onboarding/steps/ProfileSteps";
-import { RoomStep, type RoomOption } from "../../MainWindow/screens/onboarding/steps/RoomStep";
-import { SaveStep } from "../../MainWindow/screens/onboarding/steps/SaveStep";
-import { StruggleStep } from "../../MainWindow/screens/onboarding/steps/StruggleStep";
-import { WorkStep } from "../../MainWindow/screens/onboarding/steps/WorkStep";
+import { stepForm } from "../../MainWindow/screens/onboarding/OnboardingScreen";
+import type { RoomOption } from "../../MainWindow/screens/onboarding/steps/RoomStep";
 import { Group, Sheet, Specimen, Specimens } from "../Sheet";
 import { stageState } from "./OnboardingStageSheet";
 
@@ -111,34 +101,10 @@ interface StepState {
 function StepForm({ state }: { state: StepState }) {
   const { view, signedIn = true, open, checkIn: typed = "" } = state;
   const flow: FrameFlow = { view, signedIn, direction: 1, send: noSend };
-  const props = { flow, set: noSend };
   const choice = useLookHistory(view.draft.look, noSend);
   const room = useRoomChoice();
   const checkIn = useState(typed);
-  switch (view.step) {
-    case "welcome":
-      return <WelcomeStep {...props} />;
-    case "character":
-      return <CharacterStep {...props} choice={choice} />;
-    case "name":
-      return <NameStep {...props} />;
-    case "work":
-      return <WorkStep {...props} />;
-    case "pet":
-      return <PetStep {...props} />;
-    case "struggle":
-      return <StruggleStep {...props} />;
-    case "help":
-      return <HelpStep {...props} />;
-    case "save":
-      return <SaveStep {...props} handlers={handlers} />;
-    case "room":
-      return <RoomStep {...props} room={room} initialOpen={open ?? null} />;
-    case "notify":
-      return <NotifyStep {...props} />;
-    case "checkin":
-      return <CheckInStep {...props} checkIn={checkIn} />;
-  }
+  return stepForm(view.step, { flow, set: noSend }, { choice, room, checkIn, handlers, roomOpen: open });
 }
 
 const failed = (state: OnboardingState, error: string): OnboardingState => ({ ...state, error });

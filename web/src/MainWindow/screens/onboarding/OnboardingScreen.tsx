@@ -14,7 +14,7 @@ import { OnboardingStage } from "./OnboardingStage";
 import type { FrameFlow } from "./StepFrame";
 import { CheckInStep, NotifyStep } from "./steps/FinishSteps";
 import { CharacterStep, HelpStep, NameStep, PetStep, WelcomeStep } from "./steps/ProfileSteps";
-import { RoomStep } from "./steps/RoomStep";
+import { RoomStep, type RoomOption } from "./steps/RoomStep";
 import { SaveStep } from "./steps/SaveStep";
 import type { StepProps } from "./steps/stepProps";
 import { StruggleStep } from "./steps/StruggleStep";
@@ -28,14 +28,18 @@ export interface OnboardingScreenProps {
   handlers: SignInHandlers;
 }
 
-interface Extras {
+/** What some steps need beyond the frame's inputs: the flow state they share with the stage. */
+export interface StepExtras {
   choice: LookChoice;
   room: RoomChoice;
   checkIn: [string, (text: string) => void];
   handlers: SignInHandlers;
+  /** The room card open when the room step shows. */
+  roomOpen?: RoomOption | null;
 }
 
-function stepForm(step: OnboardingState["step"], props: StepProps, extras: Extras): ReactNode {
+/** The form of a step in its frame. */
+export function stepForm(step: OnboardingState["step"], props: StepProps, extras: StepExtras): ReactNode {
   switch (step) {
     case "welcome":
       return <WelcomeStep {...props} />;
@@ -54,7 +58,7 @@ function stepForm(step: OnboardingState["step"], props: StepProps, extras: Extra
     case "save":
       return <SaveStep {...props} handlers={extras.handlers} />;
     case "room":
-      return <RoomStep {...props} room={extras.room} />;
+      return <RoomStep {...props} room={extras.room} initialOpen={extras.roomOpen} />;
     case "notify":
       return <NotifyStep {...props} />;
     case "checkin":

@@ -38,7 +38,7 @@ export interface FrameDrawing {
   back: boolean;
   error: string | null;
   /** Null when the step has no primary button. */
-  primary: { label: string; disabled: boolean; busy: boolean; default: boolean } | null;
+  primary: { label: string; disabled: boolean; busy: boolean } | null;
   hint: string | null;
   startOver: boolean;
 }
@@ -93,11 +93,11 @@ export function stepFrameView({ view, signedIn, action, hint = null }: FrameInpu
   if (action) {
     const working = busy || !!action.busy;
     const disabled = working || !!action.disabled;
-    primary = { label: action.label, disabled, busy: working, default: false };
+    primary = { label: action.label, disabled, busy: working };
     if (disabled && !working) shownHint = hint;
   } else if (action === undefined && hasDefaultAction(step)) {
     const incomplete = stepError(step, view.draft) !== null;
-    primary = { label: defaultLabel(view), disabled: busy || incomplete, busy, default: true };
+    primary = { label: defaultLabel(view), disabled: busy || incomplete, busy };
     if (incomplete && !busy) shownHint = defaultHint(view);
   }
   return {

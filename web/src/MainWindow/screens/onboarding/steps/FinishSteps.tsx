@@ -11,6 +11,7 @@ import { FORM_TEXTS } from "../onboardingTexts";
 import { StepFrame } from "../StepFrame";
 import { allowHeadsUps } from "./headsUp";
 import { capText, type StepProps } from "./stepProps";
+import "./steps.css";
 
 export function NotifyStep({ flow }: StepProps) {
   const T = STEP_TEXTS.notify;

@@ -17,6 +17,7 @@ import { FORM_TEXTS } from "../onboardingTexts";
 import { StepFrame, type FrameFlow } from "../StepFrame";
 import { publicRoomsView, type PublicRooms } from "./publicRoomsView";
 import { capText, type StepProps } from "./stepProps";
+import "./steps.css";
 
 export type RoomOption = "code" | "start" | "find";
 
@@ -71,9 +72,11 @@ function OptionCard({
   );
 }
 
-function CodeForm({ flow, ids }: { flow: FrameFlow; ids: { title: string; line: string } }) {
+type Text = [string, (text: string) => void];
+
+function CodeForm({ flow, ids, text }: { flow: FrameFlow; ids: { title: string; line: string }; text: Text }) {
   const { view, send } = flow;
-  const [code, setCode] = useState("");
+  const [code, setCode] = text;
   const disabled = view.busy || code.trim() === "";
   const join = (event: FormEvent) => {
     event.preventDefault();
@@ -134,10 +137,10 @@ function SceneStrip({ room, label }: { room: RoomChoice; label: string }) {
   );
 }
 
-function StartForm({ flow, room }: { flow: FrameFlow; room: RoomChoice }) {
+function StartForm({ flow, room, text }: { flow: FrameFlow; room: RoomChoice; text: Text }) {
   const T = STEP_TEXTS.room;
   const { view, send } = flow;
-  const [name, setName] = useState(() => defaultRoomName(view.draft.name));
+  const [name, setName] = text;
   const create = (event: FormEvent) => {
     event.preventDefault();
     if (!view.busy) send({ type: "onboarding_create_room", name, theme: room.selected });
@@ -240,6 +243,9 @@ export function RoomStep({ flow, room, initialOpen = null }: RoomStepProps) {
   const { view, send } = flow;
   const [invited] = useState(() => pendingInvites.read() !== null);
   const [open, setOpen] = useState<RoomOption | null>(initialOpen);
+  // What was typed stays when its card is closed and opened again.
+  const code = useState("");
+  const roomName = useState(() => defaultRoomName(view.draft.name));
   const toggle = (option: RoomOption) => setOpen((now) => (now === option ? null : option));
 
   // Sent once, however often the step renders or its effects run.
@@ -265,7 +271,7 @@ export function RoomStep({ flow, room, initialOpen = null }: RoomStepProps) {
       }
     >
       <OptionCard option="code" title={T.code} line={T.codeHint} open={open === "code"} onToggle={() => toggle("code")}>
-        {(ids) => <CodeForm flow={flow} ids={ids} />}
+        {(ids) => <CodeForm flow={flow} ids={ids} text={code} />}
       </OptionCard>
       <Divider label={T.or} />
       <OptionCard
@@ -275,7 +281,7 @@ export function RoomStep({ flow, room, initialOpen = null }: RoomStepProps) {
         open={open === "start"}
         onToggle={() => toggle("start")}
       >
-        {() => <StartForm flow={flow} room={room} />}
+        {() => <StartForm flow={flow} room={room} text={roomName} />}
       </OptionCard>
       <OptionCard option="find" title={T.find} line={T.findHint} open={open === "find"} onToggle={() => toggle("find")}>
         {() => <PublicRoomList flow={flow} onStart={() => setOpen("start")} />}

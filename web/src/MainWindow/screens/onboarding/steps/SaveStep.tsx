@@ -7,6 +7,7 @@ import { InlineError } from "../../../../ui/States";
 import { SignInScreen, type SignInHandlers } from "../../../signIn/SignInScreen";
 import { StepFrame } from "../StepFrame";
 import type { StepProps } from "./stepProps";
+import "./steps.css";
 
 export function SaveStep({ flow, handlers }: StepProps & { handlers: SignInHandlers }) {
   const T = STEP_TEXTS.save;

@@ -7,6 +7,7 @@ import { ONBOARDING_LIMITS, STEP_TEXTS } from "../../../onboarding";
 import { StepFrame } from "../StepFrame";
 import { capText, type StepProps } from "./stepProps";
 import { struggleChoices, toggleStruggle } from "./struggleView";
+import "./steps.css";
 
 export function StruggleStep({ flow, set }: StepProps) {
   const T = STEP_TEXTS.struggle;

@@ -9,6 +9,7 @@ import { FORM_TEXTS } from "../onboardingTexts";
 import { StepFrame } from "../StepFrame";
 import { capText, type StepProps } from "./stepProps";
 import { professionFor, searchFor, workView, type WorkSearch } from "./workView";
+import "./steps.css";
 
 export function WorkStep({ flow, set }: StepProps) {
   const T = STEP_TEXTS.work;
