@@ -43,6 +43,9 @@ async function shoot(page, name) {
         image.complete ? null : new Promise((done) => (image.onload = image.onerror = done)),
       ),
     );
+    // The stage's cross-fades and the step's slide, not the spinners that never end.
+    const ending = document.getAnimations().filter((a) => a.effect?.getComputedTiming().endTime !== Infinity);
+    await Promise.all(ending.map((a) => a.finished.catch(() => null)));
   });
   await saveScreen(page, `onboarding/${name}`);
 }
@@ -94,7 +97,11 @@ async function answerQuestions(page, { name, shots = false }) {
   await waitForSnapshot(page, (s, c) => JSON.stringify(s.onboarding.draft.look) !== c, JSON.stringify(chosen));
   await button(page, "Undo").click();
   await waitForSnapshot(page, (s, c) => JSON.stringify(s.onboarding.draft.look) === c, JSON.stringify(chosen));
-  if (shots) await shoot(page, "character");
+  if (shots) {
+    // The clicks above may have scrolled the builder; the shot shows the step as it opens.
+    await page.locator(".step-frame-scroll").evaluate((scroller) => scroller.scrollTo(0, 0));
+    await shoot(page, "character");
+  }
   await next(page).click();
 
   await step(page, "name");

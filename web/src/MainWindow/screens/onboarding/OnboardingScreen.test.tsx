@@ -158,6 +158,9 @@ describe("the onboarding screen", () => {
       { type: "onboarding_set", patch: { pet: null, petName: null, noPet: true } },
       { type: "onboarding_next" },
     ]);
+    // Choosing a pet again starts without the name the draft no longer holds.
+    fireEvent.click(screen.getByRole("button", { name: /^Dog/ }));
+    expect(field("Name your dog").value).toBe("");
   });
 
   it("gives the cat, once, to a draft that chose neither a pet nor No pet", () => {

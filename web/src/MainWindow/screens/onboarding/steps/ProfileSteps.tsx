@@ -102,6 +102,8 @@ export function PetStep({ flow, set }: StepProps) {
   }, [draft.pet, draft.noPet, set]);
 
   const noPet = () => {
+    // The field empties with the draft's name, so a pet chosen again is not shown a name it lacks.
+    setPetName("");
     set({ pet: null, petName: null, noPet: true });
     send({ type: "onboarding_next" });
   };
