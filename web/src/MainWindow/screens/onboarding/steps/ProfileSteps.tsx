@@ -2,7 +2,7 @@
 // character, the name, the pet and the plan. Work and struggles, with more
 // to them, have their own files.
 
-import { useCallback, useEffect, useId, useRef, useState } from "react";
+import { useCallback, useEffect, useId, useRef } from "react";
 import type { Look } from "../../../../shared/snapshot";
 import { petSitting } from "../../../../shared/looks/builtInArt";
 import { Button } from "../../../../ui/Button";
@@ -23,7 +23,7 @@ import { CharacterBuilder } from "../../builder/CharacterBuilder";
 import { useBuilderFormOnce, type LookChoice } from "../../builder/useLookHistory";
 import { FORM_TEXTS } from "../onboardingTexts";
 import { StepFrame } from "../StepFrame";
-import { capText, type StepProps } from "./stepProps";
+import { useDraftText, type StepProps } from "./stepProps";
 import "./steps.css";
 
 export function WelcomeStep({ flow }: StepProps) {
@@ -65,7 +65,7 @@ export function CharacterStep({ flow, set, choice }: StepProps & { choice: LookC
 
 export function NameStep({ flow, set }: StepProps) {
   const T = STEP_TEXTS.name;
-  const [name, setName] = useState(flow.view.draft.name ?? "");
+  const name = useDraftText(set, "name", flow.view.draft, ONBOARDING_LIMITS.name);
   return (
     <StepFrame flow={flow} title={T.title} subtitle={T.subtitle}>
       <TextField
@@ -74,12 +74,8 @@ export function NameStep({ flow, set }: StepProps) {
         autoComplete="given-name"
         spellCheck={false}
         limit={ONBOARDING_LIMITS.name}
-        value={name}
-        onChange={(event) => {
-          const typed = capText(event.target.value, ONBOARDING_LIMITS.name);
-          setName(typed);
-          set({ name: typed });
-        }}
+        value={name.value}
+        onChange={name.onChange}
       />
     </StepFrame>
   );
@@ -89,7 +85,7 @@ export function PetStep({ flow, set }: StepProps) {
   const T = STEP_TEXTS.pet;
   const { draft } = flow.view;
   const { send } = flow;
-  const [petName, setPetName] = useState(draft.petName ?? "");
+  const petName = useDraftText(set, "petName", draft, ONBOARDING_LIMITS.petName);
   const chosen = draft.noPet ? null : draft.pet;
   const ids = useId();
 
@@ -103,7 +99,7 @@ export function PetStep({ flow, set }: StepProps) {
 
   const noPet = () => {
     // The field empties with the draft's name, so a pet chosen again is not shown a name it lacks.
-    setPetName("");
+    petName.clear();
     set({ pet: null, petName: null, noPet: true });
     send({ type: "onboarding_next" });
   };
@@ -164,12 +160,8 @@ export function PetStep({ flow, set }: StepProps) {
           spellCheck={false}
           required
           limit={ONBOARDING_LIMITS.petName}
-          value={petName}
-          onChange={(event) => {
-            const typed = capText(event.target.value, ONBOARDING_LIMITS.petName);
-            setPetName(typed);
-            set({ petName: typed });
-          }}
+          value={petName.value}
+          onChange={petName.onChange}
         />
       )}
     </StepFrame>

@@ -1,18 +1,17 @@
 // The struggle step: up to three things, most important first, and the
 // user's own words when it is something else.
 
-import { useState } from "react";
 import { TextField } from "../../../../ui/Field";
 import { ONBOARDING_LIMITS, STEP_TEXTS } from "../../../onboarding";
 import { StepFrame } from "../StepFrame";
-import { capText, type StepProps } from "./stepProps";
+import { useDraftText, type StepProps } from "./stepProps";
 import { struggleChoices, toggleStruggle } from "./struggleView";
 import "./steps.css";
 
 export function StruggleStep({ flow, set }: StepProps) {
   const T = STEP_TEXTS.struggle;
   const { draft } = flow.view;
-  const [other, setOther] = useState(draft.struggleOther ?? "");
+  const other = useDraftText(set, "struggleOther", draft, ONBOARDING_LIMITS.struggleOther);
   return (
     <StepFrame flow={flow} title={T.title} subtitle={T.subtitle}>
       <p className="struggle-note">{T.note}</p>
@@ -34,12 +33,8 @@ export function StruggleStep({ flow, set }: StepProps) {
         <TextField
           label={T.otherLabel}
           limit={ONBOARDING_LIMITS.struggleOther}
-          value={other}
-          onChange={(event) => {
-            const typed = capText(event.target.value, ONBOARDING_LIMITS.struggleOther);
-            setOther(typed);
-            set({ struggleOther: typed });
-          }}
+          value={other.value}
+          onChange={other.onChange}
         />
       )}
       <p className="struggle-private">{T.private}</p>

@@ -7,7 +7,7 @@ import { TextField } from "../../../../ui/Field";
 import { ONBOARDING_LIMITS, STEP_TEXTS } from "../../../onboarding";
 import { FORM_TEXTS } from "../onboardingTexts";
 import { StepFrame } from "../StepFrame";
-import { capText, type StepProps } from "./stepProps";
+import { capText, useDraftText, type StepProps } from "./stepProps";
 import { professionFor, searchFor, workView, type WorkSearch } from "./workView";
 import "./steps.css";
 
@@ -15,8 +15,8 @@ export function WorkStep({ flow, set }: StepProps) {
   const T = STEP_TEXTS.work;
   const { draft } = flow.view;
   const [search, setSearch] = useState<WorkSearch>(() => searchFor(draft.profession));
-  const [workLine, setWorkLine] = useState(draft.workLine ?? "");
-  const [askMeAbout, setAskMeAbout] = useState(draft.askMeAbout ?? "");
+  const workLine = useDraftText(set, "workLine", draft, ONBOARDING_LIMITS.workLine);
+  const askMeAbout = useDraftText(set, "askMeAbout", draft, ONBOARDING_LIMITS.askMeAbout);
   const field = useRef<HTMLInputElement>(null);
   const drawing = workView(search, draft.profession, T.otherHint);
 
@@ -73,23 +73,15 @@ export function WorkStep({ flow, set }: StepProps) {
         label={T.lineLabel}
         placeholder={T.linePlaceholder}
         limit={ONBOARDING_LIMITS.workLine}
-        value={workLine}
-        onChange={(event) => {
-          const typed = capText(event.target.value, ONBOARDING_LIMITS.workLine);
-          setWorkLine(typed);
-          set({ workLine: typed });
-        }}
+        value={workLine.value}
+        onChange={workLine.onChange}
       />
       <TextField
         label={T.askLabel}
         placeholder={T.askPlaceholder}
         limit={ONBOARDING_LIMITS.askMeAbout}
-        value={askMeAbout}
-        onChange={(event) => {
-          const typed = capText(event.target.value, ONBOARDING_LIMITS.askMeAbout);
-          setAskMeAbout(typed);
-          set({ askMeAbout: typed });
-        }}
+        value={askMeAbout.value}
+        onChange={askMeAbout.onChange}
       />
       {drawing.seenAs && <p className="work-seen-as">{drawing.seenAs}</p>}
     </StepFrame>
