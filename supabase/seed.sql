@@ -84,3 +84,19 @@ where p.id = v.id;
 insert into public.app_versions (platform, min_version, latest_version, store_url) values
   ('linux', '0.1.0', '0.1.7', null),
   ('macos', '0.1.0', '0.1.7', null);
+
+-- Maya decorated the Greenhouse: catalogue things clear of its five desks,
+-- and a lamp drawn for the room, whose pictures are in the "room-decor"
+-- storage under its id (drawn by web/art/roomDecorBucket.ts).
+insert into public.room_decor_items (room_id, id, name, idea, width, width_px, height_px, created_by, created_at) values
+  ('10000000-0000-4000-8000-000000000001', '30000000-0000-4000-8000-000000000001', 'Cat lava lamp',
+   'a lava lamp shaped like a cat', 0.4, 240, 300, '00000000-0000-4000-8000-000000000002', app.now() - interval '2 days');
+
+insert into public.room_decor (room_id, item_key, custom_item_id, x, y, z, scale, placed_by, placed_at) values
+  ('10000000-0000-4000-8000-000000000001', 'ficus', null, 0.07, 0.25, 1, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '2 days'),
+  ('10000000-0000-4000-8000-000000000001', 'whiteboard', null, 0.29, 0.03, 2, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '2 days'),
+  ('10000000-0000-4000-8000-000000000001', 'floor_lamp', null, 0.5, 0.12, 3, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '2 days'),
+  ('10000000-0000-4000-8000-000000000001', 'greenhouse__potting_table', null, 0.7, 0.35, 4, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '2 days'),
+  ('10000000-0000-4000-8000-000000000001', 'beanbag', null, 0.93, 0.75, 5, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day'),
+  ('10000000-0000-4000-8000-000000000001', 'greenhouse__terrarium', null, 0.62, 0.9, 6, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day'),
+  ('10000000-0000-4000-8000-000000000001', null, '30000000-0000-4000-8000-000000000001', 0.3, 0.8, 7, 1.2, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day');

@@ -11,7 +11,7 @@ import {
   clickWhenEnabled,
   enterEmailCode,
   followInPage,
-  leaveWelcome,
+  openSignIn,
   secretTool,
   sendFrom,
   startBackend,
@@ -27,7 +27,7 @@ function secondLaunch(...args) {
 
 const mainView = `return !!document.querySelector('[data-testid="main-view"]')`;
 // The toast shows for two seconds; polling every 50 ms sees it.
-const toastText = `return document.querySelector('.main-view .toast')?.textContent ?? ""`;
+const toastText = `return document.querySelector('.main-view .ui-toast-body')?.textContent ?? ""`;
 
 describe("deep links", () => {
   test("a second launch with a confirmed e-mail link brings the main window forward with Email linked", async () => {
@@ -64,7 +64,7 @@ describe("deep links", () => {
     const stored = `return localStorage.getItem("rarederuza.pendingInvite")`;
     try {
       await shell.waitFor("main", stored);
-      await leaveWelcome(shell);
+      await openSignIn(shell);
       await enterEmailCode(shell, `launch-${Date.now()}@example.test`);
       await clickWhenEnabled(shell, "Agree and continue");
       await followInPage(shell, "main");

@@ -6,6 +6,8 @@ import { afterAll, describe, expect, it } from "vitest";
 import { builtInCatalogue } from "../src/MainWindow/decor/builtInCatalogue.ts";
 import { parseCatalogue } from "../src/MainWindow/decor/catalogue.ts";
 import { writeDecorBucket } from "./decorBucket.ts";
+import { writeRoomDecorBucket } from "./roomDecorBucket.ts";
+import { ICON_SIZE, SEEDED_ITEMS } from "./seedItems.ts";
 import { decorPictures } from "./manifest.ts";
 import { rasterise } from "./render.ts";
 import { visibleBox } from "./visibleBox.ts";
@@ -56,6 +58,23 @@ describe("the decor bucket", () => {
         item.heightPx,
         true,
       ]);
+    }
+  });
+});
+
+describe("the room-decor bucket", () => {
+  const bucket = mkdtempSync(join(tmpdir(), "rdz-room-decor-"));
+  afterAll(() => rmSync(bucket, { recursive: true, force: true }));
+
+  it("holds each seeded drawn item's sprite standing on its bottom edge, and its square icon", async () => {
+    expect(await writeRoomDecorBucket(bucket)).toBe(2 * SEEDED_ITEMS.length);
+    for (const { id, width, height } of SEEDED_ITEMS) {
+      const sprite = readFileSync(join(bucket, id, "v1", "sprite.png"));
+      const { size, box } = await visibleBox(sprite, 8);
+      expect(size).toEqual([width, height]);
+      expect(box[3]).toBe(height);
+      const icon = await sharp(join(bucket, id, "v1", "icon.png")).metadata();
+      expect([icon.format, icon.width, icon.height, icon.hasAlpha]).toEqual(["png", ICON_SIZE, ICON_SIZE, true]);
     }
   });
 });

@@ -21,6 +21,7 @@ import { PET_FRAMES, petBoxSvg, petFrameNames, type PetKind } from "./pets.ts";
 import { BALL_SIZE, LAMP_H, LAMP_W, focusLampCutoutSvg, focusLampSvg, paperBallSvg } from "./props.ts";
 import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, roomSvg } from "./rooms.ts";
 import { decorSvg } from "./decor.ts";
+import { ICON_SIZE, SEEDED_ITEMS } from "./seedItems.ts";
 
 export type Format = "png" | "jpg" | "webp";
 
@@ -135,4 +136,28 @@ export function decorPictures(): Picture[] {
   return builtInCatalogue().items.map((item) =>
     picture(`items/${item.key}.webp`, { svg: decorSvg(item), width: item.widthPx, height: item.heightPx }),
   );
+}
+
+/** The seeded drawn items' sprites and shelf icons, by their paths in the "room-decor" bucket. */
+export function seededItemPictures(): Picture[] {
+  return SEEDED_ITEMS.flatMap(({ id, width, height, svg }) => {
+    // The icon holds the whole sprite, centred in its square.
+    const scale = ICON_SIZE / Math.max(width, height);
+    const iconW = Math.round(width * scale);
+    const iconH = Math.round(height * scale);
+    return [
+      picture(`${id}/v1/sprite.png`, { svg, width, height }),
+      picture(`${id}/v1/icon.png`, {
+        svg,
+        width: iconW,
+        height: iconH,
+        canvas: {
+          width: ICON_SIZE,
+          height: ICON_SIZE,
+          left: Math.floor((ICON_SIZE - iconW) / 2),
+          top: Math.floor((ICON_SIZE - iconH) / 2),
+        },
+      }),
+    ];
+  });
 }

@@ -56,7 +56,7 @@ export function secretTool(...args) {
 
 // React listens to input events, so values go in through the element's own setter.
 export const UI = `
-  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.querySelector("input");
+  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.control;
   const button = (name) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === name);
   const fill = (el, value) => {
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
@@ -72,14 +72,24 @@ export async function clickWhenEnabled(shell, name) {
 /** Leaves the welcome step a fresh start opens on for the sign-in screen, with a click as a person does. */
 export async function leaveWelcome(shell) {
   await followInPage(shell, "main");
-  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && s.onboarding?.step === "welcome"`, { timeout: 20000 });
-  await clickWhenEnabled(shell, "I already have an account");
+  // A window that already left it (a test before this one did) is past it.
+  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && (!s.onboarding || s.onboarding.step === "welcome")`, { timeout: 20000 });
+  const atWelcome = await shell.eval("main", `return window.__snaps.at(-1).s.onboarding?.step === "welcome"`);
+  if (atWelcome) await clickWhenEnabled(shell, "I already have an account");
   await waitForSnapshot(shell, "main", `s.auth === "signed_out" && !s.onboarding`);
+}
+
+/**
+ * Waits until the main window shows the sign-in form. This is the one place
+ * that knows how a fresh start reaches it: past the welcome step.
+ */
+export async function openSignIn(shell) {
+  await leaveWelcome(shell);
+  await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
 }
 
 /** Sends an e-mail code to `email` and signs in with it on the sign-in form the main window shows. */
 export async function enterEmailCode(shell, email) {
-  await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
   await shell.eval("main", `${UI} fill(input("Email"), ${JSON.stringify(email)}); return true;`);
   await clickWhenEnabled(shell, "Send code");
   await shell.waitFor("main", `${UI} return !!input("6-digit code")`);
@@ -90,7 +100,7 @@ export async function enterEmailCode(shell, email) {
 
 /** Signs the demo user in with an e-mail code through the main window; the session lands in the keyring. */
 export async function signInWithCode(shell, email = DEMO.email) {
-  await leaveWelcome(shell);
+  await openSignIn(shell);
   await enterEmailCode(shell, email);
   await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
 }

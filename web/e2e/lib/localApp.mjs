@@ -4,34 +4,12 @@
 // and carries the bus.
 
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
+import { buildFor, startLocalBackend } from "./backend.mjs";
 import { launch } from "./browser.mjs";
 import { serve } from "./server.mjs";
-
-const here = dirname(fileURLToPath(import.meta.url));
-const web = join(here, "../..");
-const backendDir = join(web, "../local-backend");
-
-function startBackend(testMode) {
-  const args = ["dist/main.js", "--port", "0", "--seed", "demo", ...(testMode ? ["--test-mode"] : [])];
-  const child = spawn(process.execPath, args, {
-    cwd: backendDir,
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  const log = { text: "" };
-  return new Promise((resolve, reject) => {
-    child.on("exit", (code) => reject(new Error(`local backend ended (${code})`)));
-    child.stdout.on("data", (chunk) => {
-      log.text += chunk;
-      const match = /local backend ready on (\S+)/.exec(log.text);
-      if (match) resolve({ child, url: match[1], log });
-    });
-  });
-}
 
 // The shell's side: events reach every listener of the page, the keychain
 // lives as long as the browser context (a reload keeps it, as the desktop
@@ -77,45 +55,23 @@ const fakeShell = `
  * prints every e-mail code in its log, as it does for people.
  */
 export async function startLocalApp({ testMode = true } = {}) {
-  const built = spawnSync(process.execPath, [join(backendDir, "node_modules/typescript/bin/tsc"), "-p", "."], {
-    cwd: backendDir,
-    stdio: "inherit",
-  });
-  assert.equal(built.status, 0, "local backend build failed");
-  const backend = await startBackend(testMode);
-  const { anonKey: key, serviceKey } = JSON.parse(await readFile(join(backendDir, "settings.json"), "utf8"));
+  const backend = await startLocalBackend({ testMode });
+  const { key, serviceKey } = backend;
   const outDir = await mkdtemp(join(tmpdir(), "rdz-app-"));
-  const vite = spawnSync(
-    process.execPath,
-    [join(web, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"],
-    {
-      cwd: web,
-      stdio: "inherit",
-      env: {
-        ...process.env,
-        VITE_BUILD_ENV: "test",
-        VITE_BACKEND_URL: backend.url,
-        VITE_BACKEND_KEY: key,
-        VITE_LEGAL_URL: "https://rarederuza.example/legal",
-        VITE_DOWNLOAD_URL: "https://rarederuza.example/download",
-        VITE_APP_VERSION: "0.1.7",
-      },
+  buildFor(backend, outDir, {
+    env: {
+      VITE_LEGAL_URL: "https://rarederuza.example/legal",
+      VITE_DOWNLOAD_URL: "https://rarederuza.example/download",
+      VITE_APP_VERSION: "0.1.7",
     },
-  );
-  assert.equal(vite.status, 0, "front-end build failed");
+  });
   const server = await serve(outDir);
   const browser = await launch();
 
   return {
     backendUrl: backend.url,
     /** The backend's test control API. */
-    control: (path, body) =>
-      fetch(
-        `${backend.url}/__test${path}`,
-        body === undefined
-          ? {}
-          : { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) },
-      ),
+    control: backend.control,
     /** Reads a table over REST with the service's key, past the policies (`query` as PostgREST takes it). */
     async serviceRead(table, query) {
       const res = await fetch(`${backend.url}/rest/v1/${table}?${query}`, {
@@ -161,7 +117,7 @@ export async function startLocalApp({ testMode = true } = {}) {
     async close() {
       await browser.close();
       await server.close();
-      backend.child.kill("SIGTERM");
+      backend.stop();
       await rm(outDir, { recursive: true, force: true });
     },
   };

@@ -10,7 +10,8 @@ export const SCREENS_DIR = resolve(here, "../../../build/screens");
 
 /**
  * Saves a screenshot of a page, or of a locator's box with `margin` pixels of
- * the page around it, as build/screens/<name>.png; returns its path.
+ * the page around it, as build/screens/<name>.png (a name may hold folders);
+ * returns its path.
  */
 export async function saveScreen(target, name, { margin = 0 } = {}) {
   const path = join(SCREENS_DIR, `${name}.png`);

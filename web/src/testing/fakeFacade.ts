@@ -24,7 +24,10 @@ export interface Pending {
   settled: boolean;
 }
 
-type OpName = Exclude<keyof BackendFacade, "mock" | "onAuthChange" | "openRoomChannel" | "openNotificationsChannel">;
+type OpName = Exclude<
+  keyof BackendFacade,
+  "mock" | "onAuthChange" | "openRoomChannel" | "openNotificationsChannel" | "openDecorFeed"
+>;
 
 // Every operation answers with a promise the test settles; the compiler
 // refuses this list while it misses one of the facade's operations.
@@ -126,7 +129,23 @@ const OPS: { readonly [K in OpName]: true } = {
   setHeadsUp: true,
   setQuietHours: true,
   setShareUsualHours: true,
+  listRoomDecor: true,
+  listRoomItems: true,
+  canDecorate: true,
+  placeDecor: true,
+  placeCustomDecor: true,
+  moveDecor: true,
+  updateCustomDecor: true,
+  removeDecor: true,
+  deleteCustomItem: true,
 };
+
+/** A decor feed the fake facade opened; the test reports the room's changes through it. */
+export interface FakeDecorFeed {
+  roomId: string;
+  changed: () => void;
+  closed: boolean;
+}
 
 /** A notifications channel the fake facade opened; the test sends its rows. */
 export interface FakeInboxChannel {
@@ -148,6 +167,8 @@ export interface FakeFacade {
   channels: FakeChannel[];
   /** Every notifications channel opened, oldest first. */
   inboxChannels: FakeInboxChannel[];
+  /** Every decor feed opened, oldest first. */
+  decorFeeds: FakeDecorFeed[];
   /** Reports a session change as the client would (the facade already delays it a tick). */
   emitAuth(session: SessionRef | null, kind: string): void;
 }
@@ -184,6 +205,12 @@ export function fakeFacade(): FakeFacade {
     inboxChannels.push(channel);
     return { close: () => void (channel.closed = true) };
   });
+  const decorFeeds: FakeDecorFeed[] = [];
+  facade.openDecorFeed = vi.fn((roomId: string, changed: () => void) => {
+    const feed: FakeDecorFeed = { roomId, changed, closed: false };
+    decorFeeds.push(feed);
+    return { close: () => void (feed.closed = true) };
+  });
   for (const name of Object.keys(OPS) as OpName[]) {
     facade[name] = vi.fn((...args: unknown[]) => {
       let resolve!: (v: unknown) => void;
@@ -213,6 +240,7 @@ export function fakeFacade(): FakeFacade {
     auto,
     channels,
     inboxChannels,
+    decorFeeds,
     next(name) {
       const found = (calls.get(name) ?? []).find((p) => !p.settled);
       if (!found) throw new Error(`no pending ${name}`);

@@ -6,6 +6,7 @@
 
 import { authOps, type AuthOps } from "./authFacade";
 import { chatOps, type ChatOps } from "./chatFacade";
+import { decorOps, type DecorOps } from "./decorFacade";
 import { deskOps, type DeskOps } from "./deskFacade";
 import type { FacadeDeps } from "./facadeParts";
 import { inboxOps, type InboxOps } from "./inboxFacade";
@@ -18,6 +19,7 @@ import { roomOps, type RoomOps } from "./roomsFacade";
 
 export type { AuthChangeKind, AuthChangeListener, SessionRef } from "./authFacade";
 export type { MessageCursor } from "./chatFacade";
+export type { DecorFeed, MadeItem } from "./decorFacade";
 export type { FacadeDeps, FacadeReaders } from "./facadeParts";
 export type { ProfileFields } from "./profileFacade";
 export type { OnIt } from "./repliesFacade";
@@ -33,6 +35,7 @@ export type BackendFacade = {
   ChatOps &
   ReplyOps &
   InboxOps &
+  DecorOps &
   RarederuzaOps &
   RoomInfoOps &
   RoomAdminOps;
@@ -47,6 +50,7 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
     ...chatOps(deps),
     ...replyOps(deps),
     ...inboxOps(deps),
+    ...decorOps(deps),
     ...rarederuzaOps(deps),
     ...roomInfoOps(deps),
     ...roomAdminOps(deps),

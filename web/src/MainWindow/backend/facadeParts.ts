@@ -27,7 +27,7 @@ export interface FacadeDeps {
 
 /** Wraps operations so that their failures leave as the given mapping makes them. */
 export const mappedBy =
-  (toError: (failure: unknown) => BackendError) =>
+  (toError: (failure: unknown) => unknown) =>
   <A extends unknown[], R>(run: (...args: A) => Promise<R>) =>
   async (...args: A): Promise<R> => {
     try {

@@ -2,17 +2,12 @@
 // restarts a short wait, and only its end reloads, so a drag that writes
 // several rows reloads the room once.
 
+import { pageTimers, type Timers } from "../engine/engineTimers";
+
 export const DECOR_RELOAD_MS = 150;
 
-export interface FeedTimers {
-  setTimeout(run: () => void, ms: number): unknown;
-  clearTimeout(handle: unknown): void;
-}
-
-const pageTimers: FeedTimers = {
-  setTimeout: (run, ms) => globalThis.setTimeout(run, ms),
-  clearTimeout: (handle) => globalThis.clearTimeout(handle as ReturnType<typeof setTimeout>),
-};
+/** The one-shot timers decor waits with; the page's own unless a test gives others. */
+export type FeedTimers = Pick<Timers, "setTimeout" | "clearTimeout">;
 
 export interface DecorReloads {
   /** One row change arrived. */

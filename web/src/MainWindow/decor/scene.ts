@@ -101,3 +101,11 @@ export function drawingOrder<T extends DrawingEntry>(entries: readonly T[]): T[]
     return byStoredOrder(a, b);
   });
 }
+
+/** The decor key of a placed thing in the stage's depth order; people are keyed by their user id. */
+export const decorKey = (id: string) => `d:${id}`;
+
+/** Each entry's place in the drawing order, counted from 1 at the back: the z the stage stacks it at. */
+export function depthOrder(entries: readonly DrawingEntry[]): Map<string, number> {
+  return new Map(drawingOrder(entries).map((entry, i) => [entry.key, i + 1]));
+}
