@@ -45,9 +45,7 @@ export function WelcomeStep({ flow }: StepProps) {
       <Button variant="primary" block disabled={flow.view.busy} onClick={() => send({ type: "onboarding_start" })}>
         {T.start}
       </Button>
-      <div className="welcome-invite">
-        <HaveInviteBox />
-      </div>
+      <HaveInviteBox />
     </StepFrame>
   );
 }
