@@ -65,6 +65,15 @@ export const UI = `
 
 export const SIGNED_IN = "return !!document.querySelector('[data-testid=\"app-frame\"]')";
 
+/** Waits until a start shows the signed-in frame ("in") or a signed-out window: the welcome step or the sign-in form ("out"). */
+export function signedInOrOut(shell) {
+  return shell.waitFor(
+    "main",
+    `${UI} if (document.querySelector('[data-testid="app-frame"]')) return "in"; return input("Email") || button("I already have an account") ? "out" : false;`,
+    { timeout: 30000 },
+  );
+}
+
 export async function clickWhenEnabled(shell, name) {
   await shell.waitFor("main", `${UI} const b = button(${JSON.stringify(name)}); if (!b || b.disabled) return false; b.click(); return true;`, { timeout: 20000 });
 }
