@@ -197,6 +197,7 @@ FakeWindow* FakePlatform::window(const std::string& label) const {
 }
 
 Result<Point> FakePlatform::cursor_position() const {
+  ++cursor_queries;
   if (!cursor_) return err("no pointer");
   return *cursor_;
 }
