@@ -16,9 +16,9 @@ import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
 import type { GateUpdates } from "./root/gateSources";
 import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
-import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
-import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
-import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
+import { BootScreen } from "./root/BootScreen";
+import { LegalNoticePrompt, SignInScreen, TermsConsentDialog, lazyFrame, lazyOnboarding } from "./root/gates";
+import type { SignInHandlers } from "./signIn/SignInScreen";
 
 /** A link the frame opens: a room, a room or friend invite, or a code. */
 export type FrameLink = { kind: string } & Record<string, unknown>;
@@ -40,7 +40,8 @@ export interface MainWindowProps {
   updates?: GateUpdates;
   // The slots below are called as plain functions inside the root's render:
   // each returns an element, and any hooks live in that element's component.
-  /** The signed-in frame; until it is given, a bare landing shows the signed-in state. */
+  // By default each loads its own chunk (root/gates.tsx).
+  /** The signed-in frame. */
   renderFrame?: (props: FrameProps) => ReactNode;
   /** The onboarding flow, before (`signedIn` false) or after sign-in. */
   renderOnboarding?: (props: { signedIn: boolean; handlers: SignInHandlers }) => ReactNode;
@@ -52,23 +53,11 @@ export const ROOT_TEXTS = {
   heading: "Rarederuza",
   tryAgain: "Try again",
   signOut: "Sign out",
-  loading: "Loading Rarederuza",
   emailLinked: "Email linked",
   waitingConfirm: "Waiting for the other confirmation",
 } as const;
 
 const noLinks: LinkSource = { register: () => () => {} };
-
-function BootScreen() {
-  return (
-    <main className="boot" role="status" aria-label={ROOT_TEXTS.loading}>
-      <div className="logo" aria-hidden="true" />
-      <div className="placeholder-line" aria-hidden="true" />
-      <div className="placeholder-line" aria-hidden="true" />
-      <div className="placeholder-line" aria-hidden="true" />
-    </main>
-  );
-}
 
 function StartupError({ error }: { error: string }) {
   const send = useSend();
@@ -85,14 +74,6 @@ function StartupError({ error }: { error: string }) {
     </main>
   );
 }
-
-function SignedInLanding() {
-  const userId = useSnapshotSlice((s) => s.me?.userId ?? "");
-  return <main className="app-frame" data-testid="app-frame" data-user={userId} />;
-}
-
-// A slot renders its own element, so the landing's hooks stay its own.
-const signedInLanding = () => <SignedInLanding />;
 
 function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
   return useSyncExternalStore(queue.subscribe, queue.current);
@@ -130,8 +111,8 @@ export function MainWindow(props: MainWindowProps = {}) {
 export function MainWindowRoot({
   links = noLinks,
   updates,
-  renderFrame = signedInLanding,
-  renderOnboarding,
+  renderFrame = lazyFrame,
+  renderOnboarding = lazyOnboarding,
   onToast,
 }: MainWindowProps) {
   const services = useServices();
@@ -204,13 +185,13 @@ export function MainWindowRoot({
       screen = <BootScreen />;
       break;
     case "onboarding_signed_out":
-      screen = renderOnboarding ? renderOnboarding({ signedIn: false, handlers }) : <SignInScreen {...handlers} />;
+      screen = renderOnboarding({ signedIn: false, handlers });
       break;
     case "sign_in":
       screen = <SignInScreen {...handlers} />;
       break;
     case "onboarding":
-      screen = renderOnboarding ? renderOnboarding({ signedIn: true, handlers }) : <BootScreen />;
+      screen = renderOnboarding({ signedIn: true, handlers });
       break;
     case "app":
       screen = (

@@ -76,6 +76,7 @@ export function appServices(): AppServices {
     updates: gateUpdates(),
   };
   publishSnapshot(engine);
+  performance.mark("rdz:engine-start");
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
   return services;
 }
