@@ -17,13 +17,12 @@ import { deepLinkSource } from "./deepLinks/deepLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
 import type { GateUpdates } from "./root/gateSources";
 import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
-import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
-import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
-import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
+import { BootScreen } from "./root/BootScreen";
+import { LegalNoticePrompt, SignInScreen, TermsConsentDialog, lazyFrame, lazyOnboarding } from "./root/gates";
+import type { SignInHandlers } from "./signIn/SignInScreen";
 import { ViewLayers } from "../shared/viewLayers";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
-import { Skeleton } from "../ui/Spinner";
 import { InlineError } from "../ui/States";
 import { Toast, ToastRegion } from "../ui/Toast";
 import "./root/root.css";
@@ -48,7 +47,8 @@ export interface MainWindowProps {
   updates?: GateUpdates;
   // The slots below are called as plain functions inside the root's render:
   // each returns an element, and any hooks live in that element's component.
-  /** The signed-in frame; until it is given, a bare landing shows the signed-in state. */
+  // By default each loads its own chunk (root/gates.tsx).
+  /** The signed-in frame. */
   renderFrame?: (props: FrameProps) => ReactNode;
   /** The onboarding flow, before (`signedIn` false) or after sign-in. */
   renderOnboarding?: (props: { signedIn: boolean; handlers: SignInHandlers }) => ReactNode;
@@ -60,25 +60,11 @@ export const ROOT_TEXTS = {
   heading: "Rarederuza",
   tryAgain: "Try again",
   signOut: "Sign out",
-  loading: "Loading Rarederuza",
   emailLinked: "Email linked",
   waitingConfirm: "Waiting for the other confirmation",
 } as const;
 
 const noLinks: LinkSource = { register: () => () => {} };
-
-function BootScreen() {
-  return (
-    <main className="root-screen boot" role="status" aria-label={ROOT_TEXTS.loading}>
-      <div className="root-card boot-card" aria-hidden="true">
-        <Skeleton shape="block" width={48} height={48} />
-        <Skeleton width="60%" height={16} />
-        <Skeleton width="85%" height={12} />
-        <Skeleton width="70%" height={12} />
-      </div>
-    </main>
-  );
-}
 
 function StartupError({ error }: { error: string }) {
   const send = useSend();
@@ -99,14 +85,6 @@ function StartupError({ error }: { error: string }) {
     </main>
   );
 }
-
-function SignedInLanding() {
-  const userId = useSnapshotSlice((s) => s.me?.userId ?? "");
-  return <main className="app-frame" data-testid="app-frame" data-user={userId} />;
-}
-
-// A slot renders its own element, so the landing's hooks stay its own.
-const signedInLanding = () => <SignedInLanding />;
 
 function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
   return useSyncExternalStore(queue.subscribe, queue.current);
@@ -144,8 +122,8 @@ export function MainWindow(props: MainWindowProps = {}) {
 export function MainWindowRoot({
   links = noLinks,
   updates,
-  renderFrame = signedInLanding,
-  renderOnboarding,
+  renderFrame = lazyFrame,
+  renderOnboarding = lazyOnboarding,
   onToast,
 }: MainWindowProps) {
   const services = useServices();
@@ -218,13 +196,13 @@ export function MainWindowRoot({
       screen = <BootScreen />;
       break;
     case "onboarding_signed_out":
-      screen = renderOnboarding ? renderOnboarding({ signedIn: false, handlers }) : <SignInScreen {...handlers} />;
+      screen = renderOnboarding({ signedIn: false, handlers });
       break;
     case "sign_in":
       screen = <SignInScreen {...handlers} />;
       break;
     case "onboarding":
-      screen = renderOnboarding ? renderOnboarding({ signedIn: true, handlers }) : <BootScreen />;
+      screen = renderOnboarding({ signedIn: true, handlers });
       break;
     case "app":
       screen = (

@@ -80,6 +80,7 @@ export function appServices(): AppServices {
     decorCatalogue: new DecorCatalogueSource(),
   };
   publishSnapshot(engine);
+  performance.mark("rdz:engine-start");
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
   return services;
 }
