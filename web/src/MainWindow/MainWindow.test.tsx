@@ -23,6 +23,7 @@ function services(): Partial<AppServices> {
     legal: { status: async () => null, acceptVersion: vi.fn(), setChatReviewConsent: vi.fn() },
     invites: {} as AppServices["invites"],
     pendingInvites: {} as AppServices["pendingInvites"],
+    analytics: { isEnabled: () => false, setEnabled: vi.fn() },
   };
 }
 

@@ -3,7 +3,17 @@
 // window for what it shows, registers the device and keeps the today lists on
 // the current room, and always keeps the update-required gate above everything.
 
-import { lazy, Suspense, useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
+import {
+  lazy,
+  Suspense,
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type ReactNode,
+} from "react";
 import { setMainSize, isNative } from "../shared/bridge";
 import { shell } from "../shared/shell";
 import type { ViewSnapshot } from "../shared/snapshot";
@@ -25,6 +35,7 @@ import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
 import { InlineError } from "../ui/States";
 import { Toast, ToastRegion } from "../ui/Toast";
+import { showToast as showFrameToast } from "./frame/toast";
 import "./root/root.css";
 
 /** A link the frame opens: a room, a room or friend invite, or a code. */
@@ -40,6 +51,9 @@ export interface LinkSource {
 export interface FrameProps {
   pendingLink: FrameLink | null;
   onLinkDone: () => void;
+  /** Whether usage analytics are shared, and the settings page's switch for it. */
+  analyticsSharing: boolean;
+  setAnalyticsSharing: (on: boolean) => void;
 }
 
 export interface MainWindowProps {
@@ -52,7 +66,7 @@ export interface MainWindowProps {
   renderFrame?: (props: FrameProps) => ReactNode;
   /** The onboarding flow, before (`signedIn` false) or after sign-in. */
   renderOnboarding?: (props: { signedIn: boolean; handlers: SignInHandlers }) => ReactNode;
-  /** A short page message ("Email linked"); the frame's toast host takes it once it exists. */
+  /** A short page message ("Email linked"); by default the frame's toast while it shows, else the root's own. */
   onToast?: (text: string) => void;
 }
 
@@ -84,6 +98,24 @@ function StartupError({ error }: { error: string }) {
       </Card>
     </main>
   );
+}
+
+/** The frame's slot with the root's analytics sharing choice, which the settings page can change. */
+function FrameGate({
+  render,
+  ...links
+}: Pick<FrameProps, "pendingLink" | "onLinkDone"> & { render: (props: FrameProps) => ReactNode }) {
+  const { analytics } = useServices();
+  const userId = useSnapshotSlice((s) => s.me?.userId ?? null);
+  const [sharing, setSharing] = useState(() => analytics.isEnabled());
+  const setAnalyticsSharing = useCallback(
+    (on: boolean) => {
+      analytics.setEnabled(on, userId);
+      setSharing(on);
+    },
+    [analytics, userId],
+  );
+  return render({ ...links, analyticsSharing: sharing, setAnalyticsSharing });
 }
 
 function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
@@ -133,7 +165,19 @@ export function MainWindowRoot({
   const queue = useMemo(() => createPendingLinks<FrameLink>(), []);
   const pendingLink = usePendingLink(queue);
   const [toast, setToast] = useState<string | null>(null);
-  const showToast = onToast ?? setToast;
+  const screenKind = chooseScreen(snapshot);
+  // While the frame shows, its toast host carries the message; the root's
+  // own toast is for the signed-out screens.
+  const framed = useRef(false);
+  framed.current = screenKind === "app";
+  const showToast = useCallback(
+    (text: string) => {
+      if (onToast) onToast(text);
+      else if (framed.current) showFrameToast(text);
+      else setToast(text);
+    },
+    [onToast],
+  );
 
   useEffect(
     () =>
@@ -179,7 +223,7 @@ export function MainWindowRoot({
   const onLinkDone = useCallback(() => queue.done(), [queue]);
 
   let screen: ReactNode = null;
-  switch (chooseScreen(snapshot)) {
+  switch (screenKind) {
     case "consent":
       screen = (
         <TermsConsentDialog
@@ -207,7 +251,7 @@ export function MainWindowRoot({
     case "app":
       screen = (
         <>
-          {renderFrame({ pendingLink, onLinkDone })}
+          <FrameGate render={renderFrame} pendingLink={pendingLink} onLinkDone={onLinkDone} />
           <LegalNoticePrompt />
         </>
       );
