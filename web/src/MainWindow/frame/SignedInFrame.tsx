@@ -15,7 +15,7 @@ import { useServices } from "../root/services";
 import type { AnalyticsSharing, FrameControls } from "./frameControls";
 import type { FrameState } from "./frameState";
 import { FRAME_TEXTS } from "./frameTexts";
-import { ROOM_ROUTE, START_ROUTE, pageKey, sameRoute, tabRoute } from "./mainRoute";
+import { ROOM_ROUTE, START_ROUTE, pageKey, sameRoute, tabRoute, type MainRoute } from "./mainRoute";
 import { NavigationStore, useFrameState } from "./navigationStore";
 import { NoticeBanner } from "./NoticeBanner";
 import { DIALOG_SLOTS, FRAME_SLOTS, PAGE_TABLE, type DialogSlots, type FrameSlots } from "./pageTable";
@@ -32,6 +32,8 @@ export interface SignedInFrameProps extends FrameProps {
   /** The dialogs and pieces that fill the frame's slots; tests and the gallery hand their own. */
   dialogs?: DialogSlots;
   slots?: FrameSlots;
+  /** Where the frame opens; home by default (the gallery opens other places). */
+  initialRoute?: MainRoute;
 }
 
 function frameSlice(s: ViewSnapshot) {
@@ -55,13 +57,21 @@ export function SignedInFrame({
   setAnalyticsSharing,
   dialogs = DIALOG_SLOTS,
   slots = FRAME_SLOTS,
+  initialRoute,
 }: SignedInFrameProps) {
   const { snapshots } = useServices();
   const send = useSend();
-  const store = useMemo(
-    () => new NavigationStore({ snapshot: () => snapshots.current(), send, showToast: (text) => showToast(text) }),
-    [snapshots, send],
-  );
+  const store = useMemo(() => {
+    const made = new NavigationStore({
+      snapshot: () => snapshots.current(),
+      send,
+      showToast: (text) => showToast(text),
+    });
+    if (initialRoute) made.go(initialRoute);
+    return made;
+    // The first place only: later places come from the store itself.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [snapshots, send]);
   useEffect(() => store.follow(), [store]);
   useEffect(() => {
     const feed = () => store.onSnapshot(snapshots.current());
