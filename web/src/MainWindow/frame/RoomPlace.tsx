@@ -14,7 +14,7 @@ import { Skeleton } from "../../ui/Spinner";
 import { EmptyState, InlineError } from "../../ui/States";
 import { useServices } from "../root/services";
 import type { PlaceProps } from "./frameControls";
-import { roomLine } from "./frameTexts";
+import { FRAME_TEXTS, roomLine } from "./frameTexts";
 
 function roomSlice(s: ViewSnapshot) {
   return {
@@ -53,18 +53,23 @@ export function RoomPlace(_props: PlaceProps) {
   const { room } = snapshot;
   if (!room) {
     // A switch is on its way when the user has rooms but none is open yet.
-    if (snapshot.rooms.length > 0)
-      return (
-        <div className="frame-room-place" role="status" aria-busy="true" aria-label="Loading">
-          <Skeleton width="40%" />
-          <Skeleton shape="block" height={56} />
-        </div>
-      );
-    return <EmptyState picture="🪑" line={JOIN_ROOM_FIRST} />;
+    const opening = snapshot.rooms.length > 0;
+    return (
+      <div className="frame-room-place">
+        <SectionHeader level={1} title={FRAME_TEXTS.room} />
+        {opening ? (
+          <div role="status" aria-busy="true" aria-label={FRAME_TEXTS.loading}>
+            <Skeleton shape="block" height={56} />
+          </div>
+        ) : (
+          <EmptyState picture="🪑" line={JOIN_ROOM_FIRST} />
+        )}
+      </div>
+    );
   }
   return (
     <div className="frame-room-place">
-      <SectionHeader title={room.name} description={roomLine(snapshot.hereCount)} />
+      <SectionHeader level={1} title={room.name} description={roomLine(snapshot.hereCount)} />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
       <StatusBar
         snapshot={snapshot}

@@ -89,7 +89,9 @@ export function SignedInFrame({
     () => ({ sharing: analyticsSharing, setSharing: setAnalyticsSharing }),
     [analyticsSharing, setAnalyticsSharing],
   );
-  const rooms = railOrder(s.rooms, s.room?.id ?? null).map((r) => ({
+  // Without an open room, the room marked active leads the list.
+  const leading = s.room?.id ?? s.rooms.find((r) => r.active)?.id ?? null;
+  const rooms = railOrder(s.rooms, leading).map((r) => ({
     ...r,
     here: r.id === s.room?.id ? s.hereCount : r.here,
   }));
@@ -155,7 +157,7 @@ function FramePage({
       {Page ? (
         <Page route={state.route} state={state} frame={frame} analytics={analytics} />
       ) : (
-        <SectionHeader title={title} />
+        <SectionHeader level={1} title={title} />
       )}
       {Music && <Music />}
     </section>

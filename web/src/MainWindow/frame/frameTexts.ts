@@ -6,6 +6,8 @@ export const FRAME_TEXTS = {
   dismiss: "Dismiss",
   backHome: "← Home",
   rail: "Rarederuza",
+  room: "Room",
+  loading: "Loading",
   wordmark: "RAREDERUZA",
   beta: "Beta",
   yourRooms: "YOUR ROOMS",

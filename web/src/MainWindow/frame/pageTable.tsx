@@ -16,6 +16,7 @@ import type {
   PlaceProps,
   RoomInviteDialogProps,
 } from "./frameControls";
+import { FRAME_TEXTS } from "./frameTexts";
 import { lazyPlace } from "./lazyPlace";
 import type { PageKey } from "./mainRoute";
 
@@ -28,7 +29,7 @@ export interface PageEntry {
 export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   home: { title: "Home", page: null },
   history: { title: "History", page: null },
-  room: { title: "Room", page: lazyPlace(() => import("./RoomPlace").then((m) => m.RoomPlace)) },
+  room: { title: FRAME_TEXTS.room, page: lazyPlace(() => import("./RoomPlace").then((m) => m.RoomPlace)) },
   explore: { title: "Explore", page: null },
   people: { title: "People", page: null },
   settings: { title: "Settings", page: null },

@@ -82,7 +82,7 @@ export function StatusBar({
       >
         <StatusPill tone={BAR_PILL_TONE[tone]} size="sm">
           {word}
-        </StatusPill>
+        </StatusPill>{" "}
         {line === "" ? (
           <span className="status-placeholder">{STATUS_PLACEHOLDER}</span>
         ) : (
