@@ -320,4 +320,31 @@ describe("navigation store", () => {
     store.addRoomDone("explore");
     expect(store.route).toEqual({ tab: "explore" });
   });
+
+  it("binds each shortcut to its place or action", () => {
+    const { store, sent, publish } = frame(inRoom("a", { rooms: [room("a", { active: true }), room("b"), room("c")] }));
+    const run = store.shortcutActions();
+    const places: Array<[keyof typeof run, MainRoute]> = [
+      ["history", HISTORY_ROUTE],
+      ["ideas", IDEAS_ROUTE],
+      ["settings", { tab: "settings" }],
+      ["explore", { tab: "explore" }],
+      ["home", START_ROUTE],
+    ];
+    for (const [id, route] of places) {
+      run[id]();
+      expect(store.route).toEqual(route);
+    }
+    run.palette();
+    expect(store.getState().paletteOpen).toBe(true);
+    run.palette();
+    expect(store.getState().paletteOpen).toBe(false);
+    run.invite();
+    expect(store.getState().invite).toBe("chooser");
+    run.prevRoom();
+    expect(sent).toEqual([{ type: "switch_room", roomId: "c" }]);
+    publish(inRoom(null, { rooms: [room("a")] }));
+    run.nextRoom();
+    expect(sent).toHaveLength(1);
+  });
 });

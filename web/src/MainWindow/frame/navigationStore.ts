@@ -29,7 +29,7 @@ import {
 } from "./frameState";
 import { FRAME_TEXTS } from "./frameTexts";
 import { steppedRoom } from "./roomOrder";
-import { ROOM_ROUTE, sameRoute, type MainRoute } from "./mainRoute";
+import { HISTORY_ROUTE, IDEAS_ROUTE, ROOM_ROUTE, START_ROUTE, sameRoute, type MainRoute } from "./mainRoute";
 
 export interface NavigationDeps {
   /** The latest snapshot. */
@@ -45,6 +45,21 @@ export interface NavigationDeps {
 
 /** Where the chat view marks its message box. */
 export const COMPOSER_SELECTOR = "[data-chat-composer]";
+
+export type FrameShortcut =
+  | "palette"
+  | "invite"
+  | "home"
+  | "explore"
+  | "ideas"
+  | "history"
+  | "settings"
+  | "composer"
+  | "hand"
+  | "seat"
+  | "focus"
+  | "prevRoom"
+  | "nextRoom";
 
 const DESK_RULES = { hand: handAction, seat: seatAction, focus: focusAction } as const;
 
@@ -269,6 +284,25 @@ export class NavigationStore {
       if (composer) composer.focus();
       else this.deps.showToast(FRAME_TEXTS.openChatToWrite);
     });
+  }
+
+  /** What each keyboard shortcut does, by its id, for the shortcut bindings to call. */
+  shortcutActions(): Record<FrameShortcut, () => void> {
+    return {
+      palette: () => this.setPalette(!this.state.paletteOpen),
+      invite: () => this.openInvite("chooser"),
+      home: () => this.go(START_ROUTE),
+      explore: () => this.go({ tab: "explore" }),
+      ideas: () => this.go(IDEAS_ROUTE),
+      history: () => this.go(HISTORY_ROUTE),
+      settings: () => this.go({ tab: "settings" }),
+      composer: () => this.writeInChat(),
+      hand: () => this.deskShortcut("hand"),
+      seat: () => this.deskShortcut("seat"),
+      focus: () => this.deskShortcut("focus"),
+      prevRoom: () => this.stepRoom(-1),
+      nextRoom: () => this.stepRoom(1),
+    };
   }
 
   /** The sit card opens on the room page, so the page must be there first. */
