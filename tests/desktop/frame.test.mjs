@@ -8,30 +8,14 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 
 import { DEMO, KEYRING, UI, control, followInPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
 import { geometry } from "./lib/screens.mjs";
 import { binary, Shell } from "./lib/shell.mjs";
+import { until } from "./lib/until.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const STUDIO = "10000000-0000-4000-8000-0000000000b2";
-
-async function until(check, what, timeout = 10000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    let last;
-    try {
-      last = await check();
-    } catch (error) {
-      // xwininfo can catch the window manager's frame as it goes away.
-      if (Date.now() > end) throw error;
-    }
-    if (last) return last;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(50);
-  }
-}
 
 /** Clicks a button of the main window's rail whose text starts with `name`. */
 const railClick = (shell, name) =>
