@@ -228,7 +228,13 @@ describe("navigation store", () => {
           f.publish(inRoom("a", { busy: false, error: "Something went wrong. Try again." }));
         },
       ],
+      // Snapshots are coalesced: a quick failure may show without its busy phase.
+      [
+        "the switch failed before it showed busy",
+        (f: ReturnType<typeof frame>) => f.publish(inRoom("a", { error: "Something went wrong. Try again." })),
+      ],
       ["the user switched elsewhere", (f: ReturnType<typeof frame>) => f.store.switchRoom("a")],
+      ["the user switched to that room again", (f: ReturnType<typeof frame>) => f.store.switchRoom("b")],
     ])("drops a waiting command when %s, so entering that room later sends nothing", (_case, after) => {
       const f = frame();
       f.store.inRoom("b", { type: "set_chat_muted", muted: true });

@@ -71,6 +71,8 @@ export class NavigationStore {
   private readonly findComposer: () => HTMLElement | null;
   /** The switch a waiting command rides on has been seen busy: its end without the room is a failure. */
   private switchSeenBusy = false;
+  /** The error showing when that switch was sent; snapshots are coalesced, so its busy phase may never show. */
+  private errorAtSwitch: string | null = null;
 
   /** What pages and dialogs may ask of the frame, bound to this store. */
   readonly controls: FrameControls;
@@ -124,17 +126,22 @@ export class NavigationStore {
 
   // ---- Rooms ----------------------------------------------------------------
 
-  /** The room place, nobody selected, and the switch itself when it is another room. */
+  /**
+   * The room place, nobody selected, and the switch itself when it is
+   * another room. A command waiting for an earlier switch is dropped: it
+   * belonged to that switch, and must not fire when the user later enters
+   * its room on their own.
+   */
   switchRoom(roomId: string): void {
-    const waiting = this.state.waiting;
-    // Going somewhere else forgets what was waiting for the other room.
     this.set({
       route: sameRoute(this.state.route, ROOM_ROUTE) ? this.state.route : ROOM_ROUTE,
       selectedPersonId: null,
-      waiting: waiting && waiting.roomId !== roomId ? null : waiting,
+      waiting: null,
     });
-    if (roomId !== this.deps.snapshot().room?.id) {
+    const snapshot = this.deps.snapshot();
+    if (roomId !== snapshot.room?.id) {
       this.switchSeenBusy = false;
+      this.errorAtSwitch = snapshot.error;
       this.deps.send({ type: "switch_room", roomId });
     }
   }
@@ -196,8 +203,10 @@ export class NavigationStore {
       return;
     }
     // The switch is over, failed, and left the user in another room: the
-    // command must not fire the next time the user enters that room.
-    if (this.switchSeenBusy && snapshot.error) this.set({ waiting: null });
+    // command must not fire the next time the user enters that room. An
+    // error that was already showing when the switch went out says nothing
+    // until the switch has been seen running.
+    if (snapshot.error && (this.switchSeenBusy || this.errorAtSwitch === null)) this.set({ waiting: null });
   }
 
   private fire(waiting: WaitingRoomCommand): void {
