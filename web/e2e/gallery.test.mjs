@@ -154,7 +154,7 @@ describe("the gallery", () => {
     await page.getByTestId("gallery-view").waitFor();
     assert.deepEqual(sheets, [
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
-      ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate"],
+      ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
       ...["room-decor", "onboarding-stage", "character-builder", "onboarding-steps"],
     ]);

@@ -2,6 +2,7 @@
 
 import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
+import { FRAME_SHEET } from "./screens/frameScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
@@ -41,6 +42,7 @@ export const kitSheets: readonly GallerySheet[] = [
 /** The built screens, each with fixture data in each of its states. */
 export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
+  FRAME_SHEET,
   PANEL_SHEET,
   OVERLAY_SHEET,
   BANNER_SHEET,

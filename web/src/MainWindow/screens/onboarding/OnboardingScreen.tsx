@@ -98,6 +98,3 @@ export function OnboardingScreen({ signedIn, handlers }: OnboardingScreenProps) 
     </main>
   );
 }
-
-/** The root's onboarding slot. */
-export const renderOnboarding = (props: OnboardingScreenProps) => <OnboardingScreen {...props} />;
