@@ -7,7 +7,7 @@ import { Clock } from "./clock.js";
 import type { Backend } from "./context.js";
 import { handleControl } from "./control.js";
 import { readCatalog } from "./db/catalog.js";
-import { createDatabase, openPglite, openServer, type Database } from "./db/database.js";
+import { openPglite, type Database } from "./db/database.js";
 import { applyFixture, type Fixture } from "./db/fixture.js";
 import { runner } from "./db/session.js";
 import { migrate, readyDataDir, seed, seedFile } from "./db/setup.js";
@@ -56,6 +56,7 @@ async function openEmbedded(seedName: string, clock: Clock): Promise<Opened> {
 }
 
 async function openOnServer(url: string, fresh: boolean, seedName: string, clock: Clock, log: (line: string) => void): Promise<Opened> {
+  const { createDatabase, openServer } = await import("./db/postgresServer.js");
   if (!fresh) {
     const db = openServer(url, log);
     const [row] = await db.transaction((sql) => sql.query<{ migrated: boolean }>("select to_regclass('supabase_migrations.schema_migrations') is not null as migrated"));

@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { createDatabase, openPglite, openServer, type Database } from "../src/db/database.js";
+import { openPglite, type Database } from "../src/db/database.js";
+import { createDatabase, openServer } from "../src/db/postgresServer.js";
 import { migrate, migrationFiles } from "../src/db/setup.js";
 import { TEST_DATABASE_URL } from "./helpers.js";
 

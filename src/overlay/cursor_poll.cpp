@@ -11,14 +11,14 @@ bool near(const LocalPoint& p) {
 }
 
 // The platform reports the cursor and the window in logical points already.
-std::optional<LocalPoint> local_point(const Overlay& overlay, const platform::Window& window) {
+// A cycle asks the window system for the pointer only: the window's place
+// and size are kept from the placement code and the window's own events.
+std::optional<LocalPoint> local_point(Overlay& overlay, const platform::Window& window) {
   auto cursor = overlay.host.platform.cursor_position();
   if (!cursor) return std::nullopt;
-  auto position = window.position();
-  if (!position) return std::nullopt;
-  auto size = window.size();
-  if (!size) return std::nullopt;
-  return LocalPoint{cursor->x - position->x, cursor->y - position->y, size->width, size->height};
+  auto rect = known_rect(overlay, window);
+  if (!rect) return std::nullopt;
+  return LocalPoint{cursor->x - rect->x, cursor->y - rect->y, rect->w, rect->h};
 }
 
 nlohmann::json hover_payload(const std::optional<std::size_t>& index) {

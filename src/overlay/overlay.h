@@ -62,6 +62,11 @@ class Overlay {
   bool poll_started = false;
   PollMemory poll;
   StoreWriter writer;
+  // Where the window stands and how large it is: as the placement code last
+  // put it, then as its own moves and resizes report it. The cursor poll
+  // reads this instead of asking the window system every cycle; none until
+  // known, or after a placement that may not have taken.
+  std::optional<Rect> known_rect;
 
   platform::Window* window() const { return host.window ? host.window() : nullptr; }
 
@@ -78,6 +83,13 @@ class Overlay {
 // window counts as placed) before the window is touched, so the moves it
 // causes are known as the program's own even when an operation fails.
 Status apply_rect(Overlay& overlay, platform::Window& window, Place at, Extent size);
+
+// The window's rectangle as known_rect keeps it, asked of the window only
+// when it is not known.
+Result<Rect> known_rect(Overlay& overlay, const platform::Window& window);
+
+// Reads the window's rectangle again after it moved or was resized.
+void note_geometry(Overlay& overlay, const platform::Window& window);
 
 // Sends "qm://overlay-anchor" {corner} to every window.
 void emit_anchor(Overlay& overlay, Corner corner);

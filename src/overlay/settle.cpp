@@ -11,6 +11,9 @@ namespace rdz::overlay {
 void on_overlay_window_event(Overlay& overlay, const platform::WindowEvent& event) {
   switch (event.kind) {
     case platform::WindowEvent::Kind::moved: on_overlay_moved(overlay); break;
+    case platform::WindowEvent::Kind::resized:
+      if (platform::Window* window = overlay.window()) note_geometry(overlay, *window);
+      break;
     case platform::WindowEvent::Kind::unfocused: release_key(overlay); break;
     default: break;
   }
@@ -19,9 +22,10 @@ void on_overlay_window_event(Overlay& overlay, const platform::WindowEvent& even
 void on_overlay_moved(Overlay& overlay) {
   platform::Window* window = overlay.window();
   if (!window) return;
+  note_geometry(overlay, *window);
   auto& s = overlay.state();
   if (!s.placed) return;
-  auto position = window->position();
+  auto position = known_rect(overlay, *window);
   if (!position) return;
   if (s.last_applied && std::abs(s.last_applied->first - position->x) < kMoveThreshold &&
       std::abs(s.last_applied->second - position->y) < kMoveThreshold)

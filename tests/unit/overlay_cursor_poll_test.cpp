@@ -119,14 +119,65 @@ TEST_F(OverlayPoll, PollsFastNearTheOverlayAndSlowlyFarFromIt) {
   platform.set_cursor(platform::Point{1120 - 300, 800});
   show_with_rect();
   platform.advance(milliseconds(160));  // settle into the rhythm
-  platform.log.clear();
+  platform.cursor_queries = 0;
   platform.advance(milliseconds(800));
-  EXPECT_EQ(count("position"), 10);
+  EXPECT_EQ(platform.cursor_queries, 10);
   platform.set_cursor(platform::Point{1120 - 301, 800});
   platform.advance(milliseconds(80));
-  platform.log.clear();
+  platform.cursor_queries = 0;
   platform.advance(milliseconds(1500));
-  EXPECT_EQ(count("position"), 10);
+  EXPECT_EQ(platform.cursor_queries, 10);
+}
+
+TEST_F(OverlayPoll, ACycleAsksTheWindowSystemForThePointerOnly) {
+  platform.set_cursor(platform::Point{1150, 820});
+  show_with_rect();
+  platform.advance(milliseconds(200));
+  platform.log.clear();
+  platform.cursor_queries = 0;
+  platform.advance(milliseconds(800));
+  EXPECT_EQ(platform.cursor_queries, 10);
+  EXPECT_EQ(count("position"), 0);
+  EXPECT_EQ(count("size"), 0);
+}
+
+TEST_F(OverlayPoll, TheHitTestFollowsTheWindowWhereverItGoes) {
+  platform.set_cursor(platform::Point{1150, 820});
+  show_with_rect();
+  platform.advance(milliseconds(200));
+  ASSERT_EQ(hovers(), (std::vector<nlohmann::json>{0}));
+
+  // Dragged by the user: its move event tells where it is now.
+  window->user_move({100, 100});
+  platform.advance(milliseconds(150));
+  EXPECT_EQ(hovers(), (std::vector<nlohmann::json>{0, nullptr}));
+  platform.set_cursor(platform::Point{150, 150});
+  platform.advance(milliseconds(150));
+  EXPECT_EQ(hovers(), (std::vector<nlohmann::json>{0, nullptr, 0}));
+
+  // Put back by the placement code: the poll takes the place it was given.
+  ASSERT_TRUE(overlay_reset_position(*overlay).ok());
+  Rect placed = window_rect();
+  ASSERT_NE(placed.x, 100);
+  platform.advance(milliseconds(150));
+  EXPECT_EQ(hovers(), (std::vector<nlohmann::json>{0, nullptr, 0, nullptr}));
+  platform.set_cursor(platform::Point{placed.x + 50, placed.y + 50});
+  platform.advance(milliseconds(150));
+  EXPECT_EQ(hovers(), (std::vector<nlohmann::json>{0, nullptr, 0, nullptr, 0}));
+}
+
+TEST_F(OverlayPoll, AWindowThatCannotBePlacedIsAskedWhereItIs) {
+  platform.set_cursor(platform::Point{1150, 820});
+  show_with_rect();
+  platform.advance(milliseconds(200));
+  window->fail("set_position", "BadWindow");
+  EXPECT_FALSE(overlay_reset_position(*overlay).ok());
+  platform.log.clear();
+  platform.advance(milliseconds(100));
+  EXPECT_EQ(count("position"), 1) << "the next cycle reads the place once";
+  platform.advance(milliseconds(300));
+  EXPECT_EQ(count("position"), 1);
+  EXPECT_EQ(hovers(), (std::vector<nlohmann::json>{0})) << "the window stayed where it was";
 }
 
 TEST_F(OverlayPoll, HidingAndShowingAgainAnnouncesTheSameHoverAgain) {

@@ -154,9 +154,9 @@ describe("the gallery", () => {
     await page.getByTestId("gallery-view").waitFor();
     assert.deepEqual(sheets, [
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
-      ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate"],
+      ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-decor", "onboarding-stage", "character-builder"],
+      ...["room-decor", "onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
     ]);
     const links = await page

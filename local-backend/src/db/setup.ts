@@ -2,7 +2,7 @@ import { createHash, randomBytes } from "node:crypto";
 import { existsSync, mkdirSync, openAsBlob, readdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { PACKAGE_ROOT } from "../settings.js";
-import { openPglite, type Database, type Sql } from "./database.js";
+import { NEW_CLUSTER_PARAMS, openPglite, type Database, type Sql } from "./database.js";
 
 // Making a database the product's: the hosted service's own schemas
 // (bootstrap/hosted.sql), the migrations in order, the local bookkeeping,
@@ -80,8 +80,10 @@ export async function seed(db: Database, name: string, nowIso: string): Promise<
 
 function stampOf(name: string): string {
   const hash = createHash("sha256");
-  // The embedded database's own version decides the data directory's format too.
+  // The embedded database's own version and how a cluster is made decide the
+  // data directory's format too.
   hash.update(readFileSync(join(PACKAGE_ROOT, "node_modules", "@electric-sql", "pglite", "package.json")));
+  hash.update(JSON.stringify({ cluster: NEW_CLUSTER_PARAMS, templates: "dropped" }));
   for (const file of [BOOTSTRAP, LOCAL, ...migrationFiles().map((f) => join(MIGRATIONS_DIR, f)), ...(name === "none" ? [] : [seedFile(name)])]) {
     hash.update(file).update(readFileSync(file));
   }
@@ -105,6 +107,14 @@ export async function readyDataDir(name: string): Promise<Blob> {
   try {
     await migrate(db);
     await seed(db, name, new Date().toISOString());
+    // Nothing makes databases in the embedded one, so its two template
+    // databases would only be a third of what every start loads.
+    for (const template of ["template0", "template1"]) {
+      await pglite.exec(`alter database ${template} is_template false`);
+      await pglite.exec(`drop database ${template}`);
+    }
+    // Written out now, a start has no log to replay.
+    await pglite.exec("checkpoint");
     const dump = await pglite.dumpDataDir("none");
     const bytes = Buffer.from(await dump.arrayBuffer());
     mkdirSync(DATA_DIR, { recursive: true });

@@ -209,6 +209,7 @@ void FakePlatform::set_composited(bool on) {
 }
 
 Result<Point> FakePlatform::cursor_position() const {
+  ++cursor_queries;
   if (!cursor_) return err("no pointer");
   return *cursor_;
 }

@@ -139,6 +139,7 @@ class FakePlatform : public Platform {
   void fail_next_window(const std::string& text) { window_failure_ = text; }
 
   std::vector<std::string> log;  // "label:op" for every window operation
+  mutable int cursor_queries = 0;
 
  private:
   struct Timer {

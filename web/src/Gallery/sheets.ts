@@ -2,6 +2,7 @@
 
 import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
+import { FRAME_SHEET } from "./screens/frameScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
@@ -18,6 +19,7 @@ import { LayersSheet } from "./sheets/LayersSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
+import { OnboardingStepsSheet } from "./sheets/OnboardingStepsSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -41,6 +43,7 @@ export const kitSheets: readonly GallerySheet[] = [
 /** The built screens, each with fixture data in each of its states. */
 export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
+  FRAME_SHEET,
   PANEL_SHEET,
   OVERLAY_SHEET,
   BANNER_SHEET,
@@ -55,6 +58,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
+  { id: "onboarding-steps", title: "Onboarding steps", Sheet: OnboardingStepsSheet },
   { id: "plan-composer", title: "Plan composer", Sheet: PlanComposerSheet },
   { id: "session-card", title: "Session card", Sheet: SessionCardSheet },
   { id: "usual-hours", title: "When people are here", Sheet: UsualHoursSheet },

@@ -1,10 +1,12 @@
-import { cleanup, screen } from "@testing-library/react";
+import { act, cleanup, screen } from "@testing-library/react";
+import { useEffect } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SNAPSHOT, type ViewSnapshot } from "../shared/snapshot";
 import { renderScreen } from "../testing/renderScreen";
 import { MainWindowRoot } from "./MainWindow";
 import type { AppServices } from "./root/appServices";
 import { noAutomaticUpdates } from "./root/gateSources";
+import { useToast } from "./frame/toast";
 
 afterEach(cleanup);
 
@@ -23,6 +25,7 @@ function services(): Partial<AppServices> {
     legal: { status: async () => null, acceptVersion: vi.fn(), setChatReviewConsent: vi.fn() },
     invites: {} as AppServices["invites"],
     pendingInvites: {} as AppServices["pendingInvites"],
+    analytics: { isEnabled: () => false, setEnabled: vi.fn() },
   };
 }
 
@@ -37,3 +40,40 @@ describe("main window root", () => {
     expect(await screen.findByTestId("app-frame")).toBeTruthy();
   });
 });
+
+describe("the root's page messages", () => {
+  it("go through the frame's toast while it shows, and the root's own on the signed-out screens", async () => {
+    let deliver: (link: { kind: "auth"; result: "confirmed" | "pending" | null }) => void = () => {};
+    const links = {
+      register: (handler: typeof deliver) => {
+        deliver = handler;
+        return () => {};
+      },
+    };
+    const frameToast = vi.fn();
+    const view = renderScreen(
+      <MainWindowRoot links={links as never} renderFrame={() => <FrameWithToast onToast={frameToast} />} />,
+      { snapshot: signedIn, services: services() },
+    );
+    await screen.findByTestId("stand-in-frame");
+    act(() => deliver({ kind: "auth", result: "confirmed" }));
+    expect(frameToast).toHaveBeenCalledWith("Email linked");
+    expect(screen.queryByRole("region", { name: "Notifications" })).toBeNull();
+
+    view.publish({ ...DEFAULT_SNAPSHOT, auth: "signed_out" });
+    act(() => deliver({ kind: "auth", result: "pending" }));
+    expect(frameToast).toHaveBeenCalledTimes(1);
+    expect(screen.getByRole("region", { name: "Notifications" }).textContent).toContain(
+      "Waiting for the other confirmation",
+    );
+  });
+});
+
+/** A frame that shows only what reaches the frame's toast. */
+function FrameWithToast({ onToast }: { onToast: (text: string) => void }) {
+  const toast = useToast();
+  useEffect(() => {
+    if (toast) onToast(toast.text);
+  }, [toast, onToast]);
+  return <div data-testid="stand-in-frame" />;
+}

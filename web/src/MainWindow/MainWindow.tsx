@@ -3,7 +3,17 @@
 // window for what it shows, registers the device and keeps the today lists on
 // the current room, and always keeps the update-required gate above everything.
 
-import { lazy, Suspense, useCallback, useEffect, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
+import {
+  lazy,
+  Suspense,
+  useCallback,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type ReactNode,
+} from "react";
 import { setMainSize, isNative } from "../shared/bridge";
 import { shell } from "../shared/shell";
 import type { ViewSnapshot } from "../shared/snapshot";
@@ -17,15 +27,15 @@ import { deepLinkSource } from "./deepLinks/deepLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
 import type { GateUpdates } from "./root/gateSources";
 import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
-import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
-import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
-import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
+import { BootScreen } from "./root/BootScreen";
+import { LegalNoticePrompt, SignInScreen, TermsConsentDialog, lazyFrame, lazyOnboarding } from "./root/gates";
+import type { SignInHandlers } from "./signIn/SignInScreen";
 import { ViewLayers } from "../shared/viewLayers";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
-import { Skeleton } from "../ui/Spinner";
 import { InlineError } from "../ui/States";
 import { Toast, ToastRegion } from "../ui/Toast";
+import { showToast as showFrameToast } from "./frame/toast";
 import "./root/root.css";
 
 /** A link the frame opens: a room, a room or friend invite, or a code. */
@@ -41,6 +51,9 @@ export interface LinkSource {
 export interface FrameProps {
   pendingLink: FrameLink | null;
   onLinkDone: () => void;
+  /** Whether usage analytics are shared, and the settings page's switch for it. */
+  analyticsSharing: boolean;
+  setAnalyticsSharing: (on: boolean) => void;
 }
 
 export interface MainWindowProps {
@@ -48,11 +61,12 @@ export interface MainWindowProps {
   updates?: GateUpdates;
   // The slots below are called as plain functions inside the root's render:
   // each returns an element, and any hooks live in that element's component.
-  /** The signed-in frame; until it is given, a bare landing shows the signed-in state. */
+  // By default each loads its own chunk (root/gates.tsx).
+  /** The signed-in frame. */
   renderFrame?: (props: FrameProps) => ReactNode;
   /** The onboarding flow, before (`signedIn` false) or after sign-in. */
   renderOnboarding?: (props: { signedIn: boolean; handlers: SignInHandlers }) => ReactNode;
-  /** A short page message ("Email linked"); the frame's toast host takes it once it exists. */
+  /** A short page message ("Email linked"); by default the frame's toast while it shows, else the root's own. */
   onToast?: (text: string) => void;
 }
 
@@ -60,25 +74,11 @@ export const ROOT_TEXTS = {
   heading: "Rarederuza",
   tryAgain: "Try again",
   signOut: "Sign out",
-  loading: "Loading Rarederuza",
   emailLinked: "Email linked",
   waitingConfirm: "Waiting for the other confirmation",
 } as const;
 
 const noLinks: LinkSource = { register: () => () => {} };
-
-function BootScreen() {
-  return (
-    <main className="root-screen boot" role="status" aria-label={ROOT_TEXTS.loading}>
-      <div className="root-card boot-card" aria-hidden="true">
-        <Skeleton shape="block" width={48} height={48} />
-        <Skeleton width="60%" height={16} />
-        <Skeleton width="85%" height={12} />
-        <Skeleton width="70%" height={12} />
-      </div>
-    </main>
-  );
-}
 
 function StartupError({ error }: { error: string }) {
   const send = useSend();
@@ -100,13 +100,23 @@ function StartupError({ error }: { error: string }) {
   );
 }
 
-function SignedInLanding() {
-  const userId = useSnapshotSlice((s) => s.me?.userId ?? "");
-  return <main className="app-frame" data-testid="app-frame" data-user={userId} />;
+/** The frame's slot with the root's analytics sharing choice, which the settings page can change. */
+function FrameGate({
+  render,
+  ...links
+}: Pick<FrameProps, "pendingLink" | "onLinkDone"> & { render: (props: FrameProps) => ReactNode }) {
+  const { analytics } = useServices();
+  const userId = useSnapshotSlice((s) => s.me?.userId ?? null);
+  const [sharing, setSharing] = useState(() => analytics.isEnabled());
+  const setAnalyticsSharing = useCallback(
+    (on: boolean) => {
+      analytics.setEnabled(on, userId);
+      setSharing(on);
+    },
+    [analytics, userId],
+  );
+  return render({ ...links, analyticsSharing: sharing, setAnalyticsSharing });
 }
-
-// A slot renders its own element, so the landing's hooks stay its own.
-const signedInLanding = () => <SignedInLanding />;
 
 function usePendingLink(queue: PendingLinks<FrameLink>): FrameLink | null {
   return useSyncExternalStore(queue.subscribe, queue.current);
@@ -144,8 +154,8 @@ export function MainWindow(props: MainWindowProps = {}) {
 export function MainWindowRoot({
   links = noLinks,
   updates,
-  renderFrame = signedInLanding,
-  renderOnboarding,
+  renderFrame = lazyFrame,
+  renderOnboarding = lazyOnboarding,
   onToast,
 }: MainWindowProps) {
   const services = useServices();
@@ -155,7 +165,19 @@ export function MainWindowRoot({
   const queue = useMemo(() => createPendingLinks<FrameLink>(), []);
   const pendingLink = usePendingLink(queue);
   const [toast, setToast] = useState<string | null>(null);
-  const showToast = onToast ?? setToast;
+  const screenKind = chooseScreen(snapshot);
+  // While the frame shows, its toast host carries the message; the root's
+  // own toast is for the signed-out screens.
+  const framed = useRef(false);
+  framed.current = screenKind === "app";
+  const showToast = useCallback(
+    (text: string) => {
+      if (onToast) onToast(text);
+      else if (framed.current) showFrameToast(text);
+      else setToast(text);
+    },
+    [onToast],
+  );
 
   useEffect(
     () =>
@@ -201,7 +223,7 @@ export function MainWindowRoot({
   const onLinkDone = useCallback(() => queue.done(), [queue]);
 
   let screen: ReactNode = null;
-  switch (chooseScreen(snapshot)) {
+  switch (screenKind) {
     case "consent":
       screen = (
         <TermsConsentDialog
@@ -218,18 +240,18 @@ export function MainWindowRoot({
       screen = <BootScreen />;
       break;
     case "onboarding_signed_out":
-      screen = renderOnboarding ? renderOnboarding({ signedIn: false, handlers }) : <SignInScreen {...handlers} />;
+      screen = renderOnboarding({ signedIn: false, handlers });
       break;
     case "sign_in":
       screen = <SignInScreen {...handlers} />;
       break;
     case "onboarding":
-      screen = renderOnboarding ? renderOnboarding({ signedIn: true, handlers }) : <BootScreen />;
+      screen = renderOnboarding({ signedIn: true, handlers });
       break;
     case "app":
       screen = (
         <>
-          {renderFrame({ pendingLink, onLinkDone })}
+          <FrameGate render={renderFrame} pendingLink={pendingLink} onLinkDone={onLinkDone} />
           <LegalNoticePrompt />
         </>
       );

@@ -7,14 +7,12 @@ import { PendingButton, pendingOf } from "../shared/pending";
 import { useTick } from "../shared/sharedClock";
 import type { AppCommand, PanelCommand, ViewSnapshot } from "../shared/snapshot";
 import { StatusEditor, type StuckChatSolver } from "../shared/statusBar/StatusEditor";
-import { STATUS_PLACEHOLDER, barWord, storedLine } from "../shared/statusBar/statusRules";
+import { BAR_PILL_TONE, STATUS_PLACEHOLDER, barWord, storedLine } from "../shared/statusBar/statusRules";
 import { ownLine, statusButtonLabel } from "../shared/statusBar/StatusBar";
 import { Button } from "../ui/Button";
-import { StatusPill, type Tone } from "../ui/Pill";
-import type { BarTone } from "../shared/statusBar/statusRules";
+import { StatusPill } from "../ui/Pill";
 
 // The status words' tones as the kit's pills draw them.
-const PILL_TONE: Record<BarTone, Tone> = { plain: "working", stuck: "stuck", win: "win", focus: "focus" };
 
 export interface OwnStatusProps {
   snapshot: ViewSnapshot;
@@ -133,7 +131,7 @@ export function OwnStatus({ snapshot, send, stuckChat }: OwnStatusProps) {
             aria-label={statusButtonLabel(word, line)}
             onClick={() => setEditing(true)}
           >
-            <StatusPill tone={PILL_TONE[tone]} size="sm">
+            <StatusPill tone={BAR_PILL_TONE[tone]} size="sm">
               {word}
             </StatusPill>{" "}
             {line === "" ? (

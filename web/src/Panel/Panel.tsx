@@ -18,7 +18,7 @@ import { useCommandError } from "./commandError";
 import { usePanelMotion } from "./motion";
 import { OwnStatus } from "./OwnStatus";
 import { PeopleList } from "./PeopleList";
-import { usePanelStuckChat } from "./stuckChat";
+import { useStuckChat } from "../shared/threads/stuckChat";
 import "./panel.css";
 
 export { PANEL_CLOSE_MS, PANEL_CLOSING_EVENT, panelMotionState } from "./motion";
@@ -131,7 +131,7 @@ export function Panel({
   const root = useRef<HTMLDivElement>(null);
   usePanelMotion(root, { hide: hidePanel, debugLog });
   const { error, markSeen } = useCommandError(snapshot);
-  const ownStuckChat = usePanelStuckChat(snapshot);
+  const ownStuckChat = useStuckChat(snapshot);
   const stuckChat = stuckChatIn ?? ownStuckChat;
   const send = useCallback(
     (command: PanelCommand) => {

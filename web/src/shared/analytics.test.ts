@@ -1,5 +1,12 @@
 import { describe, expect, it, vi } from "vitest";
-import { CONSENT_KEY, createAnalytics, regionalDefault, type AnalyticsClient, type AnalyticsConfig } from "./analytics";
+import {
+  CONSENT_KEY,
+  createAnalytics,
+  deferredClient,
+  regionalDefault,
+  type AnalyticsClient,
+  type AnalyticsConfig,
+} from "./analytics";
 
 function fakeClient() {
   return {
@@ -216,5 +223,48 @@ describe("consent", () => {
     expect(client.init).not.toHaveBeenCalled();
     expect(analytics.isEnabled()).toBe(false);
     expect(analytics.consent()).toBe("unknown");
+  });
+});
+
+describe("deferred client", () => {
+  function recorder() {
+    const calls: string[] = [];
+    const client = {
+      init: (key: string) => void calls.push(`init ${key}`),
+      register: () => void calls.push("register"),
+      opt_in_capturing: () => void calls.push("opt_in"),
+      opt_out_capturing: () => void calls.push("opt_out"),
+      identify: (id: string) => void calls.push(`identify ${id}`),
+      reset: () => void calls.push("reset"),
+      capture: (event: string) => void calls.push(`capture ${event}`),
+    };
+    return { calls, client };
+  }
+
+  it("loads nothing until the first call, then runs the calls made meanwhile in order", async () => {
+    const { calls, client } = recorder();
+    let release: () => void = () => {};
+    const load = vi.fn(() => new Promise<typeof client>((resolve) => (release = () => resolve(client))));
+    const deferred = deferredClient(load);
+    expect(load).not.toHaveBeenCalled();
+    deferred.init("key", {});
+    deferred.opt_in_capturing();
+    deferred.capture("app_opened");
+    expect(calls).toEqual([]);
+    release();
+    await vi.waitFor(() => expect(calls).toEqual(["init key", "opt_in", "capture app_opened"]));
+    deferred.identify("u-1");
+    expect(calls.at(-1)).toBe("identify u-1");
+    expect(load).toHaveBeenCalledTimes(1);
+  });
+
+  it("drops the calls when the client cannot be loaded, and does not try again", async () => {
+    const load = vi.fn(() => Promise.reject(new Error("Importing a module script failed.")));
+    const deferred = deferredClient(load);
+    deferred.init("key", {});
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(() => deferred.capture("app_opened")).not.toThrow();
+    expect(load).toHaveBeenCalledTimes(1);
   });
 });

@@ -1,7 +1,6 @@
 // Product analytics for the main window, only with the user's consent. The
 // consent also decides whether crash reports carry the user id.
 
-import posthog from "posthog-js";
 import { platformTag } from "./bridge";
 import { setCrashUser } from "./crashReporting";
 import { APP_VERSION, settings } from "../platform/settings";
@@ -255,9 +254,56 @@ export function createAnalytics(deps: AnalyticsDeps): Analytics {
   };
 }
 
+/**
+ * A client whose code loads on its first call. Calls made meanwhile wait and
+ * run in order once it is in; when it cannot be loaded they are dropped, as
+ * usage events may be. A build without an analytics key, or a device that
+ * never consents, never loads the client at all.
+ */
+export function deferredClient(load: () => Promise<AnalyticsClient>): AnalyticsClient {
+  let client: AnalyticsClient | null = null;
+  let waiting: ((c: AnalyticsClient) => void)[] | null = null;
+  let failed = false;
+  const call = (run: (c: AnalyticsClient) => void) => {
+    if (client) return run(client);
+    if (failed) return;
+    if (!waiting) {
+      waiting = [];
+      load().then(
+        (loaded) => {
+          client = loaded;
+          for (const queued of waiting ?? []) {
+            try {
+              queued(loaded);
+            } catch {
+              // Best effort, as when the client is called directly.
+            }
+          }
+          waiting = null;
+        },
+        () => {
+          failed = true;
+          waiting = null;
+        },
+      );
+    }
+    waiting.push(run);
+  };
+  return {
+    init: (key, config) => call((c) => c.init(key, config)),
+    register: (properties) => call((c) => c.register(properties)),
+    opt_in_capturing: () => call((c) => c.opt_in_capturing()),
+    opt_out_capturing: () => call((c) => c.opt_out_capturing()),
+    identify: (userId) => call((c) => c.identify(userId)),
+    reset: () => call((c) => c.reset()),
+    capture: (event, properties) => call((c) => c.capture(event, properties)),
+  };
+}
+
 /** The main window's analytics, on the real client and this build's settings. */
 export const analytics: Analytics = createAnalytics({
-  client: posthog as unknown as AnalyticsClient,
+  // The client is a large script the first screen does not need.
+  client: deferredClient(() => import("posthog-js").then((m) => m.default as unknown as AnalyticsClient)),
   config: {
     key: settings.analyticsKey,
     host: settings.analyticsHost,

@@ -3,7 +3,8 @@
 // quick switcher, the room page and the panel all ask these rules.
 
 import { raisePageEvent } from "./pageEvents";
-import type { AppCommand, MyStatus, Pose, SeatState } from "./snapshot";
+import { activeSession } from "./focus";
+import type { AppCommand, MyStatus, Pose, SeatState, ViewSnapshot } from "./snapshot";
 
 export interface DeskActionState {
   hasRoom: boolean;
@@ -28,6 +29,20 @@ export const JOIN_ROOM_FIRST = "Join a room first.";
 export const SIT_DOWN_FIRST = "Sit down first.";
 export const SIT_TO_FOCUS = "Sit down to focus.";
 export const FOCUS_OFF = "Focus is off in this build.";
+
+/** The rules' inputs, read from a snapshot at `now`. */
+export function deskActionState(snapshot: ViewSnapshot, now: number): DeskActionState {
+  return {
+    hasRoom: snapshot.room !== null,
+    mySeat: snapshot.mySeat,
+    myPose: snapshot.myPose,
+    needsCheckIn: snapshot.needsCheckIn,
+    deskTaken: snapshot.deskTaken,
+    statusText: poseText(snapshot.myStatus, snapshot.myPose ?? "working"),
+    focusing: activeSession(snapshot.myFocus, now) !== null,
+    featureOn: snapshot.features?.focus ?? false,
+  };
+}
 
 const none = (reason: string): DeskAction => ({ kind: "none", reason });
 const command = (cmd: AppCommand): DeskAction => ({ kind: "command", command: cmd });

@@ -28,9 +28,10 @@ export function SectionHeader({
   title: ReactNode;
   description?: ReactNode;
   actions?: ReactNode;
-  level?: 2 | 3;
+  /** 1 for a screen's own title. */
+  level?: 1 | 2 | 3;
 }) {
-  const Heading = level === 2 ? "h2" : "h3";
+  const Heading = level === 1 ? "h1" : level === 2 ? "h2" : "h3";
   return (
     <div className="ui-section-header">
       <div className="ui-section-header-text">

@@ -21,6 +21,11 @@ export type MainRoute =
   | { tab: "settings"; settings?: "gems" }
   | { tab: Exclude<MainTab, "home" | "explore" | "settings"> };
 
+/** The plain place of a tab. */
+export function tabRoute(tab: MainTab): MainRoute {
+  return { tab } as MainRoute;
+}
+
 export const START_ROUTE: MainRoute = { tab: "home" };
 export const ROOM_ROUTE: MainRoute = { tab: "room" };
 export const HISTORY_ROUTE: MainRoute = { tab: "home", sub: "history" };
@@ -32,6 +37,13 @@ export type PageKind = "history" | MainTab;
 
 export function pageKind(route: MainRoute): PageKind {
   return route.tab === "home" && route.sub === "history" ? "history" : route.tab;
+}
+
+/** The page table's key: the page kind, with the gems page apart from the settings page. */
+export type PageKey = PageKind | "gems";
+
+export function pageKey(route: MainRoute): PageKey {
+  return route.tab === "settings" && route.settings === "gems" ? "gems" : pageKind(route);
 }
 
 export function sameRoute(a: MainRoute, b: MainRoute): boolean {

@@ -1,59 +1,351 @@
-// Which place the signed-in frame shows. Rail clicks, shortcuts and links go
-// through `go`; the in-page events other views raise ("qm:open-people",
-// "qm:sit-card-show", …) move it too, once the frame follows them.
+// Which place the signed-in frame shows, and the selections the frame keeps
+// across pages (open dialogs, the selected person, a command waiting for a
+// room switch). Rail clicks, shortcuts and links go through its methods; the
+// in-page events other views raise ("qm:open-people", "qm:sit-card-show", …)
+// move it too, once the frame follows them. The frame hands it every new
+// snapshot, which is when a waiting room command is sent or dropped.
 
 import { useSyncExternalStore } from "react";
-import { openSitCard } from "../../shared/deskActions";
+import {
+  deskActionState,
+  focusAction,
+  handAction,
+  openSitCard,
+  seatAction,
+  type DeskAction,
+} from "../../shared/deskActions";
+import { requestStandConfirm, requestStatusEditor } from "../../shared/deskRequests";
 import { onPageEvent } from "../../shared/pageEvents";
-import { ROOM_ROUTE, sameRoute, START_ROUTE, type MainRoute } from "./mainRoute";
+import type { AppCommand, ViewSnapshot } from "../../shared/snapshot";
+import type { FrameControls } from "./frameControls";
+import {
+  START_FEEDBACK,
+  START_FRAME_STATE,
+  type AddRoomMode,
+  type FeedbackTarget,
+  type FrameState,
+  type InviteFlow,
+  type WaitingRoomCommand,
+} from "./frameState";
+import { FRAME_TEXTS } from "./frameTexts";
+import { steppedRoom } from "./roomOrder";
+import { HISTORY_ROUTE, IDEAS_ROUTE, ROOM_ROUTE, START_ROUTE, sameRoute, type MainRoute } from "./mainRoute";
 
 export interface NavigationDeps {
-  /** Whether the user holds a desk now (seated or away), from the latest snapshot. */
-  holdsDesk: () => boolean;
+  /** The latest snapshot. */
+  snapshot: () => ViewSnapshot;
+  send: (command: AppCommand) => void;
+  showToast: (text: string) => void;
   /** Runs after the current event has been handled (the page's next tick by default). */
   nextTick?: (run: () => void) => void;
+  now?: () => number;
+  /** The chat's message box, when a page shows one. */
+  findComposer?: () => HTMLElement | null;
 }
 
+/** Where the chat view marks its message box. */
+export const COMPOSER_SELECTOR = "[data-chat-composer]";
+
+export type FrameShortcut =
+  | "palette"
+  | "invite"
+  | "home"
+  | "explore"
+  | "ideas"
+  | "history"
+  | "settings"
+  | "composer"
+  | "hand"
+  | "seat"
+  | "focus"
+  | "prevRoom"
+  | "nextRoom";
+
+const DESK_RULES = { hand: handAction, seat: seatAction, focus: focusAction } as const;
+
 export class NavigationStore {
-  private current: MainRoute = START_ROUTE;
+  private state: FrameState = START_FRAME_STATE;
   private readonly listeners = new Set<() => void>();
   private readonly nextTick: (run: () => void) => void;
+  private readonly now: () => number;
+  private readonly findComposer: () => HTMLElement | null;
+  /** The switch a waiting command rides on has been seen busy: its end without the room is a failure. */
+  private switchSeenBusy = false;
+  /** The error showing when that switch was sent; snapshots are coalesced, so its busy phase may never show. */
+  private errorAtSwitch: string | null = null;
+
+  /** What pages and dialogs may ask of the frame, bound to this store. */
+  readonly controls: FrameControls;
 
   constructor(private readonly deps: NavigationDeps) {
     this.nextTick = deps.nextTick ?? ((run) => void setTimeout(run, 0));
+    this.now = deps.now ?? Date.now;
+    this.findComposer = deps.findComposer ?? (() => document.querySelector<HTMLElement>(COMPOSER_SELECTOR));
+    this.controls = {
+      go: (route) => this.go(route),
+      switchRoom: (roomId) => this.switchRoom(roomId),
+      showToast: (text) => deps.showToast(text),
+      openFeedback: (target) => this.openFeedback(target),
+      openAddRoom: (mode) => this.openAddRoom(mode),
+      openInvite: (flow) => this.openInvite(flow),
+      selectPerson: (userId) => this.selectPerson(userId),
+      takeNotifyOpen: () => this.takeNotifyOpen(),
+    };
   }
 
   get route(): MainRoute {
-    return this.current;
+    return this.state.route;
   }
 
-  readonly getRoute = (): MainRoute => this.current;
+  readonly getState = (): FrameState => this.state;
+  readonly getRoute = (): MainRoute => this.state.route;
 
   readonly subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
   };
 
-  go(route: MainRoute): void {
-    if (sameRoute(route, this.current)) return;
-    this.current = route;
+  private set(patch: Partial<FrameState>): void {
+    const next = { ...this.state, ...patch };
+    if (
+      Object.keys(patch).every((key) => Object.is(next[key as keyof FrameState], this.state[key as keyof FrameState]))
+    )
+      return;
+    this.state = next;
     for (const listener of [...this.listeners]) listener();
+  }
+
+  private get hasRoom(): boolean {
+    return this.deps.snapshot().room != null;
+  }
+
+  go(route: MainRoute): void {
+    if (sameRoute(route, this.state.route)) return;
+    this.set({ route });
+  }
+
+  // ---- Rooms ----------------------------------------------------------------
+
+  /**
+   * The room place, nobody selected, and the switch itself when it is
+   * another room. A command waiting for an earlier switch is dropped: it
+   * belonged to that switch, and must not fire when the user later enters
+   * its room on their own.
+   */
+  switchRoom(roomId: string): void {
+    this.set({
+      route: sameRoute(this.state.route, ROOM_ROUTE) ? this.state.route : ROOM_ROUTE,
+      selectedPersonId: null,
+      waiting: null,
+    });
+    const snapshot = this.deps.snapshot();
+    if (roomId !== snapshot.room?.id) {
+      this.switchSeenBusy = false;
+      this.errorAtSwitch = snapshot.error;
+      this.deps.send({ type: "switch_room", roomId });
+    }
+  }
+
+  /** Runs `command` in that room: at once when it is the current room, else after switching to it. */
+  inRoom(roomId: string, command: AppCommand): void {
+    if (roomId === this.deps.snapshot().room?.id) {
+      this.deps.send(command);
+      return;
+    }
+    this.switchRoom(roomId);
+    this.set({ waiting: { roomId, command } });
+  }
+
+  /** The rail's invite button: the chooser for the current room, or a switch and then the chooser. */
+  inviteFor(roomId: string): void {
+    if (roomId === this.deps.snapshot().room?.id) {
+      this.openInvite("chooser");
+      return;
+    }
+    this.switchRoom(roomId);
+    this.set({ waiting: { roomId, command: null, invite: true } });
+  }
+
+  /** A room link: the user's own room opens, any other is refused with a toast. */
+  openRoomLink(roomId: string): void {
+    const rooms = this.deps.snapshot().rooms ?? [];
+    if (rooms.some((r) => r.id === roomId)) this.switchRoom(roomId);
+    else this.deps.showToast(FRAME_TEXTS.notInRoom);
+  }
+
+  /** The previous/next room shortcuts. */
+  stepRoom(step: 1 | -1): void {
+    const snapshot = this.deps.snapshot();
+    const roomId = steppedRoom(snapshot.rooms ?? [], snapshot.room?.id ?? null, step);
+    if (roomId !== null) this.switchRoom(roomId);
+  }
+
+  /** Called with every new snapshot. */
+  onSnapshot(snapshot: ViewSnapshot): void {
+    this.settleWaiting(snapshot);
+    const selected = this.state.selectedPersonId;
+    if (selected !== null) {
+      const buddy = snapshot.buddies.find((b) => b.userId === selected);
+      if (buddy?.status !== "needs_hand") this.set({ selectedPersonId: null });
+    }
+  }
+
+  private settleWaiting(snapshot: ViewSnapshot): void {
+    const waiting = this.state.waiting;
+    if (!waiting) return;
+    if (snapshot.room?.id === waiting.roomId) {
+      this.set({ waiting: null });
+      this.fire(waiting);
+      return;
+    }
+    if (snapshot.busy) {
+      this.switchSeenBusy = true;
+      return;
+    }
+    // The switch is over, failed, and left the user in another room: the
+    // command must not fire the next time the user enters that room. An
+    // error that was already showing when the switch went out says nothing
+    // until the switch has been seen running.
+    if (snapshot.error && (this.switchSeenBusy || this.errorAtSwitch === null)) this.set({ waiting: null });
+  }
+
+  private fire(waiting: WaitingRoomCommand): void {
+    if (waiting.invite) this.openInvite("chooser");
+    if (waiting.command) this.deps.send(waiting.command);
+  }
+
+  // ---- Dialogs and selections ---------------------------------------------
+
+  openFeedback(target: Partial<FeedbackTarget> = {}): void {
+    this.set({ feedback: { ...START_FEEDBACK, ...target }, feedbackOpen: true });
+  }
+
+  closeFeedback(): void {
+    this.set({ feedbackOpen: false });
+  }
+
+  openAddRoom(mode: AddRoomMode | null): void {
+    this.set({ addRoom: mode });
+  }
+
+  /** The add-room dialog closed: with a room id it switches there; "explore" goes to the explore tab. */
+  addRoomDone(outcome?: { roomId: string } | "explore"): void {
+    this.set({ addRoom: null });
+    if (outcome === "explore") this.go({ tab: "explore" });
+    else if (outcome) this.switchRoom(outcome.roomId);
+  }
+
+  /** Invite dialogs need a room; without one nothing opens. */
+  openInvite(flow: InviteFlow | null): void {
+    if (flow !== null && !this.hasRoom) return;
+    this.set({ invite: flow });
+  }
+
+  setPalette(open: boolean): void {
+    this.set({ paletteOpen: open });
+  }
+
+  /** The room page took the notification it was handed. */
+  takeNotifyOpen(): void {
+    this.set({ notifyOpen: null });
+  }
+
+  selectPerson(userId: string | null): void {
+    this.set({ selectedPersonId: userId });
+  }
+
+  // ---- Actions --------------------------------------------------------------
+
+  /** Carries out what a desk, hand or focus rule decided. */
+  runAction(action: DeskAction): void {
+    switch (action.kind) {
+      case "command":
+        this.deps.send(action.command);
+        return;
+      case "status":
+        this.go(ROOM_ROUTE);
+        requestStatusEditor(action.pose);
+        return;
+      case "stand_confirm":
+        this.go(ROOM_ROUTE);
+        requestStandConfirm();
+        return;
+      case "sit_card":
+        this.showSitCard();
+        return;
+      case "none":
+        this.deps.showToast(action.reason);
+        return;
+    }
+  }
+
+  /** The hand, seat and focus shortcuts: the rule decides from the latest snapshot. */
+  deskShortcut(kind: "hand" | "seat" | "focus"): void {
+    const state = deskActionState(this.deps.snapshot(), this.now());
+    this.runAction(DESK_RULES[kind](state));
+  }
+
+  /** The composer shortcut: the room place, then the chat's message box once the page is there. */
+  writeInChat(): void {
+    this.go(ROOM_ROUTE);
+    this.nextTick(() => {
+      const composer = this.findComposer();
+      if (composer) composer.focus();
+      else this.deps.showToast(FRAME_TEXTS.openChatToWrite);
+    });
+  }
+
+  /** What each keyboard shortcut does, by its id, for the shortcut bindings to call. */
+  shortcutActions(): Record<FrameShortcut, () => void> {
+    return {
+      palette: () => this.setPalette(!this.state.paletteOpen),
+      invite: () => this.openInvite("chooser"),
+      home: () => this.go(START_ROUTE),
+      explore: () => this.go({ tab: "explore" }),
+      ideas: () => this.go(IDEAS_ROUTE),
+      history: () => this.go(HISTORY_ROUTE),
+      settings: () => this.go({ tab: "settings" }),
+      composer: () => this.writeInChat(),
+      hand: () => this.deskShortcut("hand"),
+      seat: () => this.deskShortcut("seat"),
+      focus: () => this.deskShortcut("focus"),
+      prevRoom: () => this.stepRoom(-1),
+      nextRoom: () => this.stepRoom(1),
+    };
+  }
+
+  /** The sit card opens on the room page, so the page must be there first. */
+  private showSitCard(): void {
+    this.go(ROOM_ROUTE);
+    this.nextTick(openSitCard);
   }
 
   /** Follows the in-page events that move the frame; returns the stop function. */
   follow(): () => void {
     const stops = [
       onPageEvent("qm:open-people", () => this.go({ tab: "people" })),
-      onPageEvent("qm:open-stand-confirm", () => this.go(ROOM_ROUTE)),
-      // The sit card opens on the room page, so the page must be there first.
-      onPageEvent("qm:sit-card-show", () => {
-        this.go(ROOM_ROUTE);
-        this.nextTick(openSitCard);
-      }),
+      onPageEvent("qm:open-stand-confirm", () => this.runAction({ kind: "stand_confirm" })),
+      onPageEvent("qm:sit-card-show", () => this.showSitCard()),
+      onPageEvent("qm:open-invite-chooser", (detail) =>
+        this.openInvite(detail === "now" ? "room" : detail === "plan" ? "friend" : "chooser"),
+      ),
       // Out of a desk there is no status to pick: sitting down comes first.
-      onPageEvent("qm:open-status", () => {
-        if (this.deps.holdsDesk()) this.go(ROOM_ROUTE);
-        else openSitCard();
+      onPageEvent("qm:open-status", (detail) => {
+        const snapshot = this.deps.snapshot();
+        if (!(snapshot.holdsDesk ?? snapshot.mySeat !== "out")) {
+          openSitCard();
+          return;
+        }
+        this.go(ROOM_ROUTE);
+        requestStatusEditor(detail?.pose);
+      }),
+      // An open room page follows the event itself; otherwise it gets the detail once it is there.
+      onPageEvent("rarederuza:notify-open", (detail) => {
+        if (detail.kind === "sits") {
+          if (detail.roomId) this.switchRoom(detail.roomId);
+        } else if (!sameRoute(this.state.route, ROOM_ROUTE)) {
+          this.set({ route: ROOM_ROUTE, notifyOpen: detail });
+        }
       }),
     ];
     return () => {
@@ -65,4 +357,9 @@ export class NavigationStore {
 /** The frame's current place; re-renders when it changes. */
 export function useMainRoute(store: NavigationStore): MainRoute {
   return useSyncExternalStore(store.subscribe, store.getRoute, store.getRoute);
+}
+
+/** The frame's whole state; re-renders on any change. */
+export function useFrameState(store: NavigationStore): FrameState {
+  return useSyncExternalStore(store.subscribe, store.getState, store.getState);
 }

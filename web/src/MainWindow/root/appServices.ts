@@ -4,7 +4,7 @@
 
 import { backendClient, clearStoredSession } from "../../client/backendClient";
 import type { RpcClient } from "../../client/contract";
-import { analytics } from "../../shared/analytics";
+import { analytics, type Analytics } from "../../shared/analytics";
 import { createNativeShell } from "../../shared/shell";
 import { busSnapshots, type SnapshotSource } from "../../shared/snapshotBus";
 import { sharedPollScheduler, type PollScheduler } from "../../shared/pollScheduler";
@@ -47,6 +47,8 @@ export interface AppServices {
   scheduler: PollScheduler;
   /** The decor catalogue, fetched once for the page. */
   decorCatalogue: DecorCatalogueSource;
+  /** The usage analytics sharing choice. */
+  analytics: Pick<Analytics, "isEnabled" | "setEnabled">;
 }
 
 let services: AppServices | null = null;
@@ -81,8 +83,10 @@ export function appServices(): AppServices {
     updates: gateUpdates(),
     scheduler: sharedPollScheduler(),
     decorCatalogue: new DecorCatalogueSource(),
+    analytics,
   };
   publishSnapshot(engine);
+  performance.mark("rdz:engine-start");
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
   return services;
 }

@@ -37,16 +37,24 @@ function rectOf(r: { x: number; y: number; w: number; h: number }) {
   return { x: r.x, y: r.y, w: r.w, h: r.h };
 }
 
+/** Highest z first; a later step usually hands over items already in that order. */
+function byZ(items: OverlayLayout["items"]): OverlayLayout["items"] {
+  for (let i = 1; i < items.length; i++) {
+    if (items[i - 1]!.z < items[i]!.z) return [...items].sort((a, b) => b.z - a.z);
+  }
+  return items.slice();
+}
+
 export function finishLayout(partial: PartialLayout): OverlayLayout {
   const width = Math.ceil(partial.width);
   const height = Math.ceil(partial.height);
-  const base: Omit<OverlayLayout, "hits"> = {
+  const layout: OverlayLayout = {
     size: partial.size,
     mode: partial.mode,
     quiet: partial.mode === "grid" ? false : (partial.quiet ?? false),
     width,
     height,
-    items: [...partial.items].sort((a, b) => b.z - a.z),
+    items: byZ(partial.items),
     chip: partial.chip ?? null,
     grip: partial.grip,
     chevron: partial.chevron ?? null,
@@ -57,6 +65,8 @@ export function finishLayout(partial: PartialLayout): OverlayLayout {
     bubbles: partial.bubbles ?? [],
     label: partial.label ?? null,
     actions: partial.actions ?? [],
+    hits: [],
   };
-  return { ...base, hits: buildHits(base) };
+  layout.hits = buildHits(layout);
+  return layout;
 }

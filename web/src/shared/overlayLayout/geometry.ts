@@ -23,8 +23,13 @@ export function overlaps(a: Rect, b: Rect): boolean {
   return a.x < right(b) && b.x < right(a) && a.y < bottom(b) && b.y < bottom(a);
 }
 
+// Records of many shapes pass through here; copying with Object.assign stays
+// fast where a spread would not, and keeps every field in its place.
 export function moved<T extends Rect>(r: T, dx: number, dy: number): T {
-  return { ...r, x: r.x + dx, y: r.y + dy };
+  const out = Object.assign({}, r);
+  out.x = r.x + dx;
+  out.y = r.y + dy;
+  return out;
 }
 
 /** Keeps `lo` when the range is empty. */

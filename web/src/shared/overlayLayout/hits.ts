@@ -16,8 +16,18 @@ function padded(r: Rect, p: Pads): Rect {
   return { x: r.x - p.left, y: r.y - p.top, w: r.w + p.left + p.right, h: r.h + p.top + p.bottom };
 }
 
-function overlapsStrictly(a: Rect, b: Rect): boolean {
-  return a.x < right(b) && b.x < right(a) && a.y < bottom(b) && b.y < bottom(a);
+/** Whether the two rectangles overlap once padded (touching edges do not). */
+function paddedOverlap(a: Rect, pa: Pads, b: Rect, pb: Pads): boolean {
+  const aLeft = a.x - pa.left;
+  const aTop = a.y - pa.top;
+  const bLeft = b.x - pb.left;
+  const bTop = b.y - pb.top;
+  return (
+    aLeft < bLeft + (b.w + pb.left + pb.right) &&
+    bLeft < aLeft + (a.w + pa.left + pa.right) &&
+    aTop < bTop + (b.h + pb.top + pb.bottom) &&
+    bTop < aTop + (a.h + pa.top + pa.bottom)
+  );
 }
 
 export function hitRects(layout: Pick<OverlayLayout, "width" | "height" | "hits">): Rect[] {
@@ -36,7 +46,7 @@ export function hitRects(layout: Pick<OverlayLayout, "width" | "height" | "hits"
       const b = rects[j]!;
       const pa = pads[i]!;
       const pb = pads[j]!;
-      if (!overlapsStrictly(padded(a, pa), padded(b, pb))) continue;
+      if (!paddedOverlap(a, pa, b, pb)) continue;
       if (right(a) <= b.x || right(b) <= a.x) {
         const [l, r, pl, pr] = right(a) <= b.x ? [a, b, pa, pb] : [b, a, pb, pa];
         const half = (r.x - right(l)) / 2;

@@ -15,10 +15,16 @@ const MAX_LINES = 8;
 const NOTICE_MIN_H = 30;
 const DISMISS = 28;
 
+// The same notice is measured on every render while it shows.
+let measured: { text: string; height: number } | null = null;
+
 export function noticeHeight(text: string): number {
+  if (measured?.text === text) return measured.height;
   const chars = Array.from(text.replace(/\s+/g, " ").trim()).length;
   const lines = Math.min(MAX_LINES, Math.max(1, Math.ceil(chars / CHARS_PER_LINE)));
-  return Math.max(NOTICE_MIN_H, lines * LINE_H + NOTICE_PAD);
+  const height = Math.max(NOTICE_MIN_H, lines * LINE_H + NOTICE_PAD);
+  measured = { text, height };
+  return height;
 }
 
 interface Anchor {

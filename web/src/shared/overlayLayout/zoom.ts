@@ -54,7 +54,12 @@ export function zoomByWheel(zoom: number, deltaY: number, layout: Sized): number
 }
 
 function scaled<T extends Rect>(r: T, z: number): T {
-  return { ...r, x: r.x * z, y: r.y * z, w: r.w * z, h: r.h * z };
+  const out = Object.assign({}, r);
+  out.x = r.x * z;
+  out.y = r.y * z;
+  out.w = r.w * z;
+  out.h = r.h * z;
+  return out;
 }
 
 function scaleShared(layout: OverlayLayout, z: number): OverlayLayout {

@@ -7,7 +7,9 @@ import type { AppCommand, Pose, ViewSnapshot } from "../snapshot";
 import type { TodayStore } from "../today/todayStore";
 import { UpdateListButton } from "../todayEditor/ListDialog";
 import { StatusEditor, type StuckChatSolver } from "./StatusEditor";
-import { STATUS_PLACEHOLDER, barWord, storedLine } from "./statusRules";
+import { StatusPill } from "../../ui/Pill";
+import { BAR_PILL_TONE, STATUS_PLACEHOLDER, barWord, storedLine } from "./statusRules";
+import "./statusBar.css";
 
 export const STATUS_BAR_REFRESH_MS = 30_000;
 
@@ -78,9 +80,9 @@ export function StatusBar({
         aria-expanded={editing}
         onClick={() => setEditing(!editing)}
       >
-        <span className="status-chip md" data-tone={tone}>
+        <StatusPill tone={BAR_PILL_TONE[tone]} size="sm">
           {word}
-        </span>
+        </StatusPill>{" "}
         {line === "" ? (
           <span className="status-placeholder">{STATUS_PLACEHOLDER}</span>
         ) : (

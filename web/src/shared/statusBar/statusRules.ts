@@ -12,6 +12,14 @@ export const DONE_LIST_LIMIT = 20;
 export type PoseTone = "plain" | "stuck" | "win";
 export type BarTone = PoseTone | "focus";
 
+/** The kit pill's tone for each status-bar tone. */
+export const BAR_PILL_TONE: Readonly<Record<BarTone, "working" | "stuck" | "win" | "focus">> = {
+  plain: "working",
+  stuck: "stuck",
+  win: "win",
+  focus: "focus",
+};
+
 export const POSES: readonly Pose[] = ["working", "need_hand", "celebrating"];
 
 export const POSE_INFO: Readonly<Record<Pose, { label: string; tone: PoseTone; tip: string }>> = {

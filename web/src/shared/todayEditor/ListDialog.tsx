@@ -3,6 +3,7 @@
 
 import { useId, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
+import { Button } from "../../ui/Button";
 import { useDismiss } from "../dismissStack";
 import type { TodayStore } from "../today/todayStore";
 import { BUSY_BUTTON, DEFAULT_DIALOG_TITLE, DIALOG_BUTTON, listCounts, type ListDialogMode } from "./editorRules";
@@ -93,9 +94,9 @@ export function UpdateListButton({ store }: { store: TodayStore }) {
   const [open, setOpen] = useState(false);
   return (
     <>
-      <button type="button" className="update-list" title="Update your list" onClick={() => setOpen(true)}>
+      <Button size="sm" title="Update your list" onClick={() => setOpen(true)}>
         📝 Update
-      </button>
+      </Button>
       {open && (
         <ListDialog
           store={store}

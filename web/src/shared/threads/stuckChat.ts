@@ -1,20 +1,21 @@
-// The panel's view of the user's own open stuck chat, so the status editor
-// can mark it solved. The room's threads are read only while the user is stuck.
+// A view's handle on the user's own open stuck chat, so its status editor
+// can mark it solved (the panel and the main window's room place). The
+// room's threads are read only while the user is stuck.
 
 import { useEffect, useMemo, useSyncExternalStore } from "react";
-import { RoomThreadsStore } from "../shared/threads/roomThreads";
-import { createThreadsApi, type ThreadsApi } from "../shared/threads/threadsApi";
-import { openThreadOf } from "../shared/threadRules";
-import type { ViewSnapshot } from "../shared/snapshot";
-import type { StuckChatSolver } from "../shared/statusBar/StatusEditor";
+import { RoomThreadsStore } from "./roomThreads";
+import { createThreadsApi, type ThreadsApi } from "./threadsApi";
+import { openThreadOf } from "../threadRules";
+import type { ViewSnapshot } from "../snapshot";
+import type { StuckChatSolver } from "../statusBar/StatusEditor";
 
-export interface PanelThreads {
+export interface ViewThreads {
   store: RoomThreadsStore;
   api: Pick<ThreadsApi, "markSolved">;
 }
 
-let shared: PanelThreads | null = null;
-function panelThreads(): PanelThreads {
+let shared: ViewThreads | null = null;
+function viewThreads(): ViewThreads {
   if (!shared) {
     const api = createThreadsApi();
     shared = { store: new RoomThreadsStore(api), api };
@@ -24,9 +25,9 @@ function panelThreads(): PanelThreads {
 
 const noThreads = { subscribe: () => () => {}, threads: [] } as const;
 
-export function usePanelStuckChat(
+export function useStuckChat(
   snapshot: ViewSnapshot,
-  threads: () => PanelThreads = panelThreads,
+  threads: () => ViewThreads = viewThreads,
 ): StuckChatSolver | undefined {
   const wanted =
     snapshot.auth === "signed_in" && snapshot.room !== null && snapshot.myPose === "need_hand" && snapshot.me !== null;

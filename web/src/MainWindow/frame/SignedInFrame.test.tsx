@@ -1,0 +1,220 @@
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { MAIN_WINDOW_ROOM_EVENT, resetMainRoomForTests } from "../../shared/mainWindowRoom";
+import { DEFAULT_SNAPSHOT, type RoomSummary, type ViewSnapshot } from "../../shared/snapshot";
+import { installShell, removeShell, settle } from "../../testing/fakeShell";
+import { renderScreen } from "../../testing/renderScreen";
+import type { FrameLink } from "../MainWindow";
+import type { AppServices } from "../root/appServices";
+import type { LinkDialogProps } from "./frameControls";
+import { NOTICE_MS } from "./NoticeBanner";
+import { DIALOG_SLOTS, type DialogSlots } from "./pageTable";
+import { ROOM_LINK_WAIT_MS, SignedInFrame } from "./SignedInFrame";
+import { resetToastForTests, showToast, TOAST_MS } from "./toast";
+
+const summary = (id: string, name: string, patch: Partial<RoomSummary> = {}): RoomSummary => ({
+  id,
+  name,
+  theme: "greenhouse",
+  here: 0,
+  members: 3,
+  active: false,
+  startedByMe: false,
+  unread: 0,
+  chatMuted: false,
+  ...patch,
+});
+
+const ROOMS = [summary("r-1", "Greenhouse", { active: true, here: 3 }), summary("r-2", "Night owls", { here: 1 })];
+
+function signedIn(patch: Partial<ViewSnapshot> = {}): ViewSnapshot {
+  return {
+    ...DEFAULT_SNAPSHOT,
+    auth: "signed_in",
+    me: { userId: "u-1", name: "Dana", avatarId: 1, look: null },
+    room: { id: "r-1", name: "Greenhouse", seatCount: 10, theme: "greenhouse" },
+    rooms: ROOMS,
+    hereCount: 3,
+    ...patch,
+  };
+}
+
+const services = (): Partial<AppServices> => ({
+  today: { followRoom: vi.fn(() => () => {}), subscribe: () => () => {} } as unknown as AppServices["today"],
+});
+
+function renderFrame(
+  options: { snapshot?: ViewSnapshot; link?: FrameLink | null; dialogs?: Partial<DialogSlots> } = {},
+) {
+  const onLinkDone = vi.fn();
+  const props = (link: FrameLink | null) => ({
+    pendingLink: link,
+    onLinkDone,
+    analyticsSharing: false,
+    setAnalyticsSharing: () => {},
+    dialogs: { ...DIALOG_SLOTS, ...options.dialogs },
+  });
+  const view = renderScreen(<SignedInFrame {...props(options.link ?? null)} />, {
+    snapshot: options.snapshot ?? signedIn(),
+    services: services(),
+  });
+  return {
+    ...view,
+    onLinkDone,
+    setLink: (link: FrameLink | null) => view.rerender(<SignedInFrame {...props(link)} />),
+  };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  resetToastForTests();
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  removeShell();
+  resetMainRoomForTests();
+});
+
+const rail = () => within(screen.getByRole("navigation", { name: "Rarederuza" }));
+
+describe("signed-in frame", () => {
+  it("shows every place by the rail: built pages, and an empty named region for the rest", async () => {
+    renderFrame();
+    expect(screen.getByRole("region", { name: "Home" })).toBeTruthy();
+    fireEvent.click(rail().getByRole("button", { name: "Tasks" }));
+    expect(rail().getByRole("button", { name: "Tasks" }).getAttribute("aria-current")).toBe("page");
+    expect(screen.getByRole("region", { name: "Tasks" }).textContent).toBe("Tasks");
+    fireEvent.click(rail().getByRole("button", { name: "Gems" }));
+    expect(screen.getByRole("region", { name: "Gems" })).toBeTruthy();
+    fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
+    await act(async () => void (await vi.dynamicImportSettled()));
+    const room = screen.getByRole("region", { name: "Room" });
+    expect(within(room).getByRole("heading", { name: "Greenhouse" })).toBeTruthy();
+    expect(within(room).getByRole("button", { name: /Your status/ })).toBeTruthy();
+  });
+
+  it("lists the current room first and switches to another from the rail", () => {
+    const view = renderFrame({ snapshot: signedIn({ room: { ...signedIn().room!, id: "r-2", name: "Night owls" } }) });
+    const rows = rail()
+      .getAllByRole("group", { name: /room menu/ })
+      .map((g) => g.getAttribute("aria-label"));
+    expect(rows).toEqual(["Night owls room menu", "Greenhouse room menu"]);
+    fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
+    expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-1" }]);
+  });
+
+  it("mutes another room by switching there first, then sending the mute once it shows", () => {
+    const view = renderFrame();
+    const menu = rail().getByRole("group", { name: "Night owls room menu" });
+    fireEvent.click(within(menu).getByRole("button", { name: "Mute chat" }));
+    expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-2" }]);
+    view.publish(signedIn({ room: { id: "r-2", name: "Night owls", seatCount: 8, theme: "greenhouse" } }));
+    expect(view.sent()).toEqual([
+      { type: "switch_room", roomId: "r-2" },
+      { type: "set_chat_muted", muted: true },
+    ]);
+  });
+
+  it("asks before leaving a room", () => {
+    const view = renderFrame();
+    const menu = rail().getByRole("group", { name: "Greenhouse room menu" });
+    fireEvent.click(within(menu).getByRole("button", { name: "Leave room" }));
+    const dialog = screen.getByRole("dialog", { name: "Leave Greenhouse?" });
+    expect(view.sent()).toEqual([]);
+    fireEvent.click(within(dialog).getByRole("button", { name: "Leave room" }));
+    expect(view.sent()).toEqual([{ type: "leave_crew", roomId: "r-1" }]);
+  });
+
+  it("shows the snapshot's notice for six seconds, and dismisses it sooner on ×", () => {
+    const view = renderFrame({ snapshot: signedIn({ notice: "Welcome back. We kept your existing profile." }) });
+    expect(screen.getByText("Welcome back. We kept your existing profile.")).toBeTruthy();
+    act(() => void vi.advanceTimersByTime(NOTICE_MS - 1));
+    expect(screen.queryByText("Welcome back. We kept your existing profile.")).toBeTruthy();
+    act(() => void vi.advanceTimersByTime(1));
+    expect(screen.queryByText("Welcome back. We kept your existing profile.")).toBeNull();
+
+    view.publish(signedIn({ notice: "Another notice" }));
+    fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
+    expect(screen.queryByText("Another notice")).toBeNull();
+  });
+
+  it("shows one toast for two seconds, a new one restarting the time", () => {
+    renderFrame();
+    act(() => showToast("First"));
+    act(() => void vi.advanceTimersByTime(TOAST_MS - 500));
+    act(() => showToast("Second"));
+    expect(screen.queryByText("First")).toBeNull();
+    act(() => void vi.advanceTimersByTime(TOAST_MS - 1));
+    const toast = screen.getByText("Second").closest(".frame-toast")!;
+    expect(toast.hasAttribute("data-leaving")).toBe(false);
+    act(() => void vi.advanceTimersByTime(1));
+    // It fades in place rather than vanishing.
+    expect(screen.getByText("Second").closest(".frame-toast")!.hasAttribute("data-leaving")).toBe(true);
+  });
+
+  describe("links", () => {
+    it.each([
+      ["the user's room switches to it", "r-2", [{ type: "switch_room", roomId: "r-2" }], null],
+      ["another room is refused", "r-9", [], "You're not in that room."],
+    ])("a room link for %s, and is done either way", (_case, roomId, sent, toast) => {
+      const view = renderFrame({ link: { kind: "room", roomId } });
+      expect(view.sent()).toEqual(sent);
+      expect(view.onLinkDone).toHaveBeenCalledTimes(1);
+      if (toast) expect(screen.getByRole("status").textContent).toContain(toast);
+    });
+
+    it("holds a room link until the rooms are known, and gives up waiting after a while", () => {
+      const view = renderFrame({
+        snapshot: signedIn({ rooms: [], room: null }),
+        link: { kind: "room", roomId: "r-2" },
+      });
+      expect(view.onLinkDone).not.toHaveBeenCalled();
+      view.publish(signedIn());
+      expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-2" }]);
+      expect(view.onLinkDone).toHaveBeenCalledTimes(1);
+
+      const late = renderFrame({
+        snapshot: signedIn({ rooms: [], room: null }),
+        link: { kind: "room", roomId: "r-2" },
+      });
+      act(() => void vi.advanceTimersByTime(ROOM_LINK_WAIT_MS));
+      expect(late.onLinkDone).toHaveBeenCalledTimes(1);
+    });
+
+    it("marks an invite done at once while there is no link dialog", () => {
+      const view = renderFrame({ link: { kind: "invite", token: "t" } });
+      expect(view.onLinkDone).toHaveBeenCalledTimes(1);
+    });
+
+    it("hands an invite to the link dialog, which says when it is done", () => {
+      let finish: (() => void) | null = null;
+      function LinkDialog({ link, onDone }: LinkDialogProps) {
+        finish = onDone;
+        return <p>Answering {link.kind}</p>;
+      }
+      const view = renderFrame({ link: { kind: "friend", token: "t" }, dialogs: { links: LinkDialog } });
+      expect(screen.getByText("Answering friend")).toBeTruthy();
+      expect(view.onLinkDone).not.toHaveBeenCalled();
+      act(() => finish!());
+      expect(view.onLinkDone).toHaveBeenCalledTimes(1);
+    });
+  });
+
+  it("tells the overlay when the current room's page shows, and that it no longer does on leaving", async () => {
+    const shell = installShell("main");
+    const view = renderFrame();
+    const published = () =>
+      shell.emitted.filter((e) => e.event === MAIN_WINDOW_ROOM_EVENT).map((e) => e.payload as { showsRoom: boolean });
+    await act(settle);
+    expect(published().at(-1)).toMatchObject({ roomId: "r-1", showsRoom: false });
+    fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
+    expect(published().at(-1)).toMatchObject({ roomId: "r-1", showsRoom: true });
+    fireEvent.click(rail().getByRole("button", { name: "Home" }));
+    expect(published().at(-1)).toMatchObject({ showsRoom: false });
+    fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
+    const count = published().length;
+    view.unmount();
+    expect(published().slice(count)).toEqual([expect.objectContaining({ showsRoom: false })]);
+  });
+});

@@ -1,0 +1,76 @@
+// What pages and dialogs may ask of the frame. Every page of the page table
+// and every dialog slot gets these, so a page never reaches for the
+// navigation store or another page.
+
+import type { FrameLink } from "../MainWindow";
+import type { AddRoomMode, FeedbackTarget, FrameState, InviteFlow } from "./frameState";
+import type { MainRoute } from "./mainRoute";
+
+export interface FrameControls {
+  go(route: MainRoute): void;
+  /** Room place, selection cleared, and `switch_room` when it is another room. */
+  switchRoom(roomId: string): void;
+  showToast(text: string): void;
+  /** The feedback dialog, on this target (the rail's "bug" by default). */
+  openFeedback(target?: Partial<FeedbackTarget>): void;
+  openAddRoom(mode: AddRoomMode): void;
+  /** Only with a room. */
+  openInvite(flow: InviteFlow): void;
+  selectPerson(userId: string | null): void;
+  /** The room page took the clicked notification the frame kept for it (`FrameState.notifyOpen`). */
+  takeNotifyOpen(): void;
+}
+
+/** The analytics sharing choice, as the root holds it. */
+export interface AnalyticsSharing {
+  sharing: boolean;
+  setSharing(on: boolean): void;
+}
+
+/** What every page of the page table gets. */
+export interface PlaceProps {
+  route: MainRoute;
+  state: FrameState;
+  frame: FrameControls;
+  analytics: AnalyticsSharing;
+}
+
+// ---- Dialog slots ------------------------------------------------------------
+
+interface SlotBase {
+  frame: FrameControls;
+  onClose(): void;
+}
+
+/** Closing with a room id switches to it; "explore" goes to the explore tab. */
+export interface AddRoomDialogProps extends Omit<SlotBase, "onClose"> {
+  mode: AddRoomMode;
+  onClose(outcome?: { roomId: string } | "explore"): void;
+}
+export interface FeedbackDialogProps extends SlotBase {
+  target: FeedbackTarget;
+}
+export interface InviteChooserProps extends SlotBase {
+  roomName: string;
+  /** The other people at desks. */
+  here: number;
+  desksOpen: number;
+  onFriend(): void;
+  onRoom(): void;
+}
+export interface RoomInviteDialogProps extends SlotBase {
+  roomName: string;
+  theme: string;
+  seatCount: number;
+}
+export interface FriendInviteDialogProps extends SlotBase {
+  roomName: string;
+  theme: string;
+}
+export type PaletteProps = SlotBase;
+/** A pending "invite", "friend" or "code" link; `onDone` hands over the next link. */
+export interface LinkDialogProps {
+  frame: FrameControls;
+  link: FrameLink;
+  onDone(): void;
+}

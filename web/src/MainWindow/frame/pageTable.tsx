@@ -1,0 +1,76 @@
+// The frame's page table: one entry per page the main area can show, and
+// the dialog slots the frame mounts beside the page. A page lands by filling
+// its entry with a lazily loaded place, e.g.
+//   tasks: { title: "Tasks", page: lazyPlace(() => import("../screens/tasks/TasksScreen").then((m) => m.TasksScreen)) },
+// and receives `PlaceProps`. An entry without a page shows as an empty region
+// named by its title.
+
+import type { ComponentType, ReactNode } from "react";
+import type {
+  AddRoomDialogProps,
+  FeedbackDialogProps,
+  FriendInviteDialogProps,
+  InviteChooserProps,
+  LinkDialogProps,
+  PaletteProps,
+  PlaceProps,
+  RoomInviteDialogProps,
+} from "./frameControls";
+import { FRAME_TEXTS } from "./frameTexts";
+import { lazyPlace } from "./lazyPlace";
+import type { PageKey } from "./mainRoute";
+
+export interface PageEntry {
+  /** The page's name: the region's label, and its heading while the page is not there. */
+  title: string;
+  page: ComponentType<PlaceProps> | null;
+}
+
+export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
+  home: { title: "Home", page: null },
+  history: { title: "History", page: null },
+  room: { title: FRAME_TEXTS.room, page: lazyPlace(() => import("./RoomPlace").then((m) => m.RoomPlace)) },
+  explore: { title: "Explore", page: null },
+  people: { title: "People", page: null },
+  settings: { title: "Settings", page: null },
+  gems: { title: "Gems", page: null },
+  feedback: { title: "Feedback", page: null },
+  tasks: { title: "Tasks", page: null },
+  store: { title: "Store", page: null },
+  profile: { title: "Profile", page: null },
+};
+
+/** The dialogs the frame keeps mounted while open; an empty slot shows nothing. */
+export interface DialogSlots {
+  addRoom: ComponentType<AddRoomDialogProps> | null;
+  feedback: ComponentType<FeedbackDialogProps> | null;
+  /** The three invite dialogs mount only while there is a room. */
+  inviteChooser: ComponentType<InviteChooserProps> | null;
+  roomInvite: ComponentType<RoomInviteDialogProps> | null;
+  friendInvite: ComponentType<FriendInviteDialogProps> | null;
+  palette: ComponentType<PaletteProps> | null;
+  /** Pending "invite", "friend" and "code" links. While empty, the frame marks such a link done at once. */
+  links: ComponentType<LinkDialogProps> | null;
+}
+
+export const DIALOG_SLOTS: Readonly<DialogSlots> = {
+  addRoom: null,
+  feedback: null,
+  inviteChooser: null,
+  roomInvite: null,
+  friendInvite: null,
+  palette: null,
+  links: null,
+};
+
+/** Pieces other features hang on the frame. */
+export interface FrameSlots {
+  /** Wraps the whole frame: the plans context and the schedule opener. */
+  wrap: ComponentType<{ children: ReactNode }> | null;
+  /** Above the home and room pages: the notifications nudge. */
+  nudge: ComponentType | null;
+  /** On the room place: the music button. */
+  music: ComponentType | null;
+}
+
+export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: null, music: null };
