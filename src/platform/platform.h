@@ -173,6 +173,10 @@ struct WebContextOptions {
   std::string message_channel;  // name of the page-to-native message handler
   bool developer_tools = false;
   bool automation = false;  // test build: accept a WebDriver session
+  // Views after the first share its web process (WebKit's related views)
+  // instead of one process each. The benchmarks compare the two layouts;
+  // the program keeps one process per view.
+  bool share_web_process = false;
 };
 
 // True when a page address lies under the application's origin
