@@ -11,7 +11,8 @@ import { UpdateStore } from "../shared/update/updateStore";
 import { Overlay, UPDATE_FLAG_TEXT } from "./Overlay";
 import { ASK_QUESTION } from "./parts/ListCard";
 import { MINI_CHAT_WIDTH } from "./parts/miniChatSize";
-import { followUpdates, type UpdateSource } from "./updateFlag";
+import type { UpdateSource } from "./updateFlag";
+import { followUpdates } from "./updateFollow";
 import { makeBuddy, makeChatLine } from "../testing/factories";
 
 const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
@@ -237,5 +238,15 @@ describe("the update state", () => {
     await click(screen.getByRole("menuitem", { name: "Update ready · Restart" }));
     expect(restartApp).toHaveBeenCalledTimes(1);
     expect(screen.queryByText(UPDATE_FLAG_TEXT)).toBeNull();
+  });
+
+  it("loads the window's own update follower after the first paint and then shows what it hears", async () => {
+    await mount(seated());
+    await vi.waitFor(() => expect(shell.emitted.some((e) => e.event === "qm://update-get")).toBe(true));
+    await act(async () => {
+      shell.hub.deliver("qm://update-state", { phase: "ready", version: "2.0.0" });
+      await settle();
+    });
+    expect(screen.getByText(UPDATE_FLAG_TEXT)).toBeTruthy();
   });
 });
