@@ -1,5 +1,7 @@
 #include "framework/app.h"
 
+#include "framework/page_recovery.h"
+
 namespace rdz::framework {
 
 App::App(platform::Platform& platform, AppConfig config, const StoredTable& files)
@@ -28,6 +30,7 @@ Status App::build(const std::string& data_dir, const std::function<std::string(c
     if (init_script) options.init_script = init_script(options.label);
     auto window = platform_.create_window(options);
     if (!window) return err("window " + options.label + ": " + window.error());
+    reload_after_web_process_ends(**window, options.url);
     windows_[options.label] = std::move(*window);
   }
   return ok();

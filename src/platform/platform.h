@@ -80,7 +80,9 @@ struct WindowOptions {
 };
 
 struct WindowEvent {
-  enum class Kind { moved, resized, focused, unfocused, close_requested, minimized, restored };
+  // web_process_ended: the view's web process went away (a crash, or the
+  // system ending it) and the view shows nothing until it loads again.
+  enum class Kind { moved, resized, focused, unfocused, close_requested, minimized, restored, web_process_ended };
   Kind kind;
   // Only for close_requested: set to true to keep the window open.
   bool* prevent_close = nullptr;

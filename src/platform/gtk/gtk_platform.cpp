@@ -296,6 +296,7 @@ class GtkWindowImpl : public Window {
     }
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   }
 
   void apply_input_region() {
@@ -319,6 +320,11 @@ class GtkWindowImpl : public Window {
     for (auto& handler : handlers_) handler(event);
   }
 
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self_ptr) {
+    // An ending the program asked for is no loss to make good.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    static_cast<GtkWindowImpl*>(self_ptr)->emit(WindowEvent::Kind::web_process_ended);
+  }
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
     bool prevent = false;
