@@ -8,7 +8,11 @@ import { describe, test } from "node:test";
 
 import { Shell } from "./lib/shell.mjs";
 
-const VIEWS = { main: "main-view", overlay: "overlay-view", panel: "panel-view" };
+const VIEWS = {
+  main: "main-view",
+  overlay: "overlay-view",
+  panel: "panel-view",
+};
 
 /** The program's WebKit web processes (its children by that name). */
 function webProcesses(parent) {
@@ -19,7 +23,8 @@ function webProcesses(parent) {
       const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
       const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
       const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (ppid === parent && name.startsWith("WebKitWebProc")) found.push(Number(entry));
+      if (ppid === parent && name.startsWith("WebKitWebProc"))
+        found.push(Number(entry));
     } catch {
       // Gone while we looked.
     }
@@ -40,13 +45,20 @@ const STATE = `
 
 async function allShown(shell) {
   for (const [label, testId] of Object.entries(VIEWS)) {
-    await shell.waitFor(label, `return document.querySelector('[data-testid="${testId}"]') !== null && !window.__beforeCrash`);
+    await shell.waitFor(
+      label,
+      `return document.querySelector('[data-testid="${testId}"]') !== null && !window.__beforeCrash`,
+    );
   }
 }
 
 const layouts = [
   { name: "one web process per view", env: {}, processes: 3 },
-  { name: "the three views in one web process", env: { RDZ_TEST_RELATED_VIEWS: "1" }, processes: 1 },
+  {
+    name: "the three views in one web process",
+    env: { RDZ_TEST_RELATED_VIEWS: "1" },
+    processes: 1,
+  },
 ];
 
 for (const layout of layouts) {
@@ -57,8 +69,12 @@ for (const layout of layouts) {
         await allShown(shell);
         const before = webProcesses(shell.child.pid);
         assert.equal(before.length, layout.processes);
-        assert.ok(await shell.eval("overlay", STATE), "the engine answers before the crash");
-        for (const label of Object.keys(VIEWS)) await shell.eval(label, "window.__beforeCrash = true; return true;");
+        assert.ok(
+          await shell.eval("overlay", STATE),
+          "the engine answers before the crash",
+        );
+        for (const label of Object.keys(VIEWS))
+          await shell.eval(label, "window.__beforeCrash = true; return true;");
 
         for (const pid of before) process.kill(pid, "SIGKILL");
 
@@ -70,7 +86,10 @@ for (const layout of layouts) {
           [],
         );
         assert.equal(shell.child.exitCode, null);
-        assert.ok(await shell.eval("overlay", STATE), "the restarted engine answers the overlay");
+        assert.ok(
+          await shell.eval("overlay", STATE),
+          "the restarted engine answers the overlay",
+        );
         assert.match(shell.stderr, /web process ended; reloading its page/);
       } finally {
         await shell.stop();
