@@ -48,7 +48,15 @@ export async function handleControl(b: Backend, req: IncomingMessage, res: Serve
   if (path === "/channels/close" && method === "POST") {
     const body = object(await readJson(req));
     if (typeof body.topic !== "string" || body.topic === "") return bad("topic is required");
-    return sendJson(res, 200, { closed: b.realtime.closeChannels(body.topic.replace(/^realtime:/, ""), body.error === true) });
+    const topic = body.topic.replace(/^realtime:/, "");
+    return sendJson(res, 200, { closed: b.realtime.closeChannels(topic, body.error === true, body.hold === true) });
+  }
+
+  if (path === "/channels/open" && method === "POST") {
+    const body = object(await readJson(req));
+    if (typeof body.topic !== "string" || body.topic === "") return bad("topic is required");
+    b.realtime.openChannels(body.topic.replace(/^realtime:/, ""));
+    return sendJson(res, 200, { ok: true });
   }
 
   if (path === "/rows" && method === "POST") {

@@ -1,7 +1,7 @@
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { RunningBackend } from "../src/server.js";
-import { ANA, BEN, client, ROOM, roomFixture, rpc, signInWithPassword, sleep, start } from "./helpers.js";
+import { ANA, BEN, client, control, ROOM, roomFixture, rpc, signInWithPassword, sleep, start } from "./helpers.js";
 
 // Who may read and change what, through the official client: A is Ana, a
 // member of the Studio room; B is Dee, who belongs to another room; and an
@@ -15,6 +15,8 @@ let b: SupabaseClient;
 let anon: SupabaseClient;
 let thread: string;
 let item: string;
+let decor: string;
+const DRAWN = "30000000-0000-4000-8000-0000000000a1";
 
 beforeAll(async () => {
   server = await start(roomFixture());
@@ -22,7 +24,8 @@ beforeAll(async () => {
   ben = await signInWithPassword(server, "ben@example.test", "secret-pw");
   b = await signInWithPassword(server, "dee@example.test", "secret-pw");
   anon = client(server);
-  // The room's rows of every kind: a visit, a check-in, a stuck thread with its line, a mention, a today item and its cheer.
+  // The room's rows of every kind: a visit, a check-in, a stuck thread with its line, a mention, a today item and its
+  // cheer, a drawn item and a placed thing.
   await rpc(a, "sit_down");
   await rpc(a, "check_in", { p_working_on: "the report" });
   await rpc(a, "set_pose", { p_pose: "need_hand", p_text: "charts" });
@@ -30,6 +33,8 @@ beforeAll(async () => {
   [{ id: item }] = await rpc<{ id: string }[]>(a, "today_save", { p_done: [], p_add: ["draft"], p_order: null, p_drop: [], p_edit: [] });
   await rpc(ben, "today_cheer", { p_id: item, p_room: ROOM });
   [{ id: thread }] = (await a.from("stuck_threads").select("id")).data as { id: string }[];
+  await control(server, "/rows", { table: "room_decor_items", rows: [{ id: DRAWN, room_id: ROOM, name: "Lamp", created_by: ANA }] });
+  ({ id: decor } = await rpc<{ id: string }>(a, "place_decor", { p_room: ROOM, p_item_key: "tatami__koi_bowl", p_x: 0.5, p_y: 0.8 }));
 });
 afterAll(async () => server.stop());
 
@@ -47,6 +52,8 @@ describe("reading the room's tables", () => {
     ["profiles", "id", () => ANA],
     ["today_items", "user_id", () => ANA],
     ["today_item_cheers", "item_id", () => item],
+    ["room_decor", "room_id", () => ROOM],
+    ["room_decor_items", "room_id", () => ROOM],
   ];
 
   it.each(roomRows)("%s: a member reads the room's rows, a non-member none, an anonymous caller is refused", async (table, column, value) => {
@@ -74,7 +81,10 @@ describe("reading the room's tables", () => {
     expect((await a.from("rooms").select("invite_code").eq("id", ROOM)).error?.code).toBe("42501");
   });
 
-  it.each(["room_members", "status_posts", "status_replies", "reply_actions", "push_prefs", "person_invites", "visit_beats", "app_versions"])(
+  it.each([
+    "room_members", "status_posts", "status_replies", "reply_actions", "push_prefs", "person_invites", "visit_beats", "app_versions",
+    "quillmoor_links", "quillmoor_requests", "hidden_people", "reports", "crew_invites",
+  ])(
     "%s stays behind the procedures for everyone",
     async (table) => {
       for (const who of ["A", "B", "anon"] as Who[]) {
@@ -97,6 +107,9 @@ describe("changing rows directly", () => {
       c.from("visits").update({ status: "left" }).eq("room_id", ROOM),
       c.from("today_items").delete().eq("id", item),
       c.from("notifications").insert({ user_id: BEN, kind: "mention" }),
+      c.from("room_decor").insert({ room_id: ROOM, item_key: "ficus", x: 0.5, y: 0.5, z: 9 }),
+      c.from("room_decor").update({ x: 0.1 }).eq("id", decor),
+      c.from("room_decor_items").delete().eq("id", DRAWN),
     ];
     for (const attempt of attempts) expect((await attempt).error?.code).toBe("42501");
     const members = await rpc<{ user_id: string; name: string }[]>(ben, "get_room_members");
@@ -106,7 +119,7 @@ describe("changing rows directly", () => {
 
 describe("procedures by group", () => {
   // [group, procedure, arguments, what B (not in the room) gets]
-  const outsider: [string, string, () => Record<string, unknown>, RegExp | unknown[]][] = [
+  const outsider: [string, string, () => Record<string, unknown>, RegExp | unknown[] | boolean][] = [
     ["chat", "send_message", () => ({ p_id: crypto.randomUUID(), p_body: "hi", p_room_id: ROOM }), /not_in_crew/],
     ["desk", "get_done_today", () => ({ p_user: ANA }), []],
     ["room", "set_active_crew", () => ({ p_room_id: ROOM }), /not_in_crew/],
@@ -124,6 +137,25 @@ describe("procedures by group", () => {
     ["today", "today_stuck", () => ({ p_id: item, p_note: null }), /not_found/],
     ["today", "task_timeline", () => ({ p_item: item }), /not_found/],
     ["inbox", "get_notifications", () => ({ p_limit: 50 }), []],
+    ["decor", "can_decorate", () => ({ p_room: ROOM }), false],
+    ["decor", "list_room_decor_v2", () => ({ p_room: ROOM }), /not_in_room/],
+    ["decor", "list_room_items", () => ({ p_room: ROOM }), /not_in_room/],
+    ["decor", "place_decor", () => ({ p_room: ROOM, p_item_key: "ficus", p_x: 0.9, p_y: 0.9 }), /not_in_room/],
+    ["decor", "move_decor", () => ({ p_id: decor, p_x: 0.9, p_y: 0.9 }), /not_found/],
+    ["decor", "delete_custom_item", () => ({ p_item: DRAWN }), /not_found/],
+    ["people", "request_quillmoor", () => ({ p_user: ANA }), /not_eligible/],
+    ["people", "hide_person", () => ({ p_user_id: ANA, p_scope: "person" }), /not_found/],
+    ["people", "report_person", () => ({ p_user_id: ANA }), /not_found/],
+    ["people", "get_person_history", () => ({ p_user_id: ANA, p_days: 14 }), []],
+    ["people", "get_crew_people", () => ({ p_room_id: ROOM }), /not_in_crew/],
+    ["people", "get_whos_in_now", () => ({}), []],
+    ["room info", "get_room_info", () => ({ p_room: ROOM }), []],
+    ["room info", "get_room_who_inside", () => ({ p_room: ROOM }), []],
+    ["room info", "set_room_info", () => ({ p_room: ROOM, p_intent: null, p_about: null, p_host_days: null, p_host_from: null, p_host_to: null, p_host_tz: null }), /not_in_crew/],
+    ["invites", "invite_known_user", () => ({ p_room: ROOM, p_user: BEN }), /not_in_crew/],
+    ["admin", "set_crew_visibility", () => ({ p_room: ROOM, p_visibility: "public", p_approve: false, p_about: "x" }), /not_in_crew/],
+    ["admin", "list_join_requests", () => ({ p_room: ROOM }), /not_in_crew/],
+    ["desk", "i_hold_a_desk", () => ({ p_room: ROOM }), false],
   ];
 
   it.each(outsider)("%s: %s gives someone outside the room nothing of it", async (_group, name, args, expected) => {
@@ -142,10 +174,10 @@ describe("procedures by group", () => {
     expect((await rpc<unknown[]>(a, "today_room", { p_room: ROOM })).length).toBe(3);
   });
 
-  it.each(["get_me", "sit_down", "get_my_crews", "get_room_members", "get_notifications", "today_get", "delete_account"])(
+  it.each(["get_me", "sit_down", "get_my_crews", "get_room_members", "get_notifications", "today_get", "list_public_crews", "delete_account"])(
     "refuses an anonymous caller of %s",
     async (name) => {
-      const args = name === "get_notifications" ? { p_limit: 5 } : name === "today_get" ? { p_user: ANA } : {};
+      const args = name === "get_notifications" || name === "list_public_crews" ? { p_limit: 5 } : name === "today_get" ? { p_user: ANA } : {};
       const { error } = await anon.rpc(name, args);
       expect(error).toMatchObject({ code: "42501", message: "not authenticated" });
     },

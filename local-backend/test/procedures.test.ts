@@ -92,6 +92,7 @@ describe("check-ins, statuses and the done list", () => {
       user_id: ANA, name: "Ana", avatar_id: null, seat: 0, is_me: false, status: "seated", visit_id: expect.any(String), away_since: null,
       hidden_scope: null, pose: "celebrating", working_on: "the big report", stuck_with: null, celebrating: "shipped it",
       visit_joined_at: expect.any(String), profession: "Maker", time_zone: null, pet: null, pet_name: null,
+      work_line: null, links: null, is_team: false,
     });
     expect(members[1]).toMatchObject({ is_me: true, status: "out", visit_id: null, pose: null });
     expect((await rpcError(ana!, "check_in", { p_working_on: "x".repeat(81) })).message).toBe("invalid_input");

@@ -122,6 +122,23 @@ describe("the room channel", () => {
     await waitFor(() => again.includes("CLOSED"));
   });
 
+  it("refuses joins of a held topic until it is opened again", async () => {
+    server = await start(roomFixture());
+    const ana = await person("ana@example.test");
+    await control(server, "/channels/close", { topic: `room:${ROOM}`, hold: true });
+    const held: string[] = [];
+    const ch = ana.channel(`room:${ROOM}`, { config: { private: true, presence: { key: ANA } } });
+    ch.subscribe((s) => held.push(s));
+    await waitFor(() => held.includes("CHANNEL_ERROR"));
+    expect(held).not.toContain("SUBSCRIBED");
+    await ana.removeChannel(ch);
+
+    await control(server, "/channels/open", { topic: `room:${ROOM}` });
+    const again: string[] = [];
+    ana.channel(`room:${ROOM}`, { config: { private: true, presence: { key: ANA } } }).subscribe((s) => again.push(s));
+    await waitFor(() => again.includes("SUBSCRIBED"));
+  });
+
   it("takes a fresh access token on an open channel", async () => {
     server = await start(roomFixture());
     const ana = await person("ana@example.test");

@@ -61,9 +61,9 @@ describe("table reads", () => {
 
 describe("remote procedures", () => {
   it("answers PGRST202 for a missing function and for unknown or missing argument names", async () => {
-    const missing = await rpcError(ana, "list_public_crews", { p_limit: 30 });
+    const missing = await rpcError(ana, "no_such_procedure", { p_limit: 30 });
     expect(missing.code).toBe("PGRST202");
-    expect(missing.message).toBe("Could not find the function public.list_public_crews(p_limit) in the schema cache");
+    expect(missing.message).toBe("Could not find the function public.no_such_procedure(p_limit) in the schema cache");
     expect((await rpcError(ana, "set_away", { away: true })).code).toBe("PGRST202");
     expect((await rpcError(ana, "set_away")).code).toBe("PGRST202");
   });
@@ -102,7 +102,9 @@ describe("remote procedures", () => {
     await control(server, "/faults", { procedure: "get_my_room", error: { message: "rate_limited", details: "slow down" }, times: 1 });
     const err = await rpcError(ana, "get_my_room");
     expect(err).toMatchObject({ message: "rate_limited", details: "slow down" });
-    expect(await rpc(ana, "get_my_room")).toEqual([{ room_id: ROOM, name: "Studio", seat_count: 3, chat_muted: false }]);
+    expect(await rpc(ana, "get_my_room")).toEqual([
+      { room_id: ROOM, name: "Studio", seat_count: 3, chat_muted: false, visibility: "invite_only", approve_requests: false, about: null, pending_requests: 0 },
+    ]);
 
     await control(server, "/faults", { procedure: "get_my_room", delayMs: 300 });
     const started = Date.now();

@@ -7,6 +7,7 @@ import path from "node:path";
 import { describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
+import { leaveWelcome } from "./lib/backend.mjs";
 import { Shell } from "./lib/shell.mjs";
 
 const placeFile = path.join(process.env.XDG_DATA_HOME ?? "", "app.rarederuza.desktop", "main-window.json");
@@ -30,6 +31,9 @@ describe("quitting", () => {
   test("waits for the main window's answer, then ends and saves the place", async () => {
     rmSync(placeFile, { force: true });
     const shell = await Shell.start();
+    // The sign-in card: the window at its smallest.
+    await leaveWelcome(shell);
+    await shell.waitFor("main", "return window.innerWidth === 420 && window.innerHeight === 640");
     const { code, ms } = await quitWhileMainIsBusy(shell, 300);
     assert.equal(code, 0);
     assert.ok(ms >= 200 && ms < 1200, `ended after ${ms} ms`);

@@ -10,6 +10,7 @@ import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
+import { leaveWelcome } from "./lib/backend.mjs";
 import { Shell } from "./lib/shell.mjs";
 
 const backendDir = path.resolve(import.meta.dirname, "../../local-backend");
@@ -86,7 +87,7 @@ const startProgram = () => Shell.start({ env: { PATH: `${browserDir}:${process.e
 // Page helpers: React listens to input events, so values go in through the
 // element's own setter.
 const UI = `
-  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.querySelector("input");
+  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.control;
   const button = (name) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === name);
   const fill = (el, value) => {
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
@@ -123,6 +124,7 @@ test("Continue with Google goes through the browser and the loopback listener; a
   forgetBrowser();
   const shell = await startProgram();
   try {
+    await leaveWelcome(shell);
     await shell.waitFor("main", onSignInScreen, { timeout: 20000 });
 
     // The provider's answer is a cancel first: the screen says so and lets the user try again.
@@ -192,8 +194,9 @@ test("an e-mail code sign-in keeps its session in the keyring and the next start
   let shell = await startProgram();
   let code;
   try {
+    await leaveWelcome(shell);
     await shell.waitFor("main", onSignInScreen, { timeout: 20000 });
-    assert.equal(await shell.eval("main", "return `${window.innerWidth}x${window.innerHeight}`"), "420x640");
+    await shell.waitFor("main", "return `${window.innerWidth}x${window.innerHeight}` === '420x640'");
     await shell.eval("main", `${UI} fill(input("Email"), ${JSON.stringify(email)}); return true;`);
     await clickWhenEnabled(shell, "Send code");
     await shell.waitFor("main", `${UI} return !!input("6-digit code")`);

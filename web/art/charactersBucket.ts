@@ -1,12 +1,12 @@
 // The local backend's "characters" bucket: the builder art of every look a
 // user can build, drawn by the same pipeline as the built-in pictures.
 
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
-import { dirname, join } from "node:path";
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 import { allBuilderLooks } from "../src/shared/looks/builderLook.ts";
 import { defaultCatalog } from "../src/shared/looks/catalog.ts";
+import { writePictures } from "./bucketFiles.ts";
 import { builderPictures } from "./manifest.ts";
-import { rasteriseAll } from "./render.ts";
 
 /** Writes (or refreshes) `<bucket>/<builder folder>/{heads,sprites}/…`; catalog.json is left as it is. */
 export async function writeCharactersBucket(bucket: string): Promise<number> {
@@ -16,14 +16,5 @@ export async function writeCharactersBucket(bucket: string): Promise<number> {
     const builder = (JSON.parse(readFileSync(catalogFile, "utf8")) as { builder?: unknown }).builder;
     if (typeof builder === "string" && /^b\d+$/.test(builder)) folder = builder;
   }
-  const pictures = allBuilderLooks().flatMap(builderPictures);
-  const rendered = await rasteriseAll(pictures);
-  for (const p of pictures) {
-    const file = join(bucket, folder, p.name);
-    const bytes = rendered.get(p.name)!;
-    if (existsSync(file) && readFileSync(file).equals(bytes)) continue;
-    mkdirSync(dirname(file), { recursive: true });
-    writeFileSync(file, bytes);
-  }
-  return pictures.length;
+  return writePictures(join(bucket, folder), allBuilderLooks().flatMap(builderPictures));
 }

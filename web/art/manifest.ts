@@ -4,6 +4,8 @@
 import type { BuilderLook } from "../src/shared/snapshot.ts";
 import { builderKey } from "../src/shared/looks/builderLook.ts";
 import { presetClassic, AVATAR_COUNT } from "../src/shared/looks/lookData.ts";
+import { builtInCatalogue } from "../src/MainWindow/decor/builtInCatalogue.ts";
+import { STAGE_THEMES } from "../src/MainWindow/stage/stageThemes.ts";
 import {
   emptyDeskSvg,
   figureFromBuilder,
@@ -17,7 +19,9 @@ import {
 } from "./figure.ts";
 import { PET_FRAMES, petBoxSvg, petFrameNames, type PetKind } from "./pets.ts";
 import { BALL_SIZE, LAMP_H, LAMP_W, focusLampCutoutSvg, focusLampSvg, paperBallSvg } from "./props.ts";
-import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, WIDE_WALL_LINE, roomSvg } from "./rooms.ts";
+import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, roomSvg } from "./rooms.ts";
+import { decorSvg } from "./decor.ts";
+import { ICON_SIZE, SEEDED_ITEMS } from "./seedItems.ts";
 
 export type Format = "png" | "jpg" | "webp";
 
@@ -86,7 +90,11 @@ export function builtInPictures(): Picture[] {
     out.push(picture(`${theme}.jpg`, { svg: background, ...THUMB }));
     out.push(picture(`room-${theme}.webp`, { svg: background, ...CARD_ROOM }));
     out.push(
-      picture(`room-${theme}-wide.jpg`, { svg: roomSvg(theme, WIDE_WALL_LINE[theme]), width: ROOM_W, height: ROOM_H }),
+      picture(`room-${theme}-wide.jpg`, {
+        svg: roomSvg(theme, STAGE_THEMES[theme].wallY),
+        width: ROOM_W,
+        height: ROOM_H,
+      }),
     );
   }
   out.push(
@@ -121,4 +129,35 @@ export function builderPictures(look: BuilderLook): Picture[] {
       picture(`sprites/char-${key}-${pose}.webp`, { svg: spriteSvg(figure, drawn), width: SPRITE_W, height: SPRITE_H }),
     );
   return out;
+}
+
+/** The decor catalogue's item pictures, by their paths in the "decor" bucket. */
+export function decorPictures(): Picture[] {
+  return builtInCatalogue().items.map((item) =>
+    picture(`items/${item.key}.webp`, { svg: decorSvg(item), width: item.widthPx, height: item.heightPx }),
+  );
+}
+
+/** The seeded drawn items' sprites and shelf icons, by their paths in the "room-decor" bucket. */
+export function seededItemPictures(): Picture[] {
+  return SEEDED_ITEMS.flatMap(({ id, width, height, svg }) => {
+    // The icon holds the whole sprite, centred in its square.
+    const scale = ICON_SIZE / Math.max(width, height);
+    const iconW = Math.round(width * scale);
+    const iconH = Math.round(height * scale);
+    return [
+      picture(`${id}/v1/sprite.png`, { svg, width, height }),
+      picture(`${id}/v1/icon.png`, {
+        svg,
+        width: iconW,
+        height: iconH,
+        canvas: {
+          width: ICON_SIZE,
+          height: ICON_SIZE,
+          left: Math.floor((ICON_SIZE - iconW) / 2),
+          top: Math.floor((ICON_SIZE - iconH) / 2),
+        },
+      }),
+    ];
+  });
 }

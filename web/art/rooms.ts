@@ -1,5 +1,6 @@
 // The rooms: one scene per theme, drawn so the back wall meets the floor at
-// the height the stage geometry expects for each picture.
+// the height the stage geometry expects for each picture. The stage's wide
+// pictures take their wall lines from the stage's own theme table.
 
 export const ROOM_W = 1536;
 export const ROOM_H = 1024;
@@ -17,20 +18,6 @@ export const THEMES = [
   "fleet_deck",
 ] as const;
 export type Theme = (typeof THEMES)[number];
-
-/** Wall lines of the stage's wide pictures ("room-<theme>-wide.jpg"). */
-export const WIDE_WALL_LINE: Record<Theme, number> = {
-  greenhouse: 0.489,
-  neon_city: 0.486,
-  tatami: 0.451,
-  snowy_cabin: 0.508,
-  seaside_hut: 0.511,
-  space_deck: 0.462,
-  sky_cafe: 0.459,
-  nyc_highrise: 0.485,
-  spell_hall: 0.498,
-  fleet_deck: 0.474,
-};
 
 /** Wall lines of the room backgrounds ("room-<theme>.jpg", the greenhouse's workroom picture). */
 export const BACKGROUND_WALL_LINE: Record<Theme, number> = {

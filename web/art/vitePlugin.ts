@@ -1,6 +1,7 @@
 // Puts the drawn pictures into the front-end: built-in pictures become hashed
 // assets named after the picture, pet frames keep their "/pets/" names, and a
-// build also refreshes the local backend's "characters" bucket.
+// build also refreshes the local backend's "characters", "decor" and
+// "room-decor" buckets.
 
 import { existsSync } from "node:fs";
 import { join } from "node:path";
@@ -8,6 +9,8 @@ import type { Plugin } from "vite";
 import { builtInPictures, petPictures, type Picture } from "./manifest.ts";
 import { rasterise, rasteriseAll } from "./render.ts";
 import { writeCharactersBucket } from "./charactersBucket.ts";
+import { writeDecorBucket } from "./decorBucket.ts";
+import { writeRoomDecorBucket } from "./roomDecorBucket.ts";
 
 const VIRTUAL_ID = "virtual:rarederuza-art";
 const RESOLVED_ID = "\0" + VIRTUAL_ID;
@@ -16,7 +19,8 @@ const HERE = import.meta.dirname ?? new URL(".", import.meta.url).pathname;
 
 const TYPES: Record<string, string> = { png: "image/png", jpg: "image/jpeg", webp: "image/webp" };
 
-export function artPlugin(options: { charactersBucket?: string | false } = {}): Plugin {
+/** `storage`: the local backend's storage folder (false: leave it alone). */
+export function artPlugin(options: { storage?: string | false } = {}): Plugin {
   let command: "build" | "serve" = "serve";
   let byName: Map<string, Picture> | null = null;
   let references: Map<string, string> | null = null;
@@ -39,9 +43,12 @@ export function artPlugin(options: { charactersBucket?: string | false } = {}): 
       references = new Map(
         builtIn.map((p) => [p.name, this.emitFile({ type: "asset", name: p.name, source: rendered.get(p.name)! })]),
       );
-      if (options.charactersBucket === false) return;
-      const bucket = options.charactersBucket ?? join(HERE, "..", "..", "local-backend", "storage", "characters");
-      if (existsSync(join(bucket, ".."))) await writeCharactersBucket(bucket);
+      if (options.storage === false) return;
+      const storage = options.storage ?? join(HERE, "..", "..", "local-backend", "storage");
+      if (!existsSync(storage)) return;
+      await writeCharactersBucket(join(storage, "characters"));
+      await writeDecorBucket(join(storage, "decor"));
+      await writeRoomDecorBucket(join(storage, "room-decor"));
     },
     load(id) {
       if (id !== RESOLVED_ID) return undefined;

@@ -114,6 +114,54 @@ describe("stored pictures", () => {
     await page.close();
   });
 
+  it("draw the wide rooms' floors from the stage's wall lines", async () => {
+    const page = await browser.newPage();
+    await page.goto(`${server.url}/index.html`);
+    await decodedSizes(page);
+    const table = JSON.parse(await page.textContent("#stage-wall-lines"));
+    assert.deepEqual(Object.keys(table).sort(), [...THEMES].sort());
+    // Down one column clear of props: the wall meets a 14 px skirting board,
+    // and the floor starts below it. The floor's top edge is the lower of the
+    // two sharp colour changes 14 px apart.
+    const measured = await page.evaluate((themes) => {
+      const out = {};
+      for (const theme of themes) {
+        const image = [...document.images].find((i) => i.alt === `asset room-${theme}-wide.jpg`);
+        const canvas = document.createElement("canvas");
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext("2d");
+        context.drawImage(image, 0, 0);
+        const column = context.getImageData(828, 0, 1, canvas.height).data;
+        // A step between the four rows above and the four rows from y on;
+        // averaging rides over the picture's compression blur.
+        const mean = (y0, c) =>
+          (column[y0 * 4 + c] + column[(y0 + 1) * 4 + c] + column[(y0 + 2) * 4 + c] + column[(y0 + 3) * 4 + c]) / 4;
+        const step = (y) => [0, 1, 2].reduce((sum, c) => sum + Math.abs(mean(y, c) - mean(y - 4, c)), 0);
+        const edges = [];
+        for (let y = Math.round(canvas.height * 0.3); y < Math.round(canvas.height * 0.7); y++) {
+          const d = step(y);
+          if (d < 40) continue;
+          const last = edges[edges.length - 1];
+          if (last && y - last[0] <= 3) {
+            if (d > last[1]) edges[edges.length - 1] = [y, d];
+          } else edges.push([y, d]);
+        }
+        const floorTop = edges.find(([y]) => edges.some(([above]) => y - above >= 12 && y - above <= 16));
+        out[theme] = floorTop ? floorTop[0] / canvas.height : null;
+      }
+      return out;
+    }, THEMES);
+    for (const theme of THEMES) {
+      assert.ok(measured[theme] !== null, `${theme}: no skirting board found`);
+      assert.ok(
+        Math.abs(measured[theme] - table[theme]) <= 1.5 / 1024,
+        `${theme}: the floor starts at ${measured[theme]}, the stage's wall line is ${table[theme]}`,
+      );
+    }
+    await page.close();
+  });
+
   it("are all in the front-end's build", async () => {
     const dist = distDir();
     const assets = await readdir(join(dist, "assets"));

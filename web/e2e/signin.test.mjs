@@ -3,128 +3,29 @@
 // memory. The front-end is built here, pointed at this run's backend.
 
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { fileURLToPath } from "node:url";
-import { launch } from "./lib/browser.mjs";
-import { serve } from "./lib/server.mjs";
+import { leaveWelcome, startLocalApp, waitForWindowSize, windowSizes } from "./lib/localApp.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const web = join(here, "..");
-const backendDir = join(web, "../local-backend");
 const TOKEN = "Q".repeat(20) + "r_-7" + "s".repeat(19);
 
-let backend;
-let backendUrl;
-let outDir;
-let server;
-let browser;
-
-function startBackend() {
-  const child = spawn(process.execPath, ["dist/main.js", "--test-mode", "--port", "0", "--seed", "demo"], {
-    cwd: backendDir,
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  return new Promise((resolve, reject) => {
-    let seen = "";
-    child.on("exit", (code) => reject(new Error(`local backend ended (${code})`)));
-    child.stdout.on("data", (chunk) => {
-      seen += chunk;
-      const match = /local backend ready on (\S+)/.exec(seen);
-      if (match) resolve({ child, url: match[1] });
-    });
-  });
-}
-
-const control = async (path, body) =>
-  fetch(
-    `${backendUrl}/__test${path}`,
-    body === undefined
-      ? {}
-      : { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) },
-  );
+let app;
+let control;
 
 before(async () => {
-  const built = spawnSync(process.execPath, [join(backendDir, "node_modules/typescript/bin/tsc"), "-p", "."], {
-    cwd: backendDir,
-    stdio: "inherit",
-  });
-  assert.equal(built.status, 0, "local backend build failed");
-  ({ child: backend, url: backendUrl } = await startBackend());
-  const key = JSON.parse(
-    await (await import("node:fs/promises")).readFile(join(backendDir, "settings.json"), "utf8"),
-  ).anonKey;
-  outDir = await mkdtemp(join(tmpdir(), "rdz-signin-"));
-  const vite = spawnSync(
-    process.execPath,
-    [join(web, "node_modules/vite/bin/vite.js"), "build", "--outDir", outDir, "--emptyOutDir", "--logLevel", "error"],
-    {
-      cwd: web,
-      stdio: "inherit",
-      env: {
-        ...process.env,
-        VITE_BUILD_ENV: "test",
-        VITE_BACKEND_URL: backendUrl,
-        VITE_BACKEND_KEY: key,
-        VITE_LEGAL_URL: "https://rarederuza.example/legal",
-        VITE_DOWNLOAD_URL: "https://rarederuza.example/download",
-        VITE_APP_VERSION: "0.1.7",
-      },
-    },
-  );
-  assert.equal(vite.status, 0, "front-end build failed");
-  server = await serve(outDir);
-  browser = await launch();
+  app = await startLocalApp();
+  control = app.control;
 });
 
 after(async () => {
-  await browser?.close();
-  await server?.close();
-  backend?.kill("SIGTERM");
-  if (outDir) await rm(outDir, { recursive: true, force: true });
+  await app?.close();
 });
 
-// The shell's side: events reach every listener of the page, the keychain
-// is a map, and every invoke is recorded.
-const fakeShell = `
-  window.__rdzInvoked = [];
-  const listeners = new Map();
-  const keyring = new Map();
-  const deliver = (event, payload) => { for (const h of listeners.get(event) ?? []) setTimeout(() => h({ event, payload })); };
-  window.__RDZ_INTERNALS__ = {
-    label: "main",
-    invoke: async (command, args) => {
-      window.__rdzInvoked.push([command, args]);
-      if (command === "secure_get") return keyring.get(args.key) ?? null;
-      if (command === "secure_set") { keyring.set(args.key, args.value); return null; }
-      if (command === "secure_remove") { keyring.delete(args.key); return null; }
-      return null;
-    },
-    channel: () => 0, dropChannel: () => {},
-    listen: async (event, handler) => {
-      if (!listeners.has(event)) listeners.set(event, new Set());
-      listeners.get(event).add(handler);
-      return () => listeners.get(event).delete(handler);
-    },
-    emit: async (event, payload) => deliver(event, payload),
-    emitTo: async (label, event, payload) => { if (label === "main") deliver(event, payload); },
-  };`;
-
+/** A fresh main window on the sign-in screen. */
 async function openMain() {
-  const context = await browser.newContext();
-  await context.addInitScript(fakeShell);
-  const page = await context.newPage();
-  await page.goto(`${server.url}/index.html`);
+  const { page, context } = await app.openMain();
+  await leaveWelcome(page);
   return { page, context };
 }
-
-const sizes = (page) =>
-  page.evaluate(() =>
-    window.__rdzInvoked.filter(([c]) => c === "plugin:window|set_size").map(([, a]) => `${a.width}x${a.height}`),
-  );
 
 async function signInWithCode(page, email) {
   await page.getByLabel("Email").fill(email);
@@ -140,10 +41,12 @@ describe("main window sign-in", () => {
     const { page, context } = await openMain();
     await page.getByRole("heading", { name: "Rarederuza" }).waitFor();
     await page.getByText("Sign in, or create your account.").waitFor();
-    assert.deepEqual([...new Set(await sizes(page))], ["420x640"]);
+    // A fresh start opens on the onboarding's welcome step; the sign-in screen is the small card.
+    await waitForWindowSize(page, "420x640");
+    assert.deepEqual([...new Set(await windowSizes(page))], ["420x640", "880x600"]);
     await signInWithCode(page, "demo@rarederuza.test");
     await page.getByTestId("app-frame").waitFor({ state: "attached" });
-    assert.deepEqual((await sizes(page)).slice(-1), ["1120x720"]);
+    assert.deepEqual((await windowSizes(page)).slice(-1), ["1120x720"]);
     assert.ok(
       (await page.evaluate(() => window.__rdzInvoked.map(([c]) => c))).includes("secure_set"),
       "the session is kept in the keychain",

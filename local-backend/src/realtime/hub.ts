@@ -65,6 +65,8 @@ export class RealtimeHub {
   /** Deliveries from the database, one after another, in the order it announced them. */
   private deliveries: Promise<void> = Promise.resolve();
   private stopped = false;
+  /** Topics a test holds closed: joins are refused until it opens them again. */
+  private readonly held = new Set<string>();
 
   constructor(
     private readonly keys: Keys,
@@ -124,14 +126,22 @@ export class RealtimeHub {
     }
   }
 
-  /** Ends every subscription to the topic as the service does when it drops a channel. */
-  closeChannels(sub: string, asError = false): number {
+  /**
+   * Ends every subscription to the topic as the service does when it drops a
+   * channel; with `hold`, joins of the topic are refused until `openChannels`.
+   */
+  closeChannels(sub: string, asError = false, hold = false): number {
+    if (hold) this.held.add(sub);
     const chans = this.channelsOn(sub);
     for (const ch of chans) {
       this.drop(ch);
       this.send(ch.conn, { join_ref: ch.joinRef, ref: ch.joinRef, topic: ch.topic, event: asError ? "phx_error" : "phx_close", payload: {} });
     }
     return chans.length;
+  }
+
+  openChannels(sub: string): void {
+    this.held.delete(sub);
   }
 
   presenceOf(sub: string): Record<string, Record<string, unknown>[]> {
@@ -227,6 +237,10 @@ export class RealtimeHub {
       return;
     }
     const sub = frame.topic.replace(/^realtime:/, "");
+    if (this.held.has(sub)) {
+      this.reply(conn, frame, "error", { reason: "the channel is closed for now" });
+      return;
+    }
     const isPrivate = config.private === true;
     const denied = `Unauthorized: You do not have permissions to read from this Channel topic: ${sub}`;
     if (isPrivate && !(await authorize(this.db, this.clock, auth.caller, sub, { read: true })).read) {

@@ -10,11 +10,12 @@ export const SCREENS_DIR = resolve(here, "../../../build/screens");
 
 /**
  * Saves a screenshot of a page, or of a locator's box with `margin` pixels of
- * the page around it, as build/screens/<name>.png; returns its path.
+ * the page around it, as build/screens/<name>.png (a name may hold folders);
+ * returns its path.
  */
 export async function saveScreen(target, name, { margin = 0 } = {}) {
-  mkdirSync(SCREENS_DIR, { recursive: true });
   const path = join(SCREENS_DIR, `${name}.png`);
+  mkdirSync(dirname(path), { recursive: true });
   if (margin > 0 && "boundingBox" in target) {
     const box = await target.boundingBox();
     const x = Math.max(0, box.x - margin);

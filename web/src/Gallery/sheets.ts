@@ -1,13 +1,22 @@
 // The gallery's sheets, in the order the rail lists them.
 
-import type { ComponentType } from "react";
+import { createElement, type ComponentType } from "react";
+import { BANNER_SHEET } from "./screens/bannerScreens";
+import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
+import { OVERLAY_SHEET } from "./screens/overlayScreens";
+import { PANEL_SHEET } from "./screens/panelScreens";
+import { ScreenSheet } from "./screens/ScreenSheet";
+import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
+import { CharacterBuilderSheet } from "./sheets/CharacterBuilderSheet";
 import { ChoicesSheet } from "./sheets/ChoicesSheet";
 import { ContentSheet } from "./sheets/ContentSheet";
 import { FeedbackSheet } from "./sheets/FeedbackSheet";
 import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
+import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
+import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -28,10 +37,29 @@ export const kitSheets: readonly GallerySheet[] = [
   { id: "layers", title: "Dialogs, popovers and menus", Sheet: LayersSheet },
 ];
 
-/**
- * The built screens, each with fixture data in each of its states (sign-in,
- * consent, legal notice, update gate, invite box, panel, overlay pop-ups,
- * update banner). Each screen's sheet is added here when the screen is
- * rebuilt with the kit.
- */
-export const screenSheets: readonly GallerySheet[] = [];
+/** The built screens, each with fixture data in each of its states. */
+export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
+  ...MAIN_WINDOW_SHEETS,
+  PANEL_SHEET,
+  OVERLAY_SHEET,
+  BANNER_SHEET,
+];
+
+export const screenSheets: readonly GallerySheet[] = [
+  ...SCREEN_SPECS.map((spec) => ({
+    id: spec.id,
+    title: spec.title,
+    Sheet: () => createElement(ScreenSheet, { spec }),
+  })),
+  { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
+  { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
+  { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
+];
+
+export function screenState(id: string): ScreenState | undefined {
+  for (const spec of SCREEN_SPECS) {
+    const state = spec.states.find((s) => s.id === id);
+    if (state) return state;
+  }
+  return undefined;
+}

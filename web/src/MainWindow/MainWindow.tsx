@@ -13,12 +13,19 @@ import { appServices } from "./root/appServices";
 import { ServicesProvider, useServices } from "./root/services";
 import { chooseScreen } from "./root/screenSelector";
 import { createPendingLinks, type PendingLinks } from "./root/pendingLinks";
+import { deepLinkSource } from "./deepLinks/deepLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
 import type { GateUpdates } from "./root/gateSources";
 import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { BootScreen } from "./root/BootScreen";
 import { LegalNoticePrompt, SignInScreen, TermsConsentDialog, lazyFrame, lazyOnboarding } from "./root/gates";
 import type { SignInHandlers } from "./signIn/SignInScreen";
+import { ViewLayers } from "../shared/viewLayers";
+import { Button } from "../ui/Button";
+import { Card } from "../ui/Card";
+import { InlineError } from "../ui/States";
+import { Toast, ToastRegion } from "../ui/Toast";
+import "./root/root.css";
 
 /** A link the frame opens: a room, a room or friend invite, or a code. */
 export type FrameLink = { kind: string } & Record<string, unknown>;
@@ -62,15 +69,19 @@ const noLinks: LinkSource = { register: () => () => {} };
 function StartupError({ error }: { error: string }) {
   const send = useSend();
   return (
-    <main className="startup-error">
-      <h1>{ROOT_TEXTS.heading}</h1>
-      <p>{error}</p>
-      <button type="button" className="primary" onClick={() => send({ type: "retry_verify" })}>
-        {ROOT_TEXTS.tryAgain}
-      </button>
-      <button type="button" className="ghost" onClick={() => send({ type: "sign_out" })}>
-        {ROOT_TEXTS.signOut}
-      </button>
+    <main className="root-screen startup-error">
+      <Card className="root-card">
+        <h1 className="root-wordmark">{ROOT_TEXTS.heading}</h1>
+        <InlineError size="sm">{error}</InlineError>
+        <div className="root-actions">
+          <Button variant="quiet" onClick={() => send({ type: "sign_out" })}>
+            {ROOT_TEXTS.signOut}
+          </Button>
+          <Button variant="primary" onClick={() => send({ type: "retry_verify" })}>
+            {ROOT_TEXTS.tryAgain}
+          </Button>
+        </div>
+      </Card>
     </main>
   );
 }
@@ -103,7 +114,7 @@ export function MainWindow(props: MainWindowProps = {}) {
   const services = useMemo(() => appServices(), []);
   return (
     <ServicesProvider services={services}>
-      <MainWindowRoot {...props} />
+      <MainWindowRoot links={deepLinkSource} {...props} />
     </ServicesProvider>
   );
 }
@@ -204,17 +215,19 @@ export function MainWindowRoot({
   }
 
   return (
-    <div data-testid="main-view" className="main-view" data-auth={snapshot.auth}>
-      {screen}
-      {toast && (
-        <div className="toast" role="status">
-          {toast}
-        </div>
-      )}
-      <Suspense fallback={null}>
-        <UpdateReadyBanner variant="main" />
-      </Suspense>
-      <UpdateRequiredGate client={services.rpc} updates={updates ?? services.updates} />
-    </div>
+    <ViewLayers>
+      <div data-testid="main-view" className="main-view" data-auth={snapshot.auth}>
+        {screen}
+        {toast && (
+          <ToastRegion>
+            <Toast tone="working">{toast}</Toast>
+          </ToastRegion>
+        )}
+        <Suspense fallback={null}>
+          <UpdateReadyBanner variant="main" />
+        </Suspense>
+        <UpdateRequiredGate client={services.rpc} updates={updates ?? services.updates} />
+      </div>
+    </ViewLayers>
   );
 }

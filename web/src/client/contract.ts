@@ -74,7 +74,16 @@ export type LookCustomRow = {
 
 export type GemBalanceRow = { available: number; held: number; owing: number };
 
-export type MyRoomRow = { room_id: Uuid; name: string; seat_count: number; chat_muted: boolean };
+export type MyRoomRow = {
+  room_id: Uuid;
+  name: string;
+  seat_count: number;
+  chat_muted: boolean;
+  visibility?: string | null;
+  approve_requests?: boolean | null;
+  about?: string | null;
+  pending_requests?: number | null;
+};
 
 export type RoomMemberRow = {
   user_id: Uuid;
@@ -95,12 +104,17 @@ export type RoomMemberRow = {
   time_zone: string | null;
   pet: string | null;
   pet_name: string | null;
+  work_line?: string | null;
+  links?: unknown;
+  is_team?: boolean | null;
 };
 
 export type SitDownRow = { visit_id: Uuid; needs_check_in: boolean };
 export type HeartbeatRow = { visit_open: boolean };
 export type DoneRow = { id: Uuid; text: string; done_at: IsoTime };
 export type RoomIdRow = { room_id: Uuid };
+/** The room's host and scene, as the rooms table and set_room_theme give them. */
+export type RoomLookRow = { started_by: Uuid | null; theme: string | null };
 
 export type PublicCrewRow = {
   room_id: Uuid;
@@ -340,7 +354,7 @@ export interface Procedures {
   invite_known_user: { args: { p_room: Uuid; p_user: Uuid }; answer: string };
   my_crew_invites: { args: None; answer: Row[] };
   respond_crew_invite: { args: { p_invite_id: Uuid; p_accept: boolean }; answer: Uuid | null };
-  get_crew_people: { args: { p_room_id: Uuid }; answer: Row[] };
+  get_crew_people: { args: { p_room_id: Uuid | null }; answer: Row[] };
   preview_invite: { args: { p_token: string }; answer: Row[] };
   cancel_join_request: { args: { p_room: Uuid }; answer: Void };
   sit_in_house_topic: { args: { p_topic: string }; answer: Uuid };
@@ -349,12 +363,12 @@ export interface Procedures {
     args: { p_room: Uuid; p_visibility: string; p_approve: boolean; p_about: string | null };
     answer: Void;
   };
-  set_room_theme: { args: { p_theme: string }; answer: Void };
+  set_room_theme: { args: { p_theme: string }; answer: RoomLookRow[] };
   list_join_requests: { args: { p_room: Uuid }; answer: Row[] };
   decide_join_request: { args: { p_request: Uuid; p_approve: boolean }; answer: Void };
   report_join_request: { args: { p_request: Uuid }; answer: Void };
   remove_room_member: { args: { p_room: Uuid; p_user: Uuid }; answer: Void };
-  my_join_requests: { args: None; answer: RoomIdRow[] };
+  my_join_requests: { args: None; answer: (RoomIdRow & Row)[] };
 
   // Room chat and quick replies
   send_message: { args: { p_id: Uuid; p_body: string; p_room_id: Uuid }; answer: MessageRow[] };

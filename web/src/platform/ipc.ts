@@ -66,6 +66,8 @@ export interface NativeCommands {
   "plugin:window|start_dragging": Call<Empty, null>;
   "plugin:window|internal_toggle_maximize": Call<Empty, null>;
   "plugin:app|version": Call<Empty, unknown>;
+  /** The links the program was launched with, or null without any. */
+  "plugin:deep-link|get_current": Call<Empty, unknown>;
   "plugin:notification|is_permission_granted": Call<Empty, unknown>;
   "plugin:notification|request_permission": Call<Empty, unknown>;
   "plugin:notification|notify": Call<{ title: string; body: string }, null>;

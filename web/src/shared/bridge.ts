@@ -68,20 +68,21 @@ export function platformTag(): PlatformTag {
 
 /**
  * Calls a native command. Outside the shell the fallback comes back without
- * trying; a rejected call logs "native {command} failed" and also yields the
- * fallback.
+ * trying; a rejected call logs "native {command} failed" (or the caller's own
+ * warning) and also yields the fallback.
  */
 export async function safeInvoke<K extends NativeCommand, F>(
   command: K,
   args: CommandArgs<K>,
   fallback: F,
+  warning: string = `native ${command} failed`,
 ): Promise<CommandResult<K> | F> {
   const internals = shellInternals();
   if (!internals) return fallback;
   try {
     return await invokeNative(internals, command, args);
   } catch (error) {
-    console.warn(`native ${command} failed`, error);
+    console.warn(warning, error);
     return fallback;
   }
 }
@@ -121,15 +122,19 @@ export type Unlisten = () => void;
 /**
  * Listens for an app or native event. Resolves with the stop function, or
  * with null outside the shell and when registering failed (logged as
- * "listen {event} failed").
+ * "listen {event} failed", or as the caller's own warning).
  */
-export async function listenEvent(event: EventName, handler: (payload: unknown) => void): Promise<Unlisten | null> {
+export async function listenEvent(
+  event: EventName,
+  handler: (payload: unknown) => void,
+  warning: string = `listen ${event} failed`,
+): Promise<Unlisten | null> {
   const internals = shellInternals();
   if (!internals) return null;
   try {
     return await internals.listen(event, (message: NativeEventMessage) => handler(message.payload));
   } catch (error) {
-    console.warn(`listen ${event} failed`, error);
+    console.warn(warning, error);
     return null;
   }
 }

@@ -28,7 +28,11 @@ export interface PageEvents {
   "qm:sit-card-show": undefined;
   "qm:sit-card-open": undefined;
   "rarederuza:inbox-changed": undefined;
+  /** A quillmoor request was answered: lists of rarederuza load again. */
+  "rarederuza:rarederuza-changed": undefined;
   "rarederuza:notify-open": NotifyOpenDetail;
+  /** A link's text, opened as if the program had been launched with it. */
+  "qm:deeplink": string;
   /** The overlay's own: a resize drag began at this screen point. */
   "qm-overlay-resize-start": { x: number; y: number };
 }

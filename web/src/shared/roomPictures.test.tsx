@@ -2,10 +2,13 @@ import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import {
   announceArt,
+  emptyDesk,
   fetchRoomArt,
   pictureUrl,
   roomArtOf,
   roomArtUrls,
+  roomBackground,
+  roomThumb,
   roomWallLine,
   roomFocusX,
   useRoomArt,
@@ -103,5 +106,13 @@ describe("built-in pictures", () => {
       "/assets/room-tatami-1.jpg",
     );
     expect(pictureUrl("room-tatami.jpg", new Map())).toBe("");
+  });
+
+  it("finds the pictures the art pipeline draws", () => {
+    expect(roomBackground("greenhouse")).toMatch(/room-greenhouse-workroom\.png$/);
+    expect(roomBackground("tatami")).toMatch(/room-tatami\.jpg$/);
+    expect(roomThumb("fleet_deck")).toMatch(/fleet_deck\.jpg$/);
+    expect(emptyDesk()).toMatch(/desk-empty\.png$/);
+    expect(roomBackground("moon_base")).toBe("");
   });
 });

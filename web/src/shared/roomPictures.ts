@@ -6,6 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import { backendConfig } from "../client/backendConfig";
 import { callProcedure, publicObjectUrl, readRow, type RpcClient } from "../client/contract";
 import { toBackendError } from "./backendErrors";
+import { builtInAsset } from "./looks/builtInArt";
 import { settings } from "../platform/settings";
 
 // ---- Built-in pictures -------------------------------------------------------
@@ -40,27 +41,13 @@ export const ROOM_BACKGROUNDS: { readonly [T in RoomTheme]: { file: string; wall
 
 export const EMPTY_DESK_FILE = "desk-empty.png";
 
-// The art pipeline rasterises its drawings under web/art/ at build time; the
-// bundler then gives each picture a hashed address. Only these names are
-// pulled in, so other art never lands in this chunk by accident.
-const bundled = import.meta.glob<string>(
-  [
-    "/art/**/room-*.{png,jpg}",
-    "/art/**/desk-empty.png",
-    "/art/**/{greenhouse,neon_city,tatami,snowy_cabin,seaside_hut,space_deck,sky_cafe,nyc_highrise,spell_hall,fleet_deck}.jpg",
-  ],
-  { eager: true, query: "?url", import: "default" },
-);
-
-const byName = new Map<string, string>();
-for (const path of Object.keys(bundled).sort()) {
-  const name = path.slice(path.lastIndexOf("/") + 1);
-  if (!byName.has(name)) byName.set(name, bundled[path]!);
-}
-
-/** The address of a built-in picture; empty when the build has no such file. */
-export function pictureUrl(file: string, pictures: ReadonlyMap<string, string> = byName): string {
-  return pictures.get(file) ?? "";
+/**
+ * The address of a built-in picture; empty when the build has no such file.
+ * The art pipeline draws them at build time and names them (builtInAsset);
+ * a table of pictures can be given instead.
+ */
+export function pictureUrl(file: string, pictures?: ReadonlyMap<string, string>): string {
+  return pictures ? (pictures.get(file) ?? "") : builtInAsset(file);
 }
 
 function themeOf(theme: string): RoomTheme | null {

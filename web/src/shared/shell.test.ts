@@ -39,6 +39,7 @@ const CALLS: { readonly [K in keyof Shell]: [label: string, call: (s: Shell) => 
   startDragging: ["main", (s) => s.startDragging()],
   toggleMaximize: ["main", (s) => s.toggleMaximize()],
   appVersion: ["main", (s) => s.appVersion()],
+  launchLinks: ["main", (s) => s.launchLinks()],
   notificationPermitted: ["main", (s) => s.notificationPermitted()],
   requestNotificationPermission: ["main", (s) => s.requestNotificationPermission()],
   notify: ["main", (s) => s.notify("Ada", "hello")],

@@ -56,6 +56,8 @@ export const shell = {
   startDragging: () => run("plugin:window|start_dragging", {}),
   toggleMaximize: () => run("plugin:window|internal_toggle_maximize", {}),
   appVersion: () => safeInvoke("plugin:app|version", {}, null),
+  /** The links the program was launched with (a list of texts), or null without any or on failure. */
+  launchLinks: () => safeInvoke("plugin:deep-link|get_current", {}, null, "deep link launch URL"),
 
   notificationPermitted: async () =>
     (await safeInvoke("plugin:notification|is_permission_granted", {}, false)) === true,

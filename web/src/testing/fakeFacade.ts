@@ -24,7 +24,10 @@ export interface Pending {
   settled: boolean;
 }
 
-type OpName = Exclude<keyof BackendFacade, "mock" | "onAuthChange" | "openRoomChannel" | "openNotificationsChannel">;
+type OpName = Exclude<
+  keyof BackendFacade,
+  "mock" | "onAuthChange" | "openRoomChannel" | "openNotificationsChannel" | "openDecorFeed"
+>;
 
 // Every operation answers with a promise the test settles; the compiler
 // refuses this list while it misses one of the facade's operations.
@@ -81,6 +84,43 @@ const OPS: { readonly [K in OpName]: true } = {
   replyCheer: true,
   undoReplyAction: true,
   getOnIt: true,
+  iHoldADesk: true,
+  getAppRequirement: true,
+  getRarederuza: true,
+  requestQuillmoor: true,
+  respondQuillmoorRequest: true,
+  cancelQuillmoorRequest: true,
+  myQuillmoorRequests: true,
+  getQuillmoorState: true,
+  removeQuillmoor: true,
+  undoRemoveQuillmoor: true,
+  setQuillmoorMuted: true,
+  ackNewRarederuza: true,
+  getWhosInNow: true,
+  getRoomInfo: true,
+  setRoomInfo: true,
+  getRoomWhoInside: true,
+  inviteKnownUser: true,
+  myRoomInvites: true,
+  respondRoomInvite: true,
+  myInviteCode: true,
+  listRoomPeople: true,
+  listWorkroomProfiles: true,
+  personHistory: true,
+  listMyRooms: true,
+  listRoomMates: true,
+  hidePerson: true,
+  unhidePerson: true,
+  reportPerson: true,
+  readRoomLook: true,
+  readRoomSettings: true,
+  setRoomVisibility: true,
+  setRoomTheme: true,
+  listJoinRequests: true,
+  decideJoinRequest: true,
+  reportJoinRequest: true,
+  myJoinRequestCounts: true,
+  removeRoomMember: true,
   getNotifications: true,
   markNotificationsRead: true,
   getPeopleSummary: true,
@@ -88,7 +128,23 @@ const OPS: { readonly [K in OpName]: true } = {
   setPushPref: true,
   setQuietHours: true,
   setShareUsualHours: true,
+  listRoomDecor: true,
+  listRoomItems: true,
+  canDecorate: true,
+  placeDecor: true,
+  placeCustomDecor: true,
+  moveDecor: true,
+  updateCustomDecor: true,
+  removeDecor: true,
+  deleteCustomItem: true,
 };
+
+/** A decor feed the fake facade opened; the test reports the room's changes through it. */
+export interface FakeDecorFeed {
+  roomId: string;
+  changed: () => void;
+  closed: boolean;
+}
 
 /** A notifications channel the fake facade opened; the test sends its rows. */
 export interface FakeInboxChannel {
@@ -110,6 +166,8 @@ export interface FakeFacade {
   channels: FakeChannel[];
   /** Every notifications channel opened, oldest first. */
   inboxChannels: FakeInboxChannel[];
+  /** Every decor feed opened, oldest first. */
+  decorFeeds: FakeDecorFeed[];
   /** Reports a session change as the client would (the facade already delays it a tick). */
   emitAuth(session: SessionRef | null, kind: string): void;
 }
@@ -146,6 +204,12 @@ export function fakeFacade(): FakeFacade {
     inboxChannels.push(channel);
     return { close: () => void (channel.closed = true) };
   });
+  const decorFeeds: FakeDecorFeed[] = [];
+  facade.openDecorFeed = vi.fn((roomId: string, changed: () => void) => {
+    const feed: FakeDecorFeed = { roomId, changed, closed: false };
+    decorFeeds.push(feed);
+    return { close: () => void (feed.closed = true) };
+  });
   for (const name of Object.keys(OPS) as OpName[]) {
     facade[name] = vi.fn((...args: unknown[]) => {
       let resolve!: (v: unknown) => void;
@@ -175,6 +239,7 @@ export function fakeFacade(): FakeFacade {
     auto,
     channels,
     inboxChannels,
+    decorFeeds,
     next(name) {
       const found = (calls.get(name) ?? []).find((p) => !p.settled);
       if (!found) throw new Error(`no pending ${name}`);

@@ -3,7 +3,7 @@
 // recorded; a service the test did not hand over fails loudly when used.
 
 import { act, render, type RenderResult } from "@testing-library/react";
-import type { ReactElement } from "react";
+import type { ReactElement, ReactNode } from "react";
 import { vi } from "vitest";
 import type { AppServices } from "../MainWindow/root/appServices";
 import { ServicesProvider } from "../MainWindow/root/services";
@@ -62,9 +62,12 @@ export interface RenderedScreen extends RenderResult {
 export function renderScreen(ui: ReactElement, options: ScreenOptions = {}): RenderedScreen {
   const snapshots = testSnapshots(options.snapshot);
   const services = testServices(options.services ?? {}, snapshots);
-  const result = render(<ServicesProvider services={services}>{ui}</ServicesProvider>);
+  const within = (element: ReactNode) => <ServicesProvider services={services}>{element}</ServicesProvider>;
+  const result = render(within(ui));
   return {
     ...result,
+    // A new element for the same screen stays inside the providers, so the screen keeps its state.
+    rerender: (next) => result.rerender(within(next)),
     snapshots,
     sent: () => snapshots.send.mock.calls.map(([command]) => command),
     publish: (next) => act(() => snapshots.set(next)),

@@ -6,18 +6,24 @@
 
 import { authOps, type AuthOps } from "./authFacade";
 import { chatOps, type ChatOps } from "./chatFacade";
+import { decorOps, type DecorOps } from "./decorFacade";
 import { deskOps, type DeskOps } from "./deskFacade";
 import type { FacadeDeps } from "./facadeParts";
 import { inboxOps, type InboxOps } from "./inboxFacade";
 import { profileOps, type ProfileOps } from "./profileFacade";
+import { rarederuzaOps, type RarederuzaOps } from "./rarederuzaFacade";
 import { replyOps, type ReplyOps } from "./repliesFacade";
+import { roomAdminOps, type RoomAdminOps } from "./roomAdminFacade";
+import { roomInfoOps, type RoomInfoOps } from "./roomInfoFacade";
 import { roomOps, type RoomOps } from "./roomsFacade";
 
 export type { AuthChangeKind, AuthChangeListener, SessionRef } from "./authFacade";
 export type { MessageCursor } from "./chatFacade";
+export type { DecorFeed, MadeItem } from "./decorFacade";
 export type { FacadeDeps, FacadeReaders } from "./facadeParts";
 export type { ProfileFields } from "./profileFacade";
 export type { OnIt } from "./repliesFacade";
+export type { RoomInfoFields } from "./roomInfoFacade";
 
 export type BackendFacade = {
   /** True only for a demo facade; this build has none. */
@@ -28,7 +34,11 @@ export type BackendFacade = {
   RoomOps &
   ChatOps &
   ReplyOps &
-  InboxOps;
+  InboxOps &
+  DecorOps &
+  RarederuzaOps &
+  RoomInfoOps &
+  RoomAdminOps;
 
 export function createBackendFacade(deps: FacadeDeps): BackendFacade {
   return {
@@ -40,5 +50,9 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
     ...chatOps(deps),
     ...replyOps(deps),
     ...inboxOps(deps),
+    ...decorOps(deps),
+    ...rarederuzaOps(deps),
+    ...roomInfoOps(deps),
+    ...roomAdminOps(deps),
   };
 }

@@ -25,16 +25,20 @@ export interface FacadeDeps {
   native?: HandoffNative;
 }
 
-/** Runs an operation so that its failure leaves as a `BackendError`. */
-export const mapped =
+/** Wraps operations so that their failures leave as the given mapping makes them. */
+export const mappedBy =
+  (toError: (failure: unknown) => unknown) =>
   <A extends unknown[], R>(run: (...args: A) => Promise<R>) =>
   async (...args: A): Promise<R> => {
     try {
       return await run(...args);
     } catch (failure) {
-      throw toBackendError(failure);
+      throw toError(failure);
     }
   };
+
+/** Runs an operation so that its failure leaves as a `BackendError`. */
+export const mapped = mappedBy(toBackendError);
 
 export type AuthAnswer = { error: unknown };
 
@@ -42,6 +46,11 @@ export type AuthAnswer = { error: unknown };
 export function check<T extends AuthAnswer>(answer: T): T {
   if (answer.error) throw answer.error;
   return answer;
+}
+
+/** A plain answer (text, number, true/false), also when a client wraps it in a one-row list. */
+export function readScalar(answer: unknown): unknown {
+  return Array.isArray(answer) ? answer[0] : answer;
 }
 
 export function requiredRow<T>(row: T | null, text: string, code: BackendErrorCode = "unknown"): T {

@@ -1,11 +1,15 @@
 // The facade's profile: who the user is, their look and the looks of others,
-// terms and legal versions, the profile fields and the onboarding answers.
+// terms and legal versions, the profile fields and the onboarding answers,
+// and whether the backend still takes this app version.
 
 import { callProcedure, procedureRow, procedureRows, type LookCustomRow, type LookRow } from "../../client/contract";
 import { BackendError, GENERIC_ERROR_TEXT, toBackendError } from "../../shared/backendErrors";
 import { saveCall } from "../../shared/looks";
 import type { Look } from "../../shared/snapshot";
+import { fetchAppRequirement } from "../root/gateSources";
+import { LEGAL_VERSION } from "../signIn/legalTexts";
 import { authUser, mapped, storedSession, type FacadeDeps } from "./facadeParts";
+import { appRequirementOf, type AppRequirement } from "./peopleRecords";
 import { profileOf, type Profile } from "./records";
 
 export const SIGN_IN_FIRST = "Sign in first.";
@@ -27,7 +31,9 @@ export interface ProfileOps {
   setLook(look: Look): Promise<void>;
   getLooks(userIds: readonly string[]): Promise<Record<string, Look>>;
   acceptTerms(): Promise<void>;
-  acceptLegalVersion(version: number): Promise<void>;
+  /** Records the legal version accepted (the current one when none is given). */
+  acceptLegalVersion(version?: number): Promise<void>;
+  getAppRequirement(platform: string, version: string): Promise<AppRequirement>;
   updateProfile(fields: ProfileFields): Promise<void>;
   setStruggles(keys: readonly string[], other?: string | null): Promise<void>;
   finishOnboarding(): Promise<void>;
@@ -80,9 +86,12 @@ export function profileOps({ client, readers }: FacadeDeps): ProfileOps {
     acceptTerms: mapped(async () => {
       await callProcedure(client, "accept_terms");
     }),
-    acceptLegalVersion: mapped(async (version: number) => {
+    acceptLegalVersion: mapped(async (version: number = LEGAL_VERSION) => {
       await callProcedure(client, "accept_legal_version", { p_version: version });
     }),
+    getAppRequirement: mapped(async (platform: string, version: string) =>
+      appRequirementOf(await fetchAppRequirement(client, version, platform)),
+    ),
 
     updateProfile: mapped(async (fields: ProfileFields) => {
       await callProcedure(client, "update_profile", {

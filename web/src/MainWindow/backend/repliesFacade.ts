@@ -1,9 +1,10 @@
-// The facade's quick replies: "on it", waves and cheers, their undo, and who
-// said "on it" to which stuck thread.
+// The facade's quick replies: "on it", waves and cheers, their undo, who
+// said "on it" to which stuck thread, and whether the user holds a desk to
+// reply from.
 
 import { callProcedure, procedureRows } from "../../client/contract";
 import { BackendError, toBackendError } from "../../shared/backendErrors";
-import { mapped, type FacadeDeps } from "./facadeParts";
+import { mapped, mappedBy, readScalar, type FacadeDeps } from "./facadeParts";
 
 export const QUICK_REPLY_NOT_SEATED = "Sit down first to reply.";
 
@@ -20,30 +21,26 @@ export interface ReplyOps {
   replyCheer(postId: string): Promise<boolean>;
   undoReplyAction(actionId: string): Promise<void>;
   getOnIt(threadIds: readonly string[]): Promise<OnIt[]>;
+  /** Whether the user holds a desk in the room (their current room when none is given). */
+  iHoldADesk(roomId?: string | null): Promise<boolean>;
 }
 
 /** An action id answered as text (or, by some clients, as a one-row answer). */
 function actionIdOf(answer: unknown): string {
-  const value = Array.isArray(answer) ? answer[0] : answer;
+  const value = readScalar(answer);
   if (typeof value === "string" && value !== "") return value;
   throw new Error("the reply returned no action id");
 }
 
 // A quick reply refused for not sitting says so in the quick reply's own words.
-const quickReply =
-  <A extends unknown[], R>(run: (...args: A) => Promise<R>) =>
-  async (...args: A): Promise<R> => {
-    try {
-      return await run(...args);
-    } catch (failure) {
-      const error = toBackendError(failure);
-      const raw = (failure as { message?: unknown } | null)?.message;
-      if (error.code === "not_seated" || (typeof raw === "string" && raw.includes("not_seated"))) {
-        throw new BackendError("not_seated", QUICK_REPLY_NOT_SEATED);
-      }
-      throw error;
-    }
-  };
+const quickReply = mappedBy((failure) => {
+  const error = toBackendError(failure);
+  const raw = (failure as { message?: unknown } | null)?.message;
+  if (error.code === "not_seated" || (typeof raw === "string" && raw.includes("not_seated"))) {
+    return new BackendError("not_seated", QUICK_REPLY_NOT_SEATED);
+  }
+  return error;
+});
 
 export function replyOps({ client }: FacadeDeps): ReplyOps {
   return {
@@ -70,5 +67,9 @@ export function replyOps({ client }: FacadeDeps): ReplyOps {
         createdAt: text(row.created_at),
       }));
     }),
+    iHoldADesk: quickReply(
+      async (roomId?: string | null) =>
+        readScalar(await callProcedure(client, "i_hold_a_desk", { p_room: roomId ?? null })) === true,
+    ),
   };
 }

@@ -7,16 +7,15 @@ import { openChannel, type RoomChannel, type RoomChannelHandlers } from "../../s
 import type { RoomMember } from "../../shared/seatModel";
 import type { RoomSummary } from "../../shared/snapshot";
 import { mapped, requiredRow, type FacadeDeps } from "./facadeParts";
+import { directoryRoomOf, type DirectoryRoom } from "./peopleRecords";
 import {
   forYouOf,
   membersOf,
   myRoomOf,
-  publicRoomOf,
   recentPersonOf,
   roomSummaryOf,
   type ForYouItem,
   type MyRoom,
-  type PublicRoomSummary,
   type RecentPerson,
 } from "./records";
 
@@ -32,7 +31,7 @@ export interface RoomOps {
   createRoom(room: { name: string; theme: string }): Promise<string>;
   joinWithCode(code: string): Promise<string>;
   joinPublicRoom(roomId: string, note?: string | null): Promise<"requested" | "joined">;
-  listPublicRooms(query?: string): Promise<PublicRoomSummary[]>;
+  listPublicRooms(query?: string): Promise<DirectoryRoom[]>;
   getMyRooms(): Promise<RoomSummary[]>;
   getForYou(): Promise<ForYouItem[]>;
   getRecentPeople(): Promise<RecentPerson[]>;
@@ -84,7 +83,7 @@ export function roomOps({ client }: FacadeDeps): RoomOps {
         p_limit: 30,
         p_query: text === "" ? undefined : text,
       });
-      return rows.map(publicRoomOf);
+      return rows.map(directoryRoomOf);
     }),
     getMyRooms: mapped(async () => (await procedureRows(client, "get_my_crews")).map(roomSummaryOf)),
     getForYou: mapped(async () => (await procedureRows(client, "get_for_you", { p_limit: 4 })).map(forYouOf)),

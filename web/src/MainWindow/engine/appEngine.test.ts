@@ -5,6 +5,7 @@ import { SignInCancelled } from "../backend/oauthHandoff";
 import { AppEngine, ENGINE_TEXTS } from "./appEngine";
 import type { EngineAnalytics, EngineDeps, EngineShell } from "./engineDeps";
 import { fakeFacade, profile, type FakeFacade, type Pending } from "../../testing/fakeFacade";
+import { createDraftStore, defaultDraft } from "../onboarding";
 
 const flush = async () => {
   for (let i = 0; i < 20; i += 1) await Promise.resolve();
@@ -285,20 +286,15 @@ describe("signing in from the sign-in screen", () => {
   });
 
   it("shows the welcome-back notice once for an onboarded user whose draft had content", async () => {
-    const onboarding = {
-      restoreAnonymous: vi.fn(),
-      loadFor: vi.fn(),
-      hasDraftContent: () => true,
-      reset: vi.fn(),
-      enter: vi.fn(),
-    };
+    const draftStore = createDraftStore(() => null);
+    draftStore.write({ userId: "u-1", draft: { ...defaultDraft(), name: "Dana" }, step: "work" });
     fake.auto.getSession = () => ({ userId: "u-1" });
     fake.auto.getMe = () => profile();
-    makeEngine({ onboarding });
+    makeEngine({ draftStore });
     await engine.start();
     await flush();
     expect(snap().notice).toBe("Welcome back. We kept your existing profile.");
-    expect(onboarding.reset).toHaveBeenCalled();
+    expect(draftStore.read()).toBeNull();
     await dispatch({ type: "set_overlay_size", size: "large" });
     expect(snap().notice).toBeNull();
   });
@@ -424,6 +420,24 @@ describe("sign-out and resets", () => {
     fake.emitAuth(null, "SIGNED_OUT");
     expect(snap().auth).toBe("signed_out");
     expect(fake.count("signOutLocally")).toBe(1);
+  });
+
+  it("entering the app loads the account information once; a failure there changes nothing", async () => {
+    fake.auto.getSignedInEmail = () => "dana@example.com";
+    fake.auto.getIdentities = () => [];
+    fake.auto.getPendingEmail = () => null;
+    await signedIn();
+    expect(snap().account).toEqual({ email: "dana@example.com", identities: ["email"], pendingEmail: null });
+    expect(fake.count("getSignedInEmail")).toBe(1);
+
+    engine.stop();
+    fake = fakeFacade();
+    fake.auto.getSignedInEmail = () => {
+      throw new Error("offline");
+    };
+    fake.auto.getIdentities = () => [];
+    await signedIn();
+    expect([snap().auth, snap().error, snap().account.email]).toEqual(["signed_in", null, null]);
   });
 
   it("a token refresh for the same user reloads the account information only", async () => {

@@ -13,11 +13,12 @@ import type { AppCommand, AppCommandType, AppSnapshot, CommandOf } from "../../s
 import { SignInCancelled } from "../backend/oauthHandoff";
 import { BrowserSignIn } from "./browserSignIn";
 import { CommandRoutes, NO_ROOM_TEXT, type RouteSpec } from "./dispatchRoutes";
-import { IDLE_POLL_MS, resolveDeps, type EngineDeps, type OnboardingCommand, type ResolvedDeps } from "./engineDeps";
+import { IDLE_POLL_MS, resolveDeps, type EngineDeps, type ResolvedDeps } from "./engineDeps";
 import type { EngineCore } from "./engineCore";
 import { TimerSlots } from "./engineTimers";
 import { FocusSessions } from "./focusSession";
 import { Mentions } from "./mentions";
+import { OnboardingFlow } from "./onboardingFlow";
 import { Plays } from "./play";
 import { QuickReplies } from "./quickReplies";
 import { RoomChat } from "./roomChat";
@@ -27,22 +28,6 @@ import { trayTitle } from "./trayTitle";
 import { WINDOW_COMMAND_TYPES, WINDOW_COMMANDS, type WindowCommandType } from "./windowCommands";
 
 export { ENGINE_TEXTS, LEGAL_VERSION, type SignInMethod } from "./sessionFlow";
-
-const ONBOARDING_COMMANDS = [
-  "onboarding_start",
-  "onboarding_have_account",
-  "onboarding_start_over",
-  "onboarding_set",
-  "onboarding_next",
-  "onboarding_back",
-  "onboarding_retry_save",
-  "onboarding_join_code",
-  "onboarding_create_room",
-  "onboarding_join_public",
-  "onboarding_skip_room",
-  "onboarding_check_in",
-  "onboarding_find_room",
-] as const satisfies readonly OnboardingCommand["type"][];
 
 /** Per-user state cleared at every full reset; tests start from it too. */
 export function freshSource(keep: Pick<SnapshotSource, "overlay" | "features" | "oauthProvider">): SnapshotSource {
@@ -120,10 +105,24 @@ export class AppEngine {
     });
     this.src.auth = "loading";
     this.snapshot = buildSnapshot(this.src, this.deps.now());
-    this.sessionFlow = new SessionFlow(this.core(), {
-      claims: (userId) => this.browserSignIn.claims(userId),
-      forgetCancelled: () => this.browserSignIn.forgetCancelled(),
+    // The flow reaches the session and the room only once a user is onboarding, after both are made.
+    this.onboarding = new OnboardingFlow(this.core(), {
+      method: () => this.sessionFlow.signInMethod(),
+      identify: (userId) => this.sessionFlow.identify(userId),
+      enterSignedIn: (profile) => this.sessionFlow.enterSignedIn(profile),
+      enterSignedInAndRefresh: (profile) => this.sessionFlow.enterSignedInAndRefresh(profile),
+      lookSaved: (look) => this.roomEngine.ownLookSaved(look),
+      sitDown: () => this.roomEngine.desk.sitDown(),
     });
+    this.onboarding.register();
+    this.sessionFlow = new SessionFlow(
+      this.core(),
+      {
+        claims: (userId) => this.browserSignIn.claims(userId),
+        forgetCancelled: () => this.browserSignIn.forgetCancelled(),
+      },
+      this.onboarding,
+    );
     this.sessionFlow.register();
     this.browserSignIn = new BrowserSignIn(this.core(), this.sessionFlow);
     this.browserSignIn.register();
@@ -140,6 +139,8 @@ export class AppEngine {
     if (!deps.notifications) this.deps.notifications = this.mentions;
   }
 
+  /** The steps a new user takes before the app, from the welcome to the first check-in. */
+  protected readonly onboarding: OnboardingFlow;
   /** The stored session, sign-in, consent, account and sign-out. */
   protected readonly sessionFlow: SessionFlow;
   protected readonly browserSignIn: BrowserSignIn;
@@ -366,9 +367,6 @@ export class AppEngine {
   }
 
   private registerCommands(): void {
-    // The onboarding flow carries these out once it is plugged in.
-    for (const type of ONBOARDING_COMMANDS)
-      this.handle(type, { route: "early" }, (c) => this.deps.onboarding?.run?.(c));
     this.handle("mock_people", { route: "early" }, () => {});
     this.handle("feedback_sent", { route: "early" }, (c) =>
       this.deps.analytics.track("desktop_feedback_submitted", { length_bucket: c.lengthBucket }),
@@ -411,7 +409,7 @@ export class AppEngine {
     this.sessionFlow.reset();
     this.stopSessionWork();
     this.timers.clearAll(["idle-poll"]);
-    this.deps.onboarding?.reset();
+    this.onboarding.reset();
     this.src = freshSource({
       overlay: this.src.overlay,
       features: this.src.features,

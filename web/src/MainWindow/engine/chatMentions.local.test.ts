@@ -144,20 +144,25 @@ describe("room chat between two engines", () => {
   it("120 messages sent while a channel was closed all appear after it reopens and pages back", async () => {
     const { dana, maya, danaClient, roomId } = await twoInTheRoom();
     try {
+      // Held closed while the lines are sent, however long sending takes on a busy machine.
       const closed = await fetch(`${backendUrl}/__test/channels/close`, {
         method: "POST",
         headers: { "content-type": "application/json" },
-        body: JSON.stringify({ topic: `room:${roomId}` }),
+        body: JSON.stringify({ topic: `room:${roomId}`, hold: true }),
       });
       expect(((await closed.json()) as { closed: number }).closed).toBeGreaterThan(0);
       await until(() => maya.getSnapshot().connection !== "SUBSCRIBED", "maya's channel down");
-      // Sent at once, so that all of them land before the engine's first reopen a second later.
       const ids = Array.from({ length: 120 }, () => crypto.randomUUID());
       const sent = await Promise.all(
         ids.map((id, i) => danaClient.rpc("send_message", { p_id: id, p_body: `while away ${i}`, p_room_id: roomId })),
       );
       expect(sent.filter((answer) => answer.error)).toEqual([]);
       expect(maya.getSnapshot().connection).not.toBe("SUBSCRIBED");
+      await fetch(`${backendUrl}/__test/channels/open`, {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify({ topic: `room:${roomId}` }),
+      });
       await until(() => maya.getSnapshot().connection === "SUBSCRIBED", "maya's channel back", 10_000);
       await until(() => has(maya, ids[119]!), "the newest line after the reopen");
       for (let round = 0; round < 10 && !ids.every((id) => has(maya, id)); round += 1) {

@@ -3,16 +3,10 @@
 
 import type { SystemEvent, Unlisten } from "../../shared/bridge";
 import { PollScheduler } from "../../shared/pollScheduler";
-import type {
-  AppCommand,
-  OverlayBackground,
-  OverlayLayoutMode,
-  OverlaySize,
-  OverlayStyleName,
-} from "../../shared/snapshot";
+import type { OverlayBackground, OverlayLayoutMode, OverlaySize, OverlayStyleName } from "../../shared/snapshot";
 import type { ThreadsApi } from "../../shared/threads/threadsApi";
 import type { BackendFacade } from "../backend/backendFacade";
-import type { Profile } from "../backend/records";
+import { createDraftStore, type DraftStore } from "../onboarding/draftStore";
 import { APPLE_RELAY_DOMAIN } from "./sessionRules";
 import { pageTimers, type Timers } from "./engineTimers";
 import { createLookStore, type LookStore } from "./lookStore";
@@ -63,28 +57,6 @@ export function memoryOverlayStore(initial: OverlayPrefs = DEFAULT_OVERLAY_PREFS
   return { load: () => ({ ...prefs }), save: (next) => void (prefs = { ...next }) };
 }
 
-/**
- * The onboarding flow as the session needs it. The flow itself (steps,
- * draft store) plugs in here; without it, an account that is not onboarded
- * simply shows the onboarding state.
- */
-export interface OnboardingHooks {
-  /** Before sign-in: bring back the draft made without an account. */
-  restoreAnonymous(): void;
-  /** At a session's start: take up this user's draft. */
-  loadFor(userId: string): void;
-  /** Whether the draft holds anything the user typed or chose. */
-  hasDraftContent(): boolean;
-  /** Ends the flow and forgets the stored draft. */
-  reset(): void;
-  /** Takes the user into onboarding; the engine has already stored the profile. */
-  enter(profile: Profile): Promise<void> | void;
-  /** Carries out one of the flow's commands. */
-  run?(command: OnboardingCommand): Promise<void> | void;
-}
-
-export type OnboardingCommand = Extract<AppCommand, { type: `onboarding_${string}` }>;
-
 /** The room picture; refreshed after sign-in and every minute. */
 export interface RoomHooks {
   /** Strict: completes with the refresh's failure. */
@@ -122,14 +94,14 @@ export interface EngineDeps {
   appleRelayDomain?: string;
   /** The user's own look kept on this device. */
   lookStore?: LookStore;
-  onboarding?: OnboardingHooks;
+  /** The onboarding draft kept on this device. */
+  draftStore?: DraftStore;
   room?: RoomHooks;
   notifications?: NotificationHooks;
   session?: SessionHooks;
 }
 
-export type ResolvedDeps = Required<Omit<EngineDeps, "threads" | "onboarding">> &
-  Pick<EngineDeps, "threads" | "onboarding">;
+export type ResolvedDeps = Required<Omit<EngineDeps, "threads">> & Pick<EngineDeps, "threads">;
 
 export const IDLE_POLL_MS = 30_000;
 export const ROOM_REFRESH_MS = 60_000;
@@ -167,7 +139,7 @@ export function resolveDeps(deps: EngineDeps): ResolvedDeps {
     features: deps.features ?? { focus: true, play: true },
     appleRelayDomain: deps.appleRelayDomain ?? APPLE_RELAY_DOMAIN,
     lookStore: deps.lookStore ?? createLookStore(),
-    onboarding: deps.onboarding,
+    draftStore: deps.draftStore ?? createDraftStore(),
     room: deps.room ?? { refresh: async () => {} },
     notifications: deps.notifications ?? { open: () => {}, close: () => {} },
     session: deps.session ?? {},

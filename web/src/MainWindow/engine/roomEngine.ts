@@ -51,6 +51,11 @@ export class RoomEngine implements RoomHooks, SessionHooks {
     this.refresher.lookSaved(look);
   }
 
+  /** The account took the user's look (the onboarding flow has already kept it on this device). */
+  ownLookSaved(look: Look): void {
+    this.refresher.cacheOwnLook(look);
+  }
+
   /** Sends the user's presence again; the focus part calls it when the focus changes. */
   reannounce(): void {
     this.presence.reannounce();

@@ -58,9 +58,16 @@ export class RoomRefresh {
     const { src } = this.core;
     if (!src.userId || !src.profile) return;
     this.core.deps.lookStore.write(src.userId, look);
-    this.looks.set(src.userId, { look, avatarId: avatarIdFor(look), at: this.core.deps.now() });
-    this.showLooks();
+    this.cacheOwnLook(look);
     this.core.publish();
+  }
+
+  /** The user's look as the account now has it, so the next refresh need not fetch it. */
+  cacheOwnLook(look: Look): void {
+    const { userId } = this.core.src;
+    if (!userId) return;
+    this.looks.set(userId, { look, avatarId: avatarIdFor(look), at: this.core.deps.now() });
+    this.showLooks();
   }
 
   private async once(): Promise<void> {

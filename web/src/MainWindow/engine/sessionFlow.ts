@@ -28,6 +28,20 @@ export type SignInMethod = "email" | "password" | "apple" | "google";
 
 const VERIFY_RETRY = "verify-retry";
 
+/** What the session asks of the onboarding flow. */
+export interface OnboardingHooks {
+  /** Before sign-in: bring back the draft made without an account. */
+  restoreAnonymous(): void;
+  /** At a session's start: take up this user's draft. */
+  loadFor(userId: string): void;
+  /** Whether the draft holds anything the user typed or chose. */
+  hasDraftContent(): boolean;
+  /** Ends the flow and forgets the stored draft. */
+  reset(): void;
+  /** Takes the user into onboarding; the session has already stored the profile. */
+  enter(profile: Profile): Promise<void>;
+}
+
 /** What the session asks of the browser sign-in, which handles its own session changes. */
 export interface SignInInFlight {
   /** A browser sign-in is running, or this user's attempt was cancelled: the change is its. */
@@ -52,6 +66,7 @@ export class SessionFlow {
   constructor(
     private readonly core: EngineCore,
     private readonly browser: SignInInFlight,
+    private readonly onboarding: OnboardingHooks,
   ) {}
 
   register(): void {
@@ -91,6 +106,17 @@ export class SessionFlow {
     this.retryIndex = 0;
     this.storedSessionFailed = false;
     this.consentProfile = null;
+  }
+
+  /** How this session was signed in; none for a session restored at start. */
+  signInMethod(): SignInMethod | null {
+    return this.method;
+  }
+
+  /** Analytics follows the user from here on; the full reset forgets them again. */
+  identify(userId: string): void {
+    this.core.deps.analytics.identify(userId);
+    this.identified = true;
   }
 
   stopRefreshing(): void {
@@ -145,7 +171,7 @@ export class SessionFlow {
     if (gen !== core.generation) return;
     this.storedSessionFailed = false;
     if (!session) {
-      core.deps.onboarding?.restoreAnonymous();
+      this.onboarding.restoreAnonymous();
       core.src.auth = "signed_out";
       core.src.error = null;
       core.publish();
@@ -164,7 +190,7 @@ export class SessionFlow {
     this.retryIndex = 0;
     this.method = method;
     core.src.userId = userId;
-    core.deps.onboarding?.loadFor(userId);
+    this.onboarding.loadFor(userId);
     core.src.auth = "loading";
     core.src.error = null;
     core.publish();
@@ -260,17 +286,18 @@ export class SessionFlow {
     const { core } = this;
     if (!profile.onboarded) {
       this.storeProfile(profile);
-      const onboarding = core.deps.onboarding;
-      if (onboarding) await onboarding.enter(profile);
-      else {
-        core.src.auth = "onboarding";
-        core.publish();
-      }
+      await this.onboarding.enter(profile);
       return;
     }
+    if (this.onboarding.hasDraftContent()) core.src.notice = ENGINE_TEXTS.welcomeBack;
+    this.onboarding.reset();
+    await this.enterSignedInAndRefresh(profile);
+  }
+
+  /** Enters the signed-in app and reads the room at once; a failed read shows as the error. */
+  async enterSignedInAndRefresh(profile: Profile): Promise<void> {
+    const { core } = this;
     const gen = core.generation;
-    if (core.deps.onboarding?.hasDraftContent()) core.src.notice = ENGINE_TEXTS.welcomeBack;
-    core.deps.onboarding?.reset();
     this.enterSignedIn(profile);
     try {
       await core.deps.room.refresh(true);
@@ -304,8 +331,7 @@ export class SessionFlow {
     this.storeProfile(profile);
     core.src.auth = "signed_in";
     core.src.error = null;
-    deps.analytics.identify(userId);
-    this.identified = true;
+    this.identify(userId);
     if (this.method) deps.analytics.track("signed_in", { method: this.method });
     deps.notifications.open(userId);
     if (!this.zoneChecked.has(userId)) {
@@ -315,6 +341,10 @@ export class SessionFlow {
         void deps.backend.updateProfile({ timeZone: zone }).catch(() => {});
       }
     }
+    // The account information (the address the panel shows as "Signed in
+    // as", the linked identities) loads once on the way in; otherwise only a
+    // settings page or a token change would ever load it.
+    void this.refreshAccount().catch(() => {});
     if (!this.stopPeriodicRefresh) {
       this.stopPeriodicRefresh = deps.scheduler.register(
         () => deps.room.refresh(false).catch(() => {}),

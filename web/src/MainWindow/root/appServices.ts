@@ -16,6 +16,7 @@ import { TodayStore } from "../../shared/today/todayStore";
 import { gateUpdates } from "../../shared/update/updateStore";
 import type { GateUpdates } from "./gateSources";
 import { createBackendFacade, type BackendFacade } from "../backend/backendFacade";
+import { DecorCatalogueSource } from "../decor/catalogueSource";
 import { AppEngine } from "../engine/appEngine";
 import { pendingInvite, type PendingInviteStore } from "../invites/pendingInvite";
 import { createPersonInvites, type PersonInvitesApi } from "../invites/personInvites";
@@ -42,6 +43,8 @@ export interface AppServices {
   rpc: () => Promise<RpcClient>;
   /** The self-update's phase and install action, as the version gate reads them. */
   updates: GateUpdates;
+  /** The decor catalogue, fetched once for the page. */
+  decorCatalogue: DecorCatalogueSource;
 }
 
 let services: AppServices | null = null;
@@ -74,6 +77,7 @@ export function appServices(): AppServices {
     pendingInvites: pendingInvite,
     rpc,
     updates: gateUpdates(),
+    decorCatalogue: new DecorCatalogueSource(),
   };
   publishSnapshot(engine);
   performance.mark("rdz:engine-start");

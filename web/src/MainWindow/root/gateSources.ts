@@ -7,9 +7,13 @@ import { callProcedure, readRow, type AppRequirementRow, type RpcClient } from "
 import type { GatePhase } from "./updateGate";
 import { GATE_PLATFORM } from "./updateGate";
 
-export async function fetchAppRequirement(client: RpcClient, version: string): Promise<AppRequirementRow | null> {
+export async function fetchAppRequirement(
+  client: RpcClient,
+  version: string,
+  platform: string = GATE_PLATFORM,
+): Promise<AppRequirementRow | null> {
   return readRow<AppRequirementRow>(
-    await callProcedure(client, "app_requirement", { p_platform: GATE_PLATFORM, p_version: version }),
+    await callProcedure(client, "app_requirement", { p_platform: platform, p_version: version }),
   );
 }
 

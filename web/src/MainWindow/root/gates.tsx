@@ -15,7 +15,7 @@ import { lazyChunk, type ChunkViews } from "./lazyChunk";
 const screenViews: ChunkViews = {
   loading: () => <BootScreen />,
   failed: (retry) => (
-    <main className="startup-error">
+    <main className="root-screen startup-error">
       <InlineError onRetry={retry}>{GENERIC_ERROR_TEXT}</InlineError>
     </main>
   ),

@@ -1,0 +1,166 @@
+// The room stage in Chromium against the local backend: the demo room's
+// decor stands among its desks, stacked by depth, with the drawn item's
+// picture from storage; a placement by the room's starter reaches another
+// member's page within a second; and the stage is screenshotted with 1, 5
+// and 10 desks in two themes under build/screens/stage/.
+
+import assert from "node:assert/strict";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { after, before, describe, it } from "node:test";
+import { fileURLToPath } from "node:url";
+import { buildFor, startLocalBackend } from "./lib/backend.mjs";
+import { launch } from "./lib/browser.mjs";
+import { saveScreen } from "./lib/screens.mjs";
+import { serve } from "./lib/server.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const DEMO_ROOM = "10000000-0000-4000-8000-000000000001";
+const DRAWN_ITEM = "30000000-0000-4000-8000-000000000001";
+const SEEDED_DECOR = 7;
+
+let backend;
+let outDir;
+let server;
+let browser;
+/** Dana is in the demo room; Maya started it. */
+let dana;
+let maya;
+
+async function signedIn(email) {
+  const client = backend.client();
+  if (email === "demo@rarederuza.test") {
+    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
+    if (error) throw error;
+  } else {
+    const sent = await client.auth.signInWithOtp({ email });
+    if (sent.error) throw sent.error;
+    const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
+    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
+    if (error) throw error;
+  }
+  const { session } = (await client.auth.getSession()).data;
+  return { client, session: { access_token: session.access_token, refresh_token: session.refresh_token } };
+}
+
+async function rpc(client, name, args) {
+  const { data, error } = await client.rpc(name, args);
+  if (error) throw new Error(`${name}: ${error.message}`);
+  return data;
+}
+
+before(async () => {
+  backend = await startLocalBackend();
+  outDir = await mkdtemp(join(tmpdir(), "rdz-stage-"));
+  buildFor(backend, outDir, { root: join(here, "stage-harness") });
+  server = await serve(outDir);
+  browser = await launch();
+  dana = await signedIn("demo@rarederuza.test");
+  maya = await signedIn("maya@rarederuza.test");
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  backend?.stop();
+  if (outDir) await rm(outDir, { recursive: true, force: true });
+});
+
+/** Opens the harness as a person, with its decor loaded and every picture decoded. */
+async function openStage(who, search = "") {
+  const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, reducedMotion: "reduce" });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error));
+  await page.addInitScript((session) => (window.stageSession = session), who.session);
+  await page.goto(`${server.url}/index.html${search}`);
+  await page.locator('[data-testid="stage"][data-load="ready"]').waitFor();
+  await page.waitForFunction(() => [...document.images].every((image) => image.complete));
+  return { page, errors };
+}
+
+/** Every drawn figure and placed thing: its depth z, the line its feet stand on, and whether it lies on the floor. */
+const stacking = (page) =>
+  page.evaluate(() => {
+    const read = (el, kind) => {
+      const box = el.getBoundingClientRect();
+      return {
+        kind,
+        z: Number(getComputedStyle(el).zIndex),
+        feet: box.bottom,
+        under: el.classList.contains("is-under"),
+      };
+    };
+    return [
+      ...[...document.querySelectorAll(".stage-preview-figure")].map((el) => read(el, "desk")),
+      ...[...document.querySelectorAll(".decor-thing")].map((el) => read(el, "decor")),
+    ];
+  });
+
+describe("the room stage", () => {
+  it("draws the demo room's decor among its desks, each thing behind or in front of a person by its feet", async () => {
+    const { page, errors } = await openStage(dana);
+    assert.equal(await page.getByTestId("stage").getAttribute("data-starter"), "false");
+    assert.equal(await page.locator("[data-desk]").count(), 5);
+    assert.equal(await page.locator(".decor-thing").count(), SEEDED_DECOR);
+    assert.equal(await page.locator(".decor-thing-missing").count(), 0, "every picture loads");
+
+    const drawn = await page.locator(".decor-thing.is-custom img").evaluate((img) => ({
+      size: [img.naturalWidth, img.naturalHeight],
+      src: new URL(img.currentSrc).pathname,
+    }));
+    assert.deepEqual(drawn, {
+      size: [240, 300],
+      src: `/storage/v1/object/public/room-decor/${DRAWN_ITEM}/v1/sprite.png`,
+    });
+
+    const things = await stacking(page);
+    const desks = things.filter((t) => t.kind === "desk");
+    for (const thing of things.filter((t) => t.kind === "decor" && !t.under)) {
+      for (const desk of desks) {
+        const inFront = thing.feet > desk.feet;
+        assert.equal(
+          thing.z > desk.z,
+          inFront,
+          `a thing with its feet at ${thing.feet} against a desk at ${desk.feet}`,
+        );
+      }
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it("shows a placement by the room's starter on another member's page within a second, and its removal", async () => {
+    const { page } = await openStage(dana);
+    const started = Date.now();
+    const placed = await rpc(maya.client, "place_decor", {
+      p_room: DEMO_ROOM,
+      p_item_key: "greenhouse__watering_can_stand",
+      p_x: 0.16,
+      p_y: 0.7,
+    });
+    const thing = page.locator(`[data-decor-id="${placed.id}"]`);
+    await thing.waitFor({ timeout: 1000 });
+    assert.ok(Date.now() - started < 1000, `it took ${Date.now() - started} ms`);
+    assert.equal(await thing.locator("img").evaluate((img) => img.naturalWidth > 0 || !img.complete), true);
+
+    await rpc(maya.client, "remove_decor", { p_id: placed.id });
+    await thing.waitFor({ state: "detached", timeout: 1000 });
+    assert.equal(await page.locator(".decor-thing").count(), SEEDED_DECOR);
+    await page.close();
+  });
+
+  for (const theme of ["greenhouse", "snowy_cabin"]) {
+    for (const desks of [1, 5, 10]) {
+      it(`draws ${desks} desk${desks === 1 ? "" : "s"} in ${theme} with the room's decor`, async () => {
+        const { page, errors } = await openStage(maya, `?theme=${theme}&desks=${desks}`);
+        assert.equal(await page.getByTestId("stage").getAttribute("data-starter"), "true");
+        assert.equal(await page.locator("[data-desk]").count(), desks);
+        assert.equal(await page.locator(".decor-thing").count(), SEEDED_DECOR);
+        await saveScreen(page.getByTestId("stage"), `stage/stage-${theme}-${desks}-desk${desks === 1 ? "" : "s"}`);
+        assert.deepEqual(errors, []);
+        await page.close();
+      });
+    }
+  }
+});
