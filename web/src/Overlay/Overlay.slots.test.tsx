@@ -9,6 +9,7 @@ import type { TodayList } from "../shared/today/todayItems";
 import { TodayStore } from "../shared/today/todayStore";
 import { UpdateStore } from "../shared/update/updateStore";
 import { Overlay, UPDATE_FLAG_TEXT } from "./Overlay";
+import { partsLoaded } from "./lazyParts";
 import { ASK_QUESTION } from "./parts/ListCard";
 import { MINI_CHAT_WIDTH } from "./parts/miniChatSize";
 import type { UpdateSource } from "./updateFlag";
@@ -67,6 +68,8 @@ async function publish(snapshot: ViewSnapshot) {
   });
 }
 async function mount(snapshot: ViewSnapshot, props: { today?: TodayStore; update?: UpdateSource } = {}) {
+  // The stage and the pop-ups are a chunk of their own, in before the overlay first shows.
+  await partsLoaded;
   render(<Overlay today={props.today ?? todayWith()} update={props.update} />);
   await act(settle);
   await publish(snapshot);

@@ -24,7 +24,16 @@ import { displayName } from "../shared/statusWords";
 import { currentItem } from "../shared/today/todayItems";
 import type { TodayStore } from "../shared/today/todayStore";
 import { clickOutcome } from "./clickDispatch";
-import { BuddyCard, ListCard, MiniChat, OverlayMenu, OverlayTooltip, QuickReply } from "./lazyPopups";
+import {
+  BuddyCard,
+  ListCard,
+  MiniChat,
+  OverlayMenu,
+  OverlayTooltip,
+  OverlayWidget,
+  QuickReply,
+  Stage,
+} from "./lazyParts";
 import { listCardHeight } from "./listCardSize";
 import { menuHeight, menuItems, type MenuItemId, type MenuState } from "./menuItems";
 import { useCorner, useLayoutReport, useNativeHover } from "./nativeLayout";
@@ -37,12 +46,10 @@ import { deskBubble } from "./parts/deskBubble";
 import { mainShowsSameRoom, useMainRoom } from "./parts/mainRoomSync";
 import { miniChatHeight, miniChatLines } from "./parts/miniChatSize";
 import { OverlayFlags } from "./parts/OverlayFlags";
-import { OverlayWidget } from "./parts/OverlayWidget";
 import { pokeCueText, usePokeCue } from "./parts/pokeCue";
 import { GripBadge } from "./parts/UnreadBadges";
 import { badgeSplit, chatNotice, noticeMode, unreadModel } from "./parts/unread";
 import { useQuickActions } from "./parts/useQuickActions";
-import { Stage } from "./Stage";
 import { usePulses } from "./motion/usePulses";
 import { CHROME_LINGER_MS, MOTION_VARIABLES, POPUP_AUTO_CLOSE_MS, TOAST_MS } from "./timing";
 import { overlayToday, useTodayVersion } from "./todayLists";
