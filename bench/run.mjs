@@ -36,6 +36,10 @@ const RELATED = { RDZ_TEST_RELATED_VIEWS: "1" };
 process.env.RDZ_TEST_BINARY = path.join(build, "rarederuza-test");
 const lib = await import("./lib/program.mjs");
 const { secondClient } = await import("./lib/secondClient.mjs");
+// The second demo user signs in once a run: the backend limits how often an
+// e-mail code may be sent.
+let second = null;
+const maya = () => (second ??= secondClient());
 
 const median = (xs) => {
   const s = [...xs].filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
@@ -109,11 +113,12 @@ async function viewProcesses(p) {
   const roles = new Map([[p.shell.child.pid, "program (UI process)"]]);
   for (const w of lib.WINDOWS) {
     const before = perProcess(p.shell.child.pid);
-    await p.shell.eval(w, "const end = performance.now() + 300; while (performance.now() < end); return true;");
+    await p.shell.eval(w, "const end = performance.now() + 1000; while (performance.now() < end); return true;");
     const after = perProcess(p.shell.child.pid);
     let best = null, most = 0;
     for (const [pid, t] of after) if (before.has(pid) && t - before.get(pid) > most) [best, most] = [pid, t - before.get(pid)];
-    if (best !== null && best !== p.shell.child.pid) roles.set(best, roles.has(best) ? `${roles.get(best)}+${w}` : `web process (${w})`);
+    // On a loaded machine the loop may not get its whole second; half of it tells.
+    if (best !== null && best !== p.shell.child.pid && most >= 0.5) roles.set(best, roles.has(best) ? `${roles.get(best)}+${w}` : `web process (${w})`);
   }
   for (const pid of tree(p.shell.child.pid)) {
     if (roles.has(pid)) continue;
@@ -330,7 +335,6 @@ async function liveRuns() {
   const result = { bus: {} };
   const p = await lib.startProgram();
   p.samples.stop();
-  let maya = null;
   const ref = idleSeconds > 0 ? lib.startReference(reference) : null;
   try {
     Object.assign(result, await seat(p));
@@ -357,16 +361,15 @@ async function liveRuns() {
     result.bus.get = await run(BUS_GET, false).catch((e) => ({ error: e.message }));
     result.bus.local = await run(BUS_LOCAL).catch((e) => ({ error: e.message }));
     try {
-      maya = await secondClient();
-      await maya.celebrate();
+      const other = await maya();
+      await other.celebrate();
       // The celebration reaches the engine through the room's channel.
       await sleep(1500);
-      result.bus.cheer = await run(busCheer(maya.id));
+      result.bus.cheer = await run(busCheer(other.id));
     } catch (e) {
       result.bus.cheer = { error: e.message };
     }
   } finally {
-    await maya?.stop().catch(() => {});
     if (ref) await lib.stopReference(ref.child);
     await p.shell.stop();
   }
@@ -378,9 +381,9 @@ async function liveRuns() {
 async function memoryOverTime() {
   const p = await lib.startProgram();
   p.samples.stop();
-  let maya;
+  let other;
   try {
-    maya = await secondClient();
+    other = await maya();
   } catch (e) {
     await p.shell.stop();
     throw e;
@@ -398,7 +401,7 @@ async function memoryOverTime() {
   const at = (minutes) => sleep(Math.max(0, start + minutes * 60000 - performance.now()));
   let posts = 0, failures = 0;
   const timer = setInterval(() => {
-    maya.nextText().then(
+    other.nextText().then(
       () => posts++,
       () => failures++,
     );
@@ -416,7 +419,6 @@ async function memoryOverTime() {
     return { first, last, posts, failures, seated };
   } finally {
     clearInterval(timer);
-    await maya.stop().catch(() => {});
     await p.shell.stop();
   }
 }
@@ -514,6 +516,7 @@ async function main() {
     long = await section("memory over time", memoryOverTime);
   }
   load.push(os.loadavg()[0]);
+  if (second) await (await second.catch(() => null))?.stop().catch(() => {});
 
   const pm = (runsOf, k) => median(runsOf.map((r) => r[k]));
   const rm = (k) => median(refRuns.map((r) => r[k]));
