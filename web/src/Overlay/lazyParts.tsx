@@ -13,6 +13,9 @@ let loaded: Parts | null = null;
 export const partsLoaded: Promise<void> = parts.then((m) => {
   loaded = m;
 });
+// A chunk that cannot load (a broken build: it is stored in the program)
+// surfaces through the part that needs it, inside the view's crash boundary.
+partsLoaded.catch(() => {});
 
 function deferred<P extends object>(name: string, pick: (m: Parts) => ComponentType<P>): ComponentType<P> {
   const Part = lazy(() => parts.then((m) => ({ default: pick(m) })));
