@@ -702,6 +702,18 @@ running at its end, hidden elements included.
 
 ${periodic}
 
+Where these come from (as found while profiling this work): main's 25 s
+timer is the realtime client's heartbeat; the overlay's and the panel's one
+timer of about 30 s is the delay to the next whole minute (+ 20 ms), the
+minute clock of their time-dependent views; the panel's entrance animation
+waits for the panel to show (a hidden view draws nothing, so it costs
+nothing). Intervals set up before the period (the status bar's 30 s
+re-render; the engine's 60 s desk heartbeat, room refresh and unread count;
+the 30 s idle poll; the focus tick) do not appear in this count, and the
+cursor poll (every 150 ms with the pointer away) runs in the program itself:
+their cost is inside the per-process CPU above. No animation frame loop and
+no animation on a hidden element was left running.
+
 ## Bus round trips, by leg
 
 Each round split at the main window's arrival of the command and its
