@@ -4,7 +4,7 @@ BUILD ?= build/dev
 JOBS ?= $(shell nproc)
 BACKEND_PORT := 54321
 
-.PHONY: all deps build install uninstall run test test-unit test-web test-backend test-desktop test-e2e bench fuzz clean
+.PHONY: all deps build install uninstall run test test-unit test-web test-backend test-desktop test-e2e bench bench-quick fuzz clean
 
 all: build
 
@@ -51,7 +51,11 @@ test-e2e: build
 	@if [ -d web/e2e ]; then RDZ_WEB_DIST=$(BUILD)/web-dist node --test --test-concurrency=1 web/e2e/; fi
 
 bench: build
-	@scripts/run-bench
+	@JOBS=$(JOBS) scripts/run-bench
+
+# Every row but the 10-minute memory-over-time one.
+bench-quick: build
+	@JOBS=$(JOBS) BENCH_LONG=0 scripts/run-bench
 
 fuzz: deps
 	@scripts/fuzz

@@ -6,7 +6,7 @@
 import { importTs } from "./lib/bundle-ts.mjs";
 
 const { buildSnapshot } = await importTs("web/src/shared/buildSnapshot.ts");
-const { emptySource } = await importTs("web/src/shared/testing/snapshotSource.ts");
+const { emptySource } = await importTs("web/src/testing/engineState.ts");
 
 const now = Date.parse("2025-03-04T10:00:00Z");
 const iso = (ms) => new Date(ms).toISOString();

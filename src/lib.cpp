@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -69,8 +70,21 @@ Result<framework::AppConfig> build_context() {
   return std::move(*job.config);
 }
 
+#ifdef RDZ_TEST_BUILD
+// The test build tells the benchmarks when each start-up step ended.
+framework::StartupMarks startup_marks;
+void mark(const char* step) {
+  using namespace std::chrono;
+  startup_marks.emplace_back(step, duration<double, std::milli>(system_clock::now().time_since_epoch()).count());
+}
+#else
+void mark(const char*) {}
+#endif
+
 int run_until_exit(const std::vector<std::string>& args, bool& restart) {
+  mark("entered");
   auto config = build_context();
+  mark("context");
   if (!config) {
     std::cerr << config.error() << "\n";
     return kContextFailed;
@@ -79,22 +93,30 @@ int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   auto links = framework::links_among(args, config->deep_link_scheme);
   auto launch = framework::begin_launch(config->identifier, links);
   if (launch.handed_over) return 0;
+  mark("single_instance");
 
   auto desktop = platform::gtk::make_desktop();
+  mark("gtk");
   if (!desktop) {
     std::cerr << "error while building Rarederuza: " << desktop.error() << "\n";
     return 1;
   }
-  auto program = Program::build(std::move(*desktop), std::move(*config), framework::app_files(),
-                                {std::move(links), std::move(launch.instance)});
+  ProgramOptions options{std::move(links), std::move(launch.instance)};
+#ifdef RDZ_TEST_BUILD
+  // The benchmarks measure the other layout of web processes too.
+  if (const char* related = std::getenv("RDZ_TEST_RELATED_VIEWS"); related && std::string(related) == "1")
+    options.share_web_process = true;
+#endif
+  auto program = Program::build(std::move(*desktop), std::move(*config), framework::app_files(), std::move(options));
   if (!program) {
     std::cerr << "error while building Rarederuza: " << program.error() << "\n";
     return 1;
   }
+  mark("windows");
 #ifdef RDZ_TEST_BUILD
   std::unique_ptr<framework::TestControl> control;
   if (const char* path = std::getenv("RDZ_TEST_CONTROL"); path && *path) {
-    auto started = framework::TestControl::start((*program)->app(), path);
+    auto started = framework::TestControl::start((*program)->app(), path, startup_marks);
     if (started) control = std::move(*started);
     else std::cerr << started.error() << "\n";
   }

@@ -26,10 +26,13 @@ Result<std::unique_ptr<Program>> Program::build(platform::Desktop desktop, frame
   platform::Platform& platform = *p.desktop_.platform;
 
   // Page messages can only arrive once the loop runs, after the router exists.
-  auto built = p.app_->build(*data, framework::init_script_for, [&p](platform::PageMessage message) {
-    if (p.router_) p.router_->handle(std::move(message));
-    else message.reply(err("not ready"));
-  });
+  auto built = p.app_->build(
+      *data, framework::init_script_for,
+      [&p](platform::PageMessage message) {
+        if (p.router_) p.router_->handle(std::move(message));
+        else message.reply(err("not ready"));
+      },
+      options.share_web_process);
   if (!built) return err(built.error());
   p.events_ = std::make_unique<framework::Events>(*p.app_);
   p.shell_ = std::make_unique<Shell>(*p.app_, *p.events_, p.desktop_);

@@ -30,6 +30,8 @@ struct ProgramOptions {
   // The hand-over of the running copy, when this launch became it; later
   // launches then reach the main window.
   std::unique_ptr<framework::SingleInstance> instance;
+  // One web process for the three views (the benchmarks' other layout).
+  bool share_web_process = false;
 };
 
 class Program {

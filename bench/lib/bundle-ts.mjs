@@ -9,7 +9,12 @@ export const root = new URL("../..", import.meta.url).pathname;
 
 export async function importTs(entry) {
   const { rolldown } = await import(pathToFileURL(join(root, "web/node_modules/rolldown/dist/index.mjs")).href);
-  const bundle = await rolldown({ input: join(root, entry), logLevel: "silent" });
+  // Outside a Vite build the front-end's build settings are all unset.
+  const bundle = await rolldown({
+    input: join(root, entry),
+    logLevel: "silent",
+    transform: { define: { "import.meta.env": "{}" } },
+  });
   const { output } = await bundle.generate({ format: "esm" });
   const dir = mkdtempSync(join(tmpdir(), "rdz-bench-"));
   const file = join(dir, "entry.mjs");

@@ -55,17 +55,20 @@ export function memory(root) {
   return { rss, pss };
 }
 
+/** CPU seconds (user + system) one process has used so far; 0 once it is gone. */
+export function processCpu(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return (Number(f[11]) + Number(f[12])) / TICKS_PER_SECOND; // utime, stime
+  } catch {
+    return 0;
+  }
+}
+
 /** CPU seconds (user + system) the live tree has used so far. */
 export function cpuSeconds(root) {
-  let ticks = 0;
-  for (const pid of tree(root)) {
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      ticks += Number(f[11]) + Number(f[12]); // utime, stime
-    } catch {}
-  }
-  return ticks / TICKS_PER_SECOND;
+  return tree(root).reduce((sum, pid) => sum + processCpu(pid), 0);
 }
 
 export function names(root) {

@@ -1,5 +1,7 @@
 #include "framework/app.h"
 
+#include "framework/page_recovery.h"
+
 namespace rdz::framework {
 
 App::App(platform::Platform& platform, AppConfig config, const StoredTable& files)
@@ -10,13 +12,14 @@ App::App(platform::Platform& platform, AppConfig config, const StoredTable& file
 bool App::is_app_page(const std::string& uri) { return platform::is_app_page(kAppOrigin, uri); }
 
 Status App::build(const std::string& data_dir, const std::function<std::string(const std::string& label)>& init_script,
-                  platform::MessageHandler messages) {
+                  platform::MessageHandler messages, bool share_web_process) {
   platform::WebContextOptions web;
   web.app_scheme = kAppScheme;
   web.app_origin = kAppOrigin;
   web.data_dir = data_dir;
   web.message_channel = kMessageChannel;
   web.developer_tools = !build_settings().release();
+  web.share_web_process = share_web_process;
   const PageServer* pages = &pages_;
   if (auto s = platform_.configure_web(
           web, [pages](const std::string& path) { return pages->serve(path); }, std::move(messages));
@@ -27,6 +30,7 @@ Status App::build(const std::string& data_dir, const std::function<std::string(c
     if (init_script) options.init_script = init_script(options.label);
     auto window = platform_.create_window(options);
     if (!window) return err("window " + options.label + ": " + window.error());
+    reload_after_web_process_ends(**window, options.url);
     windows_[options.label] = std::move(*window);
   }
   return ok();

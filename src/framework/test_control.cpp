@@ -47,7 +47,7 @@ struct Connection {
 using Shared = std::shared_ptr<Connection>;
 
 // Runs one request on the main loop; the answer is written from there.
-void handle(App& app, const Shared& connection, const std::string& line) {
+void handle(App& app, const StartupMarks& marks, const Shared& connection, const std::string& line) {
   json request = json::parse(line, nullptr, false);
   if (request.is_discarded()) return connection->write_line({{"ok", false}, {"error", "bad json"}});
   auto op = request.value("op", "");
@@ -74,6 +74,11 @@ void handle(App& app, const Shared& connection, const std::string& line) {
     if (!done) return connection->write_line({{"ok", false}, {"error", done.error()}});
     return connection->write_line({{"ok", true}, {"value", nullptr}});
   }
+  if (op == "marks") {
+    json value = json::object();
+    for (const auto& [name, ms] : marks) value[name] = ms;
+    return connection->write_line({{"ok", true}, {"value", value}});
+  }
   if (op == "quit") {
     connection->write_line({{"ok", true}});
     app.platform().quit(0);
@@ -84,7 +89,7 @@ void handle(App& app, const Shared& connection, const std::string& line) {
 
 // Reads every connection until the wake descriptor says stop; each whole
 // line goes to the main loop.
-void read_requests(App& app, int listen_fd, int wake_fd) {
+void read_requests(App& app, const StartupMarks& marks, int listen_fd, int wake_fd) {
   std::vector<Shared> connections;
   for (;;) {
     std::vector<pollfd> fds{{wake_fd, POLLIN, 0}, {listen_fd, POLLIN, 0}};
@@ -112,7 +117,7 @@ void read_requests(App& app, int listen_fd, int wake_fd) {
       for (auto nl = connection->buffer.find('\n'); nl != std::string::npos; nl = connection->buffer.find('\n')) {
         auto line = connection->buffer.substr(0, nl);
         connection->buffer.erase(0, nl + 1);
-        app.platform().post_main([&app, connection, line] { handle(app, connection, line); });
+        app.platform().post_main([&app, &marks, connection, line] { handle(app, marks, connection, line); });
       }
       open.push_back(connection);
     }
@@ -126,7 +131,7 @@ void read_requests(App& app, int listen_fd, int wake_fd) {
 
 }  // namespace
 
-Result<std::unique_ptr<TestControl>> TestControl::start(App& app, const std::string& path) {
+Result<std::unique_ptr<TestControl>> TestControl::start(App& app, const std::string& path, StartupMarks marks) {
   sockaddr_un address{};
   if (path.size() >= sizeof(address.sun_path)) return err("test control: socket path too long");
   address.sun_family = AF_UNIX;
@@ -142,8 +147,9 @@ Result<std::unique_ptr<TestControl>> TestControl::start(App& app, const std::str
     for (int fd : {server, wake[0], wake[1]}) ::close(fd);
     return err("test control: cannot listen on " + path);
   }
-  std::unique_ptr<TestControl> control(new TestControl(server, wake[0], wake[1]));
-  control->reader_ = std::thread([&app, server, wake_fd = wake[0]] { read_requests(app, server, wake_fd); });
+  std::unique_ptr<TestControl> control(new TestControl(server, wake[0], wake[1], std::move(marks)));
+  control->reader_ = std::thread(
+      [&app, &marks = control->marks_, server, wake_fd = wake[0]] { read_requests(app, marks, server, wake_fd); });
   return control;
 }
 

@@ -80,7 +80,9 @@ struct WindowOptions {
 };
 
 struct WindowEvent {
-  enum class Kind { moved, resized, focused, unfocused, close_requested, minimized, restored };
+  // web_process_ended: the view's web process went away (a crash, or the
+  // system ending it) and the view shows nothing until it loads again.
+  enum class Kind { moved, resized, focused, unfocused, close_requested, minimized, restored, web_process_ended };
   Kind kind;
   // Only for close_requested: set to true to keep the window open.
   bool* prevent_close = nullptr;
@@ -179,6 +181,10 @@ struct WebContextOptions {
   std::string message_channel;  // name of the page-to-native message handler
   bool developer_tools = false;
   bool automation = false;  // test build: accept a WebDriver session
+  // Views after the first share its web process (WebKit's related views)
+  // instead of one process each. The benchmarks compare the two layouts;
+  // the program keeps one process per view.
+  bool share_web_process = false;
 };
 
 // True when a page address lies under the application's origin

@@ -97,4 +97,14 @@ TEST_F(TestControlTest, AnswersOnTheMainLoopAndStopsWithARequestInFlight) {
   ::close(client);
 }
 
+TEST_F(TestControlTest, TellsWhenEachStartUpStepEnded) {
+  auto control = TestControl::start(*app, path, {{"context", 1000.5}, {"windows", 1120.25}});
+  ASSERT_TRUE(control.ok()) << control.error();
+  int client = connect_client();
+  send_line(client, {{"op", "marks"}});
+  drain_until_ran();
+  EXPECT_EQ(read_answer(client), (json{{"ok", true}, {"value", {{"context", 1000.5}, {"windows", 1120.25}}}}));
+  ::close(client);
+}
+
 }  // namespace

@@ -4,7 +4,10 @@
 
 namespace rdz::platform::fake {
 
-void FakeWebView::load(const std::string& url) { uri_ = url; }
+void FakeWebView::load(const std::string& url) {
+  uri_ = url;
+  loads.push_back(url);
+}
 
 void FakeWebView::run_script(const std::string& script) { scripts.push_back(script); }
 

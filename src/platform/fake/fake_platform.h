@@ -22,6 +22,7 @@ class FakeWebView : public WebView {
 
   std::vector<std::string> scripts;   // every script run, in order
   std::vector<std::string> messages;  // every message handed to call_with_message
+  std::vector<std::string> loads;     // every page load, in order
 
  private:
   std::string uri_;

@@ -32,6 +32,7 @@ struct WebShared {
   WebContextOptions options;
   PageHandler pages;
   MessageHandler messages;
+  WebKitWebView* first_view = nullptr;  // the web process the others share, when they do
 };
 
 class GtkWebViewImpl : public WebView {
@@ -115,8 +116,15 @@ class GtkWindowImpl : public Window {
                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
       webkit_user_content_manager_add_script(manager_.get(), script.get());
     }
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web.context, "user-content-manager",
-                                         manager_.get(), nullptr));
+    // A related view comes with its relative's context; each view keeps its
+    // own content manager, which tells its window's messages apart.
+    if (web.options.share_web_process && web.first_view)
+      view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", web.first_view, "user-content-manager",
+                                           manager_.get(), nullptr));
+    else
+      view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web.context, "user-content-manager",
+                                           manager_.get(), nullptr));
+    if (!web.first_view) web.first_view = view_;
     web_ = &web;
     view_impl_ = std::make_unique<GtkWebViewImpl>(view_);
     configure_view(options);
@@ -294,6 +302,7 @@ class GtkWindowImpl : public Window {
     }
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   }
 
   // A region of whole points covering the rectangles.
@@ -329,6 +338,11 @@ class GtkWindowImpl : public Window {
     for (auto& handler : handlers_) handler(event);
   }
 
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self_ptr) {
+    // An ending the program asked for is no loss to make good.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    static_cast<GtkWindowImpl*>(self_ptr)->emit(WindowEvent::Kind::web_process_ended);
+  }
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
     bool prevent = false;

@@ -23,10 +23,10 @@ if (process.env.NODE_TEST_CONTEXT) after(endAll);
 else process.on("exit", endAll);
 
 export class Shell {
-  static async start({ env = {}, args = [] } = {}) {
+  static async start({ env = {}, args = [], program = binary } = {}) {
     const dir = mkdtempSync(path.join(tmpdir(), "rdz-shell-"));
     const socketPath = path.join(dir, "control.sock");
-    const child = spawn(binary, args, {
+    const child = spawn(program, args, {
       env: { ...process.env, RDZ_TEST_CONTROL: socketPath, ...env },
       stdio: ["ignore", "pipe", "pipe"],
     });

@@ -8,6 +8,7 @@ import { DEFAULT_SNAPSHOT, type Buddy, type ChatLine, type PlayEntry, type ViewS
 import { installShell, removeShell, settle, type FakeShell } from "../testing/fakeShell";
 import { TodayStore } from "../shared/today/todayStore";
 import { Overlay } from "./Overlay";
+import { partsLoaded } from "./lazyParts";
 import { makeBuddy, makeChatLine } from "../testing/factories";
 
 const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
@@ -42,6 +43,8 @@ async function publish(snapshot: ViewSnapshot) {
   });
 }
 async function mount(snapshot: ViewSnapshot) {
+  // The stage and the pop-ups are a chunk of their own, in before the overlay first shows.
+  await partsLoaded;
   render(<Overlay today={new TodayStore({ loadClient: () => new Promise(() => {}) })} />);
   await act(settle);
   await publish(snapshot);

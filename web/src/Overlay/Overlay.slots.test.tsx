@@ -9,9 +9,11 @@ import type { TodayList } from "../shared/today/todayItems";
 import { TodayStore } from "../shared/today/todayStore";
 import { UpdateStore } from "../shared/update/updateStore";
 import { Overlay, UPDATE_FLAG_TEXT } from "./Overlay";
+import { partsLoaded } from "./lazyParts";
 import { ASK_QUESTION } from "./parts/ListCard";
 import { MINI_CHAT_WIDTH } from "./parts/miniChatSize";
-import { followUpdates, type UpdateSource } from "./updateFlag";
+import type { UpdateSource } from "./updateFlag";
+import { followUpdates } from "./updateFollow";
 import { makeBuddy, makeChatLine } from "../testing/factories";
 
 const buddy = (userId: string, patch: Partial<Buddy> = {}): Buddy => makeBuddy({ userId, ...patch });
@@ -66,6 +68,8 @@ async function publish(snapshot: ViewSnapshot) {
   });
 }
 async function mount(snapshot: ViewSnapshot, props: { today?: TodayStore; update?: UpdateSource } = {}) {
+  // The stage and the pop-ups are a chunk of their own, in before the overlay first shows.
+  await partsLoaded;
   render(<Overlay today={props.today ?? todayWith()} update={props.update} />);
   await act(settle);
   await publish(snapshot);
@@ -237,5 +241,15 @@ describe("the update state", () => {
     await click(screen.getByRole("menuitem", { name: "Update ready · Restart" }));
     expect(restartApp).toHaveBeenCalledTimes(1);
     expect(screen.queryByText(UPDATE_FLAG_TEXT)).toBeNull();
+  });
+
+  it("loads the window's own update follower after the first paint and then shows what it hears", async () => {
+    await mount(seated());
+    await vi.waitFor(() => expect(shell.emitted.some((e) => e.event === "qm://update-get")).toBe(true));
+    await act(async () => {
+      shell.hub.deliver("qm://update-state", { phase: "ready", version: "2.0.0" });
+      await settle();
+    });
+    expect(screen.getByText(UPDATE_FLAG_TEXT)).toBeTruthy();
   });
 });

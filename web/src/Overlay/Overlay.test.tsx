@@ -4,6 +4,7 @@ import { DEFAULT_SNAPSHOT, type Buddy, type ViewSnapshot } from "../shared/snaps
 import { installShell, removeShell, settle, type FakeShell } from "../testing/fakeShell";
 import { TodayStore } from "../shared/today/todayStore";
 import { Overlay } from "./Overlay";
+import { partsLoaded } from "./lazyParts";
 import { ZOOM_KEY } from "./zoomState";
 import { makeBuddy } from "../testing/factories";
 
@@ -32,6 +33,8 @@ async function publish(snapshot: ViewSnapshot) {
   });
 }
 async function mount(snapshot: ViewSnapshot) {
+  // The stage and the pop-ups are a chunk of their own, in before the overlay first shows.
+  await partsLoaded;
   render(<Overlay today={new TodayStore({ loadClient: () => new Promise(() => {}) })} />);
   await act(settle);
   await publish(snapshot);

@@ -24,31 +24,33 @@ import { displayName } from "../shared/statusWords";
 import { currentItem } from "../shared/today/todayItems";
 import type { TodayStore } from "../shared/today/todayStore";
 import { clickOutcome } from "./clickDispatch";
+import {
+  BuddyCard,
+  ListCard,
+  MiniChat,
+  OverlayMenu,
+  OverlayTooltip,
+  OverlayWidget,
+  QuickReply,
+  Stage,
+} from "./lazyParts";
 import { listCardHeight } from "./listCardSize";
 import { menuHeight, menuItems, type MenuItemId, type MenuState } from "./menuItems";
 import { useCorner, useLayoutReport, useNativeHover } from "./nativeLayout";
-import { OverlayMenu } from "./OverlayMenu";
 import { anyOpen, CLOSED, openCard, type PopupState } from "./popups";
 import { usePressDrag } from "./pressDrag";
 import { useReducedMotion } from "./reducedMotion";
 import { renderChain } from "./renderChain";
-import { BuddyCard } from "./parts/BuddyCard";
 import { Toast } from "./parts/ChatNotice";
 import { deskBubble } from "./parts/deskBubble";
-import { ListCard } from "./parts/ListCard";
 import { mainShowsSameRoom, useMainRoom } from "./parts/mainRoomSync";
-import { MiniChat } from "./parts/MiniChat";
 import { miniChatHeight, miniChatLines } from "./parts/miniChatSize";
 import { OverlayFlags } from "./parts/OverlayFlags";
-import { OverlayWidget } from "./parts/OverlayWidget";
 import { pokeCueText, usePokeCue } from "./parts/pokeCue";
-import { QuickReply } from "./parts/QuickReply";
 import { GripBadge } from "./parts/UnreadBadges";
 import { badgeSplit, chatNotice, noticeMode, unreadModel } from "./parts/unread";
 import { useQuickActions } from "./parts/useQuickActions";
-import { Stage } from "./Stage";
 import { usePulses } from "./motion/usePulses";
-import { OverlayTooltip } from "./tooltip/OverlayTooltip";
 import { CHROME_LINGER_MS, MOTION_VARIABLES, POPUP_AUTO_CLOSE_MS, TOAST_MS } from "./timing";
 import { overlayToday, useTodayVersion } from "./todayLists";
 import { OVERLAY_UPDATES, useUpdateReady, type UpdateSource } from "./updateFlag";

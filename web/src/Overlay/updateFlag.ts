@@ -2,8 +2,6 @@
 // ready and how to restart into it. The window's update follower provides it.
 
 import { useEffect, useSyncExternalStore } from "react";
-import { updateStore, type UpdateStore } from "../shared/update/updateStore";
-import { startUpdateFollower } from "../shared/update/updateSync";
 
 export interface UpdateSource {
   ready(): boolean;
@@ -13,19 +11,47 @@ export interface UpdateSource {
   start?(): () => void;
 }
 
-/** A window store that mirrors the main window's update state once started. */
-export function followUpdates(store: UpdateStore): UpdateSource {
+// An update is rare and never needed for the first paint, so the window's
+// update store and follower load only once the view starts following.
+function deferredSource(load: () => Promise<UpdateSource>): UpdateSource {
+  let source: UpdateSource | null = null;
+  const listeners = new Set<() => void>();
+  const changed = () => {
+    for (const listener of [...listeners]) listener();
+  };
   return {
-    // Once restarting the restart has been asked for: offering it again would do nothing.
-    ready: () => store.getState().phase === "ready",
-    subscribe: store.subscribe,
-    restart: () => void store.restart(),
-    start: () => startUpdateFollower(store),
+    ready: () => source?.ready() ?? false,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => void listeners.delete(listener);
+    },
+    restart: () => source?.restart(),
+    start() {
+      let stop: (() => void) | null = null;
+      let stopped = false;
+      void load().then((loaded) => {
+        if (stopped) return;
+        source = loaded;
+        const unsubscribe = loaded.subscribe(changed);
+        const unfollow = loaded.start?.();
+        stop = () => {
+          unsubscribe();
+          unfollow?.();
+        };
+        changed();
+      });
+      return () => {
+        stopped = true;
+        stop?.();
+      };
+    },
   };
 }
 
 /** The overlay window's own: one object, so the view subscribes once. */
-export const OVERLAY_UPDATES: UpdateSource = followUpdates(updateStore);
+export const OVERLAY_UPDATES: UpdateSource = deferredSource(() =>
+  import("./updateFollow").then((m) => m.followUpdates(m.updateStore)),
+);
 
 export function useUpdateReady(source: UpdateSource): boolean {
   useEffect(() => source.start?.(), [source]);

@@ -4,7 +4,6 @@
 
 import type { RealtimeChannel, SupabaseClient } from "@supabase/supabase-js";
 import { nextChannelCounter, TODAY_CHANNEL, type RpcClient } from "../../client/contract";
-import * as api from "./todayApi";
 import {
   currentItem,
   helpNote,
@@ -30,6 +29,11 @@ export interface TodayStoreOptions {
   loadClient?: () => Promise<TodayClient>;
   now?: () => number;
 }
+
+// The procedures load with the client, on the first read or write, so a
+// window that loads no list (the overlay until it is used) never parses them.
+type TodayApi = typeof import("./todayApi");
+let api: TodayApi;
 
 type Listenable = { on(type: string, filter: Record<string, unknown>, callback: () => void): unknown };
 
@@ -253,10 +257,16 @@ export class TodayStore {
   // ---- internals
 
   private client(): Promise<TodayClient> {
-    this.clientPromise ??= this.loadClient().catch((error: unknown) => {
-      this.clientPromise = null;
-      throw error;
-    });
+    this.clientPromise ??= Promise.all([this.loadClient(), import("./todayApi")]).then(
+      ([client, calls]) => {
+        api = calls;
+        return client;
+      },
+      (error: unknown) => {
+        this.clientPromise = null;
+        throw error;
+      },
+    );
     return this.clientPromise;
   }
 
