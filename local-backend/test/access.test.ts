@@ -16,6 +16,7 @@ let anon: SupabaseClient;
 let thread: string;
 let item: string;
 let decor: string;
+let line: string;
 const DRAWN = "30000000-0000-4000-8000-0000000000a1";
 
 beforeAll(async () => {
@@ -33,6 +34,7 @@ beforeAll(async () => {
   [{ id: item }] = await rpc<{ id: string }[]>(a, "today_save", { p_done: [], p_add: ["draft"], p_order: null, p_drop: [], p_edit: [] });
   await rpc(ben, "today_cheer", { p_id: item, p_room: ROOM });
   [{ id: thread }] = (await a.from("stuck_threads").select("id")).data as { id: string }[];
+  [{ id: line }] = (await a.from("messages").select("id").eq("room_id", ROOM).eq("author_id", BEN).limit(1)).data as { id: string }[];
   await control(server, "/rows", { table: "room_decor_items", rows: [{ id: DRAWN, room_id: ROOM, name: "Lamp", created_by: ANA }] });
   ({ id: decor } = await rpc<{ id: string }>(a, "place_decor", { p_room: ROOM, p_item_key: "tatami__koi_bowl", p_x: 0.5, p_y: 0.8 }));
 });
@@ -121,6 +123,7 @@ describe("procedures by group", () => {
   // [group, procedure, arguments, what B (not in the room) gets]
   const outsider: [string, string, () => Record<string, unknown>, RegExp | unknown[] | boolean][] = [
     ["chat", "send_message", () => ({ p_id: crypto.randomUUID(), p_body: "hi", p_room_id: ROOM }), /not_in_crew/],
+    ["chat", "report_message", () => ({ p_message_id: line }), /not_found/],
     ["desk", "get_done_today", () => ({ p_user: ANA }), []],
     ["room", "set_active_crew", () => ({ p_room_id: ROOM }), /not_in_crew/],
     ["room", "remove_room_member", () => ({ p_room: ROOM, p_user: BEN }), /not_in_crew/],

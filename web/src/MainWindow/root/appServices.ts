@@ -9,7 +9,7 @@ import { createNativeShell } from "../../shared/shell";
 import { busSnapshots, type SnapshotSource } from "../../shared/snapshotBus";
 import { sharedPollScheduler } from "../../shared/pollScheduler";
 import { publishSnapshot } from "../../shared/snapshotBus";
-import { createThreadsApi } from "../../shared/threads/threadsApi";
+import { createThreadsApi, type ThreadsApi } from "../../shared/threads/threadsApi";
 import { deviceId } from "../../shared/today/deviceId";
 import { registerDevice } from "../../shared/today/todayApi";
 import { TodayStore } from "../../shared/today/todayStore";
@@ -45,6 +45,8 @@ export interface AppServices {
   updates: GateUpdates;
   /** The decor catalogue, fetched once for the page. */
   decorCatalogue: DecorCatalogueSource;
+  /** Stuck threads and status discussions, for the screens that call them directly (a cheer, a thread card). */
+  threads: ThreadsApi;
 }
 
 let services: AppServices | null = null;
@@ -53,10 +55,11 @@ export function appServices(): AppServices {
   if (services) return services;
   const backend = createBackendFacade({ client: backendClient, clearStoredSession, readers: facadeReaders });
   analytics.start();
+  const threads = createThreadsApi();
   const engine = new AppEngine({
     backend,
     shell: createNativeShell(),
-    threads: createThreadsApi(),
+    threads,
     store: createOverlayPrefsStore(),
     analytics: {
       track: (event, properties) => analytics.capture(event, properties),
@@ -78,6 +81,7 @@ export function appServices(): AppServices {
     rpc,
     updates: gateUpdates(),
     decorCatalogue: new DecorCatalogueSource(),
+    threads,
   };
   publishSnapshot(engine);
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
