@@ -115,6 +115,7 @@ describe("the gallery", () => {
       "feedback",
       "layers",
       "room-decor",
+      "room-chat",
       "onboarding-stage",
       "character-builder",
     ]);

@@ -9,6 +9,7 @@ import { FeedbackSheet } from "./sheets/FeedbackSheet";
 import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
+import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
@@ -39,6 +40,7 @@ export const kitSheets: readonly GallerySheet[] = [
  */
 export const screenSheets: readonly GallerySheet[] = [
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
+  { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
 ];

@@ -22,6 +22,7 @@ export function StatusChip({ status, focusing = false, focusMinutesLeft, size = 
     <span
       className={`status-chip ${size}`}
       data-tone={tone.tone}
+      role={label ? "img" : undefined}
       aria-label={label ?? undefined}
       style={{ color: tone.buttonColour }}
     >

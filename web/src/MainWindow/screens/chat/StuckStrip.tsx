@@ -19,7 +19,7 @@ export function StuckStrip({
   if (!strip) return null;
   if (strip.kind === "one")
     return (
-      <section className="hm-stuck-strip" aria-label={CHAT_TEXTS.stripLabel}>
+      <div role="group" className="hm-stuck-strip" aria-label={CHAT_TEXTS.stripLabel}>
         <span className="hm-stuck-strip-text">
           <span aria-hidden="true">✋ </span>
           {strip.text}
@@ -27,10 +27,10 @@ export function StuckStrip({
         <Button size="sm" variant="help" aria-label={strip.open} onClick={() => onOpen(strip.userId)}>
           {CHAT_TEXTS.open}
         </Button>
-      </section>
+      </div>
     );
   return (
-    <section className="hm-stuck-strip is-many" aria-label={CHAT_TEXTS.stripLabel}>
+    <div role="group" className="hm-stuck-strip is-many" aria-label={CHAT_TEXTS.stripLabel}>
       <button
         type="button"
         className="hm-stuck-strip-toggle ui-focus-ring"
@@ -55,6 +55,6 @@ export function StuckStrip({
           ))}
         </ul>
       )}
-    </section>
+    </div>
   );
 }
