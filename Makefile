@@ -45,6 +45,7 @@ test-backend: deps
 test-desktop: build
 	scripts/with-desktop -- node --test --test-concurrency=1 $(filter-out tests/desktop/tray.test.mjs,$(wildcard tests/desktop/*.test.mjs))
 	scripts/with-desktop --tray -- node --test --test-concurrency=1 tests/desktop/tray.test.mjs
+	scripts/with-desktop --no-compositor -- node --test --test-concurrency=1 tests/desktop/uncomposited/*.test.mjs
 
 test-e2e: build
 	@if [ -d web/e2e ]; then RDZ_WEB_DIST=$(BUILD)/web-dist node --test --test-concurrency=1 web/e2e/; fi

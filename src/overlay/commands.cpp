@@ -5,6 +5,7 @@
 #include "overlay/panel.h"
 #include "overlay/placement.h"
 #include "overlay/settle.h"
+#include "overlay/shape.h"
 
 namespace rdz::overlay {
 namespace {
@@ -65,7 +66,8 @@ Status setup(Overlay& overlay) {
   window->on_event([alive = overlay.alive()](platform::WindowEvent& event) {
     if (auto self = alive.lock()) on_overlay_window_event(**self, event);
   });
-  return ok();
+  follow_compositing(overlay);
+  return apply_shape(overlay);
 }
 
 Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height, std::vector<HitRect> rects,
@@ -104,6 +106,7 @@ Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height
   }
 
   if (auto done = apply_rect(overlay, *window, at, size); !done) return err(done.error());
+  if (auto done = apply_shape(overlay); !done) return err(done.error());
   if (auto done = set_shown(overlay, visible); !done) return err(done.error());
   Rect final_rect{at.x, at.y, size.w, size.h};
   auto final_display = frame_under(overlay.host.platform, *window, final_rect);

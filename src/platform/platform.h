@@ -141,6 +141,12 @@ class Window {
   // (every click passes through to what lies below).
   virtual Status set_input_region(const std::optional<std::vector<Rect>>& rects) = 0;
 
+  // What of the window is there at all: on a screen that cannot show what
+  // lies behind a transparent window (no compositing manager), its clear
+  // parts would be drawn black, so a window can keep only the rectangles it
+  // draws. nullopt = the whole window.
+  virtual Status set_bounding_shape(const std::optional<std::vector<Rect>>& rects) = 0;
+
   virtual void on_event(std::function<void(WindowEvent&)> handler) = 0;
 
   // The native window id for test tooling (an X11 window id on the desktop).
@@ -200,6 +206,12 @@ class Platform {
   virtual Result<std::unique_ptr<Window>> create_window(const WindowOptions& options) = 0;
 
   virtual std::vector<Monitor> monitors() const = 0;
+  // Whether a compositing manager blends transparent windows with what lies
+  // behind them; without one, their clear parts show black.
+  virtual bool screen_composited() const = 0;
+  // Calls the handler on the main loop each time that changes (a compositing
+  // manager starting or stopping). Every handler given stays registered.
+  virtual void on_composited_changed(std::function<void(bool composited)> handler) = 0;
   virtual Result<Point> cursor_position() const = 0;
 
   // Main loop. post_main may be called from any thread; everything else only

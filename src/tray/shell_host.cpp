@@ -2,6 +2,7 @@
 
 #include "overlay/panel.h"
 #include "shell.h"
+#include "tray/panel_shape.h"
 
 namespace rdz::tray {
 
@@ -20,8 +21,10 @@ Host host_for(Shell& shell) {
 void hook_panel_window(Shell& shell) {
   platform::Window* window = shell.app.window(kPanelLabel);
   if (!window) return;
-  window->on_event(
-      [panel = host_for(shell).panel](platform::WindowEvent& event) mutable { on_panel_window_event(panel, event); });
+  PanelHost panel = host_for(shell).panel;
+  window->on_event([panel](platform::WindowEvent& event) mutable { on_panel_window_event(panel, event); });
+  (void)apply_panel_shape(panel);
+  follow_compositing(panel);
 }
 
 }  // namespace rdz::tray

@@ -11,7 +11,8 @@ namespace rdz::tray {
 
 Host host_for(Shell& shell);
 
-// Hooks the "panel" window's events; nothing when there is no such window.
+// Hooks the "panel" window's events and shapes it for the screen; nothing
+// when there is no such window.
 void hook_panel_window(Shell& shell);
 
 }  // namespace rdz::tray

@@ -16,7 +16,7 @@ function secondLaunch(...args) {
 
 const mainView = `return !!document.querySelector('[data-testid="main-view"]')`;
 // The toast shows for two seconds; polling every 50 ms sees it.
-const toastText = `return document.querySelector('.main-view .toast')?.textContent ?? ""`;
+const toastText = `return document.querySelector('.main-view .ui-toast-body')?.textContent ?? ""`;
 
 describe("deep links", () => {
   test("a second launch with a confirmed e-mail link brings the main window forward with Email linked", async () => {

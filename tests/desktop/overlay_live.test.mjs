@@ -3,7 +3,6 @@
 // user's figure, follows a change of style, and steps aside while the main
 // window shows the same room.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -11,6 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { DEMO, KEYRING, UI, followInPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { geometry } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
 
 // with-desktop's screen: one display, no panels, so the work area is the screen.
@@ -18,20 +18,6 @@ const SCREEN = { width: 1920, height: 1080 };
 const SIDE_MARGIN = 12;
 const DESK_BOTTOM_MARGIN = 4;
 const BAR_TOP = 34;
-
-const run = (...args) => execFileSync(args[0], args.slice(1), { encoding: "utf8" }).trim();
-
-function geometry(xid) {
-  const info = run("xwininfo", "-id", String(xid));
-  const read = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
-  return {
-    x: read("Absolute upper-left X"),
-    y: read("Absolute upper-left Y"),
-    width: read("Width"),
-    height: read("Height"),
-    mapped: /Map State:\s+IsViewable/.test(info),
-  };
-}
 
 async function until(check, what, timeout = 10000) {
   const end = Date.now() + timeout;

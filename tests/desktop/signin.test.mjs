@@ -87,7 +87,7 @@ const startProgram = () => Shell.start({ env: { PATH: `${browserDir}:${process.e
 // Page helpers: React listens to input events, so values go in through the
 // element's own setter.
 const UI = `
-  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.querySelector("input");
+  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.control;
   const button = (name) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === name);
   const fill = (el, value) => {
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);

@@ -80,14 +80,60 @@ async function fitSheet(page, sheet) {
   await page.setViewportSize({ width: WIDTH, height: Math.max(900, height + 200) });
 }
 
-async function assertOnTokens(page, what) {
-  const { checked, off } = await offTokenValues(page);
+async function assertOnTokens(page, what, options) {
+  const { checked, off } = await offTokenValues(page, options);
   assert.ok(checked > 0, `${what}: no kit elements found`);
   assert.deepEqual(off, [], `${what}: values that are no token`);
 }
 
-async function assertAccessible(page, what) {
-  assert.deepEqual(await axeViolations(page), [], `${what}: axe-core violations`);
+async function assertAccessible(page, what, options) {
+  assert.deepEqual(await axeViolations(page, options), [], `${what}: axe-core violations`);
+}
+
+/**
+ * A built screen is checked whole, not only its kit parts. Beside the tokens
+ * it may draw only what the rules themselves fix: the status colours (each
+ * tone's colour and button colour), the overlay's pulse colour for a chat
+ * line, the name tag's sun and moon, the name tag's own type sizes and its
+ * 12 px two-line corners, and the room label's size, which the overlay's
+ * layout computes from the space it has.
+ */
+const SCREEN_EXEMPT = {
+  colours: [
+    ...["#F2665C", "#0A9FBF", "#8A8A94", "#E8A33D", "#2FA36B"],
+    ...["#D2433A", "#087F99", "#5F5F69", "#8A5A00", "#1E7D4F"],
+    "#6B7BFF",
+    ...["#f0b84a", "#a9a4ff"],
+  ],
+  sizes: [
+    [".name-tag, .name-tag *", "10.5px"],
+    [".name-tag, .name-tag *", "11.5px"],
+    [".name-tag, .name-tag *", "12.5px"],
+    [".overlay-room-label, .widget-room-label", undefined],
+  ],
+  radii: [[".name-tag", "12px"]],
+};
+
+/** Everything a screen frame draws, less the stand-in desktop behind it. */
+const SCREEN_SCOPE = { root: "body", ignore: ".gallery-desktop", exempt: SCREEN_EXEMPT };
+
+/** Opens one screen state alone at its window's size, once its steps have brought it there. */
+async function openScreen(id, size) {
+  const page = await browser.newPage({ viewport: size, reducedMotion: "reduce" });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error));
+  await page.goto(`${server.url}/index.html?window=gallery&screen=${encodeURIComponent(id)}`);
+  await page.waitForFunction(() => document.documentElement.dataset.galleryReady, null, { timeout: 10000 });
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.galleryReady), "true", `${id}: its steps`);
+  await page.evaluate(async () => {
+    await document.fonts.ready;
+    await Promise.all(
+      [...document.images].map((image) =>
+        image.complete ? null : new Promise((done) => (image.onload = image.onerror = done)),
+      ),
+    );
+  });
+  return { page, errors };
 }
 
 describe("the gallery", () => {
@@ -102,22 +148,15 @@ describe("the gallery", () => {
   it("shows every kit sheet, loads only its own view's code, and links each sheet from its rail", async () => {
     const page = await browser.newPage();
     const requests = [];
-    page.on("request", (request) => requests.push(request.url()));
+    // The page's own loads; the screens' frames load their views, as their windows do.
+    page.on("request", (request) => request.frame() === page.mainFrame() && requests.push(request.url()));
     await page.goto(`${server.url}/index.html?window=gallery`);
     await page.getByTestId("gallery-view").waitFor();
     assert.deepEqual(sheets, [
-      "tokens",
-      "buttons",
-      "fields",
-      "choices",
-      "labels",
-      "content",
-      "feedback",
-      "layers",
-      "room-decor",
-      "room-chat",
-      "onboarding-stage",
-      "character-builder",
+      ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
+      ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate"],
+      ...["screen-panel", "screen-overlay", "screen-update-banner"],
+      ...["room-decor", "room-chat", "onboarding-stage", "character-builder"],
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })
@@ -136,10 +175,40 @@ describe("the gallery", () => {
     for (const sheet of sheets) {
       const { page, errors } = await openGallery(sheet);
       await fitSheet(page, sheet);
+      const screens = sheet.startsWith("screen-");
+      if (screens) {
+        // Each state draws in a frame of its own: wait for all of them.
+        await page.waitForFunction(
+          () =>
+            [...document.querySelectorAll("iframe")].every(
+              (frame) => frame.contentDocument?.documentElement.dataset.galleryReady,
+            ),
+          null,
+          { timeout: 20000 },
+        );
+      }
       await saveScreen(page.locator(`[data-sheet="${sheet}"]`), `gallery-${sheet}`, { margin: 32 });
-      await assertOnTokens(page, sheet);
-      await assertAccessible(page, sheet);
+      if (!screens) await assertOnTokens(page, sheet);
+      // The frames are checked one by one below.
+      await assertAccessible(page, sheet, { frames: !screens });
       assert.deepEqual(errors, [], `${sheet}: page errors`);
+      await page.close();
+    }
+  });
+
+  it("shows every built screen in each of its states, drawn from tokens and free of axe-core violations", async () => {
+    const { page } = await openGallery();
+    const states = await page
+      .locator("[data-screen-frame]")
+      .evaluateAll((all) => all.map((f) => ({ id: f.dataset.screenFrame, width: f.width, height: f.height })));
+    await page.close();
+    assert.ok(states.length >= 40, `only ${states.length} screen states`);
+    for (const { id, width, height } of states) {
+      const { page, errors } = await openScreen(id, { width: Number(width), height: Number(height) });
+      await saveScreen(page, `screen-${id}`);
+      await assertOnTokens(page, id, SCREEN_SCOPE);
+      await assertAccessible(page, id);
+      assert.deepEqual(errors, [], `${id}: page errors`);
       await page.close();
     }
   });

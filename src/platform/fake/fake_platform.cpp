@@ -156,6 +156,12 @@ Status FakeWindow::set_input_region(const std::optional<std::vector<Rect>>& rect
   return ok();
 }
 
+Status FakeWindow::set_bounding_shape(const std::optional<std::vector<Rect>>& rects) {
+  if (auto s = check("set_bounding_shape"); !s) return s;
+  bounding_shape = rects;
+  return ok();
+}
+
 void FakeWindow::on_event(std::function<void(WindowEvent&)> handler) { handlers_.push_back(std::move(handler)); }
 
 bool FakeWindow::deliver(WindowEvent::Kind kind) {
@@ -194,6 +200,12 @@ Result<std::unique_ptr<Window>> FakePlatform::create_window(const WindowOptions&
 FakeWindow* FakePlatform::window(const std::string& label) const {
   auto it = windows_.find(label);
   return it == windows_.end() ? nullptr : it->second;
+}
+
+void FakePlatform::set_composited(bool on) {
+  if (on == composited_) return;
+  composited_ = on;
+  for (auto& handler : composited_handlers_) handler(on);
 }
 
 Result<Point> FakePlatform::cursor_position() const {

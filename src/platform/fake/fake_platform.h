@@ -56,6 +56,7 @@ class FakeWindow : public Window {
   Result<double> scale_factor() const override;
   Result<Monitor> current_monitor() const override;
   Status set_input_region(const std::optional<std::vector<Rect>>& rects) override;
+  Status set_bounding_shape(const std::optional<std::vector<Rect>>& rects) override;
   void on_event(std::function<void(WindowEvent&)> handler) override;
   std::uint64_t native_id() const override { return id_; }
 
@@ -80,6 +81,7 @@ class FakeWindow : public Window {
   bool maximized = false;
   std::optional<Size> min_size;
   std::optional<std::vector<Rect>> input_region;
+  std::optional<std::vector<Rect>> bounding_shape;
 
  private:
   Status check(const std::string& op) const;
@@ -101,6 +103,10 @@ class FakePlatform : public Platform {
   Status configure_web(const WebContextOptions& options, PageHandler pages, MessageHandler messages) override;
   Result<std::unique_ptr<Window>> create_window(const WindowOptions& options) override;
   std::vector<Monitor> monitors() const override { return monitors_; }
+  bool screen_composited() const override { return composited_; }
+  void on_composited_changed(std::function<void(bool)> handler) override {
+    composited_handlers_.push_back(std::move(handler));
+  }
   Result<Point> cursor_position() const override;
   void post_main(std::function<void()> task) override;
   TimerId schedule(std::chrono::milliseconds delay, std::function<void()> task) override;
@@ -117,6 +123,8 @@ class FakePlatform : public Platform {
   // Test controls.
   void set_monitors(std::vector<Monitor> monitors) { monitors_ = std::move(monitors); }
   void set_cursor(std::optional<Point> p) { cursor_ = p; }
+  // A compositing manager starting (true) or stopping; tells every handler.
+  void set_composited(bool on);
   // Runs queued main-loop tasks and due timers; returns how many ran.
   int drain();
   // Moves the clock, running every timer that falls due on the way, in order.
@@ -143,6 +151,8 @@ class FakePlatform : public Platform {
   MessageHandler messages_;
   std::vector<Monitor> monitors_{Monitor{"Fake", {0, 0, 1440, 900}, {0, 25, 1440, 875}, 2, 2880, 1800}};
   std::optional<Point> cursor_{Point{}};
+  bool composited_ = true;
+  std::vector<std::function<void(bool)>> composited_handlers_;
   Clock::time_point now_{};
   std::map<TimerId, Timer> timers_;
   TimerId next_timer_ = 1;

@@ -142,6 +142,7 @@ class GtkWindowImpl : public Window {
     g_signal_connect(window(), "key-press-event", G_CALLBACK(on_key), this);
     g_signal_connect(window(), "key-release-event", G_CALLBACK(on_key), this);
     g_signal_connect(window(), "realize", G_CALLBACK(on_realize), this);
+    g_signal_connect(window(), "map", G_CALLBACK(on_map), this);
     // Ahead of the view, so the page cannot swallow the quit shortcut.
     g_signal_connect(window(), "key-press-event", G_CALLBACK(on_key_press), this);
     gtk_widget_realize(widget());
@@ -261,6 +262,11 @@ class GtkWindowImpl : public Window {
     apply_input_region();
     return ok();
   }
+  Status set_bounding_shape(const std::optional<std::vector<Rect>>& rects) override {
+    bounding_shape_ = rects;
+    apply_bounding_shape();
+    return ok();
+  }
   void on_event(std::function<void(WindowEvent&)> handler) override { handlers_.push_back(std::move(handler)); }
   std::uint64_t native_id() const override {
     GdkWindow* gdk = gtk_widget_get_window(widget());
@@ -290,6 +296,17 @@ class GtkWindowImpl : public Window {
     g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
   }
 
+  // A region of whole points covering the rectangles.
+  static Owned<cairo_region_t, cairo_region_destroy> region_of(const std::vector<Rect>& rects) {
+    Owned<cairo_region_t, cairo_region_destroy> region(cairo_region_create());
+    for (const auto& r : rects) {
+      cairo_rectangle_int_t rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width + 0.999),
+                                 static_cast<int>(r.height + 0.999)};
+      cairo_region_union_rectangle(region.get(), &rect);
+    }
+    return region;
+  }
+
   void apply_input_region() {
     GdkWindow* gdk = gtk_widget_get_window(widget());
     if (!gdk) return;
@@ -297,13 +314,14 @@ class GtkWindowImpl : public Window {
       gdk_window_input_shape_combine_region(gdk, nullptr, 0, 0);
       return;
     }
-    Owned<cairo_region_t, cairo_region_destroy> region(cairo_region_create());
-    for (const auto& r : *input_region_) {
-      cairo_rectangle_int_t rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width + 0.999),
-                                 static_cast<int>(r.height + 0.999)};
-      cairo_region_union_rectangle(region.get(), &rect);
-    }
-    gdk_window_input_shape_combine_region(gdk, region.get(), 0, 0);
+    gdk_window_input_shape_combine_region(gdk, region_of(*input_region_).get(), 0, 0);
+  }
+
+  // Through the toolkit, which keeps the shape and puts it back whenever it
+  // sets the window up again; set on the window directly, a first showing
+  // can lose it.
+  void apply_bounding_shape() {
+    gtk_widget_shape_combine_region(widget(), bounding_shape_ ? region_of(*bounding_shape_).get() : nullptr);
   }
 
   void emit(WindowEvent::Kind kind, bool* prevent = nullptr) {
@@ -364,7 +382,12 @@ class GtkWindowImpl : public Window {
     }
     return FALSE;
   }
-  static void on_realize(GtkWidget*, gpointer self_ptr) { static_cast<GtkWindowImpl*>(self_ptr)->apply_input_region(); }
+  static void on_realize(GtkWidget*, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    self->apply_input_region();
+    self->apply_bounding_shape();
+  }
+  static void on_map(GtkWidget*, gpointer self_ptr) { static_cast<GtkWindowImpl*>(self_ptr)->apply_bounding_shape(); }
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);
@@ -424,6 +447,7 @@ class GtkWindowImpl : public Window {
   std::unique_ptr<GtkWebViewImpl> view_impl_;
   std::vector<std::function<void(WindowEvent&)>> handlers_;
   std::optional<std::vector<Rect>> input_region_;
+  std::optional<std::vector<Rect>> bounding_shape_;
   bool minimized_ = false;
   bool fullscreen_ = false;
   bool takes_keys_ = true;
@@ -486,6 +510,14 @@ class GtkPlatform : public Platform {
     for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
       out.push_back(describe(gdk_display_get_monitor(display, i)));
     return out;
+  }
+
+  bool screen_composited() const override { return gdk_screen_is_composited(gdk_screen_get_default()) != 0; }
+
+  void on_composited_changed(std::function<void(bool)> handler) override {
+    if (composited_handlers_.empty())
+      g_signal_connect(gdk_screen_get_default(), "composited-changed", G_CALLBACK(on_screen_composited), this);
+    composited_handlers_.push_back(std::move(handler));
   }
 
   Result<Point> cursor_position() const override {
@@ -563,6 +595,12 @@ class GtkPlatform : public Platform {
     std::function<void()> task;
   };
 
+  static void on_screen_composited(GdkScreen* screen, gpointer self_ptr) {
+    auto* self = static_cast<GtkPlatform*>(self_ptr);
+    bool composited = gdk_screen_is_composited(screen) != 0;
+    for (auto& handler : self->composited_handlers_) handler(composited);
+  }
+
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
     auto* self = static_cast<GtkPlatform*>(self_ptr);
     const char* path = webkit_uri_scheme_request_get_path(request);
@@ -583,6 +621,7 @@ class GtkPlatform : public Platform {
   }
 
   WebShared web_;
+  std::vector<std::function<void(bool)>> composited_handlers_;
   std::map<TimerId, guint> timers_;
   TimerId next_timer_ = 1;
   int exit_code_ = 0;

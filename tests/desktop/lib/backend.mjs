@@ -56,7 +56,7 @@ export function secretTool(...args) {
 
 // React listens to input events, so values go in through the element's own setter.
 export const UI = `
-  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.querySelector("input");
+  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.control;
   const button = (name) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === name);
   const fill = (el, value) => {
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
@@ -75,15 +75,25 @@ async function clickWhenEnabled(shell, name) {
  */
 export async function leaveWelcome(shell) {
   await followInPage(shell, "main");
-  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && s.onboarding?.step === "welcome"`, { timeout: 20000 });
-  await sendFrom(shell, "main", { type: "onboarding_have_account" });
+  // A window that already left it (a test before this one did) is past it.
+  await waitForSnapshot(shell, "main", `s.auth === "signed_out" && (!s.onboarding || s.onboarding.step === "welcome")`, { timeout: 20000 });
+  const atWelcome = await shell.eval("main", `return window.__snaps.at(-1).s.onboarding?.step === "welcome"`);
+  if (atWelcome) await sendFrom(shell, "main", { type: "onboarding_have_account" });
   await waitForSnapshot(shell, "main", `s.auth === "signed_out" && !s.onboarding`);
+}
+
+/**
+ * Waits until the main window shows the sign-in form. This is the one place
+ * that knows how a fresh start reaches it: past the welcome step.
+ */
+export async function openSignIn(shell) {
+  await leaveWelcome(shell);
+  await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
 }
 
 /** Signs the demo user in with an e-mail code through the main window; the session lands in the keyring. */
 export async function signInWithCode(shell, email = DEMO.email) {
-  await leaveWelcome(shell);
-  await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
+  await openSignIn(shell);
   await shell.eval("main", `${UI} fill(input("Email"), ${JSON.stringify(email)}); return true;`);
   await clickWhenEnabled(shell, "Send code");
   await shell.waitFor("main", `${UI} return !!input("6-digit code")`);

@@ -7,8 +7,16 @@
 //     prints every event the presence observers send, one JSON line each
 //   desktop_probe idle
 //     prints the idle seconds
+//   desktop_probe shape <window id>
+//     prints the window's bounding shape: {"rects": [[x, y, w, h], ...]} in
+//     the window's own coordinates, or {"rects": null} when it has none
+#include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 #include <gtk/gtk.h>
+// Xlib defines Status as a macro; ours is a type.
+#undef Status
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -33,8 +41,31 @@ struct PrintingSink : rdz::framework::EventSink {
 };
 
 int usage() {
-  std::cerr << "usage: desktop_probe secret-get|secret-set|secret-remove|presence|idle ...\n";
+  std::cerr << "usage: desktop_probe secret-get|secret-set|secret-remove|presence|idle|shape ...\n";
   return 2;
+}
+
+int print_shape(const char* id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::cout << json{{"error", "no display"}}.dump() << std::endl;
+    return 1;
+  }
+  Window window = std::strtoul(id, nullptr, 0);
+  int bounding = 0, clip = 0, bx = 0, by = 0, cx = 0, cy = 0;
+  unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+  XShapeQueryExtents(display, window, &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch);
+  json rects = nullptr;
+  if (bounding) {
+    int count = 0, ordering = 0;
+    XRectangle* shape = XShapeGetRectangles(display, window, ShapeBounding, &count, &ordering);
+    rects = json::array();
+    for (int i = 0; i < count; ++i) rects.push_back({shape[i].x, shape[i].y, shape[i].width, shape[i].height});
+    if (shape) XFree(shape);
+  }
+  std::cout << json{{"rects", rects}}.dump() << std::endl;
+  XCloseDisplay(display);
+  return 0;
 }
 
 }  // namespace
@@ -42,6 +73,7 @@ int usage() {
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string op = argv[1];
+  if (op == "shape") return argc < 3 ? usage() : print_shape(argv[2]);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   int status = 0;
   auto finish = [&](const json& answer) {

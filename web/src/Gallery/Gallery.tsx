@@ -3,9 +3,9 @@
 // to the kit and for the browser test that screenshots and checks them.
 // ?window=gallery shows all sheets; &sheet=<id> shows one.
 
-import { push } from "../shared/dismissStack";
-import { DismissLayers } from "../ui/layers";
-import { kitSheets, screenSheets, type GallerySheet } from "./sheets";
+import { ViewLayers } from "../shared/viewLayers";
+import { ScreenFrame } from "./screens/ScreenFrame";
+import { kitSheets, screenSheets, screenState, type GallerySheet } from "./sheets";
 import "./gallery.css";
 
 function sheetHref(id: string): string {
@@ -43,12 +43,16 @@ function SheetLinks({
 }
 
 export function Gallery() {
-  const current = new URLSearchParams(location.search).get("sheet");
+  const query = new URLSearchParams(location.search);
+  const screen = query.get("screen");
+  const state = screen ? screenState(screen) : undefined;
+  if (state) return <ScreenFrame state={state} />;
+  const current = query.get("sheet");
   const all = [...kitSheets, ...screenSheets];
   const shown = current ? all.filter((sheet) => sheet.id === current) : all;
   return (
     // The page's own dismiss stack closes the kit's layers, as in the product.
-    <DismissLayers push={push}>
+    <ViewLayers>
       <div className="gallery" data-testid="gallery-view">
         <nav className="gallery-rail" aria-label="Sheets">
           <a className="gallery-wordmark" href="?window=gallery">
@@ -58,13 +62,14 @@ export function Gallery() {
           <SheetLinks title="Kit" sheets={kitSheets} current={current} />
           <SheetLinks title="Screens" sheets={screenSheets} current={current} />
         </nav>
-        <main className="gallery-main">
+        {/* Focusable, so the keyboard can scroll a sheet of frames too. */}
+        <main className="gallery-main" tabIndex={0}>
           <h1 className="ui-visually-hidden">Component gallery</h1>
           {shown.map(({ id, Sheet }) => (
             <Sheet key={id} />
           ))}
         </main>
       </div>
-    </DismissLayers>
+    </ViewLayers>
   );
 }

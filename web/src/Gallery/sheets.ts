@@ -1,6 +1,12 @@
 // The gallery's sheets, in the order the rail lists them.
 
-import type { ComponentType } from "react";
+import { createElement, type ComponentType } from "react";
+import { BANNER_SHEET } from "./screens/bannerScreens";
+import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
+import { OVERLAY_SHEET } from "./screens/overlayScreens";
+import { PANEL_SHEET } from "./screens/panelScreens";
+import { ScreenSheet } from "./screens/ScreenSheet";
+import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
 import { CharacterBuilderSheet } from "./sheets/CharacterBuilderSheet";
 import { ChoicesSheet } from "./sheets/ChoicesSheet";
@@ -32,15 +38,30 @@ export const kitSheets: readonly GallerySheet[] = [
   { id: "layers", title: "Dialogs, popovers and menus", Sheet: LayersSheet },
 ];
 
-/**
- * The built screens, each with fixture data in each of its states (sign-in,
- * consent, legal notice, update gate, invite box, panel, overlay pop-ups,
- * update banner). Each screen's sheet is added here when the screen is
- * rebuilt with the kit.
- */
+/** The built screens, each with fixture data in each of its states. */
+export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
+  ...MAIN_WINDOW_SHEETS,
+  PANEL_SHEET,
+  OVERLAY_SHEET,
+  BANNER_SHEET,
+];
+
 export const screenSheets: readonly GallerySheet[] = [
+  ...SCREEN_SPECS.map((spec) => ({
+    id: spec.id,
+    title: spec.title,
+    Sheet: () => createElement(ScreenSheet, { spec }),
+  })),
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
   { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
 ];
+
+export function screenState(id: string): ScreenState | undefined {
+  for (const spec of SCREEN_SPECS) {
+    const state = spec.states.find((s) => s.id === id);
+    if (state) return state;
+  }
+  return undefined;
+}

@@ -20,6 +20,13 @@ import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
 import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
 import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
+import { ViewLayers } from "../shared/viewLayers";
+import { Button } from "../ui/Button";
+import { Card } from "../ui/Card";
+import { Skeleton } from "../ui/Spinner";
+import { InlineError } from "../ui/States";
+import { Toast, ToastRegion } from "../ui/Toast";
+import "./root/root.css";
 
 /** A link the frame opens: a room, a room or friend invite, or a code. */
 export type FrameLink = { kind: string } & Record<string, unknown>;
@@ -62,11 +69,13 @@ const noLinks: LinkSource = { register: () => () => {} };
 
 function BootScreen() {
   return (
-    <main className="boot" role="status" aria-label={ROOT_TEXTS.loading}>
-      <div className="logo" aria-hidden="true" />
-      <div className="placeholder-line" aria-hidden="true" />
-      <div className="placeholder-line" aria-hidden="true" />
-      <div className="placeholder-line" aria-hidden="true" />
+    <main className="root-screen boot" role="status" aria-label={ROOT_TEXTS.loading}>
+      <div className="root-card boot-card" aria-hidden="true">
+        <Skeleton shape="block" width={48} height={48} />
+        <Skeleton width="60%" height={16} />
+        <Skeleton width="85%" height={12} />
+        <Skeleton width="70%" height={12} />
+      </div>
     </main>
   );
 }
@@ -74,15 +83,19 @@ function BootScreen() {
 function StartupError({ error }: { error: string }) {
   const send = useSend();
   return (
-    <main className="startup-error">
-      <h1>{ROOT_TEXTS.heading}</h1>
-      <p>{error}</p>
-      <button type="button" className="primary" onClick={() => send({ type: "retry_verify" })}>
-        {ROOT_TEXTS.tryAgain}
-      </button>
-      <button type="button" className="ghost" onClick={() => send({ type: "sign_out" })}>
-        {ROOT_TEXTS.signOut}
-      </button>
+    <main className="root-screen startup-error">
+      <Card className="root-card">
+        <h1 className="root-wordmark">{ROOT_TEXTS.heading}</h1>
+        <InlineError size="sm">{error}</InlineError>
+        <div className="root-actions">
+          <Button variant="quiet" onClick={() => send({ type: "sign_out" })}>
+            {ROOT_TEXTS.signOut}
+          </Button>
+          <Button variant="primary" onClick={() => send({ type: "retry_verify" })}>
+            {ROOT_TEXTS.tryAgain}
+          </Button>
+        </div>
+      </Card>
     </main>
   );
 }
@@ -224,17 +237,19 @@ export function MainWindowRoot({
   }
 
   return (
-    <div data-testid="main-view" className="main-view" data-auth={snapshot.auth}>
-      {screen}
-      {toast && (
-        <div className="toast" role="status">
-          {toast}
-        </div>
-      )}
-      <Suspense fallback={null}>
-        <UpdateReadyBanner variant="main" />
-      </Suspense>
-      <UpdateRequiredGate client={services.rpc} updates={updates ?? services.updates} />
-    </div>
+    <ViewLayers>
+      <div data-testid="main-view" className="main-view" data-auth={snapshot.auth}>
+        {screen}
+        {toast && (
+          <ToastRegion>
+            <Toast tone="working">{toast}</Toast>
+          </ToastRegion>
+        )}
+        <Suspense fallback={null}>
+          <UpdateReadyBanner variant="main" />
+        </Suspense>
+        <UpdateRequiredGate client={services.rpc} updates={updates ?? services.updates} />
+      </div>
+    </ViewLayers>
   );
 }

@@ -6,6 +6,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type PointerEvent as
 import { raisePageEvent } from "../shared/pageEvents";
 import { shell } from "../shared/shell";
 import { useDismiss } from "../shared/dismissStack";
+import { ViewLayers } from "../shared/viewLayers";
 import { activeSession, minutesLeftRounded, msLeft } from "../shared/focus";
 import { useNotifyPrefs } from "../shared/notify/notifyPrefs";
 import { useQuietHours } from "../shared/notify/quietHours";
@@ -38,6 +39,7 @@ import { ListCard } from "./parts/ListCard";
 import { mainShowsSameRoom, useMainRoom } from "./parts/mainRoomSync";
 import { MiniChat } from "./parts/MiniChat";
 import { miniChatHeight, miniChatLines } from "./parts/miniChatSize";
+import { OverlayFlags } from "./parts/OverlayFlags";
 import { OverlayWidget } from "./parts/OverlayWidget";
 import { pokeCueText, usePokeCue } from "./parts/pokeCue";
 import { QuickReply } from "./parts/QuickReply";
@@ -57,8 +59,7 @@ import "./overlay.css";
 const PANEL_KINDS: ReadonlySet<string> = new Set<PanelKind>(["card", "menu", "toast", "quick", "chat"]);
 const OFFLINE_STATES: ReadonlySet<string> = new Set(["CLOSED", "CHANNEL_ERROR", "TIMED_OUT"]);
 
-export const OFFLINE_TEXT = "Offline. Reconnecting.";
-export const UPDATE_FLAG_TEXT = "Update ready. Open the menu to restart.";
+export { OFFLINE_TEXT, UPDATE_FLAG_TEXT } from "./parts/OverlayFlags";
 
 export interface OverlayProps {
   /** The window's self-update state; the overlay follows the main window's by default. */
@@ -347,205 +348,202 @@ export function Overlay({ update = OVERLAY_UPDATES, today = overlayToday() }: Ov
     }
   };
 
-  if (!visible) return <div ref={root} data-testid="overlay-view" className="overlay-view is-hidden" />;
+  if (!visible)
+    return (
+      <ViewLayers>
+        <div ref={root} data-testid="overlay-view" className="overlay-view is-hidden" />
+      </ViewLayers>
+    );
 
   const grip = placed.grip;
   const menuPanel = placed.panels.find((p) => p.kind === "menu");
   const offline = OFFLINE_STATES.has(snapshot.connection);
 
   return (
-    <div
-      ref={root}
-      data-testid="overlay-view"
-      className={`overlay-view is-${style}${chrome ? " has-chrome" : ""}${reducedMotion ? " reduced-motion" : ""}`}
-      data-corner={corner}
-      style={{ ...MOTION_VARIABLES, width: placed.width, height: placed.height }}
-    >
-      <Stage
-        layout={chain.layout}
-        at={placed.box}
-        zoom={chain.zoom}
-        shown={shown}
-        stageKey={`${size}|${style}`}
-        align={align}
-        quiet={snapshot.overlayLayout === "quiet"}
-        notice={notice}
-        senderBadges={badges.senderBadges}
-        pulses={pulses}
-        figures={{
-          cueFor: (userId) => (poke.cue && poke.cue.from === userId && pokerName ? pokeCueText(pokerName) : null),
-          flinchId: poke.flinch,
-          hoveredBuddy: hoveredBuddy(hovered),
-          pressedBuddy: hoveredBuddy(pressed),
-          reducedMotion,
-          bubbleFor: (buddy) =>
-            deskBubble(buddy, buddy.isMe ? today.mine() : today.of(buddy.userId), focusMinutesOf(buddy.userId)),
-        }}
-        widget={
-          barStyle && (
-            <OverlayWidget
-              layout={chain.layout}
-              buddies={shown}
-              dock={dock}
-              align={align}
-              hovered={hovered}
-              myFocus={activeSession(snapshot.myFocus ?? null, now)}
-              style={barStyle}
-              panelOpen={placed.panels.length > 0}
-              today={today}
-            />
-          )
-        }
-      />
-      {!bar && chrome && (
-        <div
-          className="overlay-grip"
-          aria-hidden
-          style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }}
-        />
-      )}
-      <GripBadge
-        grip={grip}
-        count={badges.gripCount}
-        more={badges.gripCount < unreadNow.total}
-        roomName={snapshot.room?.name}
-        mode={mode}
-      />
-      {(offline || updateReady) && (
-        <div className="overlay-flags" style={{ left: grip.x + grip.w / 2, top: grip.y + grip.h - 4 }}>
-          {offline && (
-            <span className="overlay-flag is-offline" title={OFFLINE_TEXT}>
-              {OFFLINE_TEXT}
-            </span>
-          )}
-          {updateReady && (
-            <span className="overlay-flag is-update" title="Update ready">
-              {UPDATE_FLAG_TEXT}
-            </span>
-          )}
-        </div>
-      )}
-      {placed.chevron && chrome && (
-        <div
-          className="overlay-chevron"
-          aria-hidden
-          style={{ left: placed.chevron.x, top: placed.chevron.y, width: placed.chevron.w, height: placed.chevron.h }}
-        />
-      )}
-      {placed.hits.map((hit, index) => {
-        if (PANEL_KINDS.has(hit.kind)) return null;
-        const r = chain.rects[index]!;
-        return (
-          <div
-            key={index}
-            className={`overlay-hit is-${hit.kind}${pressed === index ? " is-pressed" : ""}`}
-            data-hit={hit.kind}
-            data-index={index}
-            style={{ left: r.x, top: r.y, width: r.w, height: r.h, zIndex: 100 + placed.hits.length - index }}
-            onPointerEnter={() => onPointerEnter(hit, index)}
-            onPointerLeave={() => {
-              setHovered(null);
-              setPressed(null);
-            }}
-            onContextMenu={(event) => {
-              event.preventDefault();
-              setPopups({ ...CLOSED, menu: true });
-            }}
-            onDoubleClick={hit.kind === "chevron" ? () => resetZoomAndSize(size) : undefined}
-            onPointerDown={(event) => onPointerDown(event, hit, index)}
-            onClick={() => onClickHit(hit)}
-          />
-        );
-      })}
-      <OverlayTooltip
-        hit={!anyOpen(livePopups) && toast === null && hovered !== null ? (placed.hits[hovered] ?? null) : null}
-        placed={placed}
-        style={style}
-        dock={dock}
-        align={align}
-        zoom={chain.zoom}
-        shown={shown}
-        now={now}
-      />
-      {placed.panels.map((panel) => {
-        if (panel.kind === "menu") return null;
-        const buddy = shown.find((b) => b.userId === livePopups.card);
-        const r = panel.rect;
-        return (
-          <div
-            key={panel.kind}
-            className={`overlay-panel is-${panel.kind}`}
-            data-panel={panel.kind}
-            style={{ left: r.x, top: r.y, width: r.w, height: r.h }}
-          >
-            {panel.kind === "toast" && toast && <Toast text={toast.text} />}
-            {panel.kind === "card" && !bar && buddy && (
-              <BuddyCard
-                buddy={buddy}
-                context={{
-                  holdsDesk: snapshot.holdsDesk === true,
-                  mySeat: snapshot.mySeat,
-                  iFocus: focusRunning,
-                  quiet: snapshot.overlayLayout === "quiet",
-                  now,
-                }}
-                focusMinutesLeft={focusMinutesOf(buddy.userId)}
-                cheeredUsers={snapshot.cheeredUsers}
-                actions={quick}
-                onClose={closeAll}
-                onOpenPerson={(userId, view) => send({ type: "open_person", userId, view })}
-                onJoinFocus={(userId) => {
-                  setPopups(CLOSED);
-                  send({ type: "join_focus", userId });
-                }}
-              />
-            )}
-            {panel.kind === "card" && bar && buddy && (
-              <ListCard
-                buddy={buddy}
-                list={buddy.isMe ? today.mine() : today.of(buddy.userId)}
-                askId={livePopups.askId}
-                onAsk={(id) => setPopups((p) => ({ ...p, askId: id, pinned: true }))}
-                onClose={closeAll}
-                onOpenPerson={(userId, view) => send({ type: "open_person", userId, view })}
+    <ViewLayers>
+      <div
+        ref={root}
+        data-testid="overlay-view"
+        role="region"
+        aria-label="Rarederuza"
+        className={`overlay-view is-${style}${chrome ? " has-chrome" : ""}${reducedMotion ? " reduced-motion" : ""}`}
+        data-corner={corner}
+        style={{ ...MOTION_VARIABLES, width: placed.width, height: placed.height }}
+      >
+        <Stage
+          layout={chain.layout}
+          at={placed.box}
+          zoom={chain.zoom}
+          shown={shown}
+          stageKey={`${size}|${style}`}
+          align={align}
+          quiet={snapshot.overlayLayout === "quiet"}
+          notice={notice}
+          senderBadges={badges.senderBadges}
+          pulses={pulses}
+          figures={{
+            cueFor: (userId) => (poke.cue && poke.cue.from === userId && pokerName ? pokeCueText(pokerName) : null),
+            flinchId: poke.flinch,
+            hoveredBuddy: hoveredBuddy(hovered),
+            pressedBuddy: hoveredBuddy(pressed),
+            reducedMotion,
+            bubbleFor: (buddy) =>
+              deskBubble(buddy, buddy.isMe ? today.mine() : today.of(buddy.userId), focusMinutesOf(buddy.userId)),
+          }}
+          widget={
+            barStyle && (
+              <OverlayWidget
+                layout={chain.layout}
+                buddies={shown}
+                dock={dock}
+                align={align}
+                hovered={hovered}
+                myFocus={activeSession(snapshot.myFocus ?? null, now)}
+                style={barStyle}
+                panelOpen={placed.panels.length > 0}
                 today={today}
               />
-            )}
-            {panel.kind === "quick" && buddy && livePopups.quickTarget && (
-              <QuickReply
-                buddy={buddy}
-                target={livePopups.quickTarget}
-                holdsDesk={snapshot.holdsDesk === true}
-                dock={dock}
-                panel={panel}
-                focusMinutesLeft={focusMinutesOf(buddy.userId)}
-                actions={quick}
-                onClose={closeAll}
-              />
-            )}
-            {panel.kind === "chat" && livePopups.miniChat && (
-              <MiniChat
-                chat={chat}
-                myId={snapshot.me?.userId ?? chat.meId}
-                replyTo={livePopups.miniChat}
-                actions={quick}
-                onClose={closeAll}
-              />
-            )}
-          </div>
-        );
-      })}
-      {menuPanel && (
-        <OverlayMenu
-          rect={menuPanel.rect}
-          items={menuItems(menuState)}
-          size={size}
-          style={style}
-          onItem={onMenuItem}
-          onSize={resetZoomAndSize}
-          onStyle={(next) => send({ type: "set_overlay_style", style: next })}
+            )
+          }
         />
-      )}
-    </div>
+        {!bar && chrome && (
+          <div
+            className="overlay-grip"
+            aria-hidden
+            style={{ left: grip.x, top: grip.y, width: grip.w, height: grip.h }}
+          />
+        )}
+        <GripBadge
+          grip={grip}
+          count={badges.gripCount}
+          more={badges.gripCount < unreadNow.total}
+          roomName={snapshot.room?.name}
+          mode={mode}
+        />
+        <OverlayFlags grip={grip} windowWidth={placed.width} offline={offline} updateReady={updateReady} />
+        {placed.chevron && chrome && (
+          <div
+            className="overlay-chevron"
+            aria-hidden
+            style={{ left: placed.chevron.x, top: placed.chevron.y, width: placed.chevron.w, height: placed.chevron.h }}
+          />
+        )}
+        {placed.hits.map((hit, index) => {
+          if (PANEL_KINDS.has(hit.kind)) return null;
+          const r = chain.rects[index]!;
+          return (
+            <div
+              key={index}
+              className={`overlay-hit is-${hit.kind}${pressed === index ? " is-pressed" : ""}`}
+              data-hit={hit.kind}
+              data-index={index}
+              data-user-id={"buddyIndex" in hit ? shown[hit.buddyIndex]?.userId : undefined}
+              style={{ left: r.x, top: r.y, width: r.w, height: r.h, zIndex: 100 + placed.hits.length - index }}
+              onPointerEnter={() => onPointerEnter(hit, index)}
+              onPointerLeave={() => {
+                setHovered(null);
+                setPressed(null);
+              }}
+              onContextMenu={(event) => {
+                event.preventDefault();
+                setPopups({ ...CLOSED, menu: true });
+              }}
+              onDoubleClick={hit.kind === "chevron" ? () => resetZoomAndSize(size) : undefined}
+              onPointerDown={(event) => onPointerDown(event, hit, index)}
+              onClick={() => onClickHit(hit)}
+            />
+          );
+        })}
+        <OverlayTooltip
+          hit={!anyOpen(livePopups) && toast === null && hovered !== null ? (placed.hits[hovered] ?? null) : null}
+          placed={placed}
+          style={style}
+          dock={dock}
+          align={align}
+          zoom={chain.zoom}
+          shown={shown}
+          now={now}
+        />
+        {placed.panels.map((panel) => {
+          if (panel.kind === "menu") return null;
+          const buddy = shown.find((b) => b.userId === livePopups.card);
+          const r = panel.rect;
+          return (
+            <div
+              key={panel.kind}
+              className={`overlay-panel is-${panel.kind}`}
+              data-panel={panel.kind}
+              style={{ left: r.x, top: r.y, width: r.w, height: r.h }}
+            >
+              {panel.kind === "toast" && toast && <Toast text={toast.text} />}
+              {panel.kind === "card" && !bar && buddy && (
+                <BuddyCard
+                  buddy={buddy}
+                  context={{
+                    holdsDesk: snapshot.holdsDesk === true,
+                    mySeat: snapshot.mySeat,
+                    iFocus: focusRunning,
+                    quiet: snapshot.overlayLayout === "quiet",
+                    now,
+                  }}
+                  focusMinutesLeft={focusMinutesOf(buddy.userId)}
+                  cheeredUsers={snapshot.cheeredUsers}
+                  actions={quick}
+                  onClose={closeAll}
+                  onOpenPerson={(userId, view) => send({ type: "open_person", userId, view })}
+                  onJoinFocus={(userId) => {
+                    setPopups(CLOSED);
+                    send({ type: "join_focus", userId });
+                  }}
+                />
+              )}
+              {panel.kind === "card" && bar && buddy && (
+                <ListCard
+                  buddy={buddy}
+                  list={buddy.isMe ? today.mine() : today.of(buddy.userId)}
+                  askId={livePopups.askId}
+                  onAsk={(id) => setPopups((p) => ({ ...p, askId: id, pinned: true }))}
+                  onClose={closeAll}
+                  onOpenPerson={(userId, view) => send({ type: "open_person", userId, view })}
+                  today={today}
+                />
+              )}
+              {panel.kind === "quick" && buddy && livePopups.quickTarget && (
+                <QuickReply
+                  buddy={buddy}
+                  target={livePopups.quickTarget}
+                  holdsDesk={snapshot.holdsDesk === true}
+                  dock={dock}
+                  panel={panel}
+                  focusMinutesLeft={focusMinutesOf(buddy.userId)}
+                  actions={quick}
+                  onClose={closeAll}
+                />
+              )}
+              {panel.kind === "chat" && livePopups.miniChat && (
+                <MiniChat
+                  chat={chat}
+                  myId={snapshot.me?.userId ?? chat.meId}
+                  replyTo={livePopups.miniChat}
+                  actions={quick}
+                  onClose={closeAll}
+                />
+              )}
+            </div>
+          );
+        })}
+        {menuPanel && (
+          <OverlayMenu
+            rect={menuPanel.rect}
+            items={menuItems(menuState)}
+            size={size}
+            style={style}
+            onItem={onMenuItem}
+            onSize={resetZoomAndSize}
+            onStyle={(next) => send({ type: "set_overlay_style", style: next })}
+          />
+        )}
+      </div>
+    </ViewLayers>
   );
 }

@@ -144,7 +144,7 @@ function StageBody({
                   bubbleShift={bubble ? bubble.x + bubble.w / 2 - (item.x + item.w / 2) : 0}
                   bubbleWidth={bubble?.w}
                   reducedMotion={figures.reducedMotion}
-                  bubble={figures.bubbleFor(buddy)}
+                  bubble={bubble ? figures.bubbleFor(buddy) : null}
                   pulse={latestPulseOf(pulses, buddy.userId)}
                   motion={motion.motionOf(buddy.userId)}
                 />

@@ -9,6 +9,12 @@ import type { AppCommand, PanelCommand, ViewSnapshot } from "../shared/snapshot"
 import { StatusEditor, type StuckChatSolver } from "../shared/statusBar/StatusEditor";
 import { STATUS_PLACEHOLDER, barWord, storedLine } from "../shared/statusBar/statusRules";
 import { ownLine, statusButtonLabel } from "../shared/statusBar/StatusBar";
+import { Button } from "../ui/Button";
+import { StatusPill, type Tone } from "../ui/Pill";
+import type { BarTone } from "../shared/statusBar/statusRules";
+
+// The status words' tones as the kit's pills draw them.
+const PILL_TONE: Record<BarTone, Tone> = { plain: "working", stuck: "stuck", win: "win", focus: "focus" };
 
 export interface OwnStatusProps {
   snapshot: ViewSnapshot;
@@ -33,10 +39,10 @@ function FocusControls({
   if (running) {
     return (
       <div className="panel-focus">
-        <span>{focusLine(running, now)}</span>
-        <button type="button" disabled={disabled} onClick={() => send({ type: "end_focus" })}>
+        <span className="panel-focus-line">{focusLine(running, now)}</span>
+        <Button size="sm" disabled={disabled} onClick={() => send({ type: "end_focus" })}>
           End
-        </button>
+        </Button>
       </div>
     );
   }
@@ -46,7 +52,8 @@ function FocusControls({
       <PendingButton
         command="start_focus"
         pending={pending}
-        className="primary"
+        size="sm"
+        variant="primary"
         disabled={disabled || !canStart}
         onClick={() => send({ type: "start_focus", length: 25 })}
       >
@@ -69,7 +76,8 @@ export function OwnStatus({ snapshot, send, stuckChat }: OwnStatusProps) {
         <PendingButton
           command="set_away"
           pending={pending}
-          className="primary"
+          variant="primary"
+          block
           disabled={busy}
           onClick={() => send({ type: "set_away", away: false })}
         >
@@ -85,7 +93,8 @@ export function OwnStatus({ snapshot, send, stuckChat }: OwnStatusProps) {
         <PendingButton
           command="sit_down"
           pending={pending}
-          className="primary"
+          variant="primary"
+          block
           disabled={busy}
           onClick={() => send(hasLine ? { type: "sit_down" } : { type: "open_sit_card" })}
         >
@@ -124,18 +133,18 @@ export function OwnStatus({ snapshot, send, stuckChat }: OwnStatusProps) {
             aria-label={statusButtonLabel(word, line)}
             onClick={() => setEditing(true)}
           >
-            <span className="status-chip sm" data-tone={tone}>
+            <StatusPill tone={PILL_TONE[tone]} size="sm">
               {word}
-            </span>
+            </StatusPill>{" "}
             {line === "" ? (
               <span className="status-placeholder">{STATUS_PLACEHOLDER}</span>
             ) : (
               <span className="status-text">{line}</span>
             )}
           </button>
-          <button type="button" disabled={busy} onClick={() => setEditing(true)}>
+          <Button size="sm" variant="quiet" disabled={busy} onClick={() => setEditing(true)}>
             Update
-          </button>
+          </Button>
         </div>
       )}
       <FocusControls snapshot={snapshot} send={send} disabled={busy} />

@@ -5,11 +5,15 @@
 import { lazy, Suspense, useCallback, useRef, type ReactNode } from "react";
 import { shell } from "../shared/shell";
 import { MockPeople, QuietSwitch, ResetPosition, SizeChoice } from "../shared/OverlayControls";
-import { StillTrying, pendingOf } from "../shared/pending";
+import { PendingButton, StillTrying, pendingOf } from "../shared/pending";
 import { useSend, useSnapshotSlice } from "../shared/snapshotSlice";
 import type { PanelCommand, ViewSnapshot } from "../shared/snapshot";
 import type { StuckChatSolver } from "../shared/statusBar/StatusEditor";
 import { counts } from "../shared/statusWords";
+import { AppMark } from "../shared/AppMark";
+import { ViewLayers } from "../shared/viewLayers";
+import { Button } from "../ui/Button";
+import { InlineError } from "../ui/States";
 import { useCommandError } from "./commandError";
 import { usePanelMotion } from "./motion";
 import { OwnStatus } from "./OwnStatus";
@@ -38,23 +42,36 @@ function Footer({ withOpen, send }: { withOpen: boolean; send: (command: PanelCo
   return (
     <footer className="panel-footer">
       {withOpen && (
-        <button type="button" onClick={() => void openMain()}>
+        <Button size="sm" variant="quiet" onClick={() => void openMain()}>
           Open Rarederuza
-        </button>
+        </Button>
       )}
-      <button
-        type="button"
+      <Button
+        size="sm"
+        variant="quiet"
         onClick={() => {
           send({ type: "open_feedback" });
           void openMain();
         }}
       >
         Send feedback
-      </button>
-      <button type="button" onClick={() => void shell.quitApp()}>
+      </Button>
+      <Button size="sm" variant="quiet" className="panel-quit" onClick={() => void shell.quitApp()}>
         Quit
-      </button>
+      </Button>
     </footer>
+  );
+}
+
+/** Signed out, or a stored sign-in not confirmed: the app's name, a line, and what to do. */
+function Hello({ line, children }: { line: ReactNode; children: ReactNode }) {
+  return (
+    <div className="panel-hello">
+      <AppMark className="panel-mark" size={40} />
+      <h1 className="panel-title">Rarederuza</h1>
+      {line}
+      <div className="panel-actions">{children}</div>
+    </div>
   );
 }
 
@@ -62,8 +79,10 @@ function RoomHead({ snapshot }: { snapshot: ViewSnapshot }) {
   const { stuck, celebrating } = counts(snapshot.buddies);
   return (
     <header className="panel-head-row">
-      <h1>{snapshot.room?.name ?? "No room"}</h1>
-      {snapshot.mock && <span className="panel-badge">Mock</span>}
+      <div className="panel-title-row">
+        <h1 className="panel-title">{snapshot.room?.name ?? "No room"}</h1>
+        {snapshot.mock && <span className="panel-badge">Mock</span>}
+      </div>
       {snapshot.room ? (
         <p className="panel-counts">
           {`${snapshot.hereCount} here`}
@@ -123,34 +142,28 @@ export function Panel({
   );
 
   let body: ReactNode;
+  let footer = <Footer withOpen={false} send={send} />;
   if (snapshot.auth === "loading" && snapshot.error) {
     body = (
-      <>
-        <h1>Rarederuza</h1>
-        <p>{snapshot.error}</p>
-        <div className="panel-actions">
-          <button type="button" className="primary" onClick={() => send({ type: "retry_verify" })}>
-            Try again
-          </button>
-          <button type="button" className="ghost" onClick={() => send({ type: "sign_out" })}>
-            Sign out
-          </button>
-        </div>
-        <Footer withOpen={false} send={send} />
-      </>
+      <Hello line={<p className="panel-line panel-line--error">{snapshot.error}</p>}>
+        <Button size="sm" variant="quiet" onClick={() => send({ type: "sign_out" })}>
+          Sign out
+        </Button>
+        <Button size="sm" variant="primary" onClick={() => send({ type: "retry_verify" })}>
+          Try again
+        </Button>
+      </Hello>
     );
   } else if (snapshot.auth !== "signed_in") {
     body = (
-      <>
-        <h1>Rarederuza</h1>
-        <p>Sign in to see who is here.</p>
-        <button type="button" className="primary" onClick={() => void openMain()}>
+      <Hello line={<p className="panel-line">Sign in to see who is here.</p>}>
+        <Button variant="primary" onClick={() => void openMain()}>
           Sign in
-        </button>
-        <Footer withOpen={false} send={send} />
-      </>
+        </Button>
+      </Hello>
     );
   } else {
+    footer = <Footer withOpen send={send} />;
     const pending = pendingOf(snapshot);
     body = (
       <>
@@ -168,16 +181,17 @@ export function Panel({
             />
             {snapshot.deskTaken ? (
               <div className="panel-own">
-                <p>Your desk was taken while you were away.</p>
-                <button
-                  type="button"
-                  className="primary"
+                <p className="panel-line">Your desk was taken while you were away.</p>
+                <PendingButton
+                  command="sit_down"
+                  pending={pending}
+                  size="sm"
+                  variant="primary"
                   disabled={snapshot.busy}
                   onClick={() => send({ type: "sit_down" })}
                 >
-                  {pending.command === "sit_down" && <span className="spinner" aria-hidden="true" />}
                   Sit down
-                </button>
+                </PendingButton>
               </div>
             ) : (
               <OwnStatus snapshot={snapshot} send={send} stuckChat={stuckChat} />
@@ -188,14 +202,12 @@ export function Panel({
             )}
           </>
         )}
-        {error && (
-          <p role="alert" className="panel-error">
-            {error}
-          </p>
-        )}
-        <section className="panel-settings">
-          <div className="panel-setting">
-            <span>Size</span>
+        {error && <InlineError size="sm">{error}</InlineError>}
+        <section className="panel-settings" aria-label="Overlay">
+          <div className="panel-setting panel-setting--stacked">
+            <span className="panel-setting-label" aria-hidden="true">
+              Size
+            </span>
             <SizeChoice value={snapshot.overlaySize} onChange={(size) => send({ type: "set_overlay_size", size })} />
           </div>
           <QuietSwitch
@@ -203,25 +215,34 @@ export function Panel({
             onChange={(layout) => send({ type: "set_overlay_layout", layout })}
           />
           {snapshot.mock && (
-            <MockPeople
-              count={snapshot.room?.seatCount ?? 0}
-              onChange={(count) => send({ type: "mock_people", count })}
-            />
+            <div className="panel-setting panel-setting--stacked">
+              <span className="panel-setting-label" aria-hidden="true">
+                Mock people
+              </span>
+              <MockPeople
+                count={snapshot.room?.seatCount ?? 0}
+                onChange={(count) => send({ type: "mock_people", count })}
+              />
+            </div>
           )}
-          <ResetPosition />
+          <div className="panel-setting">
+            <ResetPosition />
+          </div>
         </section>
-        {snapshot.account.email && <p className="panel-muted">{`Signed in as ${snapshot.account.email}`}</p>}
-        <Footer withOpen send={send} />
+        {snapshot.account.email && <p className="panel-account">{`Signed in as ${snapshot.account.email}`}</p>}
       </>
     );
   }
 
   return (
-    <div ref={root} data-testid="panel-view" className="panel-view">
-      <div className="panel-card">
-        {updateBanner}
-        {body}
+    <ViewLayers>
+      <div ref={root} data-testid="panel-view" className="panel-view">
+        <div className="panel-card">
+          {updateBanner}
+          <main className="panel-body">{body}</main>
+          {footer}
+        </div>
       </div>
-    </div>
+    </ViewLayers>
   );
 }

@@ -1,13 +1,15 @@
 // Who is in the room, stuck and celebrating first, with one-click "On it"
 // and "Cheer" and a short undo window after each.
 
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type CSSProperties } from "react";
 import { msLeft, minutesLeftRounded } from "../shared/focus";
 import { CharacterImage } from "../shared/looks";
 import { useWakeClock } from "../shared/sharedClock";
 import type { Buddy, FocusSession, OverlayResult, PanelCommand } from "../shared/snapshot";
 import { StatusChip } from "../shared/statusBar/StatusChip";
 import { displayName, toneStyle, topRows } from "../shared/statusWords";
+import { Button } from "../ui/Button";
+import { LinkButton } from "../ui/Link";
 import {
   TAPPED_WORDS,
   applyResult,
@@ -69,7 +71,7 @@ export function PeopleList({ buddies, holdsDesk, cheeredUsers, overlayResult, fo
     sendRef.current({ type: "undo_reply", requestId: tap.requestId });
   };
 
-  if (buddies.length === 0) return <p className="panel-muted">Nobody at a desk yet.</p>;
+  if (buddies.length === 0) return <p className="panel-empty">Nobody at a desk yet.</p>;
 
   return (
     <div className="panel-people">
@@ -88,43 +90,49 @@ export function PeopleList({ buddies, holdsDesk, cheeredUsers, overlayResult, fo
               className={`panel-person${tone.tone === "away" ? " away" : ""}`}
               data-tone={tone.tone}
             >
-              <span className="panel-head" style={{ boxShadow: `0 0 0 2px ${tone.colour}` }}>
+              <span className="panel-head" style={{ "--tone": tone.colour } as CSSProperties}>
                 <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} alt="" />
               </span>
               <span className="panel-person-body">
-                <span className="panel-person-name">{buddy.isMe ? `${buddy.name} (you)` : displayName(buddy)}</span>
-                <StatusChip status={buddy.status} focusing={buddy.focusing} focusMinutesLeft={minutesLeft} size="sm" />
-                {buddy.text.trim() !== "" && <span className="panel-person-text">{buddy.text}</span>}
+                <span className="panel-person-line">
+                  <span className="panel-person-name">{buddy.isMe ? `${buddy.name} (you)` : displayName(buddy)}</span>
+                  <StatusChip
+                    status={buddy.status}
+                    focusing={buddy.focusing}
+                    focusMinutesLeft={minutesLeft}
+                    size="sm"
+                  />
+                </span>
+                {buddy.text.trim() !== "" && (
+                  <span className="panel-person-text" title={buddy.text}>
+                    {buddy.text}
+                  </span>
+                )}
                 {tap?.error && <span className="panel-tap-error">{tap.error}</span>}
               </span>
               {holdsDesk && !buddy.isMe && (
-                <span className="panel-person-actions">
+                <span className={`panel-person-actions${live ? " is-tapped" : ""}`}>
                   {live ? (
                     <>
                       <span className="panel-tapped">{TAPPED_WORDS[live.kind]}</span>
-                      <button type="button" disabled={!canUndo(live)} onClick={() => undo(buddy.userId)}>
+                      <Button size="sm" variant="quiet" disabled={!canUndo(live)} onClick={() => undo(buddy.userId)}>
                         {undoLabel(live)}
-                      </button>
+                      </Button>
                     </>
                   ) : buddy.status === "needs_hand" ? (
-                    <button
-                      type="button"
-                      className="qm-btn-help"
-                      data-tone="stuck"
-                      onClick={() => act("on_it", buddy.userId, true)}
-                    >
+                    <Button size="sm" variant="help" data-tone="stuck" onClick={() => act("on_it", buddy.userId, true)}>
                       On it
-                    </button>
+                    </Button>
                   ) : buddy.status === "celebrating" ? (
-                    <button
-                      type="button"
-                      className="qm-btn-cheer"
+                    <Button
+                      size="sm"
+                      variant="cheer"
                       data-tone="win"
                       aria-pressed={cheered}
                       onClick={() => act("cheer", buddy.userId, !cheered)}
                     >
                       {cheered ? "Cheered" : "Cheer"}
-                    </button>
+                    </Button>
                   ) : null}
                 </span>
               )}
@@ -133,16 +141,15 @@ export function PeopleList({ buddies, holdsDesk, cheeredUsers, overlayResult, fo
         })}
       </ul>
       {more && (
-        <button
-          type="button"
-          className="link panel-more"
+        <LinkButton
+          className="panel-more"
           onClick={() => {
             sendRef.current({ type: "open_people" });
             hide();
           }}
         >
           {more}
-        </button>
+        </LinkButton>
       )}
     </div>
   );

@@ -7,6 +7,7 @@ import { shell } from "../shared/shell";
 import { useUpdateState, type UpdateStore } from "../shared/update/updateStore";
 import { menuToastText, UPDATE_TEXTS } from "../shared/update/updateState";
 import { MENU_UPDATE_EVENT } from "../shared/update/updateSync";
+import { Toast } from "../ui/Toast";
 
 export const TOAST_CLOSE_MS = 4000;
 
@@ -45,11 +46,14 @@ export function MenuToast({ store }: { store: UpdateStore }) {
   const text = open ? menuToastText(state, appVersion) : null;
   if (text === null) return null;
   return (
-    <div className="update-toast" role="status">
-      <span>{text}</span>
-      <button type="button" aria-label={UPDATE_TEXTS.toastClose} onClick={() => setOpen(false)}>
-        ×
-      </button>
+    <div className="update-toast">
+      <Toast
+        tone={state.phase === "error" ? "stuck" : "neutral"}
+        closeLabel={UPDATE_TEXTS.toastClose}
+        onClose={() => setOpen(false)}
+      >
+        {text}
+      </Toast>
     </div>
   );
 }

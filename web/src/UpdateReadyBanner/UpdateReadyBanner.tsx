@@ -6,6 +6,8 @@ import { useEffect, useState } from "react";
 import { updateStore, useUpdateState, type UpdateStore } from "../shared/update/updateStore";
 import { readyVersion, UPDATE_TEXTS } from "../shared/update/updateState";
 import { startUpdateFollower, startUpdateHost } from "../shared/update/updateSync";
+import { Button, IconButton } from "../ui/Button";
+import { Icon } from "../ui/icons";
 import { MenuToast } from "./MenuToast";
 import "./UpdateReadyBanner.css";
 
@@ -25,18 +27,14 @@ export function UpdateReadyBanner({ variant, store = updateStore }: UpdateReadyB
     <>
       {version !== null && (
         <div className={`update-banner update-banner--${variant}`} role="status">
+          <span className="update-banner__mark" aria-hidden="true">
+            <Icon name="arrow-up" size={14} />
+          </span>
           <span className="update-banner__title">{UPDATE_TEXTS.bannerTitle}</span>
-          <button type="button" className="update-banner__restart" onClick={() => store.restart()}>
+          <Button size="sm" variant="primary" onClick={() => store.restart()}>
             {UPDATE_TEXTS.bannerRestart}
-          </button>
-          <button
-            type="button"
-            className="update-banner__later"
-            aria-label={UPDATE_TEXTS.bannerLater}
-            onClick={() => setDismissed(version)}
-          >
-            ×
-          </button>
+          </Button>
+          <IconButton size="sm" icon="close" label={UPDATE_TEXTS.bannerLater} onClick={() => setDismissed(version)} />
         </div>
       )}
       {variant === "main" && <MenuToast store={store} />}

@@ -1,6 +1,9 @@
 // The overlay settings that both the tray panel and the main window's
 // settings show.
 
+import { Button } from "../ui/Button";
+import { Switch } from "../ui/Choice";
+import { SegmentedControl } from "../ui/SegmentedControl";
 import { shell } from "./shell";
 import type { OverlayLayoutMode, OverlaySize } from "./snapshot";
 
@@ -20,19 +23,7 @@ export function SizeChoice({
   disabled?: boolean;
 }) {
   return (
-    <div role="group" aria-label="Size" className="segmented">
-      {SIZES.map((size) => (
-        <button
-          key={size.value}
-          type="button"
-          aria-pressed={value === size.value}
-          disabled={disabled}
-          onClick={() => onChange(size.value)}
-        >
-          {size.label}
-        </button>
-      ))}
-    </div>
+    <SegmentedControl label="Size" size="sm" options={SIZES} value={value} onChange={onChange} disabled={disabled} />
   );
 }
 
@@ -44,22 +35,19 @@ export function QuietSwitch({
   onChange: (layout: OverlayLayoutMode) => void;
 }) {
   return (
-    <label className="switch">
-      <input
-        type="checkbox"
-        checked={layout === "quiet"}
-        onChange={(event) => onChange(event.target.checked ? "quiet" : "auto")}
-      />
-      Quiet
-    </label>
+    <Switch
+      label="Quiet"
+      checked={layout === "quiet"}
+      onChange={(event) => onChange(event.target.checked ? "quiet" : "auto")}
+    />
   );
 }
 
 export function ResetPosition() {
   return (
-    <button type="button" onClick={() => void shell.resetOverlayPosition()}>
+    <Button size="sm" onClick={() => void shell.resetOverlayPosition()}>
       Reset position
-    </button>
+    </Button>
   );
 }
 
@@ -73,13 +61,12 @@ export function mockPeopleChoice(count: number): (typeof MOCK_PEOPLE_CHOICES)[nu
 export function MockPeople({ count, onChange }: { count: number; onChange: (count: number) => void }) {
   const current = mockPeopleChoice(count);
   return (
-    <div role="group" aria-label="Mock people" className="segmented">
-      <span>Mock people</span>
-      {MOCK_PEOPLE_CHOICES.map((choice) => (
-        <button key={choice} type="button" aria-pressed={current === choice} onClick={() => onChange(choice)}>
-          {choice}
-        </button>
-      ))}
-    </div>
+    <SegmentedControl
+      label="Mock people"
+      size="sm"
+      options={MOCK_PEOPLE_CHOICES.map((choice) => ({ value: choice, label: String(choice) }))}
+      value={current}
+      onChange={(choice) => onChange(choice)}
+    />
   );
 }

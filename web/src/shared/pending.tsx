@@ -1,8 +1,10 @@
 // The pieces that show a desk command still on its way: a spinner on the
 // button that sent it and, when it takes long, a "Still trying..." line.
 
-import type { ButtonHTMLAttributes, ReactNode } from "react";
+import { Button, type ButtonProps } from "../ui/Button";
+import { Spinner } from "../ui/Spinner";
 import type { AppCommandType, ViewSnapshot } from "./snapshot";
+import "./pending.css";
 
 export const STILL_TRYING_TEXT = "Still trying...";
 
@@ -18,22 +20,17 @@ export function pendingOf(snapshot: Pick<ViewSnapshot, "pending" | "stillTrying"
 export function PendingButton({
   command,
   pending,
-  children,
   ...button
-}: { command: AppCommandType; pending: PendingState; children: ReactNode } & ButtonHTMLAttributes<HTMLButtonElement>) {
+}: { command: AppCommandType; pending: PendingState } & Omit<ButtonProps, "busy">) {
   const busy = pending.command === command;
-  return (
-    <button type="button" {...button} aria-busy={busy || undefined} data-pending={busy || undefined}>
-      {busy && <span className="spinner" aria-hidden="true" />}
-      {children}
-    </button>
-  );
+  return <Button {...button} busy={busy} data-pending={busy || undefined} />;
 }
 
 export function StillTrying({ pending }: { pending: PendingState }) {
   if (pending.command === null || !pending.slow) return null;
   return (
     <p role="status" className="still-trying">
+      <Spinner size="sm" />
       {STILL_TRYING_TEXT}
     </p>
   );

@@ -30,6 +30,21 @@ export interface ButtonProps extends ComponentPropsWithRef<"button"> {
   block?: boolean;
 }
 
+/**
+ * The classes of a button, for a control that must be another element but
+ * look like one (a link that opens a page).
+ */
+export function buttonClasses(variant: ButtonVariant = "secondary", size: ButtonSize = "md", block = false): string {
+  return cx(
+    "ui-button",
+    "ui-focus-ring",
+    `ui-button--${variant}`,
+    `ui-button--${size}`,
+    block && "ui-button--block",
+    NAMED_CLASS[variant],
+  );
+}
+
 export function Button({
   variant = "secondary",
   size = "md",
@@ -53,23 +68,13 @@ export function Button({
     <button
       {...rest}
       type={type}
-      className={cx(
-        "ui-button",
-        "ui-focus-ring",
-        `ui-button--${variant}`,
-        `ui-button--${size}`,
-        block && "ui-button--block",
-        NAMED_CLASS[variant],
-        className,
-      )}
+      className={cx(buttonClasses(variant, size, block), className)}
       aria-busy={busy || undefined}
       aria-disabled={busy || rest["aria-disabled"] || undefined}
       onClick={press}
     >
-      <span className="ui-button-label">
-        {icon && <Icon name={icon} />}
-        {children}
-      </span>
+      {icon && <Icon name={icon} />}
+      {children}
       {busy && (
         <span className="ui-button-busy">
           <Spinner size={size === "sm" ? "sm" : "md"} />

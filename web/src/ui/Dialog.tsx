@@ -3,7 +3,7 @@
 // keyboard inside until they close; focus then goes back where it was.
 
 import * as RadixDialog from "@radix-ui/react-dialog";
-import { useLayoutEffect, useRef, type ReactNode } from "react";
+import { useCallback, useLayoutEffect, useRef, type ReactNode, type Ref, type RefObject } from "react";
 import { cx } from "./classNames";
 import { closedOnlyByTheStack, useDismissLayer } from "./layers";
 import "./kit.css";
@@ -22,6 +22,15 @@ export interface DialogProps {
   /** A non-modal dialog leaves the window behind it usable; presses there leave it open, Escape closes it. */
   modal?: boolean;
   size?: "sm" | "md" | "lg";
+  /** "alertdialog" for a dialog that interrupts to ask something urgent. */
+  role?: "dialog" | "alertdialog";
+  /** What takes focus when the dialog opens; the first control by default. */
+  initialFocus?: RefObject<HTMLElement | null>;
+  /** The dialog's box, for callers that keep it on a dismiss stack of their own. */
+  contentRef?: Ref<HTMLDivElement>;
+  className?: string;
+  /** Above every other dialog, whenever it opened (a gate that blocks the whole window). */
+  topmost?: boolean;
 }
 
 export function Dialog({
@@ -33,8 +42,21 @@ export function Dialog({
   onDismiss,
   modal = true,
   size = "md",
+  role = "dialog",
+  initialFocus,
+  contentRef,
+  className,
+  topmost = false,
 }: DialogProps) {
   const content = useRef<HTMLDivElement>(null);
+  const setContent = useCallback(
+    (element: HTMLDivElement | null) => {
+      content.current = element;
+      if (typeof contentRef === "function") contentRef(element);
+      else if (contentRef) contentRef.current = element;
+    },
+    [contentRef],
+  );
   useDismissLayer(open, onDismiss, [content], modal);
   // Focus goes back to what had it before the dialog opened (the library
   // returns it only to a trigger of its own, and callers open dialogs from
@@ -46,11 +68,23 @@ export function Dialog({
   return (
     <RadixDialog.Root open={open} modal={modal}>
       <RadixDialog.Portal>
-        {modal && <RadixDialog.Overlay className="ui-dialog-scrim" />}
+        {modal && <RadixDialog.Overlay className={cx("ui-dialog-scrim", topmost && "ui-dialog-scrim--topmost")} />}
         <RadixDialog.Content
-          ref={content}
-          className={cx("ui-dialog", `ui-dialog--${size}`, !modal && "ui-dialog--modeless")}
+          ref={setContent}
+          role={role}
+          className={cx(
+            "ui-dialog",
+            `ui-dialog--${size}`,
+            !modal && "ui-dialog--modeless",
+            topmost && "ui-dialog--topmost",
+            className,
+          )}
           {...closedOnlyByTheStack}
+          onOpenAutoFocus={(event) => {
+            if (!initialFocus?.current) return;
+            event.preventDefault();
+            initialFocus.current.focus();
+          }}
           onCloseAutoFocus={(event) => {
             event.preventDefault();
             if (returnTo.current instanceof HTMLElement && returnTo.current.isConnected) returnTo.current.focus();

@@ -17,6 +17,8 @@ import "./Field.css";
 
 interface FrameProps {
   label: string;
+  /** Keeps the label for assistive technology only, where a heading just above already names the field. */
+  hideLabel?: boolean;
   hint?: ReactNode;
   /** Replaces the hint and marks the control invalid. */
   error?: ReactNode;
@@ -41,6 +43,7 @@ type Ids = ReturnType<typeof useFrame>;
 
 function Frame({
   label,
+  hideLabel = false,
   hint,
   error,
   limit,
@@ -51,7 +54,7 @@ function Frame({
   const over = limit !== undefined && count > limit;
   return (
     <div className={cx("ui-field", !!error && "ui-field--error")}>
-      <label className="ui-field-label" htmlFor={ids.controlId}>
+      <label className={hideLabel ? "ui-visually-hidden" : "ui-field-label"} htmlFor={ids.controlId}>
         {label}
       </label>
       {children}
@@ -117,11 +120,11 @@ function useTypedCount<E extends HTMLInputElement | HTMLTextAreaElement>(
 
 export type TextFieldProps = FrameProps & Omit<ComponentPropsWithRef<"input">, "children">;
 
-export function TextField({ label, hint, error, limit, className, onChange, ...input }: TextFieldProps) {
+export function TextField({ label, hideLabel, hint, error, limit, className, onChange, ...input }: TextFieldProps) {
   const ids = useFrame({ label, hint, error });
   const [count, change] = useTypedCount(input.value, input.defaultValue, onChange);
   return (
-    <Frame label={label} hint={hint} error={error} limit={limit} count={count} ids={ids}>
+    <Frame label={label} hideLabel={hideLabel} hint={hint} error={error} limit={limit} count={count} ids={ids}>
       <input
         type="text"
         {...input}

@@ -41,3 +41,8 @@ export function SectionHeader({
     </div>
   );
 }
+
+/** Words for assistive technology only: what a glyph or an abbreviation stands for. */
+export function VisuallyHidden({ children }: { children: ReactNode }) {
+  return <span className="ui-visually-hidden">{children}</span>;
+}

@@ -25,14 +25,17 @@ export function InlineError({
   onRetry,
   retryLabel = "Try again",
   busy = false,
+  size = "md",
 }: {
   children: ReactNode;
   onRetry?: () => void;
   retryLabel?: string;
   busy?: boolean;
+  /** sm inside forms and small windows. */
+  size?: "sm" | "md";
 }) {
   return (
-    <div className="ui-inline-error" role="alert">
+    <div className={size === "sm" ? "ui-inline-error ui-inline-error--sm" : "ui-inline-error"} role="alert">
       <span className="ui-inline-error-icon">
         <Icon name="alert" />
       </span>

@@ -422,6 +422,24 @@ describe("sign-out and resets", () => {
     expect(fake.count("signOutLocally")).toBe(1);
   });
 
+  it("entering the app loads the account information once; a failure there changes nothing", async () => {
+    fake.auto.getSignedInEmail = () => "dana@example.com";
+    fake.auto.getIdentities = () => [];
+    fake.auto.getPendingEmail = () => null;
+    await signedIn();
+    expect(snap().account).toEqual({ email: "dana@example.com", identities: ["email"], pendingEmail: null });
+    expect(fake.count("getSignedInEmail")).toBe(1);
+
+    engine.stop();
+    fake = fakeFacade();
+    fake.auto.getSignedInEmail = () => {
+      throw new Error("offline");
+    };
+    fake.auto.getIdentities = () => [];
+    await signedIn();
+    expect([snap().auth, snap().error, snap().account.email]).toEqual(["signed_in", null, null]);
+  });
+
   it("a token refresh for the same user reloads the account information only", async () => {
     await signedIn();
     fake.auto.getSignedInEmail = () => "dana@example.com";

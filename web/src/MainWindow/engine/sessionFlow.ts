@@ -341,6 +341,10 @@ export class SessionFlow {
         void deps.backend.updateProfile({ timeZone: zone }).catch(() => {});
       }
     }
+    // The account information (the address the panel shows as "Signed in
+    // as", the linked identities) loads once on the way in; otherwise only a
+    // settings page or a token change would ever load it.
+    void this.refreshAccount().catch(() => {});
     if (!this.stopPeriodicRefresh) {
       this.stopPeriodicRefresh = deps.scheduler.register(
         () => deps.room.refresh(false).catch(() => {}),

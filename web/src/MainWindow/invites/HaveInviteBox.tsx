@@ -1,10 +1,15 @@
 // "Have an invite?" on the sign-in screen: someone who was sent a link before
 // they had an account pastes it here, and it waits for them through sign-in.
 
-import { useState, type FormEvent } from "react";
+import { useEffect, useRef, useState, type FormEvent } from "react";
 import { deviceTimeZone, weekdayClockIn } from "../../shared/time/timeZone";
 import { INVITE_HOSTS, routeInvite } from "./inviteLinks";
 import { useServices } from "../root/services";
+import { Button } from "../../ui/Button";
+import { TextField } from "../../ui/Field";
+import { Icon } from "../../ui/icons";
+import { InlineError } from "../../ui/States";
+import "./haveInvite.css";
 
 export const HAVE_INVITE_TEXTS = {
   heading: "Have an invite?",
@@ -32,6 +37,11 @@ export function HaveInviteBox({ timeZone = deviceTimeZone }: HaveInviteBoxProps)
   const [checking, setChecking] = useState(false);
   const [outcome, setOutcome] = useState<Outcome | null>(null);
   const placeholder = `${INVITE_HOSTS[0] ?? "rarederuza"}/d/...`;
+  // The box sits low on the sign-in screen: its answer is brought into view.
+  const answer = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (outcome) answer.current?.scrollIntoView?.({ block: "nearest" });
+  }, [outcome]);
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
@@ -79,31 +89,44 @@ export function HaveInviteBox({ timeZone = deviceTimeZone }: HaveInviteBoxProps)
 
   return (
     <form className="have-invite" onSubmit={(e) => void submit(e)} aria-labelledby="have-invite-heading">
-      <h2 id="have-invite-heading">{HAVE_INVITE_TEXTS.heading}</h2>
-      <p className="hint">{HAVE_INVITE_TEXTS.hint}</p>
-      <input
-        type="text"
-        aria-label={HAVE_INVITE_TEXTS.field}
-        placeholder={placeholder}
-        autoComplete="off"
-        spellCheck={false}
-        value={text}
-        onChange={(e) => {
-          setText(e.target.value);
-          setOutcome(null);
-        }}
-      />
-      <button type="submit" className="ghost" disabled={checking || text.trim() === ""}>
-        {HAVE_INVITE_TEXTS.continue}
-      </button>
-      {outcome?.kind === "alert" && <p role="alert">{outcome.text}</p>}
-      {outcome?.kind === "saved" && <p role="status">{outcome.text}</p>}
-      {outcome?.kind === "friend" && (
-        <div className="invite-card" role="status">
-          <strong>{outcome.title}</strong>
-          {outcome.line && <span>{outcome.line}</span>}
-        </div>
-      )}
+      <div className="have-invite-text">
+        <h2 id="have-invite-heading" className="have-invite-heading">
+          {HAVE_INVITE_TEXTS.heading}
+        </h2>
+        <p className="have-invite-hint">{HAVE_INVITE_TEXTS.hint}</p>
+      </div>
+      <div className="have-invite-row">
+        <TextField
+          label={HAVE_INVITE_TEXTS.field}
+          hideLabel
+          placeholder={placeholder}
+          autoComplete="off"
+          spellCheck={false}
+          value={text}
+          onChange={(e) => {
+            setText(e.target.value);
+            setOutcome(null);
+          }}
+        />
+        <Button type="submit" busy={checking} disabled={!checking && text.trim() === ""}>
+          {HAVE_INVITE_TEXTS.continue}
+        </Button>
+      </div>
+      <div ref={answer} className="have-invite-answer">
+        {outcome?.kind === "alert" && <InlineError size="sm">{outcome.text}</InlineError>}
+        {outcome?.kind === "saved" && (
+          <p className="have-invite-saved" role="status">
+            <Icon name="check" />
+            {outcome.text}
+          </p>
+        )}
+        {outcome?.kind === "friend" && (
+          <div className="have-invite-card" role="status">
+            <strong className="have-invite-card-title">{outcome.title}</strong>
+            {outcome.line && <span className="have-invite-card-line">{outcome.line}</span>}
+          </div>
+        )}
+      </div>
     </form>
   );
 }

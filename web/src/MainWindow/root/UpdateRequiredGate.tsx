@@ -4,6 +4,8 @@ import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import type { RpcClient } from "../../client/contract";
 import { shell } from "../../shared/shell";
 import { APP_VERSION, settings } from "../../platform/settings";
+import { Button } from "../../ui/Button";
+import { Dialog } from "../../ui/Dialog";
 import { useDismissBlock } from "./modalGuards";
 import { fetchAppRequirement, noAutomaticUpdates, type GateUpdates } from "./gateSources";
 import { GATE_POLL_MS, GATE_TEXTS, gateButton, gateDecision, type GateState } from "./updateGate";
@@ -47,7 +49,8 @@ export function UpdateRequiredGate({
   return <GateDialog downloadUrl={gate.downloadUrl} updates={updates} />;
 }
 
-function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: GateUpdates }) {
+/** The gate itself, over everything, while the backend refuses this version. */
+export function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: GateUpdates }) {
   // Read as plain values, so a store that hands out a fresh record per read still settles.
   const phase = useSyncExternalStore(updates.subscribe, () => updates.current().phase);
   const percent = useSyncExternalStore(updates.subscribe, () => updates.current().percent);
@@ -56,7 +59,6 @@ function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: Ga
   useDismissBlock(true);
 
   useEffect(() => {
-    primary.current?.focus();
     // Nothing behind the gate may react to Escape.
     const swallow = (event: KeyboardEvent) => {
       if (event.key === "Escape" || event.key === "Esc") {
@@ -85,31 +87,24 @@ function GateDialog({ downloadUrl, updates }: { downloadUrl: string; updates: Ga
   };
 
   return (
-    <div className="modal-backdrop gate">
-      <div
-        className="modal"
-        role="alertdialog"
-        aria-modal="true"
-        aria-labelledby="gate-title"
-        aria-describedby="gate-body"
-      >
-        <h2 id="gate-title">{GATE_TEXTS.title}</h2>
-        <p id="gate-body">{GATE_TEXTS.body + (failed ? GATE_TEXTS.failedTail : "")}</p>
-        <div className="modal-actions">
-          <button type="button" className="ghost" onClick={() => void shell.quitApp()}>
+    <Dialog
+      open
+      size="sm"
+      role="alertdialog"
+      title={GATE_TEXTS.title}
+      description={GATE_TEXTS.body + (failed ? GATE_TEXTS.failedTail : "")}
+      initialFocus={primary}
+      topmost
+      actions={
+        <>
+          <Button variant="quiet" onClick={() => void shell.quitApp()}>
             {GATE_TEXTS.quit}
-          </button>
-          <button
-            type="button"
-            className="primary"
-            ref={primary}
-            disabled={!button.enabled}
-            onClick={() => void press()}
-          >
+          </Button>
+          <Button ref={primary} variant="primary" disabled={!button.enabled} onClick={() => void press()}>
             {button.label}
-          </button>
-        </div>
-      </div>
-    </div>
+          </Button>
+        </>
+      }
+    />
   );
 }

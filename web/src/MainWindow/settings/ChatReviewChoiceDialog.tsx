@@ -6,6 +6,10 @@ import { useDismiss } from "../../shared/dismissStack";
 import { useCountsAsModal } from "../root/modalGuards";
 import { LEGAL_TEXTS as T } from "../signIn/legalTexts";
 import type { LegalApi, LegalStatus } from "../signIn/legalStatus";
+import { Button } from "../../ui/Button";
+import { Dialog } from "../../ui/Dialog";
+import { InlineError } from "../../ui/States";
+import "../signIn/legalDialogs.css";
 
 export interface ChatReviewChoiceDialogProps {
   api: Pick<LegalApi, "setChatReviewConsent">;
@@ -41,22 +45,25 @@ export function ChatReviewChoiceDialog({ api, onChosen, onClose }: ChatReviewCho
   };
 
   return (
-    <div className="modal-backdrop">
-      <div className="modal" role="dialog" aria-modal="true" aria-labelledby="chat-review-title" ref={box}>
-        <h2 id="chat-review-title">{T.choiceTitle}</h2>
-        <p>{T.choicePurpose}</p>
-        <p>{T.choiceTiming}</p>
-        <p>{T.choiceNote}</p>
-        {error && <p role="alert">{error}</p>}
-        <div className="modal-actions">
-          <button type="button" className="ghost" disabled={busy} onClick={() => void choose(false)}>
+    <Dialog
+      open
+      title={T.choiceTitle}
+      contentRef={box}
+      actions={
+        <>
+          <Button variant="secondary" disabled={busy} onClick={() => void choose(false)}>
             {T.choiceDecline}
-          </button>
-          <button type="button" className="primary" disabled={busy} onClick={() => void choose(true)}>
+          </Button>
+          <Button variant="primary" disabled={busy} onClick={() => void choose(true)}>
             {T.choiceAllow}
-          </button>
-        </div>
-      </div>
-    </div>
+          </Button>
+        </>
+      }
+    >
+      <p className="legal-line">{T.choicePurpose}</p>
+      <p className="legal-line">{T.choiceTiming}</p>
+      <p className="legal-note">{T.choiceNote}</p>
+      {error && <InlineError size="sm">{error}</InlineError>}
+    </Dialog>
   );
 }

@@ -8,6 +8,10 @@ import { LegalLink } from "./LegalLink";
 import { useServices } from "../root/services";
 import { chatReviewChoiceDue, noticeDue, type LegalStatus } from "./legalStatus";
 import { LEGAL_TEXTS as T, LEGAL_VERSION, PRIVACY_URL } from "./legalTexts";
+import { Button } from "../../ui/Button";
+import { Dialog } from "../../ui/Dialog";
+import { InlineError } from "../../ui/States";
+import "./legalDialogs.css";
 
 type Showing = "none" | "notice" | "choice";
 
@@ -78,24 +82,26 @@ export function LegalNoticePrompt() {
   }
   if (!notice) return null;
   return (
-    <div className="modal-backdrop">
-      <div className="modal" role="dialog" aria-modal="true" aria-labelledby="notice-title">
-        <h2 id="notice-title">{T.noticeTitle}</h2>
-        <ul>
-          {T.noticeBullets.map((line) => (
-            <li key={line}>{line}</li>
-          ))}
-        </ul>
-        {error && <p role="alert">{error}</p>}
-        <div className="modal-actions">
-          <LegalLink href={PRIVACY_URL} label={T.noticeReadName}>
-            <span className="ghost">{T.noticeRead}</span>
+    <Dialog
+      open
+      title={T.noticeTitle}
+      actions={
+        <>
+          <LegalLink href={PRIVACY_URL} label={T.noticeReadName} button="quiet">
+            {T.noticeRead}
           </LegalLink>
-          <button type="button" className="primary" disabled={saving} onClick={() => void agree()}>
+          <Button variant="primary" disabled={saving} onClick={() => void agree()}>
             {saving ? T.noticeSaving : T.noticeAgree}
-          </button>
-        </div>
-      </div>
-    </div>
+          </Button>
+        </>
+      }
+    >
+      <ul className="legal-bullets">
+        {T.noticeBullets.map((line) => (
+          <li key={line}>{line}</li>
+        ))}
+      </ul>
+      {error && <InlineError size="sm">{error}</InlineError>}
+    </Dialog>
   );
 }

@@ -5,10 +5,18 @@
 import { useState, type FormEvent } from "react";
 import { plainErrorText } from "../../shared/backendErrors";
 import type { OAuthProvider } from "../../shared/snapshot";
+import { Button } from "../../ui/Button";
+import { Card } from "../../ui/Card";
+import { TextField } from "../../ui/Field";
+import { Divider } from "../../ui/Layout";
+import { Spinner } from "../../ui/Spinner";
+import { InlineError } from "../../ui/States";
+import { AppMark } from "../../shared/AppMark";
 import { HaveInviteBox } from "../invites/HaveInviteBox";
 import { LegalLink } from "./LegalLink";
 import { LEGAL_TEXTS, PRIVACY_URL, TERMS_URL } from "./legalTexts";
 import { canSendCode, canVerifyCode, CODE_LENGTH } from "./signInRules";
+import "./signIn.css";
 
 export const SIGN_IN_SCREEN_TEXTS = {
   heading: "Rarederuza",
@@ -80,64 +88,63 @@ export function SignInForm({
     <div className="sign-in-form">
       {!mock && (
         <>
-          <div className="providers">
-            <button type="button" disabled={pendingProvider !== null} onClick={() => onOAuth("apple")}>
+          <div className="sign-in-providers">
+            <Button block disabled={pendingProvider !== null} onClick={() => onOAuth("apple")}>
               {T.apple}
-            </button>
-            <button type="button" disabled={pendingProvider !== null} onClick={() => onOAuth("google")}>
+            </Button>
+            <Button block disabled={pendingProvider !== null} onClick={() => onOAuth("google")}>
               {T.google}
-            </button>
+            </Button>
           </div>
           {pendingProvider !== null && (
-            <div className="oauth-waiting" role="status">
-              <span>{T.waiting}</span>
-              <button type="button" className="ghost" onClick={onCancelOAuth}>
+            <div className="sign-in-waiting" role="status">
+              <Spinner size="sm" />
+              <span className="sign-in-waiting-text">{T.waiting}</span>
+              <Button size="sm" variant="quiet" onClick={onCancelOAuth}>
                 {T.cancel}
-              </button>
+              </Button>
             </div>
           )}
-          {error && <p role="alert">{error}</p>}
-          <div className="divider">{T.or}</div>
+          {error && <InlineError size="sm">{error}</InlineError>}
+          <Divider label={T.or} />
         </>
       )}
-      <form onSubmit={submit}>
-        <label>
-          {T.email}
-          <input
-            type="email"
-            autoComplete="email"
-            value={email}
-            readOnly={codeSent}
-            onChange={(e) => setEmail(e.target.value)}
-          />
-        </label>
+      <form className="sign-in-email" onSubmit={submit}>
+        <TextField
+          label={T.email}
+          type="email"
+          autoComplete="email"
+          value={email}
+          readOnly={codeSent}
+          onChange={(e) => setEmail(e.target.value)}
+        />
         {codeSent && (
-          <label>
-            {T.code}
-            <input
-              type="text"
-              inputMode="numeric"
-              autoComplete="one-time-code"
-              maxLength={CODE_LENGTH}
-              value={code}
-              onChange={(e) => setCode(e.target.value)}
-            />
-          </label>
+          <TextField
+            label={T.code}
+            type="text"
+            inputMode="numeric"
+            autoComplete="one-time-code"
+            maxLength={CODE_LENGTH}
+            value={code}
+            onChange={(e) => setCode(e.target.value)}
+            className="sign-in-code"
+          />
         )}
+        {/* Busy, the button keeps its place and shows the call running. */}
         {!codeSent ? (
-          <button type="submit" className="primary" disabled={!canSendCode(email, busy)}>
+          <Button type="submit" variant="primary" block busy={busy} disabled={!busy && !canSendCode(email, busy)}>
             {T.sendCode}
-          </button>
+          </Button>
         ) : (
-          <button type="submit" className="primary" disabled={!canVerifyCode(code, busy)}>
+          <Button type="submit" variant="primary" block busy={busy} disabled={!busy && !canVerifyCode(code, busy)}>
             {T.signIn}
-          </button>
+          </Button>
         )}
-        {formError && <p role="alert">{formError}</p>}
+        {formError && <InlineError size="sm">{formError}</InlineError>}
       </form>
-      <p className="hint">
+      <p className="sign-in-legal">
         <LegalLink href={TERMS_URL}>{LEGAL_TEXTS.terms}</LegalLink>
-        {" · "}
+        <span aria-hidden="true">{" · "}</span>
         <LegalLink href={PRIVACY_URL}>{LEGAL_TEXTS.privacyPolicy}</LegalLink>
       </p>
     </div>
@@ -148,10 +155,17 @@ export function SignInScreen(props: SignInHandlers & { embedded?: boolean }) {
   if (props.embedded) return <SignInForm {...props} />;
   return (
     <main className="sign-in">
-      <h1>{SIGN_IN_SCREEN_TEXTS.heading}</h1>
-      <p>{SIGN_IN_SCREEN_TEXTS.lead}</p>
-      <SignInForm {...props} />
-      <HaveInviteBox />
+      <div className="sign-in-column">
+        <Card className="sign-in-card">
+          <header className="sign-in-header">
+            <AppMark className="sign-in-mark" size={40} />
+            <h1 className="sign-in-wordmark">{SIGN_IN_SCREEN_TEXTS.heading}</h1>
+            <p className="sign-in-lead">{SIGN_IN_SCREEN_TEXTS.lead}</p>
+          </header>
+          <SignInForm {...props} />
+        </Card>
+        <HaveInviteBox />
+      </div>
     </main>
   );
 }

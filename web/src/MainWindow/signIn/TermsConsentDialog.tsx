@@ -1,14 +1,19 @@
 // A new account agrees to the terms before anything else; the dialog cannot
 // be dismissed, only accepted or left by signing out.
 
+import { useRef } from "react";
 import type { AppCommand } from "../../shared/snapshot";
+import { Button } from "../../ui/Button";
+import { Dialog } from "../../ui/Dialog";
+import { InlineError } from "../../ui/States";
 import { useDismissBlock } from "../root/modalGuards";
 import { LegalLink } from "./LegalLink";
 import { LEGAL_TEXTS as T, PRIVACY_URL, TERMS_URL } from "./legalTexts";
+import "./legalDialogs.css";
 
 export function ConsentLine() {
   return (
-    <p>
+    <p className="legal-line">
       {T.consentLineStart}
       <LegalLink href={TERMS_URL}>{T.terms}</LegalLink>
       {T.consentLineAnd}
@@ -28,27 +33,26 @@ export function TermsConsentDialog({
   send: (command: AppCommand) => void;
 }) {
   useDismissBlock(true);
+  const agree = useRef<HTMLButtonElement>(null);
   return (
-    <div className="modal-backdrop">
-      <div className="modal" role="dialog" aria-modal="true" aria-labelledby="consent-title">
-        <h2 id="consent-title">{T.consentTitle}</h2>
-        <ConsentLine />
-        {error && <p role="alert">{error}</p>}
-        <div className="modal-actions">
-          <button type="button" className="ghost" disabled={busy} onClick={() => send({ type: "sign_out" })}>
+    <Dialog
+      open
+      size="sm"
+      title={T.consentTitle}
+      initialFocus={agree}
+      actions={
+        <>
+          <Button variant="quiet" disabled={busy} onClick={() => send({ type: "sign_out" })}>
             {T.consentSignOut}
-          </button>
-          <button
-            type="button"
-            className="primary"
-            autoFocus
-            disabled={busy}
-            onClick={() => send({ type: "consent_accept" })}
-          >
+          </Button>
+          <Button ref={agree} variant="primary" disabled={busy} onClick={() => send({ type: "consent_accept" })}>
             {busy ? T.consentSaving : T.consentAgree}
-          </button>
-        </div>
-      </div>
-    </div>
+          </Button>
+        </>
+      }
+    >
+      <ConsentLine />
+      {error && <InlineError size="sm">{error}</InlineError>}
+    </Dialog>
   );
 }

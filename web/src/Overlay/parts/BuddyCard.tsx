@@ -1,7 +1,7 @@
 // The desk style's card for one buddy: their state, the actions their status
 // allows, a reply field, and the tap's undo window.
 
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, type CSSProperties } from "react";
 import { CharacterImage } from "../../shared/looks";
 import type { Buddy } from "../../shared/snapshot";
 import { OPEN_LINK_TEXT, QUICK_ACTION, justSatText, replyPlaceholder, toneStyle } from "../../shared/statusWords";
@@ -18,6 +18,18 @@ import {
 } from "./cardActions";
 import { TAPPED_WORDS, canUndo, cheerShown, undoLabel } from "../../shared/quickActions/quickActions";
 import type { QuickActions } from "./useQuickActions";
+import { Button, type ButtonVariant } from "../../ui/Button";
+import { TextField } from "../../ui/Field";
+import { LinkButton } from "../../ui/Link";
+import { Chip } from "../../ui/Pill";
+import "./cards.css";
+
+/** The card's main action in the tone of what it answers: help for the stuck, cheer for a win. */
+function primaryVariant(action: CardAction): ButtonVariant {
+  if (action === "on_it") return "help";
+  if (action === "cheer") return "cheer";
+  return "primary";
+}
 
 export interface BuddyCardProps {
   buddy: Buddy;
@@ -74,19 +86,24 @@ export function BuddyCard({
         </span>
       </div>
       <div className="card-head">
-        <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
-        <div>
+        <span className="card-avatar" style={{ "--tone": tone.colour } as CSSProperties}>
+          <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
+        </span>
+        <div className="card-who">
           <div className="card-name">{buddy.name}</div>
-          {statusLine && <div className="card-status">{statusLine}</div>}
+          {statusLine && (
+            <div className="card-status" title={statusLine}>
+              {statusLine}
+            </div>
+          )}
         </div>
       </div>
       {myReply ? (
         <div className="card-reply">
           <div className="reply-chips">
             {replySuggestions(buddy).map((text) => (
-              <button
+              <Chip
                 key={text}
-                type="button"
                 onClick={() => {
                   actions.typeReply(text);
                   requestAnimationFrame(() => field.current?.setSelectionRange(text.length, text.length));
@@ -94,14 +111,17 @@ export function BuddyCard({
                 }}
               >
                 {text}
-              </button>
+              </Chip>
             ))}
           </div>
           {myReply.phase === "sent" ? (
             <div className="reply-sent">Sent</div>
           ) : (
-            <input
+            <TextField
               ref={field}
+              label={replyPlaceholder(buddy.name)}
+              hideLabel
+              className="overlay-field"
               value={myReply.text}
               maxLength={QUICK_ACTION.replyMax}
               placeholder={replyPlaceholder(buddy.name)}
@@ -116,25 +136,25 @@ export function BuddyCard({
         </div>
       ) : myTap ? (
         <div className="card-tapped">
-          <span>{TAPPED_WORDS[myTap.kind]}</span>
-          <button type="button" disabled={!canUndo(myTap)} onClick={actions.undo}>
+          <span className="card-tapped-word">{TAPPED_WORDS[myTap.kind]}</span>
+          <Button size="sm" variant="secondary" disabled={!canUndo(myTap)} onClick={actions.undo}>
             {undoLabel(myTap)}
-          </button>
+          </Button>
         </div>
       ) : (
         <div className="card-actions">
           {cardActions(buddy, context).map(({ action, primary }) => {
             const isCheer = action === "cheer";
             return (
-              <button
+              <Button
                 key={action}
-                type="button"
-                className={primary ? "is-primary" : undefined}
+                size="sm"
+                variant={primary ? primaryVariant(action) : "secondary"}
                 aria-pressed={isCheer ? cheered : undefined}
                 onClick={() => press(action)}
               >
                 {isCheer && cheered ? "Cheered" : ACTION_LABELS[action]}
-              </button>
+              </Button>
             );
           })}
         </div>
@@ -145,8 +165,7 @@ export function BuddyCard({
             {error}
           </span>
         ) : (
-          <button
-            type="button"
+          <LinkButton
             className="card-link"
             onClick={() => {
               onClose();
@@ -154,7 +173,7 @@ export function BuddyCard({
             }}
           >
             {OPEN_LINK_TEXT}
-          </button>
+          </LinkButton>
         )}
       </div>
     </div>

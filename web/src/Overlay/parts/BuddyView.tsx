@@ -9,6 +9,7 @@ import type { Buddy, BuddyStatus } from "../../shared/snapshot";
 import { toneOf, toneStyle } from "../../shared/statusWords";
 import type { FigureMotion } from "../motion/useFigureMotion";
 import type { DeskBubble } from "./deskBubble";
+import "./figures.css";
 
 export type PulseKind = "sat" | "hand" | "win" | "chat";
 export const PULSE_COLOURS: Readonly<Record<PulseKind, string>> = {

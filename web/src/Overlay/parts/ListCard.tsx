@@ -10,7 +10,9 @@ import { HELP_NOTE_MAX, helpNote, type TodayItem, type TodayList } from "../../s
 import type { TodayStore } from "../../shared/today/todayStore";
 import { listCardRows } from "../listCardSize";
 import { openPersonView } from "./cardActions";
+import { Button } from "../../ui/Button";
 import "./parts.css";
+import "./cards.css";
 
 export type ListCardEdits = Pick<TodayStore, "tick" | "askHelp" | "clearHelp" | "cheer">;
 
@@ -79,12 +81,12 @@ function AskForm({
         />
       </label>
       <div className="list-ask-buttons">
-        <button type="submit" className="is-primary">
+        <Button type="submit" size="sm" variant="help">
           Ask for help
-        </button>
-        <button type="button" onClick={onCancel}>
+        </Button>
+        <Button size="sm" variant="quiet" onClick={onCancel}>
           Cancel
-        </button>
+        </Button>
       </div>
     </form>
   );

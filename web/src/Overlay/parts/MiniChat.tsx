@@ -9,7 +9,9 @@ import { useSend } from "../../shared/snapshotSlice";
 import { miniChatLines } from "./miniChatSize";
 import { ReplyField } from "./ReplyField";
 import type { QuickActions } from "./useQuickActions";
+import { Button } from "../../ui/Button";
 import "./parts.css";
+import "./cards.css";
 
 export const FORMER_MEMBER = "Former quillmoor";
 
@@ -78,15 +80,16 @@ export function MiniChat({ chat, myId, replyTo, actions, onClose, send: sendGive
     <div className="mini-chat" role="dialog" aria-label="Room chat">
       <div className="mini-chat-head">
         <span className="mini-chat-title">Room chat</span>
-        <button
-          type="button"
+        <Button
+          size="sm"
+          variant="quiet"
           onClick={() => {
             onClose();
             send({ type: "open_chat" });
           }}
         >
           Open chat
-        </button>
+        </Button>
       </div>
       <div ref={log} className="mini-chat-log" role="log" aria-label="Recent messages">
         {lines.map((line) => {

@@ -3,14 +3,24 @@
 
 import { CharacterImage } from "../../shared/looks";
 import type { Dock, PlacedPanel } from "../../shared/overlayLayout";
+import type { CSSProperties } from "react";
 import type { Buddy } from "../../shared/snapshot";
-import { pillWord, replyPlaceholder } from "../../shared/statusWords";
+import { pillWord, replyPlaceholder, toneStyle } from "../../shared/statusWords";
 import type { ReplyTarget } from "../../shared/quickActions/quickActions";
 import { quickChips, type QuickChip } from "./cardActions";
 import { TAPPED_WORDS, canUndo, undoLabel } from "../../shared/quickActions/quickActions";
 import { ReplyField } from "./ReplyField";
 import type { QuickActions } from "./useQuickActions";
+import { Chip, type Tone } from "../../ui/Pill";
 import "./parts.css";
+import "./cards.css";
+
+/** An action chip answers in the tone of what it answers. */
+function chipTone(buddy: Buddy): Tone {
+  if (buddy.status === "needs_hand") return "stuck";
+  if (buddy.status === "celebrating") return "win";
+  return "neutral";
+}
 
 export const CARET_INSET = 16;
 
@@ -74,35 +84,44 @@ export function QuickReply({
         aria-hidden="true"
       />
       <div className="quick-head">
-        <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
-        <div>
+        <span className="card-avatar" style={{ "--tone": toneStyle(buddy).colour } as CSSProperties}>
+          <CharacterImage kind="head" look={buddy.look} avatarId={buddy.avatarId} name={buddy.name} />
+        </span>
+        <div className="card-who">
           <div className="quick-name">
-            {buddy.name} <span className="quick-pill">{pillWord(buddy, focusMinutesLeft)}</span>
+            {buddy.name}{" "}
+            <span className="quick-pill" style={{ color: toneStyle(buddy).buttonColour }}>
+              {pillWord(buddy, focusMinutesLeft)}
+            </span>
           </div>
-          {buddy.text.trim() !== "" && <div className="quick-status">{buddy.text}</div>}
+          {buddy.text.trim() !== "" && (
+            <div className="quick-status" title={buddy.text}>
+              {buddy.text}
+            </div>
+          )}
         </div>
       </div>
       {myTap ? (
         <div className="quick-tapped">
-          <span>{TAPPED_WORDS[myTap.kind]}</span>
-          <button type="button" disabled={!canUndo(myTap)} onClick={actions.undo}>
+          <span className="card-tapped-word">{TAPPED_WORDS[myTap.kind]}</span>
+          <Chip onClick={actions.undo} disabled={!canUndo(myTap)}>
             {undoLabel(myTap)}
-          </button>
+          </Chip>
         </div>
       ) : sent ? (
         <div className="reply-sent">Sent</div>
       ) : (
         <div className="quick-chips">
           {quickChips(buddy, holdsDesk).map((c) => (
-            <button
+            <Chip
               key={c.label}
-              type="button"
+              tone={c.kind === "action" ? chipTone(buddy) : "neutral"}
               className={c.kind === "action" ? "is-action" : undefined}
               disabled={sending}
               onClick={() => chip(c)}
             >
               {c.label}
-            </button>
+            </Chip>
           ))}
         </div>
       )}

@@ -6,6 +6,8 @@
 import { useEffect, useRef } from "react";
 import { replyText } from "../../shared/quickActions/quickActions";
 import { QUICK_ACTION } from "../../shared/statusWords";
+import { Button } from "../../ui/Button";
+import { TextField } from "../../ui/Field";
 
 export interface ReplyFieldProps {
   className: string;
@@ -41,8 +43,11 @@ export function ReplyField({
 
   return (
     <div className={className}>
-      <input
+      <TextField
         ref={field}
+        label={placeholder}
+        hideLabel
+        className="overlay-field"
         value={text}
         maxLength={QUICK_ACTION.replyMax}
         placeholder={placeholder}
@@ -58,9 +63,9 @@ export function ReplyField({
           if (e.key === "Escape") onEscape();
         }}
       />
-      <button type="button" disabled={sending || replyText(text) === null} onClick={onSend}>
+      <Button size="sm" variant="primary" disabled={sending || replyText(text) === null} onClick={onSend}>
         {sendLabel}
-      </button>
+      </Button>
     </div>
   );
 }

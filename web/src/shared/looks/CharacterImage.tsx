@@ -47,8 +47,9 @@ const discStyle: CSSProperties = {
   alignItems: "center",
   justifyContent: "center",
   borderRadius: "50%",
-  background: "#E8DCCB",
-  color: "#5B4636",
+  // The kit's letter disc: a soft tile with the letter in the accent.
+  background: "var(--tile)",
+  color: "var(--accent-text)",
   fontWeight: 700,
   aspectRatio: "1",
   overflow: "hidden",

@@ -3,6 +3,8 @@
 
 import type { BuddyStatus } from "../snapshot";
 import { capsWord, spokenWord, toneStyle } from "../statusWords";
+import { VisuallyHidden } from "../../ui/Layout";
+import "./statusChip.css";
 
 export interface StatusChipProps {
   status: BuddyStatus;
@@ -19,15 +21,11 @@ export function StatusChip({ status, focusing = false, focusMinutesLeft, size = 
   if (!shown && !label) return null;
   const tone = toneStyle({ status, focusing });
   return (
-    <span
-      className={`status-chip ${size}`}
-      data-tone={tone.tone}
-      role={label ? "img" : undefined}
-      aria-label={label ?? undefined}
-      style={{ color: tone.buttonColour }}
-    >
+    <span className={`status-chip ${size}`} data-tone={tone.tone} style={{ color: tone.buttonColour }}>
       {tone.icon && <span aria-hidden="true">{tone.icon} </span>}
+      {/* The capitals are for the eye; assistive technology hears the spoken word. */}
       <span aria-hidden={label ? true : undefined}>{shown}</span>
+      {label && <VisuallyHidden>{label}</VisuallyHidden>}
     </span>
   );
 }

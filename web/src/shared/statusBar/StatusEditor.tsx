@@ -5,6 +5,11 @@ import { useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type RefO
 import { useDismiss } from "../dismissStack";
 import type { AppCommand, MyStatus, Pose } from "../snapshot";
 import { Tooltip } from "../Tooltip";
+import { Button, IconButton } from "../../ui/Button";
+import { VisuallyHidden } from "../../ui/Layout";
+import { LinkButton } from "../../ui/Link";
+import { InlineError } from "../../ui/States";
+import "./statusEditor.css";
 import {
   GENERIC_FAILURE,
   POSES,
@@ -132,14 +137,14 @@ export function StatusEditor({
       aria-modal="false"
       aria-label="Update your status"
     >
-      <header>
-        <h3 id={titleId}>{needsCheckIn ? "Check in for today" : "Your status"}</h3>
-        <button type="button" className="status-editor-close" aria-label="Close" onClick={onClose}>
-          ×
-        </button>
+      <header className="status-editor-head">
+        <h2 id={titleId} className="status-editor-title">
+          {needsCheckIn ? "Check in for today" : "Your status"}
+        </h2>
+        <IconButton size="sm" icon="close" label="Close" tooltip={false} onClick={onClose} />
       </header>
       <label className="status-field">
-        <span className="visually-hidden">{STATUS_PLACEHOLDER}</span>
+        <VisuallyHidden>{STATUS_PLACEHOLDER}</VisuallyHidden>
         <textarea
           ref={field}
           rows={1}
@@ -162,6 +167,7 @@ export function StatusEditor({
               <button
                 type="button"
                 role="radio"
+                className="status-pose ui-focus-ring"
                 aria-checked={edited.pose === pose}
                 data-tone={POSE_INFO[pose].tone}
                 onClick={() => choosePose(pose)}
@@ -175,26 +181,17 @@ export function StatusEditor({
       {closesStuckChat(from, edited, openThreadId) && (
         <p className="status-note">
           Working closes your stuck chat.{" "}
-          <button type="button" className="link" onClick={() => choosePose("celebrating")}>
-            Solved it? Mark solved
-          </button>
+          <LinkButton onClick={() => choosePose("celebrating")}>Solved it? Mark solved</LinkButton>
         </p>
       )}
-      {error && <p role="alert">{error}</p>}
+      {error && <InlineError size="sm">{error}</InlineError>}
       <div className="status-actions">
-        <button type="button" disabled={busy} onClick={onClose}>
+        <Button size="sm" variant="quiet" disabled={busy} onClick={onClose}>
           Cancel
-        </button>
-        <button
-          type="button"
-          className="primary"
-          disabled={!submittable || busy}
-          aria-busy={busy || undefined}
-          onClick={submit}
-        >
-          {busy && <span className="spinner" aria-hidden="true" />}
+        </Button>
+        <Button size="sm" variant="primary" disabled={!submittable || busy} busy={busy} onClick={submit}>
           {plan.kind === "solve" ? "Mark solved" : "Update"}
-        </button>
+        </Button>
       </div>
     </div>
   );
