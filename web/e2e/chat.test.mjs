@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
-import { buildFor, startLocalBackend } from "./lib/backend.mjs";
+import { buildFor, signedIn, startLocalBackend } from "./lib/backend.mjs";
 import { launch } from "./lib/browser.mjs";
 import { FAKE_SHELL } from "./lib/localApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
@@ -30,22 +30,6 @@ let backend;
 let outDir;
 let server;
 let browser;
-
-async function sessionOf(email) {
-  const client = backend.client();
-  if (email === "demo@rarederuza.test") {
-    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
-    if (error) throw error;
-  } else {
-    const sent = await client.auth.signInWithOtp({ email });
-    if (sent.error) throw sent.error;
-    const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
-    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
-    if (error) throw error;
-  }
-  const { session } = (await client.auth.getSession()).data;
-  return { access_token: session.access_token, refresh_token: session.refresh_token };
-}
 
 async function serviceRead(table, query) {
   const res = await fetch(`${backend.url}/rest/v1/${table}?${query}`, {
@@ -76,7 +60,7 @@ async function openChat(email) {
   await context.addInitScript(FAKE_SHELL);
   // The page's clock runs as usual until a test moves it on.
   await context.clock.install();
-  await context.addInitScript((session) => (window.chatSession = session), await sessionOf(email));
+  await context.addInitScript((session) => (window.chatSession = session), (await signedIn(backend, email)).session);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));

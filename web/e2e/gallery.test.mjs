@@ -114,6 +114,9 @@ const SCREEN_EXEMPT = {
   radii: [[".name-tag", "12px"]],
 };
 
+/** Sheets of the kit's pages that draw status chips, in the status colours. */
+const STATUS_SHEETS = new Set(["room-chat"]);
+
 /** Everything a screen frame draws, less the stand-in desktop behind it. */
 const SCREEN_SCOPE = { root: "body", ignore: ".gallery-desktop", exempt: SCREEN_EXEMPT };
 
@@ -188,7 +191,7 @@ describe("the gallery", () => {
         );
       }
       await saveScreen(page.locator(`[data-sheet="${sheet}"]`), `gallery-${sheet}`, { margin: 32 });
-      if (!screens) await assertOnTokens(page, sheet);
+      if (!screens) await assertOnTokens(page, sheet, STATUS_SHEETS.has(sheet) ? { exempt: SCREEN_EXEMPT } : undefined);
       // The frames are checked one by one below.
       await assertAccessible(page, sheet, { frames: !screens });
       assert.deepEqual(errors, [], `${sheet}: page errors`);

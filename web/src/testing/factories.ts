@@ -2,6 +2,7 @@
 // field filled, so a test names only what it is about.
 
 import type { Buddy, ChatLine } from "../shared/snapshot";
+import type { StatusDiscussion } from "../shared/threads/threadsApi";
 
 /** A working buddy named after their id unless told otherwise. */
 export function makeBuddy(patch: Partial<Buddy> & { userId: string }): Buddy {
@@ -32,6 +33,26 @@ export function makeChatLine(patch: Partial<ChatLine> & { id: string }): ChatLin
     body: "",
     createdAt: "2026-01-01T10:00:00Z",
     status: "sent",
+    ...patch,
+  };
+}
+
+/** An open status post of the room "r1", with no replies and no cheers. */
+export function makeDiscussion(
+  patch: Partial<StatusDiscussion> & { postId: string; authorId: string },
+): StatusDiscussion {
+  return {
+    roomId: "r1",
+    body: "",
+    createdAt: "2026-01-01T10:00:00Z",
+    systemEvent: "need_hand",
+    threadId: null,
+    replyCount: 0,
+    unreadCount: 0,
+    lastReplyAt: null,
+    closed: false,
+    cheerNames: [],
+    cheeredByMe: false,
     ...patch,
   };
 }

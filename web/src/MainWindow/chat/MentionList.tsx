@@ -3,6 +3,7 @@
 
 import { CharacterImage } from "../../shared/looks/CharacterImage";
 import type { MentionPicker } from "./useMentionPicker";
+import "../../ui/Popover.css";
 import "./MentionList.css";
 
 export const MENTION_LIST_LABEL = "People to mention";
@@ -13,7 +14,7 @@ export function MentionList({ picker, id }: { picker: MentionPicker; id?: string
     <div
       ref={picker.listRef}
       id={id}
-      className="hm-mention-list"
+      className="hm-mention-list ui-popover ui-menu"
       role="listbox"
       aria-label={MENTION_LIST_LABEL}
       onMouseDown={(event) => event.preventDefault()}
@@ -24,7 +25,9 @@ export function MentionList({ picker, id }: { picker: MentionPicker; id?: string
           id={id ? `${id}-${i}` : undefined}
           role="option"
           aria-selected={i === picker.selected}
-          className={i === picker.selected ? "hm-mention-option is-selected" : "hm-mention-option"}
+          className={
+            i === picker.selected ? "hm-mention-option ui-menu-item is-selected" : "hm-mention-option ui-menu-item"
+          }
           onMouseEnter={() => picker.setIndex(i)}
           onClick={() => picker.pick(i)}
         >

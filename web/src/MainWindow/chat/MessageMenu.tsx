@@ -17,6 +17,7 @@ import {
   type MessageMenuAction,
   type MessageMenuView,
 } from "./messageMenu";
+import "../../ui/Popover.css";
 import "./MessageMenu.css";
 
 const EDGE = 8;
@@ -141,7 +142,7 @@ export function MessageMenu({ messageId, authorId, name, anchor, onClose }: Mess
     <button
       type="button"
       role="menuitem"
-      className={danger ? "hm-msg-menu-item is-danger ui-focus-ring" : "hm-msg-menu-item ui-focus-ring"}
+      className={danger ? "hm-msg-menu-item ui-menu-item ui-menu-item--danger" : "hm-msg-menu-item ui-menu-item"}
       disabled={busy}
       onClick={onSelect}
     >
@@ -150,7 +151,14 @@ export function MessageMenu({ messageId, authorId, name, anchor, onClose }: Mess
   );
 
   return (
-    <div ref={menu} className="hm-msg-menu" role="menu" aria-label={T.label} tabIndex={-1} style={style}>
+    <div
+      ref={menu}
+      className="hm-msg-menu ui-popover ui-menu"
+      role="menu"
+      aria-label={T.label}
+      tabIndex={-1}
+      style={style}
+    >
       {action === "thanks" ? (
         <div className="hm-msg-menu-thanks" role="status">
           <p className="hm-msg-menu-title">{T.thanksTitle}</p>

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { DEFAULT_SNAPSHOT, type ChatLine, type ChatState } from "../../../shared/snapshot";
 import type { StatusDiscussion, StuckThread } from "../../../shared/threads/threadsApi";
-import { makeBuddy, makeChatLine } from "../../../testing/factories";
+import { makeBuddy, makeChatLine, makeDiscussion } from "../../../testing/factories";
 import {
   chatView,
   stuckStrip,
@@ -28,22 +28,8 @@ function chatOf(items: ChatLine[], patch: Partial<ChatState> = {}): ChatState {
   };
 }
 
-function post(patch: Partial<StatusDiscussion> & { postId: string; authorId: string }): StatusDiscussion {
-  return {
-    roomId: "r1",
-    body: "",
-    createdAt: at(-10),
-    systemEvent: "need_hand",
-    threadId: null,
-    replyCount: 0,
-    unreadCount: 0,
-    lastReplyAt: null,
-    closed: false,
-    cheerNames: [],
-    cheeredByMe: false,
-    ...patch,
-  };
-}
+const post = (patch: Partial<StatusDiscussion> & { postId: string; authorId: string }) =>
+  makeDiscussion({ roomId: "r1", createdAt: at(-10), ...patch });
 
 function thread(patch: Partial<StuckThread> & { id: string; userId: string }): StuckThread {
   return { roomId: "r1", stuckSince: at(-30), solvedAt: null, closedAt: null, ...patch };
