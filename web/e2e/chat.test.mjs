@@ -93,6 +93,20 @@ describe("the room chat, two people on the real engine", () => {
     b = await openChat("maya@rarederuza.test");
   });
 
+  it("opens an empty room on its starters, which fill the text box", async () => {
+    const ines = await openChat("ines@rarederuza.test");
+    await ines.page.getByText("No messages yet").waitFor();
+    await send(ines.page, { type: "sit_down" });
+    await seated(ines.page);
+    const starter = ines.page.getByRole("button", { name: "Morning! Today I'm working on…" });
+    await starter.waitFor();
+    await saveScreen(ines.page, "chat/empty");
+    await starter.click();
+    await ines.page.waitForFunction(() => document.activeElement?.tagName === "TEXTAREA");
+    assert.equal(await ines.box.inputValue(), "Morning! Today I'm working on ");
+    await ines.page.context().close();
+  });
+
   it("offers the sit-down first, then the composer once seated", async () => {
     await a.page.getByRole("button", { name: "Sit down to reply" }).waitFor();
     await saveScreen(a.page, "chat/not-seated");
