@@ -159,7 +159,7 @@ describe("the gallery", () => {
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-decor", "room-chat", "onboarding-stage", "character-builder"],
+      ...["room-decor", "room-chat", "onboarding-stage", "character-builder", "onboarding-steps"],
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })

@@ -18,6 +18,7 @@ import { LayersSheet } from "./sheets/LayersSheet";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
+import { OnboardingStepsSheet } from "./sheets/OnboardingStepsSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -56,6 +57,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
+  { id: "onboarding-steps", title: "Onboarding steps", Sheet: OnboardingStepsSheet },
 ];
 
 export function screenState(id: string): ScreenState | undefined {

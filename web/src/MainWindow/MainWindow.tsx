@@ -20,6 +20,7 @@ import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
 import { SignInScreen, type SignInHandlers } from "./signIn/SignInScreen";
 import { TermsConsentDialog } from "./signIn/TermsConsentDialog";
 import { LegalNoticePrompt } from "./signIn/LegalNoticePrompt";
+import { renderOnboarding } from "./screens/onboarding/OnboardingScreen";
 import { ViewLayers } from "../shared/viewLayers";
 import { Button } from "../ui/Button";
 import { Card } from "../ui/Card";
@@ -136,7 +137,7 @@ export function MainWindow(props: MainWindowProps = {}) {
   const services = useMemo(() => appServices(), []);
   return (
     <ServicesProvider services={services}>
-      <MainWindowRoot links={deepLinkSource} {...props} />
+      <MainWindowRoot links={deepLinkSource} renderOnboarding={renderOnboarding} {...props} />
     </ServicesProvider>
   );
 }
