@@ -18,6 +18,7 @@ let item: string;
 let plan: string;
 const tomorrow = () => new Date(Date.now() + 86_400_000).toISOString().slice(0, 10);
 let decor: string;
+let line: string;
 const DRAWN = "30000000-0000-4000-8000-0000000000a1";
 
 beforeAll(async () => {
@@ -40,6 +41,7 @@ beforeAll(async () => {
   });
   await rpc(a, "rsvp_session", { p_session: plan, p_for_date: tomorrow() });
   await rpc(a, "set_availability", { p_date: tomorrow(), p_ranges: [[540, 600]], p_tz: null });
+  [{ id: line }] = (await a.from("messages").select("id").eq("room_id", ROOM).eq("author_id", BEN).limit(1)).data as { id: string }[];
   await control(server, "/rows", { table: "room_decor_items", rows: [{ id: DRAWN, room_id: ROOM, name: "Lamp", created_by: ANA }] });
   ({ id: decor } = await rpc<{ id: string }>(a, "place_decor", { p_room: ROOM, p_item_key: "tatami__koi_bowl", p_x: 0.5, p_y: 0.8 }));
 });
@@ -129,6 +131,7 @@ describe("procedures by group", () => {
   // [group, procedure, arguments, what B (not in the room) gets]
   const outsider: [string, string, () => Record<string, unknown>, RegExp | unknown[] | boolean][] = [
     ["chat", "send_message", () => ({ p_id: crypto.randomUUID(), p_body: "hi", p_room_id: ROOM }), /not_in_crew/],
+    ["chat", "report_message", () => ({ p_message_id: line }), /not_found/],
     ["desk", "get_done_today", () => ({ p_user: ANA }), []],
     ["room", "set_active_crew", () => ({ p_room_id: ROOM }), /not_in_crew/],
     ["room", "remove_room_member", () => ({ p_room: ROOM, p_user: BEN }), /not_in_crew/],

@@ -114,6 +114,9 @@ const SCREEN_EXEMPT = {
   radii: [[".name-tag", "12px"]],
 };
 
+/** Sheets of the kit's pages that draw status chips, in the status colours. */
+const STATUS_SHEETS = new Set(["room-chat"]);
+
 /** Everything a screen frame draws, less the stand-in desktop behind it. */
 const SCREEN_SCOPE = { root: "body", ignore: ".gallery-desktop", exempt: SCREEN_EXEMPT };
 
@@ -156,7 +159,7 @@ describe("the gallery", () => {
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-decor", "onboarding-stage", "character-builder", "onboarding-steps"],
+      ...["room-decor", "room-chat", "onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
     ]);
     const links = await page
@@ -189,7 +192,7 @@ describe("the gallery", () => {
         );
       }
       await saveScreen(page.locator(`[data-sheet="${sheet}"]`), `gallery-${sheet}`, { margin: 32 });
-      if (!screens) await assertOnTokens(page, sheet);
+      if (!screens) await assertOnTokens(page, sheet, STATUS_SHEETS.has(sheet) ? { exempt: SCREEN_EXEMPT } : undefined);
       // The frames are checked one by one below.
       await assertAccessible(page, sheet, { frames: !screens });
       assert.deepEqual(errors, [], `${sheet}: page errors`);

@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
-import { buildFor, startLocalBackend } from "./lib/backend.mjs";
+import { buildFor, signedIn, startLocalBackend } from "./lib/backend.mjs";
 import { launch } from "./lib/browser.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 import { serve } from "./lib/server.mjs";
@@ -28,22 +28,6 @@ let browser;
 let dana;
 let maya;
 
-async function signedIn(email) {
-  const client = backend.client();
-  if (email === "demo@rarederuza.test") {
-    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
-    if (error) throw error;
-  } else {
-    const sent = await client.auth.signInWithOtp({ email });
-    if (sent.error) throw sent.error;
-    const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
-    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
-    if (error) throw error;
-  }
-  const { session } = (await client.auth.getSession()).data;
-  return { client, session: { access_token: session.access_token, refresh_token: session.refresh_token } };
-}
-
 async function rpc(client, name, args) {
   const { data, error } = await client.rpc(name, args);
   if (error) throw new Error(`${name}: ${error.message}`);
@@ -56,8 +40,8 @@ before(async () => {
   buildFor(backend, outDir, { root: join(here, "stage-harness") });
   server = await serve(outDir);
   browser = await launch();
-  dana = await signedIn("demo@rarederuza.test");
-  maya = await signedIn("maya@rarederuza.test");
+  dana = await signedIn(backend, "demo@rarederuza.test");
+  maya = await signedIn(backend, "maya@rarederuza.test");
 });
 
 after(async () => {

@@ -66,3 +66,23 @@ export function buildFor(backend, outDir, { root, env = {} } = {}) {
   });
   if (vite.status !== 0) throw new Error("front-end build failed");
 }
+
+/**
+ * A client of the backend signed in as one of the demo people (the demo user with its password, the others
+ * with the code the backend sent), and its session as a page takes it.
+ */
+export async function signedIn(backend, email) {
+  const client = backend.client();
+  if (email === "demo@rarederuza.test") {
+    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
+    if (error) throw error;
+  } else {
+    const sent = await client.auth.signInWithOtp({ email });
+    if (sent.error) throw sent.error;
+    const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
+    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
+    if (error) throw error;
+  }
+  const { session } = (await client.auth.getSession()).data;
+  return { client, session: { access_token: session.access_token, refresh_token: session.refresh_token } };
+}

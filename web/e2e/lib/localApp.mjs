@@ -15,7 +15,7 @@ import { serve } from "./server.mjs";
 // lives as long as the browser context (a reload keeps it, as the desktop
 // keyring would), every invoke is recorded, and the snapshots the engine
 // published since the page loaded are kept for the test to read.
-const fakeShell = `
+export const FAKE_SHELL = `
   window.__rdzInvoked = [];
   window.__rdzState = null;
   window.__rdzAuths = [];
@@ -109,7 +109,7 @@ export async function startLocalApp({ testMode = true } = {}) {
     async openMain(context, { busDelayMs = 0 } = {}) {
       context ??= await browser.newContext();
       if (busDelayMs > 0) await context.addInitScript(`window.__rdzBusDelayMs = ${Number(busDelayMs)};`);
-      await context.addInitScript(fakeShell);
+      await context.addInitScript(FAKE_SHELL);
       const page = await context.newPage();
       await page.goto(`${server.url}/index.html`);
       return { page, context };

@@ -17,6 +17,7 @@ import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
+import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { OnboardingStepsSheet } from "./sheets/OnboardingStepsSheet";
@@ -56,6 +57,7 @@ export const screenSheets: readonly GallerySheet[] = [
     Sheet: () => createElement(ScreenSheet, { spec }),
   })),
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
+  { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
   { id: "onboarding-steps", title: "Onboarding steps", Sheet: OnboardingStepsSheet },

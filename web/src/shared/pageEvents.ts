@@ -36,6 +36,8 @@ export interface PageEvents {
   /** The frame goes to the room place and then asks for the sit card. */
   "qm:sit-card-show": undefined;
   "qm:sit-card-open": undefined;
+  /** Replaces the room chat's draft and focuses its text box; a detail without text is ignored. */
+  "qm:chat-prefill": { text: string };
   "rarederuza:inbox-changed": undefined;
   /** A quillmoor request was answered: lists of rarederuza load again. */
   "rarederuza:rarederuza-changed": undefined;

@@ -3,6 +3,7 @@
 
 import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { Buddy, ChatLine } from "../shared/snapshot";
+import type { StatusDiscussion } from "../shared/threads/threadsApi";
 
 /** A working buddy named after their id unless told otherwise. */
 export function makeBuddy(patch: Partial<Buddy> & { userId: string }): Buddy {
@@ -61,6 +62,26 @@ export function makePlan(patch: Partial<Plan> & { planId: string; startsAt: stri
     joiningCount: 0,
     iJoined: false,
     canJoin: true,
+    ...patch,
+  };
+}
+
+/** An open status post of the room "r1", with no replies and no cheers. */
+export function makeDiscussion(
+  patch: Partial<StatusDiscussion> & { postId: string; authorId: string },
+): StatusDiscussion {
+  return {
+    roomId: "r1",
+    body: "",
+    createdAt: "2026-01-01T10:00:00Z",
+    systemEvent: "need_hand",
+    threadId: null,
+    replyCount: 0,
+    unreadCount: 0,
+    lastReplyAt: null,
+    closed: false,
+    cheerNames: [],
+    cheeredByMe: false,
     ...patch,
   };
 }

@@ -1,5 +1,5 @@
-// The facade's room chat: pages of lines, sending under a client-made id, and
-// marking the chat read.
+// The facade's room chat: pages of lines, sending under a client-made id,
+// marking the chat read, and reporting a line.
 
 import {
   callProcedure,
@@ -25,6 +25,8 @@ export interface ChatOps {
   listMessages(roomId: string, page?: { before?: MessageCursor; limit?: number }): Promise<ChatLine[]>;
   sendMessage(id: string, body: string, roomId: string): Promise<ChatLine>;
   markChatRead(): Promise<void>;
+  /** Reports another member's message for people on the team to read. */
+  reportMessage(messageId: string): Promise<void>;
 }
 
 /** PostgREST quotes a value that holds its reserved characters. */
@@ -62,6 +64,9 @@ export function chatOps({ client, readers }: FacadeDeps): ChatOps {
     }),
     markChatRead: mapped(async () => {
       await callProcedure(client, "mark_chat_read");
+    }),
+    reportMessage: mapped(async (messageId: string) => {
+      await callProcedure(client, "report_message", { p_message_id: messageId });
     }),
   };
 }

@@ -33,6 +33,8 @@ export interface RoomAdminOps {
   /** Who is in which of the user's rooms. */
   listRoomMates(): Promise<{ roomId: string | null; userId: string | null }[]>;
   hidePerson(userId: string): Promise<void>;
+  /** Hides only the person's lines; they stay at their desk. */
+  hideMessages(userId: string): Promise<void>;
   unhidePerson(userId: string): Promise<void>;
   reportPerson(userId: string): Promise<void>;
   /** The host and scene of one of the user's rooms; null when it is not one of them. */
@@ -84,6 +86,9 @@ export function roomAdminOps({ client }: FacadeDeps): RoomAdminOps {
     ),
     hidePerson: admin(async (userId: string) => {
       await callProcedure(client, "hide_person", { p_user_id: userId, p_scope: "person" });
+    }),
+    hideMessages: admin(async (userId: string) => {
+      await callProcedure(client, "hide_person", { p_user_id: userId, p_scope: "messages" });
     }),
     unhidePerson: admin(async (userId: string) => {
       await callProcedure(client, "unhide_person", { p_user_id: userId });

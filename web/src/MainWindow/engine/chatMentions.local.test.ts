@@ -188,14 +188,14 @@ describe("room chat between two engines", () => {
       const closed = await fetch(`${backendUrl}/__test/channels/close`, {
         method: "POST",
         headers: { "content-type": "application/json" },
-        body: JSON.stringify({ topic: `room:${roomId}` }),
+        body: JSON.stringify({ topic: `room:${roomId}`, hold: true }),
       });
       expect(((await closed.json()) as { closed: number }).closed).toBeGreaterThan(0);
       await until(() => maya.getSnapshot().connection !== "SUBSCRIBED", "maya's channel down");
-      // Paced so that the sending spans the reopen a second later: a run
-      // longer than a page lands while the channel is down, then lines keep
-      // coming while it comes back and its first page is on the way, and
-      // after. The run goes on until 20 lines were sent with the channel back.
+      // The channel stays shut until a run longer than a page has landed
+      // (however slow the machine sends), then lines keep coming while it
+      // comes back and its first page is on the way, and after. The run goes
+      // on until 20 lines were sent with the channel back.
       const ids: string[] = [];
       let sentWhileDown = 0;
       for (let i = 0; ids.length < 120 || ids.length < sentWhileDown + 20; i += 1) {
@@ -205,6 +205,12 @@ describe("room chat between two engines", () => {
         expect(answer.error).toBeNull();
         ids.push(id);
         if (down) sentWhileDown = ids.length;
+        if (ids.length === 60)
+          await fetch(`${backendUrl}/__test/channels/open`, {
+            method: "POST",
+            headers: { "content-type": "application/json" },
+            body: JSON.stringify({ topic: `room:${roomId}` }),
+          });
         if (i >= 70) await new Promise((r) => setTimeout(r, 10));
         expect(i).toBeLessThan(2_000);
       }

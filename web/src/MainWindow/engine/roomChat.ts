@@ -8,13 +8,13 @@ import { CHAT_PAGE_SIZE } from "../../client/contract";
 import type { MessageLine } from "../../shared/messageRows";
 import { endsSession } from "../../shared/backendErrors";
 import { NO_ROOM_TEXT } from "./dispatchRoutes";
+import { checkMessage, TOO_LONG_TEXT } from "../chat/messageCheck";
 import { pendingSeat, type EngineCore, type RoomSideHooks } from "./engineCore";
 
-export const CHAT_LIMIT = 500;
 export const CHAT_TEXTS = {
   noRoom: NO_ROOM_TEXT,
   sitDown: "Sit down to reply.",
-  tooLong: "That's too long. Keep it to 500 characters or fewer.",
+  tooLong: TOO_LONG_TEXT,
 } as const;
 
 /** Present and new lines by id (a new line replaces the present one), in reading order. */
@@ -250,9 +250,9 @@ export class RoomChat {
   async send(clientId: string, text: string): Promise<void> {
     const blocked = this.postingBlocked();
     if (blocked) return this.setError(blocked);
-    const body = text.trim();
-    if (body === "") return;
-    if (Array.from(body).length > CHAT_LIMIT) return this.setError(CHAT_TEXTS.tooLong);
+    const { body, problem } = checkMessage(text);
+    if (problem === "empty") return;
+    if (problem === "too_long") return this.setError(CHAT_TEXTS.tooLong);
     if (this.chat.outgoing.some((out) => out.id === clientId)) return;
     const roomId = this.chat.roomId!;
     const createdAt = new Date(this.core.deps.now()).toISOString();

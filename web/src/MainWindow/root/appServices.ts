@@ -9,7 +9,7 @@ import { createNativeShell } from "../../shared/shell";
 import { busSnapshots, type SnapshotSource } from "../../shared/snapshotBus";
 import { sharedPollScheduler, type PollScheduler } from "../../shared/pollScheduler";
 import { publishSnapshot } from "../../shared/snapshotBus";
-import { createThreadsApi } from "../../shared/threads/threadsApi";
+import { createThreadsApi, type ThreadsApi } from "../../shared/threads/threadsApi";
 import { deviceId } from "../../shared/today/deviceId";
 import { registerDevice } from "../../shared/today/todayApi";
 import { TodayStore } from "../../shared/today/todayStore";
@@ -49,6 +49,8 @@ export interface AppServices {
   decorCatalogue: DecorCatalogueSource;
   /** The usage analytics sharing choice. */
   analytics: Pick<Analytics, "isEnabled" | "setEnabled">;
+  /** Stuck threads and status discussions, for the screens that call them directly (a cheer, a thread card). */
+  threads: ThreadsApi;
 }
 
 let services: AppServices | null = null;
@@ -57,10 +59,11 @@ export function appServices(): AppServices {
   if (services) return services;
   const backend = createBackendFacade({ client: backendClient, clearStoredSession, readers: facadeReaders });
   analytics.start();
+  const threads = createThreadsApi();
   const engine = new AppEngine({
     backend,
     shell: createNativeShell(),
-    threads: createThreadsApi(),
+    threads,
     store: createOverlayPrefsStore(),
     analytics: {
       track: (event, properties) => analytics.capture(event, properties),
@@ -84,6 +87,7 @@ export function appServices(): AppServices {
     scheduler: sharedPollScheduler(),
     decorCatalogue: new DecorCatalogueSource(),
     analytics,
+    threads,
   };
   publishSnapshot(engine);
   performance.mark("rdz:engine-start");
