@@ -16,6 +16,7 @@ import { TodayStore } from "../../shared/today/todayStore";
 import { gateUpdates } from "../../shared/update/updateStore";
 import type { GateUpdates } from "./gateSources";
 import { createBackendFacade, type BackendFacade } from "../backend/backendFacade";
+import { createWorkroomApi, type WorkroomApi } from "../backend/workroomApi";
 import { DecorCatalogueSource } from "../decor/catalogueSource";
 import { AppEngine } from "../engine/appEngine";
 import { pendingInvite, type PendingInviteStore } from "../invites/pendingInvite";
@@ -45,6 +46,8 @@ export interface AppServices {
   updates: GateUpdates;
   /** The decor catalogue, fetched once for the page. */
   decorCatalogue: DecorCatalogueSource;
+  /** The main window's own pages' calls: feedback, tasks, the profile and the account. */
+  workroom: WorkroomApi;
 }
 
 let services: AppServices | null = null;
@@ -78,6 +81,7 @@ export function appServices(): AppServices {
     rpc,
     updates: gateUpdates(),
     decorCatalogue: new DecorCatalogueSource(),
+    workroom: createWorkroomApi(async () => backendClient),
   };
   publishSnapshot(engine);
   performance.mark("rdz:engine-start");
