@@ -155,6 +155,7 @@ describe("the gallery", () => {
     assert.deepEqual(sheets, [
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate"],
+      ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
       ...["room-decor", "onboarding-stage", "character-builder"],
     ]);

@@ -15,7 +15,7 @@ import { serve } from "./server.mjs";
 // lives as long as the browser context (a reload keeps it, as the desktop
 // keyring would), every invoke is recorded, and the snapshots the engine
 // published since the page loaded are kept for the test to read.
-const fakeShell = `
+export const fakeShell = `
   window.__rdzInvoked = [];
   window.__rdzState = null;
   window.__rdzAuths = [];

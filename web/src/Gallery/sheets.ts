@@ -5,6 +5,7 @@ import { BANNER_SHEET } from "./screens/bannerScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
+import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
@@ -40,6 +41,7 @@ export const kitSheets: readonly GallerySheet[] = [
 /** The built screens, each with fixture data in each of its states. */
 export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
+  ...WORKROOM_SHEETS,
   PANEL_SHEET,
   OVERLAY_SHEET,
   BANNER_SHEET,

@@ -43,7 +43,7 @@ export function AccountBlock({
   return (
     <section className="account-block" aria-labelledby="account-block-title">
       <div id="account-block-title">
-        <SectionHeader title={ACCOUNT_TEXTS.heading} level={3} />
+        <SectionHeader title={ACCOUNT_TEXTS.heading} />
       </div>
       <Card>
         <ul className="account-links">

@@ -3,7 +3,6 @@
 
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
-import { SectionHeader } from "../../../ui/Layout";
 import { FeedbackFields } from "./FeedbackFields";
 import { PAGE_CLOSE_MS } from "./feedbackRules";
 import { FEEDBACK_TEXTS, type FeedbackKind } from "./feedbackTexts";
@@ -23,9 +22,9 @@ export function FeedbackPage({ startKind, from, onClose }: FeedbackPageProps) {
   const sending = form.phase === "sending";
   return (
     <section className="feedback-page" aria-labelledby="feedback-page-title">
-      <div id="feedback-page-title">
-        <SectionHeader title={FEEDBACK_TEXTS.heading} />
-      </div>
+      <h1 id="feedback-page-title" className="feedback-heading">
+        {FEEDBACK_TEXTS.heading}
+      </h1>
       <Card padding="lg">
         {form.phase === "thanks" ? (
           <p className="feedback-thanks" role="status">

@@ -62,7 +62,7 @@ export function ProfilePage({ onSettings, zone }: ProfilePageProps) {
       </header>
       <section aria-labelledby="profile-week-title">
         <div id="profile-week-title">
-          <SectionHeader title={PROFILE_TEXTS.thisWeek} level={3} />
+          <SectionHeader title={PROFILE_TEXTS.thisWeek} />
         </div>
         <WeekTiles stats={stats.data} />
         {stats.failed && <InlineError onRetry={stats.retry}>{PROFILE_TEXTS.statsFailed}</InlineError>}
@@ -70,13 +70,13 @@ export function ProfilePage({ onSettings, zone }: ProfilePageProps) {
       <div className="profile-columns">
         <section aria-labelledby="profile-rooms-title">
           <div id="profile-rooms-title">
-            <SectionHeader title={PROFILE_TEXTS.recentRooms} level={3} />
+            <SectionHeader title={PROFILE_TEXTS.recentRooms} />
           </div>
           <RecentRooms stats={stats.data} failed={stats.failed} />
         </section>
         <section aria-labelledby="profile-people-title">
           <div id="profile-people-title">
-            <SectionHeader title={PROFILE_TEXTS.workedWith} level={3} />
+            <SectionHeader title={PROFILE_TEXTS.workedWith} />
           </div>
           <WorkedWithList stats={stats.data} failed={stats.failed} />
         </section>

@@ -32,6 +32,7 @@ export function TasksScreen({ now = Date.now, copy = systemCopy }: TasksScreenPr
   const today = localDay(now());
   const [offset, setOffset] = useState(0);
   const [search, setSearch] = useState("");
+  const [sharing, setSharing] = useState(false);
   const monday = weekMonday(weekStartOf(today), offset);
   const { load, retry } = useTaskWeek(monday);
   const title = weekTitle(offset, monday);
@@ -45,9 +46,18 @@ export function TasksScreen({ now = Date.now, copy = systemCopy }: TasksScreenPr
         <div id="tasks-finished-title">
           <SectionHeader
             title={TASKS_TEXTS.finished}
-            actions={load.status === "ready" && <ShareWeek text={shareText(load.week.totals, offset)} copy={copy} />}
+            actions={
+              load.status === "ready" && (
+                <Button size="sm" aria-expanded={sharing} onClick={() => setSharing(!sharing)}>
+                  {TASKS_TEXTS.shareWeek}
+                </Button>
+              )
+            }
           />
         </div>
+        {sharing && load.status === "ready" && (
+          <SharePanel text={shareText(load.week.totals, offset)} copy={copy} onClose={() => setSharing(false)} />
+        )}
         <div className="tasks-toolbar">
           <div className="tasks-week-nav">
             <IconButton
@@ -104,25 +114,26 @@ function TodayCard() {
   );
 }
 
-function ShareWeek({ text, copy }: { text: string; copy: (text: string) => Promise<void> }) {
-  const [open, setOpen] = useState(false);
+function SharePanel({
+  text,
+  copy,
+  onClose,
+}: {
+  text: string;
+  copy: (text: string) => Promise<void>;
+  onClose: () => void;
+}) {
   const [copied, setCopied] = useState(false);
   useEffect(() => {
     if (!copied) return;
     const timer = setTimeout(() => setCopied(false), COPIED_MS);
     return () => clearTimeout(timer);
   }, [copied]);
-  if (!open)
-    return (
-      <Button size="sm" onClick={() => setOpen(true)}>
-        {TASKS_TEXTS.shareWeek}
-      </Button>
-    );
   return (
     <div className="tasks-share" role="group" aria-label={TASKS_TEXTS.shareWeek}>
       <pre className="tasks-share-text">{text}</pre>
       <div className="tasks-share-actions">
-        <Button size="sm" variant="quiet" onClick={() => setOpen(false)}>
+        <Button size="sm" variant="quiet" onClick={onClose}>
           {TASKS_TEXTS.close}
         </Button>
         <Button
