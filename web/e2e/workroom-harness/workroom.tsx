@@ -33,7 +33,11 @@ function Page() {
   const services = appServices();
   const page = params.get("page");
   return (
-    <div className="main-view" data-auth={auth} style={{ overflow: "auto", height: "100vh", background: "var(--canvas)" }}>
+    <div
+      className="main-view"
+      data-auth={auth}
+      style={{ overflow: "auto", height: "100vh", background: "var(--canvas)" }}
+    >
       {auth === "signed_in" && page === "tasks" && <TasksPlace />}
       {auth === "signed_in" && page === "profile" && <ProfilePlace onSettings={() => {}} />}
       {auth === "signed_in" && page === "feedback" && (
