@@ -352,5 +352,9 @@ begin
   delete from auth.users where id = v_me;
 end $$;
 
+-- The new tables stay behind their procedures.
+revoke all on public.today_item_unstucks, public.today_item_helpers, public.feedback, public.feature_requests,
+  public.feature_votes from anon, authenticated;
+
 revoke execute on all functions in schema public from public;
 grant execute on all functions in schema public to anon, authenticated, service_role;
