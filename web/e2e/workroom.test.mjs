@@ -73,7 +73,8 @@ async function seedWork() {
 }
 
 async function open(page, email = "demo@rarederuza.test", password = "demo-password", context = null) {
-  context ??= await browser.newContext({ viewport: { width: 1120, height: 900 } });
+  // The page's days are the device's; Dana's device is in her own zone.
+  context ??= await browser.newContext({ viewport: { width: 1120, height: 900 }, timezoneId: "Europe/Berlin" });
   await context.addInitScript(fakeShell);
   const tab = await context.newPage();
   const errors = [];
