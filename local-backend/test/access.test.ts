@@ -174,10 +174,17 @@ describe("procedures by group", () => {
     expect((await rpc<unknown[]>(a, "today_room", { p_room: ROOM })).length).toBe(3);
   });
 
-  it.each(["get_me", "sit_down", "get_my_crews", "get_room_members", "get_notifications", "today_get", "list_public_crews", "delete_account"])(
+  it.each(["get_me", "sit_down", "get_my_crews", "get_room_members", "get_notifications", "today_get", "list_public_crews", "set_heads_up", "delete_account"])(
     "refuses an anonymous caller of %s",
     async (name) => {
-      const args = name === "get_notifications" || name === "list_public_crews" ? { p_limit: 5 } : name === "today_get" ? { p_user: ANA } : {};
+      const args =
+        name === "get_notifications" || name === "list_public_crews"
+          ? { p_limit: 5 }
+          : name === "today_get"
+            ? { p_user: ANA }
+            : name === "set_heads_up"
+              ? { p_on: true }
+              : {};
       const { error } = await anon.rpc(name, args);
       expect(error).toMatchObject({ code: "42501", message: "not authenticated" });
     },

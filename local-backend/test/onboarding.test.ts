@@ -81,3 +81,25 @@ describe("public rooms", () => {
     for (const p_limit of [0, 101]) expect((await rpcError(ada!, "list_public_crews", { p_limit })).message).toBe("invalid_input");
   });
 });
+
+describe("the heads-up push", () => {
+  type Prefs = { heads_up: boolean; chat: boolean; quiet_on: boolean };
+  const prefs = async (c: SupabaseClient) => (await rpc<Prefs[]>(c, "get_push_prefs"))[0]!;
+
+  it("turns each person's own heads-up off and on, keeping their other switches, and refuses a missing choice", async () => {
+    const [ada, bo] = await newPeople("ada@example.test", "bo@example.test");
+    // Ada never chose anything: the call makes her row.
+    await rpc(ada!, "set_heads_up", { p_on: false });
+    expect(await prefs(ada!)).toMatchObject({ heads_up: false, chat: true, quiet_on: false });
+    expect((await prefs(bo!)).heads_up).toBe(true);
+
+    await rpc(bo!, "set_push_pref", { p_kind: "chat", p_on: false });
+    await rpc(bo!, "set_heads_up", { p_on: false });
+    await rpc(bo!, "set_heads_up", { p_on: true });
+    expect(await prefs(bo!)).toMatchObject({ heads_up: true, chat: false });
+    expect((await prefs(ada!)).heads_up).toBe(false);
+
+    expect((await rpcError(ada!, "set_heads_up", { p_on: null })).message).toBe("invalid_input");
+    expect((await prefs(ada!)).heads_up).toBe(false);
+  });
+});

@@ -1,11 +1,22 @@
 // Deep links under the real program: the main window's page takes the links
 // the program was launched with and those a later launch hands over, and
 // acts on them (an e-mail confirmation shows its toast; an invite waits in
-// the pending-invite store for after sign-in).
+// the pending-invite store for after sign-in, and through onboarding).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { describe, test } from "node:test";
 
+import {
+  KEYRING,
+  clickWhenEnabled,
+  enterEmailCode,
+  followInPage,
+  openSignIn,
+  secretTool,
+  sendFrom,
+  startBackend,
+  waitForSnapshot,
+} from "./lib/backend.mjs";
 import { binary, Shell } from "./lib/shell.mjs";
 
 const TOKEN = "Q".repeat(20) + "r_-7" + "s".repeat(19);
@@ -43,6 +54,40 @@ describe("deep links", () => {
       await shell.eval("main", `localStorage.removeItem("rarederuza.pendingInvite"); return null;`);
     } finally {
       await shell.stop();
+    }
+  });
+
+  test("an invite the program was launched with waits through a new user's onboarding, whose room step skips itself", async () => {
+    const backend = await startBackend();
+    await secretTool("clear", ...KEYRING);
+    const shell = await Shell.start({ args: [`rarederuza://i/${TOKEN}`] });
+    const stored = `return localStorage.getItem("rarederuza.pendingInvite")`;
+    try {
+      await shell.waitFor("main", stored);
+      await openSignIn(shell);
+      await enterEmailCode(shell, `launch-${Date.now()}@example.test`);
+      await clickWhenEnabled(shell, "Agree and continue");
+      await followInPage(shell, "main");
+      // The character step stores its look; the rest of the answers go in as the step screens send them.
+      await waitForSnapshot(shell, "main", `s.auth === "onboarding" && s.onboarding?.draft.look?.builder`, { timeout: 20000 });
+      await sendFrom(shell, "main", {
+        type: "onboarding_set",
+        patch: { name: "Lu", profession: "Writer", pet: "cat", petName: "Miso", struggles: ["alone"] },
+      });
+      for (const step of ["name", "work", "pet", "struggle", "help"]) {
+        await sendFrom(shell, "main", { type: "onboarding_next" });
+        await waitForSnapshot(shell, "main", `s.onboarding?.step === ${JSON.stringify(step)}`);
+      }
+      // Next on the plan saves the desk; the room step then passes on by itself.
+      await sendFrom(shell, "main", { type: "onboarding_next" });
+      await waitForSnapshot(shell, "main", `s.onboarding?.step === "notify" && s.onboarding.draft.saved`, { timeout: 20000 });
+      assert.deepEqual(JSON.parse(await shell.eval("main", stored)), { kind: "room", value: TOKEN });
+      await shell.eval("main", `localStorage.removeItem("rarederuza.pendingInvite"); return null;`);
+    } finally {
+      await shell.stop();
+      // The new user's session stays out of the tests after this one.
+      await secretTool("clear", ...KEYRING);
+      backend.kill("SIGTERM");
     }
   });
 });

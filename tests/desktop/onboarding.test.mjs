@@ -27,8 +27,10 @@ test("a draft made while signed out is there again after quitting and starting t
   try {
     await waitForSnapshot(shell, "main", `s.onboarding.step === "welcome"`);
     await shell.waitFor("main", "return window.innerWidth === 880 && window.innerHeight === 600");
+    await sendFrom(shell, "main", { type: "onboarding_start" });
+    // The character step stores a look of its own first; the test's look comes after it.
+    await waitForSnapshot(shell, "main", `s.onboarding.step === "character" && s.onboarding.draft.look?.builder`);
     for (const command of [
-      { type: "onboarding_start" },
       { type: "onboarding_set", patch: { look: LOOK } },
       { type: "onboarding_next" },
       { type: "onboarding_set", patch: { name: "Ada" } },

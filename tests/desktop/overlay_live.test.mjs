@@ -9,7 +9,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { DEMO, KEYRING, UI, followInPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { DEMO, KEYRING, followInPage, secretTool, sendFrom, signInWithCode, signedInOrOut, startBackend, waitForSnapshot } from "./lib/backend.mjs";
 import { geometry } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
 
@@ -58,7 +58,7 @@ describe("the overlay of a seated user", () => {
     // A data directory of its own: no layout file, so every style starts at its default place.
     dataHome = mkdtempSync(path.join(tmpdir(), "rdz-overlay-live-"));
     shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
-    const state = await shell.waitFor("main", `${UI} if (document.querySelector('[data-testid="app-frame"]')) return "in"; return input("Email") ? "out" : false;`, { timeout: 30000 });
+    const state = await signedInOrOut(shell);
     if (state === "out") await signInWithCode(shell);
     await followInPage(shell, "overlay");
     await waitForSnapshot(shell, "overlay", `s.auth === "signed_in" && s.room`, { timeout: 20000 });

@@ -7,7 +7,7 @@ import { once } from "node:events";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, UI, control, demoSeat, followInPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { KEYRING, control, demoSeat, followInPage, secretTool, sendFrom, signInWithCode, signedInOrOut, startBackend, waitForSnapshot } from "./lib/backend.mjs";
 import { Shell } from "./lib/shell.mjs";
 
 let backend;
@@ -23,7 +23,7 @@ after(async () => {
 /** Starts the program signed in as the demo user (a code the first time, the keyring after). */
 async function startSignedIn() {
   const shell = await Shell.start();
-  const state = await shell.waitFor("main", `${UI} if (document.querySelector('[data-testid="app-frame"]')) return "in"; return input("Email") ? "out" : false;`, { timeout: 30000 });
+  const state = await signedInOrOut(shell);
   if (state === "out") await signInWithCode(shell);
   return shell;
 }

@@ -157,7 +157,7 @@ describe("the gallery", () => {
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate"],
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-decor", "onboarding-stage", "character-builder"],
+      ...["room-decor", "onboarding-stage", "character-builder", "onboarding-steps"],
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })

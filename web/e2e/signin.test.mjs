@@ -103,7 +103,8 @@ describe("main window sign-in", () => {
       ],
     });
     assert.equal(res.status < 300, true);
-    const { page, context } = await openMain();
+    // The gate stands over whatever the window opened on, the welcome step here.
+    const { page, context } = await app.openMain();
     const gate = page.getByRole("alertdialog", { name: "Update required" });
     await gate.waitFor();
     await page.keyboard.press("Escape");

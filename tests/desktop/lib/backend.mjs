@@ -65,20 +65,26 @@ export const UI = `
 
 export const SIGNED_IN = "return !!document.querySelector('[data-testid=\"app-frame\"]')";
 
-async function clickWhenEnabled(shell, name) {
+/** Waits until a start shows the signed-in frame ("in") or a signed-out window: the welcome step or the sign-in form ("out"). */
+export function signedInOrOut(shell) {
+  return shell.waitFor(
+    "main",
+    `${UI} if (document.querySelector('[data-testid="app-frame"]')) return "in"; return input("Email") || button("I already have an account") ? "out" : false;`,
+    { timeout: 30000 },
+  );
+}
+
+export async function clickWhenEnabled(shell, name) {
   await shell.waitFor("main", `${UI} const b = button(${JSON.stringify(name)}); if (!b || b.disabled) return false; b.click(); return true;`, { timeout: 20000 });
 }
 
-/**
- * Leaves the welcome step a fresh start opens on, for the sign-in screen:
- * the command the welcome step's "I already have an account" sends.
- */
+/** Leaves the welcome step a fresh start opens on for the sign-in screen, with a click as a person does. */
 export async function leaveWelcome(shell) {
   await followInPage(shell, "main");
   // A window that already left it (a test before this one did) is past it.
   await waitForSnapshot(shell, "main", `s.auth === "signed_out" && (!s.onboarding || s.onboarding.step === "welcome")`, { timeout: 20000 });
   const atWelcome = await shell.eval("main", `return window.__snaps.at(-1).s.onboarding?.step === "welcome"`);
-  if (atWelcome) await sendFrom(shell, "main", { type: "onboarding_have_account" });
+  if (atWelcome) await clickWhenEnabled(shell, "I already have an account");
   await waitForSnapshot(shell, "main", `s.auth === "signed_out" && !s.onboarding`);
 }
 
@@ -91,15 +97,20 @@ export async function openSignIn(shell) {
   await shell.waitFor("main", `${UI} return !!input("Email")`, { timeout: 20000 });
 }
 
-/** Signs the demo user in with an e-mail code through the main window; the session lands in the keyring. */
-export async function signInWithCode(shell, email = DEMO.email) {
-  await openSignIn(shell);
+/** Sends an e-mail code to `email` and signs in with it on the sign-in form the main window shows. */
+export async function enterEmailCode(shell, email) {
   await shell.eval("main", `${UI} fill(input("Email"), ${JSON.stringify(email)}); return true;`);
   await clickWhenEnabled(shell, "Send code");
   await shell.waitFor("main", `${UI} return !!input("6-digit code")`);
   const { code } = await control(`/email-code?email=${encodeURIComponent(email)}`);
   await shell.eval("main", `${UI} fill(input("6-digit code"), ${JSON.stringify(code)}); return true;`);
   await clickWhenEnabled(shell, "Sign in");
+}
+
+/** Signs the demo user in with an e-mail code through the main window; the session lands in the keyring. */
+export async function signInWithCode(shell, email = DEMO.email) {
+  await openSignIn(shell);
+  await enterEmailCode(shell, email);
   await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
 }
 

@@ -26,7 +26,9 @@ export const fakeShell = `
       window.__rdzState = payload;
       if (window.__rdzAuths.at(-1) !== payload.auth) window.__rdzAuths.push(payload.auth);
     }
-    for (const h of listeners.get(event) ?? []) setTimeout(() => h({ event, payload }));
+    // Each way of a trip over the bus takes this long (set before the page loads).
+    const delay = window.__rdzBusDelayMs ?? 0;
+    for (const h of listeners.get(event) ?? []) setTimeout(() => h({ event, payload }), delay);
   };
   window.__RDZ_INTERNALS__ = {
     label: "main",
@@ -100,9 +102,13 @@ export async function startLocalApp({ testMode = true } = {}) {
       const lines = [...backend.log.text.matchAll(/^e-mail code for (\S+): (\d{6})$/gm)];
       return lines.filter((m) => m[1] === email.toLowerCase()).at(-1)?.[2] ?? null;
     },
-    /** A main window in a fresh browser context (its own storage and keychain). */
-    async openMain(context) {
+    /**
+     * A main window in a fresh browser context (its own storage and keychain);
+     * `busDelayMs` makes each way of a trip over the bus that slow.
+     */
+    async openMain(context, { busDelayMs = 0 } = {}) {
       context ??= await browser.newContext();
+      if (busDelayMs > 0) await context.addInitScript(`window.__rdzBusDelayMs = ${Number(busDelayMs)};`);
       await context.addInitScript(fakeShell);
       const page = await context.newPage();
       await page.goto(`${server.url}/index.html`);
@@ -143,12 +149,9 @@ export async function waitForSnapshot(page, test, arg = null) {
 export const sendCommand = (page, command) =>
   page.evaluate((c) => window.__RDZ_INTERNALS__.emit("qm://command", c), command);
 
-/**
- * Leaves the welcome step a fresh start opens on for the sign-in screen: the
- * command the welcome step's "I already have an account" sends.
- */
+/** Leaves the welcome step a fresh start opens on for the sign-in screen, as a person does. */
 export async function leaveWelcome(page) {
   await waitForSnapshot(page, (s) => s.auth === "signed_out" && s.onboarding?.step === "welcome");
-  await sendCommand(page, { type: "onboarding_have_account" });
+  await page.getByRole("button", { name: "I already have an account" }).click();
   await waitForSnapshot(page, (s) => s.auth === "signed_out" && s.onboarding === null);
 }

@@ -18,6 +18,7 @@ import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
+import { OnboardingStepsSheet } from "./sheets/OnboardingStepsSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
 export interface GallerySheet {
@@ -56,6 +57,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
+  { id: "onboarding-steps", title: "Onboarding steps", Sheet: OnboardingStepsSheet },
 ];
 
 export function screenState(id: string): ScreenState | undefined {

@@ -126,6 +126,7 @@ const OPS: { readonly [K in OpName]: true } = {
   getPeopleSummary: true,
   getPushPrefs: true,
   setPushPref: true,
+  setHeadsUp: true,
   setQuietHours: true,
   setShareUsualHours: true,
   listRoomDecor: true,

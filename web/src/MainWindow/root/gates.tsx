@@ -31,7 +31,7 @@ export const LegalNoticePrompt = lazyChunk(() => signInGate().then((m) => m.Lega
 
 const SignedInFrame = lazyChunk(() => import("../frame/SignedInFrame").then((m) => m.SignedInFrame), screenViews);
 const OnboardingFlow = lazyChunk(
-  () => import("../onboarding/OnboardingFlow").then((m) => m.OnboardingFlow),
+  () => import("../screens/onboarding/OnboardingScreen").then((m) => m.OnboardingScreen),
   screenViews,
 );
 

@@ -29,6 +29,8 @@ export interface InboxApi {
   openNotificationsChannel(userId: string, handler: InboxHandler): { close(): void };
   getPushPrefs(): Promise<PushPrefs>;
   setPushPref(kind: PushPrefKind, on: boolean): Promise<void>;
+  /** The phone's heads-up when someone sits down. */
+  setHeadsUp(on: boolean): Promise<void>;
   setQuietHours(on: boolean, start: string, end: string): Promise<void>;
   setShareUsualHours(on: boolean): Promise<void>;
 }
@@ -92,6 +94,7 @@ export function createInboxApi(client: InboxClient): InboxApi {
     getPushPrefs: () => mapped(async () => pushPrefsOf(await procedureRow(client, "get_push_prefs"))),
     setPushPref: (kind, on) =>
       mapped(async () => void (await callProcedure(client, "set_push_pref", { p_kind: kind, p_on: on }))),
+    setHeadsUp: (on) => mapped(async () => void (await callProcedure(client, "set_heads_up", { p_on: on }))),
     setQuietHours: (on, start, end) =>
       mapped(
         async () => void (await callProcedure(client, "set_quiet_hours", { p_on: on, p_start: start, p_end: end })),

@@ -66,7 +66,7 @@ function CutGrid({ cuts, choose }: { cuts: BuilderOption[]; choose: (look: Build
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section className="builder-section">
-      <h3 className="builder-section-title">{title}</h3>
+      <h2 className="builder-section-title">{title}</h2>
       {children}
     </section>
   );
