@@ -18,6 +18,8 @@ export interface Settings {
   readonly crashDsn: string;
   /** The maker's legal pages (terms and privacy). */
   readonly legalUrl: string;
+  /** The address people write to for help. */
+  readonly supportEmail: string;
   /** Where the user downloads a new version by hand. */
   readonly downloadUrl: string;
   /** The self-update manifest's address. */
@@ -48,6 +50,7 @@ export function readSettings(env: Env): Settings {
     analyticsHost: text(env, "VITE_ANALYTICS_HOST"),
     crashDsn: text(env, "VITE_CRASH_DSN"),
     legalUrl: text(env, "VITE_LEGAL_URL"),
+    supportEmail: text(env, "VITE_SUPPORT_EMAIL"),
     downloadUrl: text(env, "VITE_DOWNLOAD_URL"),
     updateEndpoint: text(env, "VITE_UPDATE_ENDPOINT"),
     appVersion: text(env, "VITE_APP_VERSION") || "unknown",

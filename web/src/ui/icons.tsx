@@ -15,6 +15,8 @@ const PATHS = {
   plus: <path d="M8 3v10M3 8h10" />,
   check: <path d="M3.5 8.5l3 3 6-7" />,
   "chevron-down": <path d="M4 6l4 4 4-4" />,
+  "chevron-left": <path d="M10 4L6 8l4 4" />,
+  "chevron-right": <path d="M6 4l4 4-4 4" />,
   "arrow-up": <path d="M8 13V3.5M4 7.5l4-4 4 4" />,
   search: (
     <>
@@ -40,8 +42,6 @@ const PATHS = {
       <path d="M2.5 6.5h11M5.5 2v3M10.5 2v3" />
     </>
   ),
-  "chevron-left": <path d="M10 4l-4 4 4 4" />,
-  "chevron-right": <path d="M6 4l4 4-4 4" />,
   settings: (
     <>
       <circle cx="8" cy="8" r="2.2" />

@@ -16,6 +16,7 @@ import { TodayStore } from "../../shared/today/todayStore";
 import { gateUpdates } from "../../shared/update/updateStore";
 import type { GateUpdates } from "./gateSources";
 import { createBackendFacade, type BackendFacade } from "../backend/backendFacade";
+import { createWorkroomApi, type WorkroomApi } from "../backend/workroomApi";
 import { DecorCatalogueSource } from "../decor/catalogueSource";
 import { AppEngine } from "../engine/appEngine";
 import { pendingInvite, type PendingInviteStore } from "../invites/pendingInvite";
@@ -51,6 +52,8 @@ export interface AppServices {
   analytics: Pick<Analytics, "isEnabled" | "setEnabled">;
   /** Stuck threads and status discussions, for the screens that call them directly (a cheer, a thread card). */
   threads: ThreadsApi;
+  /** The main window's own pages' calls: feedback, tasks, the profile and the account. */
+  workroom: WorkroomApi;
 }
 
 let services: AppServices | null = null;
@@ -88,6 +91,7 @@ export function appServices(): AppServices {
     decorCatalogue: new DecorCatalogueSource(),
     analytics,
     threads,
+    workroom: createWorkroomApi(async () => backendClient),
   };
   publishSnapshot(engine);
   performance.mark("rdz:engine-start");

@@ -16,6 +16,7 @@ import {
   rowControls,
   shownText,
 } from "./editorRules";
+import "./todayEditor.css";
 
 export interface TodayListEditorProps {
   store: TodayStore;
