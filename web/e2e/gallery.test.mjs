@@ -156,7 +156,7 @@ describe("the gallery", () => {
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-decor", "onboarding-stage", "character-builder"],
+      ...["room-scene", "room-decor", "onboarding-stage", "character-builder"],
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })

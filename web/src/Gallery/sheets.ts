@@ -16,6 +16,7 @@ import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
+import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
 
@@ -51,6 +52,7 @@ export const screenSheets: readonly GallerySheet[] = [
     title: spec.title,
     Sheet: () => createElement(ScreenSheet, { spec }),
   })),
+  { id: "room-scene", title: "Room scene", Sheet: RoomSceneSheet },
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
