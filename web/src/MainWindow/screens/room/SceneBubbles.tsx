@@ -41,7 +41,7 @@ export function SpeechBubble({
     <button
       type="button"
       className="scene-speech"
-      style={boxStyle(box, zIndex)}
+      style={{ left: box.x + box.width / 2, top: box.y + box.height, maxWidth: box.width, zIndex }}
       aria-label={SCENE_TEXTS.said(name, bubble.text)}
       onClick={onOpen}
       data-user={bubble.userId}

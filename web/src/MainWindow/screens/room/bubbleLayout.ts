@@ -86,7 +86,9 @@ export function tagOnOneLine(name: string, rest: string | null, width: number): 
 }
 
 export function tagBox(person: LayoutPerson, available: number, stageHeight: number): Box {
-  const width = nameplateWidth(person.name, person.time, person.profession, tagType(available).fontPx, available);
+  // The tag draws the time after the profession, so both are measured as its second line.
+  const rest = tagRest(person.time, person.profession);
+  const width = nameplateWidth(person.name, null, rest, tagType(available).fontPx, available);
   const { sprite, plate } = person.slot;
   return {
     x: centreX(sprite) - width / 2,
