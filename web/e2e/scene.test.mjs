@@ -12,7 +12,7 @@ import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 import { buildFor, startLocalBackend } from "./lib/backend.mjs";
-import { launch } from "./lib/browser.mjs";
+import { distDir, launch } from "./lib/browser.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 import { serve } from "./lib/server.mjs";
 
@@ -84,7 +84,7 @@ const until = async (page, fn, arg, what, timeout = 10_000) => {
   try {
     await page.waitForFunction(fn, arg, { timeout, polling: 100 });
   } catch (error) {
-    throw new Error(`timed out waiting for ${what}: ${error.message}`);
+    throw new Error(`timed out waiting for ${what}`, { cause: error });
   }
 };
 
@@ -199,5 +199,61 @@ describe("the room scene", () => {
     );
     await saveScreen(scene(maya.main), "scene/joined");
     assert.deepEqual([...dana.errors, ...maya.errors], []);
+  });
+});
+
+describe("the room scene's states in the gallery", () => {
+  let gallery;
+  before(async () => {
+    gallery = await serve(distDir());
+  });
+  after(async () => {
+    await gallery?.close();
+  });
+
+  const specimen = (page, label) => page.locator(".gallery-specimen", { hasText: label }).getByTestId("room-scene");
+
+  it("draws the empty room's marker, a full room of ten, the focus light and a crowded row with every tail over its person", async () => {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 900 }, reducedMotion: "reduce" });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error));
+    await page.goto(`${gallery.url}/index.html?window=gallery&sheet=room-scene`);
+    await page.locator('[data-sheet="room-scene"]').waitFor();
+    await page.evaluate(() => document.fonts.ready);
+
+    const empty = specimen(page, "Empty room");
+    await empty.getByTestId("your-desk").waitFor();
+    assert.equal(await empty.getAttribute("data-people"), "0");
+    await saveScreen(empty, "scene/empty-room");
+
+    const full = specimen(page, "A full room");
+    assert.equal(await full.getAttribute("data-people"), "10");
+    await full.scrollIntoViewIfNeeded();
+    await saveScreen(full, "scene/full-room");
+
+    const light = specimen(page, "Focus light");
+    await light.scrollIntoViewIfNeeded();
+    assert.equal(await light.locator("[data-lamp]").count(), 3);
+    assert.equal(await light.locator(".scene-light-dim").evaluate((el) => getComputedStyle(el).opacity), "0.5");
+    await saveScreen(light, "scene/focus-light-gallery");
+
+    const crowded = specimen(page, "A crowded row");
+    await crowded.scrollIntoViewIfNeeded();
+    // Measured and spread after the first drawing.
+    await page.waitForTimeout(200);
+    const tails = await crowded.evaluate((stage) =>
+      [...stage.querySelectorAll(".scene-bubble")].map((bubble) => {
+        const box = bubble.getBoundingClientRect();
+        const shift = parseFloat(bubble.style.getPropertyValue("--tail-shift")) || 0;
+        const person = stage.querySelector(`.scene-person[data-user="${bubble.dataset.user}"]`).getBoundingClientRect();
+        return { tail: box.left + box.width / 2 + shift, left: person.left, right: person.right };
+      }),
+    );
+    assert.ok(tails.length >= 5, `${tails.length} bubbles drawn`);
+    for (const { tail, left, right } of tails)
+      assert.ok(tail >= left && tail <= right, `a tail at ${tail} off its person (${left}–${right})`);
+    await saveScreen(crowded, "scene/crowded-row");
+    assert.deepEqual(errors, []);
+    await page.close();
   });
 });

@@ -74,6 +74,10 @@ const LISTS: Record<string, TodayItem[]> = {
   ],
   "u-2": [item("c1", "Draft chapter four", "now")],
   "u-3": [item("d1", "Review the pricing page", "now")],
+  "u-5": [item("e1", "Migrate the billing tables to the new schema", "now")],
+  "u-6": [item("f1", "Record the product walkthrough video", "now")],
+  "u-7": [item("g1", "Answer the support queue from the weekend", "now")],
+  "u-8": [item("h1", "Sketch three covers for the spring issue", "now")],
 };
 
 const noDecor = (): SceneDecor => ({ placed: [], load: "ready", loadError: null, notice: null, reload: () => {} });
@@ -169,6 +173,7 @@ export const SCENE_FIXTURES = {
     ...Array.from({ length: 13 }, (_, i) => person(i, i === 4 ? { status: "away", text: "Back at 3" } : {})),
   ],
   focus: [me(), person(2), person(3)],
+  crowded: [me(), ...[5, 6, 7, 8, 0, 1, 2, 3].map((i) => person(i))],
 };
 
 export function RoomSceneSheet() {
@@ -190,7 +195,10 @@ export function RoomSceneSheet() {
             <Scene buddies={SCENE_FIXTURES.mixed} />
           </Specimen>
           <Specimen wide label="A full room: ten desks of fourteen people">
-            <Scene buddies={SCENE_FIXTURES.full} theme="neon_city" />
+            <Scene buddies={SCENE_FIXTURES.full} theme="neon_city" height={620} />
+          </Specimen>
+          <Specimen wide label="A crowded row: bubbles spread sideways and lifted, each tail over its person">
+            <Scene buddies={SCENE_FIXTURES.crowded} theme="sky_cafe" width={520} height={600} />
           </Specimen>
           <Specimen wide label="Focus light: the user and Priya focus, Sam can be joined">
             <Scene
