@@ -11,7 +11,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
-import { buildFor, startLocalBackend } from "./lib/backend.mjs";
+import { buildFor, signInAs, startLocalBackend } from "./lib/backend.mjs";
 import { distDir, launch } from "./lib/browser.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 import { serve } from "./lib/server.mjs";
@@ -22,22 +22,6 @@ let backend;
 let outDir;
 let server;
 let browser;
-
-async function sessionOf(email) {
-  const client = backend.client();
-  if (email === "demo@rarederuza.test") {
-    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
-    if (error) throw error;
-  } else {
-    const sent = await client.auth.signInWithOtp({ email });
-    if (sent.error) throw sent.error;
-    const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
-    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
-    if (error) throw error;
-  }
-  const { session } = (await client.auth.getSession()).data;
-  return { client, session };
-}
 
 before(async () => {
   backend = await startLocalBackend();
@@ -56,7 +40,7 @@ after(async () => {
 
 /** A person's main tab and panel tab, sharing one browser context (and so one page bus). */
 async function openPerson(email, prepare = async () => {}) {
-  const { client, session } = await sessionOf(email);
+  const { client, session } = await signInAs(backend, email);
   await prepare(client);
   const context = await browser.newContext({ viewport: { width: 1280, height: 760 }, reducedMotion: "reduce" });
   const storageKey = `sb-${new URL(backend.url).hostname.split(".")[0]}-auth-token`;

@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
-import { buildFor, startLocalBackend } from "./lib/backend.mjs";
+import { buildFor, signInAs, startLocalBackend } from "./lib/backend.mjs";
 import { launch } from "./lib/browser.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 import { serve } from "./lib/server.mjs";
@@ -29,18 +29,7 @@ let dana;
 let maya;
 
 async function signedIn(email) {
-  const client = backend.client();
-  if (email === "demo@rarederuza.test") {
-    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
-    if (error) throw error;
-  } else {
-    const sent = await client.auth.signInWithOtp({ email });
-    if (sent.error) throw sent.error;
-    const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
-    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
-    if (error) throw error;
-  }
-  const { session } = (await client.auth.getSession()).data;
+  const { client, session } = await signInAs(backend, email);
   return { client, session: { access_token: session.access_token, refresh_token: session.refresh_token } };
 }
 

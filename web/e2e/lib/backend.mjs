@@ -66,3 +66,24 @@ export function buildFor(backend, outDir, { root, env = {} } = {}) {
   });
   if (vite.status !== 0) throw new Error("front-end build failed");
 }
+
+/**
+ * Signs a seeded person in with the official client: the demo account with
+ * its password, anyone else with the e-mail code the control API hands out.
+ * Resolves with {client, session}.
+ */
+export async function signInAs(backend, email) {
+  const client = backend.client();
+  if (email === "demo@rarederuza.test") {
+    const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
+    if (error) throw error;
+  } else {
+    const sent = await client.auth.signInWithOtp({ email });
+    if (sent.error) throw sent.error;
+    const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
+    const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
+    if (error) throw error;
+  }
+  const { session } = (await client.auth.getSession()).data;
+  return { client, session };
+}

@@ -3,9 +3,10 @@
 // decor is empty, and commands go nowhere.
 
 import { useMemo } from "react";
-import type { Buddy, ChatLine, ChatState, FocusSession } from "../../shared/snapshot";
+import { DEFAULT_SNAPSHOT, type Buddy, type ChatLine, type ChatState, type FocusSession } from "../../shared/snapshot";
 import type { TodayItem, TodayList } from "../../shared/today/todayItems";
 import { RoomScene, type SceneDecor } from "../../MainWindow/screens/room/RoomScene";
+import { person } from "../screens/fixtures";
 import { Group, Sheet, Specimen, Specimens } from "../Sheet";
 
 const W = 760;
@@ -29,22 +30,8 @@ const NAMES = [
   "Omar",
   "Lena",
 ];
-const buddy = (patch: Partial<Buddy> & Pick<Buddy, "userId" | "name">): Buddy => ({
-  avatarId: 1,
-  isMe: false,
-  status: "working",
-  text: "",
-  profession: null,
-  timeZone: null,
-  awaySince: null,
-  pet: null,
-  visitJoinedAt: null,
-  look: null,
-  focusing: false,
-  ...patch,
-});
-const person = (i: number, patch: Partial<Buddy> = {}): Buddy =>
-  buddy({
+const member = (i: number, patch: Partial<Buddy> = {}): Buddy =>
+  person({
     userId: `u-${i}`,
     name: NAMES[i % NAMES.length]!,
     avatarId: (i % 12) + 1,
@@ -52,7 +39,7 @@ const person = (i: number, patch: Partial<Buddy> = {}): Buddy =>
     profession: ["Designer", "Engineer", "Writer", null][i % 4]!,
     ...patch,
   });
-const me = (patch: Partial<Buddy> = {}) => buddy({ userId: "me", name: "Dana", avatarId: 4, isMe: true, ...patch });
+const me = (patch: Partial<Buddy> = {}) => person({ userId: "me", name: "Dana", avatarId: 4, isMe: true, ...patch });
 
 const item = (id: string, text: string, state: TodayItem["state"], patch: Partial<TodayItem> = {}): TodayItem => ({
   id,
@@ -83,17 +70,11 @@ const LISTS: Record<string, TodayItem[]> = {
 const noDecor = (): SceneDecor => ({ placed: [], load: "ready", loadError: null, notice: null, reload: () => {} });
 
 const chatOf = (items: ChatLine[] = []): ChatState => ({
+  ...DEFAULT_SNAPSHOT.chat,
   roomId: "room",
   status: "ready",
   items,
-  hasMore: false,
-  loadingOlder: false,
-  unread: 0,
   canPost: true,
-  sending: false,
-  muted: false,
-  error: null,
-  authors: {},
   meId: "me",
 });
 
@@ -104,7 +85,9 @@ function Scene({
   width = W,
   height = H,
   seated = true,
+  roomName,
 }: {
+  roomName: string;
   buddies: Buddy[];
   theme?: string;
   focusing?: Record<string, FocusSession>;
@@ -121,7 +104,7 @@ function Scene({
     <div style={{ width, height }}>
       <RoomScene
         theme={theme}
-        roomName="Night Owls"
+        roomName={roomName}
         roomId="room"
         buddies={buddies}
         meId="me"
@@ -160,20 +143,20 @@ const session = (minutes: number | null, startedAgo = 10): FocusSession => ({
 
 export const SCENE_FIXTURES = {
   empty: [] as Buddy[],
-  outOfRoom: [person(0), person(1, { status: "celebrating" })],
+  outOfRoom: [member(0), member(1, { status: "celebrating" })],
   mixed: [
     me(),
-    person(0, { status: "needs_hand", text: "Flaky upload test" }),
-    person(1, { status: "celebrating", text: "Shipped onboarding" }),
-    person(2),
-    person(3, { status: "away", text: "Lunch" }),
+    member(0, { status: "needs_hand", text: "Flaky upload test" }),
+    member(1, { status: "celebrating", text: "Shipped onboarding" }),
+    member(2),
+    member(3, { status: "away", text: "Lunch" }),
   ],
   full: [
     me(),
-    ...Array.from({ length: 13 }, (_, i) => person(i, i === 4 ? { status: "away", text: "Back at 3" } : {})),
+    ...Array.from({ length: 13 }, (_, i) => member(i, i === 4 ? { status: "away", text: "Back at 3" } : {})),
   ],
-  focus: [me(), person(2), person(3)],
-  crowded: [me(), ...[5, 6, 7, 8, 0, 1, 2, 3].map((i) => person(i))],
+  focus: [me(), member(2), member(3)],
+  crowded: [me(), ...[5, 6, 7, 8, 0, 1, 2, 3].map((i) => member(i))],
 };
 
 export function RoomSceneSheet() {
@@ -186,31 +169,37 @@ export function RoomSceneSheet() {
       <Group title="States">
         <Specimens columns={2}>
           <Specimen wide label="Empty room: only the user's desk, marked">
-            <Scene buddies={SCENE_FIXTURES.empty} seated={false} />
+            <Scene roomName="Night Owls" buddies={SCENE_FIXTURES.empty} seated={false} />
           </Specimen>
           <Specimen wide label="The user out of the room, two people in">
-            <Scene buddies={SCENE_FIXTURES.outOfRoom} seated={false} theme="snowy_cabin" />
+            <Scene roomName="Snowed In" buddies={SCENE_FIXTURES.outOfRoom} seated={false} theme="snowy_cabin" />
           </Specimen>
           <Specimen wide label="Stuck, celebrating, working and away">
-            <Scene buddies={SCENE_FIXTURES.mixed} />
+            <Scene roomName="Studio Four" buddies={SCENE_FIXTURES.mixed} />
           </Specimen>
           <Specimen wide label="A full room: ten desks of fourteen people">
-            <Scene buddies={SCENE_FIXTURES.full} theme="neon_city" height={620} />
+            <Scene roomName="Big Table" buddies={SCENE_FIXTURES.full} theme="neon_city" height={620} />
           </Specimen>
           <Specimen wide label="A crowded row: bubbles spread sideways and lifted, each tail over its person">
-            <Scene buddies={SCENE_FIXTURES.crowded} theme="sky_cafe" width={520} height={600} />
+            <Scene roomName="Corner Café" buddies={SCENE_FIXTURES.crowded} theme="sky_cafe" width={520} height={600} />
           </Specimen>
           <Specimen wide label="Focus light: the user and Priya focus, Sam can be joined">
             <Scene
+              roomName="Deep Work Club"
               buddies={SCENE_FIXTURES.focus}
               focusing={{ me: session(20), "u-2": session(null), "u-3": session(12) }}
             />
           </Specimen>
           <Specimen wide label="Someone else focuses: lamps without the dim">
-            <Scene buddies={SCENE_FIXTURES.focus} focusing={{ "u-2": session(8) }} theme="tatami" />
+            <Scene
+              roomName="Lamplight"
+              buddies={SCENE_FIXTURES.focus}
+              focusing={{ "u-2": session(8) }}
+              theme="tatami"
+            />
           </Specimen>
           <Specimen wide label="No picture for the theme: a plain room">
-            <Scene buddies={SCENE_FIXTURES.mixed.slice(0, 3)} theme="unknown" />
+            <Scene roomName="Blank Slate" buddies={SCENE_FIXTURES.mixed.slice(0, 3)} theme="unknown" />
           </Specimen>
         </Specimens>
       </Group>

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { AppCommand, Buddy, ChatLine, ChatState } from "../../../shared/snapshot";
+import { DEFAULT_SNAPSHOT, type AppCommand, type Buddy, type ChatLine, type ChatState } from "../../../shared/snapshot";
 import { makeBuddy, makeChatLine } from "../../../testing/factories";
 import type { PersonHint } from "../../people/personSheet";
 import { RoomScene, type RoomSceneProps } from "./RoomScene";
@@ -23,17 +23,11 @@ afterEach(() => {
 });
 
 const chat = (items: ChatLine[] = []): ChatState => ({
+  ...DEFAULT_SNAPSHOT.chat,
   roomId: "r1",
   status: "ready",
   items,
-  hasMore: false,
-  loadingOlder: false,
-  unread: 0,
   canPost: true,
-  sending: false,
-  muted: false,
-  error: null,
-  authors: {},
   meId: "me",
 });
 

@@ -624,7 +624,7 @@ export function RoomScene(props: RoomSceneProps) {
             <button
               type="button"
               className="room-scene-info"
-              aria-label={SCENE_TEXTS.roomInfo}
+              aria-label={SCENE_TEXTS.roomInfo(props.roomName)}
               onClick={props.onRoomInfo}
             >
               i

@@ -28,5 +28,5 @@ export const SCENE_TEXTS = {
   cheers: (n: number) => `🎉 ${n}`,
   cheer: "Cheer",
   seeList: "See list ›",
-  roomInfo: "Room info",
+  roomInfo: (roomName: string) => `About ${roomName}`,
 } as const;
