@@ -137,10 +137,11 @@ describe("the program's life", () => {
     await shell.eval("main", `localStorage.setItem("rarederuza.restartCheck", "kept"); return null;`);
     const firstPid = shell.child.pid;
     shell.eval("main", `return await window.__RDZ_INTERNALS__.invoke("restart_app")`).catch(() => {});
-    // Same process id (the program replaces itself), a fresh control socket.
+    // Same process id (the program replaces itself), a fresh control socket:
+    // the old one closes as the program replaces itself.
     try {
-      await sleep(1000);
-      await shell.connect({ timeout: 10000 });
+      await Promise.race([shell.closed, sleep(15000)]);
+      await shell.connect({ timeout: 15000 });
       const kept = await shell.waitFor("main", `return localStorage.getItem("rarederuza.restartCheck")`);
       assert.equal(kept, "kept");
       assert.equal(shell.child.pid, firstPid);

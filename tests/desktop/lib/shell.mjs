@@ -35,7 +35,8 @@ export class Shell {
     child.on("exit", () => running.delete(child));
     child.stdout.on("data", (d) => (shell.stdout += d));
     child.stderr.on("data", (d) => (shell.stderr += d));
-    for (let i = 0; i < 200 && !existsSync(socketPath); i++) {
+    // A loaded machine can take a while to get a fresh program to its socket.
+    for (let i = 0; i < 800 && !existsSync(socketPath); i++) {
       if (child.exitCode !== null) break;
       await sleep(25);
     }
@@ -72,27 +73,41 @@ export class Shell {
     }
     this.pending = [];
     this.buffer = "";
-    this.socket.setEncoding("utf8");
-    this.socket.on("data", (chunk) => {
+    const socket = this.socket;
+    socket.setEncoding("utf8");
+    socket.on("data", (chunk) => {
       this.buffer += chunk;
       let nl;
       while ((nl = this.buffer.indexOf("\n")) >= 0) {
         const line = this.buffer.slice(0, nl);
         this.buffer = this.buffer.slice(nl + 1);
-        this.pending.shift()?.(JSON.parse(line));
+        this.pending.shift()?.answer(JSON.parse(line));
       }
     });
+    // A program that goes away (a restart, a crash) fails what waits on it
+    // instead of leaving a write to a closed socket unhandled.
+    this.closed = once(socket, "close").then(() => {
+      if (this.socket !== socket) return;
+      for (const request of this.pending.splice(0)) request.fail(new Error("the program closed its control socket"));
+    });
+    socket.on("error", () => {});
   }
 
   request(message, { timeout = 15000 } = {}) {
     return new Promise((resolve, reject) => {
       // Answers come back in order, so a late one still takes its own slot.
+      if (this.socket.destroyed) return reject(new Error("the program closed its control socket"));
       const timer = setTimeout(() => reject(new Error(`no answer to ${JSON.stringify(message)}`)), timeout);
-      this.pending.push((answer) => {
+      const fail = (error) => {
         clearTimeout(timer);
-        if (answer.ok) resolve(answer.value);
-        else reject(new Error(answer.error));
-      });
+        reject(error);
+      };
+      const answer = (reply) => {
+        clearTimeout(timer);
+        if (reply.ok) resolve(reply.value);
+        else reject(new Error(reply.error));
+      };
+      this.pending.push({ answer, fail });
       this.socket.write(JSON.stringify(message) + "\n");
     });
   }
