@@ -277,11 +277,12 @@ export function RoomScene(props: RoomSceneProps) {
   }, [hasSize, geometry, cast.people.length]);
   const decor = props.useDecor(floor);
 
+  const speech = useChatBubbles(props.chat, props.hiddenAuthors).bubbles;
   const views = scenePersonViews({
     people: cast.people,
     focusing,
     listOf: (b) => (b.isMe ? today.mine() : today.of(b.userId)),
-    speech: useChatBubbles(props.chat, props.hiddenAuthors).bubbles,
+    speech,
     canJoin: props.canJoin,
     canEditOwn: props.myStatus.canEdit && !(meId !== null && focusRunning(focusing[meId], now)),
     now,
@@ -323,6 +324,8 @@ export function RoomScene(props: RoomSceneProps) {
       const placed = layout.bubbles[view.id];
       if (!el || !placed || view.speech) continue;
       const max = statusMaxWidth(placed.box.width, view.content.tone === "stuck");
+      // Measured with the bubble's own inline width set aside, then given it back.
+      const inline = el.style.width;
       el.dataset.measuring = "";
       el.style.width = "max-content";
       const natural = Math.ceil(el.getBoundingClientRect().width);
@@ -331,12 +334,11 @@ export function RoomScene(props: RoomSceneProps) {
         el.style.width = `${w}px`;
         return { height: el.offsetHeight, overflows: el.scrollWidth > el.clientWidth + 1 };
       });
-      el.style.width = "";
       delete el.dataset.measuring;
       widths[view.id] = width;
       el.style.width = `${width}px`;
       const rect = el.getBoundingClientRect();
-      el.style.width = "";
+      el.style.width = inline;
       const slot = cast.people.find((p) => p.buddy.userId === view.id)!.slot;
       drawn.push({
         id: view.id,
