@@ -86,7 +86,8 @@ export class Shell {
     });
     // A program that goes away (a restart, a crash) fails what waits on it
     // instead of leaving a write to a closed socket unhandled.
-    this.closed = once(socket, "close").then(() => {
+    // Waits for "close" alone: events.once would reject on the "error" (a reset) that comes before it.
+    this.closed = new Promise((resolve) => socket.once("close", resolve)).then(() => {
       if (this.socket !== socket) return;
       for (const request of this.pending.splice(0)) request.fail(new Error("the program closed its control socket"));
     });
