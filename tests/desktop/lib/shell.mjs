@@ -129,6 +129,8 @@ export class Shell {
         if (last) return last;
       } catch (e) {
         last = e;
+        // A program that replaced itself answers on a new socket: reach it there.
+        if (this.socket.destroyed) await this.connect({ timeout: interval }).catch(() => {});
       }
       await sleep(interval);
     }

@@ -68,10 +68,11 @@ export function buildFor(backend, outDir, { root, env = {} } = {}) {
 }
 
 /**
- * A client of the backend signed in as one of the demo people (the demo user with its password, the others
- * with the code the backend sent), and its session as a page takes it.
+ * Signs a seeded person in with the official client: the demo account with
+ * its password, anyone else with the e-mail code the control API hands out.
+ * Resolves with {client, session}.
  */
-export async function signedIn(backend, email) {
+export async function signInAs(backend, email) {
   const client = backend.client();
   if (email === "demo@rarederuza.test") {
     const { error } = await client.auth.signInWithPassword({ email, password: "demo-password" });
@@ -84,5 +85,11 @@ export async function signedIn(backend, email) {
     if (error) throw error;
   }
   const { session } = (await client.auth.getSession()).data;
+  return { client, session };
+}
+
+/** A seeded person's client and the tokens a page's session takes. */
+export async function signedIn(backend, email) {
+  const { client, session } = await signInAs(backend, email);
   return { client, session: { access_token: session.access_token, refresh_token: session.refresh_token } };
 }

@@ -55,7 +55,7 @@ const MINUTE = 60_000;
 export const NOW = Date.parse("2026-03-10T10:52:00Z");
 const ago = (minutes: number) => new Date(NOW - minutes * MINUTE).toISOString();
 
-function person(patch: Partial<Buddy> & Pick<Buddy, "userId" | "name" | "avatarId">): Buddy {
+export function person(patch: Partial<Buddy> & Pick<Buddy, "userId" | "name" | "avatarId">): Buddy {
   return {
     isMe: false,
     status: "working",

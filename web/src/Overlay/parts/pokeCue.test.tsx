@@ -1,7 +1,8 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { findPoke } from "../../shared/pokes";
 import type { PlayEntry } from "../../shared/snapshot";
-import { findPoke, flinchId, pokeCueText, usePokeCue } from "./pokeCue";
+import { flinchId, pokeCueText, usePokeCue } from "./pokeCue";
 
 const poke = (id: number, from: string, to: string): PlayEntry => ({
   id,

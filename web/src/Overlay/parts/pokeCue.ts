@@ -2,9 +2,8 @@
 // flinch of the user's own figure on every poke or ball that hits them.
 
 import { useEffect, useRef, useState } from "react";
+import { findPoke, highestPlayId, POKE_CUE_MS } from "../../shared/pokes";
 import type { PlayEntry } from "../../shared/snapshot";
-
-export const POKE_CUE_MS = 2500;
 
 export interface PokeCue {
   id: number;
@@ -13,16 +12,6 @@ export interface PokeCue {
 
 export function pokeCueText(name: string): string {
   return `👋 ${name} poked you`;
-}
-
-export function findPoke(plays: readonly PlayEntry[], myId: string | null, afterId: number): PlayEntry | null {
-  let best: PlayEntry | null = null;
-  for (const play of plays) {
-    if (play.kind !== "poke" || myId === null || play.to !== myId || play.from === myId) continue;
-    if (play.id <= afterId) continue;
-    if (!best || play.id > best.id) best = play;
-  }
-  return best;
 }
 
 /** The newest poke or ball hit aimed at the user, 0 when there is none. */
@@ -36,8 +25,6 @@ export function flinchId(plays: readonly PlayEntry[], myId: string | null): numb
   return top;
 }
 
-const highestId = (plays: readonly PlayEntry[]) => plays.reduce((m, p) => Math.max(m, p.id), 0);
-
 /**
  * Steps the cue tracker over a new plays list: the first list only sets the
  * mark, later ones look for a poke among plays newer than the mark.
@@ -47,7 +34,7 @@ export function nextPokeCue(
   plays: readonly PlayEntry[],
   myId: string | null,
 ): { mark: number; cue: PokeCue | null } {
-  const top = Math.max(mark ?? 0, highestId(plays));
+  const top = Math.max(mark ?? 0, highestPlayId(plays));
   if (mark === null) return { mark: top, cue: null };
   const fresh = plays.filter((p) => p.id > mark);
   const poke = findPoke(fresh, myId, 0);
