@@ -13,6 +13,7 @@ import { SectionHeader } from "../../ui/Layout";
 import { Skeleton } from "../../ui/Spinner";
 import { EmptyState, InlineError } from "../../ui/States";
 import { useServices } from "../root/services";
+import { RoomScenePlace } from "../screens/room/RoomScenePlace";
 import type { PlaceProps } from "./frameControls";
 import { FRAME_TEXTS, roomLine } from "./frameTexts";
 
@@ -71,6 +72,7 @@ export function RoomPlace(_props: PlaceProps) {
     <div className="frame-room-place">
       <SectionHeader level={1} title={room.name} description={roomLine(snapshot.hereCount)} />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
+      <RoomScenePlace />
       <StatusBar
         snapshot={snapshot}
         send={send}

@@ -11,6 +11,9 @@ import { NOTICE_MS } from "./NoticeBanner";
 import { DIALOG_SLOTS, type DialogSlots } from "./pageTable";
 import { ROOM_LINK_WAIT_MS, SignedInFrame } from "./SignedInFrame";
 import { resetToastForTests, showToast, TOAST_MS } from "./toast";
+import { fakeFacade } from "../../testing/fakeFacade";
+import { builtInCatalogue } from "../decor/builtInCatalogue";
+import { DecorCatalogueSource } from "../decor/catalogueSource";
 
 const summary = (id: string, name: string, patch: Partial<RoomSummary> = {}): RoomSummary => ({
   id,
@@ -41,6 +44,9 @@ function signedIn(patch: Partial<ViewSnapshot> = {}): ViewSnapshot {
 
 const services = (): Partial<AppServices> => ({
   today: { followRoom: vi.fn(() => () => {}), subscribe: () => () => {} } as unknown as AppServices["today"],
+  // The room place draws the room's scene with its decor.
+  backend: fakeFacade().facade,
+  decorCatalogue: new DecorCatalogueSource(async () => builtInCatalogue()),
 });
 
 function renderFrame(
@@ -82,15 +88,18 @@ describe("signed-in frame", () => {
   it("shows every place by the rail: built pages, and an empty named region for the rest", async () => {
     renderFrame();
     expect(screen.getByRole("region", { name: "Home" })).toBeTruthy();
+    fireEvent.click(rail().getByRole("button", { name: "Store" }));
+    expect(rail().getByRole("button", { name: "Store" }).getAttribute("aria-current")).toBe("page");
+    expect(screen.getByRole("region", { name: "Store" }).textContent).toBe("Store");
+    // A built page loads in its place rather than showing its bare title.
     fireEvent.click(rail().getByRole("button", { name: "Tasks" }));
-    expect(rail().getByRole("button", { name: "Tasks" }).getAttribute("aria-current")).toBe("page");
-    expect(screen.getByRole("region", { name: "Tasks" }).textContent).toBe("Tasks");
+    expect(screen.getByRole("region", { name: "Tasks" }).textContent).not.toBe("Tasks");
     fireEvent.click(rail().getByRole("button", { name: "Gems" }));
     expect(screen.getByRole("region", { name: "Gems" })).toBeTruthy();
     fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
     await act(async () => void (await vi.dynamicImportSettled()));
     const room = screen.getByRole("region", { name: "Room" });
-    expect(within(room).getByRole("heading", { name: "Greenhouse" })).toBeTruthy();
+    expect(within(room).getByRole("heading", { level: 1, name: "Greenhouse" })).toBeTruthy();
     expect(within(room).getByRole("button", { name: /Your status/ })).toBeTruthy();
   });
 

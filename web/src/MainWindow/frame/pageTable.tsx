@@ -16,14 +16,34 @@ import type {
   PlaceProps,
   RoomInviteDialogProps,
 } from "./frameControls";
+import { GENERIC_ERROR_TEXT } from "../../shared/backendErrors";
+import { InlineError } from "../../ui/States";
+import { lazyChunk } from "../root/lazyChunk";
+import { FeedbackPlace } from "../screens/feedback/feedbackPlace";
+import { ProfilePlace } from "../screens/profile/profilePlace";
+import { TasksPlace } from "../screens/tasks/tasksPlace";
 import { FRAME_TEXTS } from "./frameTexts";
 import { lazyPlace } from "./lazyPlace";
-import type { PageKey } from "./mainRoute";
+import { tabRoute, type PageKey } from "./mainRoute";
 
 export interface PageEntry {
   /** The page's name: the region's label, and its heading while the page is not there. */
   title: string;
   page: ComponentType<PlaceProps> | null;
+}
+
+// The pages that take their own props, given theirs from the frame's.
+function TasksPage(_props: PlaceProps) {
+  return <TasksPlace />;
+}
+
+function ProfilePage({ frame }: PlaceProps) {
+  return <ProfilePlace onSettings={() => frame.go(tabRoute("settings"))} />;
+}
+
+function FeedbackPage({ state, frame }: PlaceProps) {
+  const target = state.feedback;
+  return <FeedbackPlace startKind={target.kind} from={target.from} onClose={() => frame.go(target.back)} />;
 }
 
 export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
@@ -34,10 +54,10 @@ export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   people: { title: "People", page: null },
   settings: { title: "Settings", page: null },
   gems: { title: "Gems", page: null },
-  feedback: { title: "Feedback", page: null },
-  tasks: { title: "Tasks", page: null },
+  feedback: { title: "Feedback", page: FeedbackPage },
+  tasks: { title: "Tasks", page: TasksPage },
   store: { title: "Store", page: null },
-  profile: { title: "Profile", page: null },
+  profile: { title: "Profile", page: ProfilePage },
 };
 
 /** The dialogs the frame keeps mounted while open; an empty slot shows nothing. */
@@ -53,9 +73,21 @@ export interface DialogSlots {
   links: ComponentType<LinkDialogProps> | null;
 }
 
+// A dialog shows nothing while its chunk loads.
+const FeedbackDialog = lazyChunk(
+  () =>
+    import("../screens/feedback/FeedbackDialog").then(
+      (m) =>
+        function FrameFeedbackDialog({ onClose }: FeedbackDialogProps) {
+          return <m.FeedbackDialog onClose={onClose} />;
+        },
+    ),
+  { loading: () => null, failed: (retry) => <InlineError onRetry={retry}>{GENERIC_ERROR_TEXT}</InlineError> },
+);
+
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
   addRoom: null,
-  feedback: null,
+  feedback: FeedbackDialog,
   inviteChooser: null,
   roomInvite: null,
   friendInvite: null,
