@@ -7,18 +7,13 @@
 // lines away after a reload. Each main state is saved under build/screens/chat/.
 
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { fileURLToPath } from "node:url";
-import { buildFor, signedIn, startLocalBackend } from "./lib/backend.mjs";
-import { launch } from "./lib/browser.mjs";
+import { before, describe, it } from "node:test";
+import { signedIn } from "./lib/backend.mjs";
+import { harnessApp } from "./lib/harnessApp.mjs";
 import { FAKE_SHELL } from "./lib/localApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
-import { serve } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
+const app = harnessApp("chat");
 const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
 const LEO = "00000000-0000-4000-8000-000000000003";
@@ -26,45 +21,28 @@ const DEMO_ROOM = "10000000-0000-4000-8000-000000000001";
 // More than a page of Leo's older lines, so the list opens with "Load earlier".
 const OLDER_LINES = 60;
 
-let backend;
-let outDir;
-let server;
-let browser;
-
 async function serviceRead(table, query) {
-  const res = await fetch(`${backend.url}/rest/v1/${table}?${query}`, {
-    headers: { apikey: backend.serviceKey, authorization: `Bearer ${backend.serviceKey}` },
+  const res = await fetch(`${app.backend.url}/rest/v1/${table}?${query}`, {
+    headers: { apikey: app.backend.serviceKey, authorization: `Bearer ${app.backend.serviceKey}` },
   });
   assert.equal(res.status, 200, `${table}: ${res.status}`);
   return res.json();
 }
 
-before(async () => {
-  backend = await startLocalBackend();
-  outDir = await mkdtemp(join(tmpdir(), "rdz-chat-"));
-  buildFor(backend, outDir, { root: join(here, "chat-harness") });
-  server = await serve(outDir);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  backend?.stop();
-  if (outDir) await rm(outDir, { recursive: true, force: true });
-});
-
 /** A person's chat page in a context of their own (its keychain survives a reload), seated in the demo room. */
 async function openChat(email) {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, reducedMotion: "reduce" });
+  const context = await app.browser.newContext({ viewport: { width: 360, height: 640 }, reducedMotion: "reduce" });
   await context.addInitScript(FAKE_SHELL);
   // The page's clock runs as usual until a test moves it on.
   await context.clock.install();
-  await context.addInitScript((session) => (window.chatSession = session), (await signedIn(backend, email)).session);
+  await context.addInitScript(
+    (session) => (window.chatSession = session),
+    (await signedIn(app.backend, email)).session,
+  );
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${app.server.url}/index.html`);
   await page.waitForFunction(() => window.__rdzState?.chat?.status === "ready" && window.__rdzState.room !== null);
   return { page, errors, box: page.getByRole("textbox", { name: /^Message / }) };
 }
@@ -87,7 +65,7 @@ describe("the room chat, two people on the real engine", () => {
       body: `Older line ${i + 1}`,
       created_at: new Date(start + i * 60_000).toISOString(),
     }));
-    const put = await backend.control("/rows", { table: "messages", rows });
+    const put = await app.backend.control("/rows", { table: "messages", rows });
     assert.equal(put.status, 200);
     a = await openChat("demo@rarederuza.test");
     b = await openChat("maya@rarederuza.test");
@@ -172,7 +150,7 @@ describe("the room chat, two people on the real engine", () => {
 
     await send(b.page, { type: "set_pose", pose: "celebrating", text: "Fixed it" });
     // The backend answers the cheer late, so the change shown before its answer is the page's own.
-    await backend.control("/faults", { procedure: "toggle_status_cheer", delayMs: 1500, times: 1 });
+    await app.backend.control("/faults", { procedure: "toggle_status_cheer", delayMs: 1500, times: 1 });
     await a.page.getByRole("button", { name: "Cheer Maya" }).click();
     const cheered = a.page.getByRole("button", { name: "Remove your cheer for Maya" });
     assert.equal(await cheered.getAttribute("aria-pressed"), "true");
@@ -214,7 +192,7 @@ describe("the room chat, two people on the real engine", () => {
   });
 
   it("offers the retry for a line whose send failed, and stores it once", async () => {
-    await backend.control("/faults", { procedure: "send_message", error: { message: "network down" }, times: 1 });
+    await app.backend.control("/faults", { procedure: "send_message", error: { message: "network down" }, times: 1 });
     await a.box.fill("Through a bad network");
     await a.box.press("Enter");
     const retry = a.page.getByRole("button", { name: "Not sent · Try again" });
@@ -261,7 +239,7 @@ describe("the room chat, two people on the real engine", () => {
     await send(a.page, { type: "set_away", away: true });
     await a.page.getByText(/^Away · desk held/).waitFor();
     // Half an hour later on both clocks, the desk is given up and the chat says why.
-    await backend.control("/clock", { advanceMs: 31 * 60_000 });
+    await app.backend.control("/clock", { advanceMs: 31 * 60_000 });
     await a.page.clock.fastForward("31:00");
     await a.page.getByText("Your desk was released after 30 min away. You can still read.").waitFor();
     await saveScreen(a.page, "chat/released");

@@ -8,17 +8,11 @@
 // offers a reschedule. Screenshots of each state go to build/screens/plans/.
 
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { fileURLToPath } from "node:url";
-import { buildFor, startLocalBackend } from "./lib/backend.mjs";
-import { launch } from "./lib/browser.mjs";
+import { describe, it } from "node:test";
+import { harnessApp } from "./lib/harnessApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
-import { serve } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
+const app = harnessApp("plans");
 const ROOM = "10000000-0000-4000-8000-000000000001";
 const PEOPLE = {
   dana: { email: "demo@rarederuza.test", id: "00000000-0000-4000-8000-000000000001", zone: "Europe/Berlin" },
@@ -27,11 +21,6 @@ const PEOPLE = {
   sam: { id: "00000000-0000-4000-8000-000000000004" },
 };
 const DAY = 86_400_000;
-
-let backend;
-let outDir;
-let server;
-let browser;
 
 /** The instant of a wall time in a zone (the zone's offset read back once). */
 function wallTime(dayKey, minute, zone) {
@@ -48,22 +37,22 @@ const dayKeyIn = (at, zone) => new Intl.DateTimeFormat("en-CA", { timeZone: zone
 
 /** Moves the backend's clock forward to an instant; it never goes back. */
 async function clockTo(at) {
-  const { now } = await (await backend.control("/clock", { advanceMs: 0 })).json();
+  const { now } = await (await app.backend.control("/clock", { advanceMs: 0 })).json();
   const ahead = at - Date.parse(now);
   assert.ok(ahead >= 0, `the backend's clock is past ${new Date(at).toISOString()}`);
-  await backend.control("/clock", { advanceMs: ahead });
+  await app.backend.control("/clock", { advanceMs: ahead });
 }
 
 /** A session for one of the demo people, signed in after the last clock move (older tokens expire). */
 async function signedIn(who) {
-  const client = backend.client();
+  const client = app.backend.client();
   if (who.email === PEOPLE.dana.email) {
     const { error } = await client.auth.signInWithPassword({ email: who.email, password: "demo-password" });
     if (error) throw error;
   } else {
     const sent = await client.auth.signInWithOtp({ email: who.email });
     if (sent.error) throw sent.error;
-    const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(who.email)}`)).json();
+    const { code } = await (await app.backend.control(`/email-code?email=${encodeURIComponent(who.email)}`)).json();
     const { error } = await client.auth.verifyOtp({ email: who.email, token: code, type: "email" });
     if (error) throw error;
   }
@@ -74,7 +63,7 @@ async function signedIn(who) {
 /** The harness page as a person, its clock and zone at `at` in the person's zone. */
 async function openAs(who, at) {
   const { session } = await signedIn(who);
-  const context = await browser.newContext({
+  const context = await app.browser.newContext({
     viewport: { width: 1100, height: 900 },
     timezoneId: who.zone,
     reducedMotion: "reduce",
@@ -84,7 +73,7 @@ async function openAs(who, at) {
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));
   await page.addInitScript((s) => (window.plansSession = s), session);
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${app.server.url}/index.html`);
   await page.getByTestId("plans-harness").waitFor();
   await page.locator('[aria-label="Plans"][data-load="ready"]').waitFor({ state: "attached" });
   return { page, errors, close: () => context.close() };
@@ -116,28 +105,13 @@ function weeksOfVisits(at, user, hourUtc, weekdays) {
   return rows;
 }
 
-before(async () => {
-  backend = await startLocalBackend();
-  outDir = await mkdtemp(join(tmpdir(), "rdz-plans-"));
-  buildFor(backend, outDir, { root: join(here, "plans-harness") });
-  server = await serve(outDir);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  backend?.stop();
-  if (outDir) await rm(outDir, { recursive: true, force: true });
-});
-
 describe("the plan screens", () => {
   // 23:20 in Dana's zone, a few minutes ahead of now at least, then 09:14 the morning after.
   let lateAt;
   let morningAt;
 
   it("opens the composer on Tomorrow at 23:20, when nothing is left of today", async () => {
-    const { now } = await (await backend.control("/clock", { advanceMs: 0 })).json();
+    const { now } = await (await app.backend.control("/clock", { advanceMs: 0 })).json();
     const from = Date.parse(now) + 5 * 60_000;
     lateAt = wallTime(dayKeyIn(from, PEOPLE.dana.zone), 23 * 60 + 20, PEOPLE.dana.zone);
     if (lateAt < from) lateAt = wallTime(dayKeyIn(from + DAY, PEOPLE.dana.zone), 23 * 60 + 20, PEOPLE.dana.zone);
@@ -176,7 +150,7 @@ describe("the plan screens", () => {
       ...weeksOfVisits(morningAt, PEOPLE.sam.id, 13, [2, 4]),
       ...weeksOfVisits(morningAt, PEOPLE.dana.id, 9, [1, 2]),
     ];
-    const seeded = await backend.control("/rows", { table: "visits", rows: visits });
+    const seeded = await app.backend.control("/rows", { table: "visits", rows: visits });
     assert.equal(seeded.status, 200, await seeded.text());
     await clockTo(morningAt);
 

@@ -6,44 +6,21 @@
 // states are screenshotted under build/screens/scene/.
 
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
 import { after, before, describe, it } from "node:test";
-import { fileURLToPath } from "node:url";
-import { buildFor, signInAs, startLocalBackend } from "./lib/backend.mjs";
-import { distDir, launch } from "./lib/browser.mjs";
+import { signInAs } from "./lib/backend.mjs";
+import { distDir } from "./lib/browser.mjs";
+import { harnessApp } from "./lib/harnessApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 import { serve } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-
-let backend;
-let outDir;
-let server;
-let browser;
-
-before(async () => {
-  backend = await startLocalBackend();
-  outDir = await mkdtemp(join(tmpdir(), "rdz-scene-"));
-  buildFor(backend, outDir, { root: join(here, "scene-harness") });
-  server = await serve(outDir);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  backend?.stop();
-  if (outDir) await rm(outDir, { recursive: true, force: true });
-});
+const app = harnessApp("scene");
 
 /** A person's main tab and panel tab, sharing one browser context (and so one page bus). */
 async function openPerson(email, prepare = async () => {}) {
-  const { client, session } = await signInAs(backend, email);
+  const { client, session } = await signInAs(app.backend, email);
   await prepare(client);
-  const context = await browser.newContext({ viewport: { width: 1280, height: 760 }, reducedMotion: "reduce" });
-  const storageKey = `sb-${new URL(backend.url).hostname.split(".")[0]}-auth-token`;
+  const context = await app.browser.newContext({ viewport: { width: 1280, height: 760 }, reducedMotion: "reduce" });
+  const storageKey = `sb-${new URL(app.backend.url).hostname.split(".")[0]}-auth-token`;
   await context.addInitScript(
     ([key, value]) => {
       if (!localStorage.getItem(key)) localStorage.setItem(key, value);
@@ -53,11 +30,11 @@ async function openPerson(email, prepare = async () => {}) {
   const errors = [];
   const main = await context.newPage();
   main.on("pageerror", (error) => errors.push(error));
-  await main.goto(`${server.url}/index.html`);
+  await main.goto(`${app.server.url}/index.html`);
   await main.getByTestId("room-scene").waitFor({ timeout: 20_000 });
   const panel = await context.newPage();
   panel.on("pageerror", (error) => errors.push(error));
-  await panel.goto(`${server.url}/index.html?window=panel`);
+  await panel.goto(`${app.server.url}/index.html?window=panel`);
   return { client, userId: session.user.id, context, main, panel, errors };
 }
 
@@ -198,7 +175,7 @@ describe("the room scene's states in the gallery", () => {
   const specimen = (page, label) => page.locator(".gallery-specimen", { hasText: label }).getByTestId("room-scene");
 
   it("draws the empty room's marker, a full room of ten, the focus light and a crowded row with every tail over its person", async () => {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 900 }, reducedMotion: "reduce" });
+    const page = await app.browser.newPage({ viewport: { width: 1280, height: 900 }, reducedMotion: "reduce" });
     const errors = [];
     page.on("pageerror", (error) => errors.push(error));
     await page.goto(`${gallery.url}/index.html?window=gallery&sheet=room-scene`);

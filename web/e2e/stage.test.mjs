@@ -5,25 +5,16 @@
 // and 10 desks in two themes under build/screens/stage/.
 
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { fileURLToPath } from "node:url";
-import { buildFor, signedIn, startLocalBackend } from "./lib/backend.mjs";
-import { launch } from "./lib/browser.mjs";
+import { before, describe, it } from "node:test";
+import { signedIn } from "./lib/backend.mjs";
+import { harnessApp } from "./lib/harnessApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
-import { serve } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
+const app = harnessApp("stage");
 const DEMO_ROOM = "10000000-0000-4000-8000-000000000001";
 const DRAWN_ITEM = "30000000-0000-4000-8000-000000000001";
 const SEEDED_DECOR = 7;
 
-let backend;
-let outDir;
-let server;
-let browser;
 /** Dana is in the demo room; Maya started it. */
 let dana;
 let maya;
@@ -35,29 +26,18 @@ async function rpc(client, name, args) {
 }
 
 before(async () => {
-  backend = await startLocalBackend();
-  outDir = await mkdtemp(join(tmpdir(), "rdz-stage-"));
-  buildFor(backend, outDir, { root: join(here, "stage-harness") });
-  server = await serve(outDir);
-  browser = await launch();
-  dana = await signedIn(backend, "demo@rarederuza.test");
-  maya = await signedIn(backend, "maya@rarederuza.test");
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  backend?.stop();
-  if (outDir) await rm(outDir, { recursive: true, force: true });
+  await app.ready;
+  dana = await signedIn(app.backend, "demo@rarederuza.test");
+  maya = await signedIn(app.backend, "maya@rarederuza.test");
 });
 
 /** Opens the harness as a person, with its decor loaded and every picture decoded. */
 async function openStage(who, search = "") {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 720 }, reducedMotion: "reduce" });
+  const page = await app.browser.newPage({ viewport: { width: 1280, height: 720 }, reducedMotion: "reduce" });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));
   await page.addInitScript((session) => (window.stageSession = session), who.session);
-  await page.goto(`${server.url}/index.html${search}`);
+  await page.goto(`${app.server.url}/index.html${search}`);
   await page.locator('[data-testid="stage"][data-load="ready"]').waitFor();
   await page.waitForFunction(() => [...document.images].every((image) => image.complete));
   return { page, errors };

@@ -4,43 +4,21 @@
 // account. Each main state leaves a screenshot under build/screens/workroom/.
 
 import assert from "node:assert/strict";
-import { mkdtemp, rm } from "node:fs/promises";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { after, before, describe, it } from "node:test";
-import { fileURLToPath } from "node:url";
-import { buildFor, startLocalBackend } from "./lib/backend.mjs";
-import { launch } from "./lib/browser.mjs";
+import { before, describe, it } from "node:test";
+import { harnessApp } from "./lib/harnessApp.mjs";
 import { FAKE_SHELL } from "./lib/localApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
-import { serve } from "./lib/server.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
+const app = harnessApp("workroom", { env: { VITE_APP_VERSION: "0.1.7" } });
 const DANA = "00000000-0000-4000-8000-000000000001";
 const ROOM = "10000000-0000-4000-8000-000000000001";
 const DAY = 86_400_000;
 // Dana's days are Berlin's.
 const berlinDay = (ms) => new Intl.DateTimeFormat("en-CA", { timeZone: "Europe/Berlin" }).format(ms);
 
-let backend;
-let outDir;
-let server;
-let browser;
-
 before(async () => {
-  backend = await startLocalBackend();
-  outDir = await mkdtemp(join(tmpdir(), "rdz-workroom-"));
-  buildFor(backend, outDir, { root: join(here, "workroom-harness"), env: { VITE_APP_VERSION: "0.1.7" } });
-  server = await serve(outDir);
-  browser = await launch();
+  await app.ready;
   await seedWork();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  backend?.stop();
-  if (outDir) await rm(outDir, { recursive: true, force: true });
 });
 
 /** Today's Monday and the three before it, in Berlin, each with one finished task; three more today. */
@@ -68,35 +46,35 @@ async function seedWork() {
     done("Icon set for the rail", monday(2)),
     done("Moodboard for the spring campaign", monday(3)),
   ];
-  const res = await backend.control("/rows", { table: "today_items", rows });
+  const res = await app.backend.control("/rows", { table: "today_items", rows });
   assert.equal(res.status, 200, await res.text());
 }
 
 async function open(page, email = "demo@rarederuza.test", password = "demo-password", context = null) {
   // The page's days are the device's; Dana's device is in her own zone.
-  context ??= await browser.newContext({ viewport: { width: 1120, height: 900 }, timezoneId: "Europe/Berlin" });
+  context ??= await app.browser.newContext({ viewport: { width: 1120, height: 900 }, timezoneId: "Europe/Berlin" });
   await context.addInitScript(FAKE_SHELL);
   const tab = await context.newPage();
   const errors = [];
   tab.on("pageerror", (error) => errors.push(error.message));
   const query = new URLSearchParams({ page, ...(email ? { email, password } : {}) });
-  await tab.goto(`${server.url}/index.html?${query}`);
+  await tab.goto(`${app.server.url}/index.html?${query}`);
   return { page: tab, context, errors };
 }
 
 async function signedInClient(email) {
-  const client = backend.client();
+  const client = app.backend.client();
   const sent = await client.auth.signInWithOtp({ email });
   if (sent.error) throw sent.error;
-  const { code } = await (await backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
+  const { code } = await (await app.backend.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
   const { error } = await client.auth.verifyOtp({ email, token: code, type: "email" });
   if (error) throw error;
   return client;
 }
 
 async function serviceRows(table, query) {
-  const res = await fetch(`${backend.url}/rest/v1/${table}?${query}`, {
-    headers: { apikey: backend.serviceKey, authorization: `Bearer ${backend.serviceKey}` },
+  const res = await fetch(`${app.backend.url}/rest/v1/${table}?${query}`, {
+    headers: { apikey: app.backend.serviceKey, authorization: `Bearer ${app.backend.serviceKey}` },
   });
   assert.equal(res.status, 200);
   return res.json();
@@ -162,7 +140,7 @@ describe("the Tasks page", () => {
   });
 
   it("says when the week could not load, and loads it on Try again", async () => {
-    await backend.control("/faults", { procedure: "tasks_week", error: { message: "boom" }, times: 1 });
+    await app.backend.control("/faults", { procedure: "tasks_week", error: { message: "boom" }, times: 1 });
     const { page, context } = await open("tasks");
     await page.getByText("Couldn’t load your tasks.").waitFor();
     await saveScreen(page, "workroom/tasks-failed");
@@ -194,7 +172,7 @@ describe("feedback", () => {
   });
 
   it("sends from the dialog as the settings screen, and ignores Escape while sending", async () => {
-    await backend.control("/faults", { procedure: "send_feedback", delayMs: 1500, times: 1 });
+    await app.backend.control("/faults", { procedure: "send_feedback", delayMs: 1500, times: 1 });
     const { page, context } = await open("feedback");
     await page.getByRole("button", { name: "Open the feedback dialog" }).click();
     const dialog = page.getByRole("dialog", { name: "Send feedback" });
@@ -214,11 +192,11 @@ describe("feedback", () => {
 describe("the profile page", () => {
   it("shows real numbers, the room's here count and the person Dana worked with", async () => {
     // Dana sits down beside Maya, who has been at her desk for 40 minutes; half an hour passes.
-    const dana = backend.client();
+    const dana = app.backend.client();
     await dana.auth.signInWithPassword({ email: "demo@rarederuza.test", password: "demo-password" });
     const sat = await dana.rpc("sit_down");
     assert.equal(sat.error, null);
-    await backend.control("/clock", { advanceMs: 30 * 60_000 });
+    await app.backend.control("/clock", { advanceMs: 30 * 60_000 });
     const maya = await signedInClient("maya@rarederuza.test");
     const [mine] = (await maya.rpc("profile_stats")).data;
     assert.ok(
@@ -258,9 +236,9 @@ describe("deleting the account", () => {
 
     // A new start of the page has no session to come back to, and the password no longer works.
     const again = await context.newPage();
-    await again.goto(`${server.url}/index.html?page=account`);
+    await again.goto(`${app.server.url}/index.html?page=account`);
     await again.getByText("Signed out").waitFor();
-    const { error } = await backend
+    const { error } = await app.backend
       .client()
       .auth.signInWithPassword({ email: "demo@rarederuza.test", password: "demo-password" });
     assert.ok(error);
