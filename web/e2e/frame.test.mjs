@@ -72,7 +72,7 @@ describe("signed-in frame", () => {
     await rail.getByRole("button", { name: /^Night Studio/ }).click();
     await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, STUDIO);
     const place = page.getByRole("region", { name: "Room" });
-    await place.getByRole("heading", { name: "Night Studio" }).waitFor();
+    await place.getByRole("heading", { level: 1, name: "Night Studio" }).waitFor();
     await place.getByRole("button", { name: /^Your status/ }).waitFor();
     await saveScreen(page, "frame/room");
 
@@ -81,7 +81,7 @@ describe("signed-in frame", () => {
     await greenhouseMenu.getByRole("button", { name: "Mute chat" }).click();
     await waitForSnapshot(page, (s, id) => s.room?.id === id, GREENHOUSE);
     await greenhouseMenu.getByRole("button", { name: "Unmute chat" }).waitFor();
-    await place.getByRole("heading", { name: "The Greenhouse" }).waitFor();
+    await place.getByRole("heading", { level: 1, name: "The Greenhouse" }).waitFor();
     for (let i = 0; i < 100 && !(await muted(GREENHOUSE)); i += 1) await sleep(50);
     assert.equal(await muted(GREENHOUSE), true);
 

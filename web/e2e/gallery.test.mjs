@@ -95,8 +95,9 @@ async function assertAccessible(page, what, options) {
  * it may draw only what the rules themselves fix: the status colours (each
  * tone's colour and button colour), the overlay's pulse colour for a chat
  * line, the name tag's sun and moon, the name tag's own type sizes and its
- * 12 px two-line corners, and the room label's size, which the overlay's
- * layout computes from the space it has.
+ * 12 px two-line corners, the room label's size, which the overlay's
+ * layout computes from the space it has, and the room scene's bubble text,
+ * whose size (12.5 or 11 px) the bubble layout picks.
  */
 const SCREEN_EXEMPT = {
   colours: [
@@ -110,6 +111,8 @@ const SCREEN_EXEMPT = {
     [".name-tag, .name-tag *", "11.5px"],
     [".name-tag, .name-tag *", "12.5px"],
     [".overlay-room-label, .widget-room-label", undefined],
+    [".scene-bubble, .scene-bubble *", "12.5px"],
+    [".scene-bubble, .scene-bubble *", "11px"],
   ],
   radii: [[".name-tag", "12px"]],
 };

@@ -4,6 +4,8 @@
 // states.
 
 import { useEffect } from "react";
+import { builtInCatalogue } from "../../MainWindow/decor/builtInCatalogue";
+import { DecorCatalogueSource } from "../../MainWindow/decor/catalogueSource";
 import { ROOM_ROUTE, HISTORY_ROUTE, type MainRoute } from "../../MainWindow/frame/mainRoute";
 import { SignedInFrame } from "../../MainWindow/frame/SignedInFrame";
 import { showToast } from "../../MainWindow/frame/toast";
@@ -33,8 +35,11 @@ const ROOMS: RoomSummary[] = [
   summary("r3", "Thesis sprint"),
 ];
 
-// The lists never load here: nothing in the gallery reaches a backend.
+// The lists never load here: nothing in the gallery reaches a backend, so
+// every call the room place's scene makes stays on its way.
 const today = new TodayStore({ loadClient: pending });
+const backend = new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }) as AppServices["backend"];
+const decorCatalogue = new DecorCatalogueSource(async () => builtInCatalogue());
 
 function Toast({ text }: { text: string }) {
   useEffect(() => showToast(text, 600_000), [text]);
@@ -47,7 +52,7 @@ function frameState(
   options: { snapshot?: Partial<ViewSnapshot>; route?: MainRoute; toast?: string; steps?: Step[] } = {},
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
-  const services = galleryServices({ today } as Partial<AppServices>, snapshot);
+  const services = galleryServices({ today, backend, decorCatalogue } as Partial<AppServices>, snapshot);
   return {
     id: `frame-${id}`,
     title,
