@@ -71,6 +71,8 @@ export function ChatComposer({
           ref={box}
           id={`${id}-box`}
           className="hm-composer-box"
+          // The frame's "write in the chat" shortcut finds the box by this mark.
+          data-chat-composer=""
           rows={1}
           placeholder={label}
           value={draft}

@@ -6,6 +6,7 @@ import { makeBuddy, makeChatLine } from "../../../testing/factories";
 import { renderScreen } from "../../../testing/renderScreen";
 import type { BackendFacade } from "../../backend/backendFacade";
 import { THANKS_CLOSE_MS } from "../../chat/messageMenu";
+import { COMPOSER_SELECTOR } from "../../frame/navigationStore";
 import { RoomChatPanel } from "./RoomChatPanel";
 
 afterEach(() => {
@@ -62,6 +63,11 @@ describe("the composer with the mention picker", () => {
   beforeEach(() => {
     // The picker places the caret after its render on the next frame.
     vi.stubGlobal("requestAnimationFrame", (run: FrameRequestCallback) => setTimeout(() => run(0), 0));
+  });
+
+  it("is the box the frame's write-in-the-chat shortcut focuses", () => {
+    renderPanel();
+    expect(document.querySelector(COMPOSER_SELECTOR)).toBe(box());
   });
 
   it("picks the highlighted name on Enter and sends nothing; the next Enter sends the line", () => {
