@@ -33,12 +33,18 @@ std::vector<std::string> expand(const std::string& source, const Settings& s) {
       {"@crashIngest", &Settings::crash_ingest},
       {"@crashIngestRegional", &Settings::crash_ingest_regional},
       {"@localBackend", &Settings::local_backend},
+      {"@localBackendHttp", &Settings::local_backend},
   };
   auto it = names.find(source);
   if (it == names.end()) return {};
   // The loopback backend is for development and test builds only.
-  if (source == "@localBackend" && s.release()) return {};
-  return split(s.*(it->second));
+  const bool local = source.rfind("@localBackend", 0) == 0;
+  if (local && s.release()) return {};
+  auto sources = split(s.*(it->second));
+  // Its pictures come from its storage over http; a picture needs no socket origin.
+  if (source == "@localBackendHttp")
+    std::erase_if(sources, [](const std::string& o) { return o.rfind("http://", 0) != 0; });
+  return sources;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(Config, PolicyHasTenDirectivesInOrderWithTheLocalBackendOutsideRelease) {
   auto dev = build_policy(parse("development").policy);
   EXPECT_EQ(dev,
             "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
-            "img-src 'self' data: blob: https://*.backend.example; font-src 'self' data:; "
+            "img-src 'self' data: blob: https://*.backend.example http://127.0.0.1:54321; font-src 'self' data:; "
             "connect-src 'self' https://*.backend.example wss://*.backend.example "
             "https://ingest.analytics.example https://assets.analytics.example "
             "https://*.ingest.crash.example https://*.ingest.us.crash.example "
