@@ -114,7 +114,9 @@ test("with the main window closed the engine still answers the overlay's command
       );
       delays.push(Math.round(delay));
     }
-    assert.ok(Math.max(...delays) < 400, `snapshots reached the overlay after ${delays.join(", ")} ms`);
+    // A hidden page's throttled timers fire about once a second; an engine
+    // that is not held back answers well before that, even on a busy machine.
+    assert.ok(Math.max(...delays) < 900, `snapshots reached the overlay after ${delays.join(", ")} ms`);
   } finally {
     await shell.stop();
   }
