@@ -26,26 +26,30 @@ describe("the keychain commands", () => {
   });
 
   test("set, get and remove reach the keyring from any window", async () => {
+    // The code verifier's key: the session's own key is the main page's to
+    // read and clear, and a made-up session there would be cleared under us.
+    const KEY = "sb-127-auth-token-code-verifier";
     const session = JSON.stringify({ access_token: "a.b.c", note: "quote \" and Zoë" });
     const answer = await shell.eval(
       "overlay",
       `const i = window.__RDZ_INTERNALS__;
-       const set = await i.invoke("secure_set", { key: "sb-127-auth-token", value: ${JSON.stringify(session)} });
-       const got = await i.invoke("secure_get", { key: "sb-127-auth-token" });
-       const missing = await i.invoke("secure_get", { key: "sb-127-auth-token-code-verifier" });
+       const set = await i.invoke("secure_set", { key: ${JSON.stringify(KEY)}, value: ${JSON.stringify(session)} });
+       const got = await i.invoke("secure_get", { key: ${JSON.stringify(KEY)} });
+       await i.invoke("secure_remove", { key: "sb-127-auth-token" });
+       const missing = await i.invoke("secure_get", { key: "sb-127-auth-token" });
        return { set, got, missing };`,
     );
     assert.deepEqual(answer, { set: null, got: session, missing: null });
-    assert.equal(lookup("sb-127-auth-token"), session);
+    assert.equal(lookup(KEY), session);
     const removed = await shell.eval(
       "panel",
       `const i = window.__RDZ_INTERNALS__;
-       const first = await i.invoke("secure_remove", { key: "sb-127-auth-token" });
-       const again = await i.invoke("secure_remove", { key: "sb-127-auth-token" });
-       return [first, again, await i.invoke("secure_get", { key: "sb-127-auth-token" })];`,
+       const first = await i.invoke("secure_remove", { key: ${JSON.stringify(KEY)} });
+       const again = await i.invoke("secure_remove", { key: ${JSON.stringify(KEY)} });
+       return [first, again, await i.invoke("secure_get", { key: ${JSON.stringify(KEY)} })];`,
     );
     assert.deepEqual(removed, [null, null, null]);
-    assert.equal(lookup("sb-127-auth-token"), null);
+    assert.equal(lookup(KEY), null);
   });
 
   test("keys other than the backend session's are refused", async () => {
