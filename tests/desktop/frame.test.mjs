@@ -9,21 +9,13 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { DEMO, KEYRING, UI, control, followInPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { DEMO, KEYRING, UI, control, followInPage, railClick, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
 import { geometry } from "./lib/screens.mjs";
 import { binary, Shell } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const STUDIO = "10000000-0000-4000-8000-0000000000b2";
-
-/** Clicks a button of the main window's rail whose text starts with `name`. */
-const railClick = (shell, name) =>
-  shell.waitFor(
-    "main",
-    `const b = [...document.querySelectorAll('nav[aria-label="Rarederuza"] button')].find((b) => b.textContent.trim().startsWith(${JSON.stringify(name)}));
-     if (!b) return false; b.click(); return true;`,
-  );
 
 const roomHeading = (shell, name) =>
   shell.waitFor("main", `return [...document.querySelectorAll('[aria-label="Room"] h1')].some((h) => h.textContent === ${JSON.stringify(name)})`, { timeout: 15000 });

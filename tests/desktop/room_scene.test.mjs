@@ -9,7 +9,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { BACKEND, DEMO, KEYRING, followInPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { BACKEND, DEMO, KEYRING, followInPage, railClick, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
 
@@ -65,11 +65,7 @@ describe("the room scene in the main window", () => {
   });
 
   test("the room place draws the wide art, sprites, decor and lamp, none refused", async () => {
-    await shell.waitFor(
-      "main",
-      `const b = [...document.querySelectorAll('nav[aria-label="Rarederuza"] button')].find((b) => b.textContent.trim().startsWith("The Greenhouse"));
-       if (!b) return false; b.click(); return true;`,
-    );
+    await railClick(shell, "The Greenhouse");
     let last;
     let drawn = true;
     try {

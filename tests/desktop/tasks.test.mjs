@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 
-import { KEYRING, UI, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
+import { KEYRING, UI, railClick, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
 import { Shell } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
@@ -33,12 +33,7 @@ describe("the Tasks page", () => {
   });
 
   test("Copy puts the week's share text on the desktop's clipboard", async () => {
-    await shell.waitFor(
-      "main",
-      `const b = [...document.querySelectorAll('nav[aria-label="Rarederuza"] button')].find((b) => b.textContent.trim().startsWith("Tasks"));
-       if (!b) return false; b.click(); return true;`,
-      { timeout: 20000 },
-    );
+    await railClick(shell, "Tasks", { timeout: 20000 });
     await shell.waitFor("main", `${UI} const b = button("Share week"); if (!b) return false; b.click(); return true;`, { timeout: 20000 });
     const text = await shell.waitFor("main", `return document.querySelector(".tasks-share-text")?.textContent ?? ""`);
     await shell.waitFor("main", `${UI} const b = button("Copy"); if (!b) return false; b.click(); return true;`);

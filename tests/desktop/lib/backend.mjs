@@ -63,6 +63,16 @@ export const UI = `
     el.dispatchEvent(new Event("input", { bubbles: true }));
   };`;
 
+/** Clicks a button of the main window's rail whose text starts with `name`. */
+export function railClick(shell, name, options) {
+  return shell.waitFor(
+    "main",
+    `const b = [...document.querySelectorAll('nav[aria-label="Rarederuza"] button')].find((b) => b.textContent.trim().startsWith(${JSON.stringify(name)}));
+     if (!b) return false; b.click(); return true;`,
+    options,
+  );
+}
+
 export const SIGNED_IN = "return !!document.querySelector('[data-testid=\"app-frame\"]')";
 
 /** Waits until a start shows the signed-in frame ("in") or a signed-out window: the welcome step or the sign-in form ("out"). */
