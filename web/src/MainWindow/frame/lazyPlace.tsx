@@ -26,9 +26,13 @@ function PlaceLoading() {
   );
 }
 
+const placeFailed = (retry: () => void) => <InlineError onRetry={retry}>{PLACE_TEXTS.failed}</InlineError>;
+
 export function lazyPlace<P extends object>(load: () => Promise<ComponentType<P>>): LazyChunk<P> {
-  return lazyChunk(load, {
-    loading: () => <PlaceLoading />,
-    failed: (retry) => <InlineError onRetry={retry}>{PLACE_TEXTS.failed}</InlineError>,
-  });
+  return lazyChunk(load, { loading: () => <PlaceLoading />, failed: placeFailed });
+}
+
+/** A dialog of the frame in a chunk of its own: nothing shows while it loads. */
+export function lazyDialog<P extends object>(load: () => Promise<ComponentType<P>>): LazyChunk<P> {
+  return lazyChunk(load, { loading: () => null, failed: placeFailed });
 }

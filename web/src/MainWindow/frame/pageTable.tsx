@@ -16,14 +16,11 @@ import type {
   PlaceProps,
   RoomInviteDialogProps,
 } from "./frameControls";
-import { GENERIC_ERROR_TEXT } from "../../shared/backendErrors";
-import { InlineError } from "../../ui/States";
-import { lazyChunk } from "../root/lazyChunk";
 import { FeedbackPlace } from "../screens/feedback/feedbackPlace";
 import { ProfilePlace } from "../screens/profile/profilePlace";
 import { TasksPlace } from "../screens/tasks/tasksPlace";
 import { FRAME_TEXTS } from "./frameTexts";
-import { lazyPlace } from "./lazyPlace";
+import { lazyDialog, lazyPlace } from "./lazyPlace";
 import { tabRoute, type PageKey } from "./mainRoute";
 
 export interface PageEntry {
@@ -73,16 +70,13 @@ export interface DialogSlots {
   links: ComponentType<LinkDialogProps> | null;
 }
 
-// A dialog shows nothing while its chunk loads.
-const FeedbackDialog = lazyChunk(
-  () =>
-    import("../screens/feedback/FeedbackDialog").then(
-      (m) =>
-        function FrameFeedbackDialog({ onClose }: FeedbackDialogProps) {
-          return <m.FeedbackDialog onClose={onClose} />;
-        },
-    ),
-  { loading: () => null, failed: (retry) => <InlineError onRetry={retry}>{GENERIC_ERROR_TEXT}</InlineError> },
+const FeedbackDialog = lazyDialog(() =>
+  import("../screens/feedback/FeedbackDialog").then(
+    (m) =>
+      function FrameFeedbackDialog({ onClose }: FeedbackDialogProps) {
+        return <m.FeedbackDialog onClose={onClose} />;
+      },
+  ),
 );
 
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
