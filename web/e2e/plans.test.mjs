@@ -9,6 +9,7 @@
 
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import { signedIn } from "./lib/backend.mjs";
 import { harnessApp } from "./lib/harnessApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 
@@ -43,26 +44,10 @@ async function clockTo(at) {
   await app.backend.control("/clock", { advanceMs: ahead });
 }
 
-/** A session for one of the demo people, signed in after the last clock move (older tokens expire). */
-async function signedIn(who) {
-  const client = app.backend.client();
-  if (who.email === PEOPLE.dana.email) {
-    const { error } = await client.auth.signInWithPassword({ email: who.email, password: "demo-password" });
-    if (error) throw error;
-  } else {
-    const sent = await client.auth.signInWithOtp({ email: who.email });
-    if (sent.error) throw sent.error;
-    const { code } = await (await app.backend.control(`/email-code?email=${encodeURIComponent(who.email)}`)).json();
-    const { error } = await client.auth.verifyOtp({ email: who.email, token: code, type: "email" });
-    if (error) throw error;
-  }
-  const { session } = (await client.auth.getSession()).data;
-  return { client, session: { access_token: session.access_token, refresh_token: session.refresh_token } };
-}
-
 /** The harness page as a person, its clock and zone at `at` in the person's zone. */
 async function openAs(who, at) {
-  const { session } = await signedIn(who);
+  // Signed in after the last clock move: older tokens expire.
+  const { session } = await signedIn(app.backend, who.email);
   const context = await app.browser.newContext({
     viewport: { width: 1100, height: 900 },
     timezoneId: who.zone,
@@ -292,7 +277,7 @@ describe("the plan screens", () => {
   });
 
   it("refuses a sixth active time with its text", async () => {
-    const dana = await signedIn(PEOPLE.dana);
+    const dana = await signedIn(app.backend, PEOPLE.dana.email);
     const tomorrow = dayKeyIn(morningAt + DAY, PEOPLE.dana.zone);
     for (const time of ["12:00", "13:00", "14:00", "15:00"]) {
       const { error } = await dana.client.rpc("post_plan", {
