@@ -59,7 +59,8 @@ describe("status today", () => {
     ["no pose", { pose: null, workingOn: "site" }, { kind: "working", text: "site" }],
     ["nothing to say", { pose: "need_hand", workingOn: null }, null],
   ] as const)("%s", (_name, input, expected) => {
-    expect(statusOf({ pose: null, workingOn: null, stuckWith: null, celebrating: null, ...input })).toEqual(expected);
+    const empty: Parameters<typeof statusOf>[0] = { pose: null, workingOn: null, stuckWith: null, celebrating: null };
+    expect(statusOf({ ...empty, ...input })).toEqual(expected);
   });
 });
 
