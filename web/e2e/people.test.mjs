@@ -109,7 +109,7 @@ describe("the person card and the scene's pop-ups, two people on the real engine
     await maya.waitFor();
     await maya.getByText("TODAY'S LIST").waitFor({ timeout: 10_000 });
     const text = await maya.textContent();
-    assert.match(text, /Was here|Here/);
+    assert.match(text, /Here (now|\d+h( \d+m)? today|\d+m today)/);
     assert.match(text, /Developer · \d{1,2}:\d{2} (AM|PM) in London/);
     assert.match(text, /BUILDING\s*The login rewrite/);
     assert.match(text, /WORKING ON\s*Fixing the login bug/);
@@ -186,7 +186,7 @@ describe("the person card and the scene's pop-ups, two people on the real engine
   it("removes B and undoes it within 5 s, keeping since and the mute switch", async () => {
     const maya = card(a.page, "Maya");
     await maya.getByRole("button", { name: "More for Maya" }).click();
-    await maya.getByRole("switch", { name: "Mute heads-ups" }).or(maya.getByRole("checkbox", { name: "Mute heads-ups" })).click();
+    await maya.getByRole("switch", { name: "Mute heads-ups" }).click();
     const since = await maya.locator(".person-card-linked").textContent();
     await maya.getByRole("button", { name: "Remove quillmoor" }).click();
     await maya.getByText("Maya is no longer a quillmoor").waitFor({ timeout: 10_000 });
@@ -195,7 +195,7 @@ describe("the person card and the scene's pop-ups, two people on the real engine
     await maya.getByText("RAREDERUZA", { exact: true }).waitFor({ timeout: 10_000 });
     assert.equal(await maya.locator(".person-card-linked").textContent(), since);
     await maya.getByRole("button", { name: "More for Maya" }).click();
-    const mute = maya.getByRole("switch", { name: "Mute heads-ups" }).or(maya.getByRole("checkbox", { name: "Mute heads-ups" }));
+    const mute = maya.getByRole("switch", { name: "Mute heads-ups" });
     await a.page.waitForFunction(() => document.querySelector(".person-card-more input")?.checked === true, null, {
       timeout: 10_000,
     });

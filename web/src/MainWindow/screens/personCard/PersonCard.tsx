@@ -9,6 +9,7 @@ import { hiddenAuthors } from "../../../shared/hiddenAuthors";
 import { CharacterImage } from "../../../shared/looks/CharacterImage";
 import { roomBackground } from "../../../shared/roomPictures";
 import { shell } from "../../../shared/shell";
+import type { ViewSnapshot } from "../../../shared/snapshot";
 import { useSnapshotSlice } from "../../../shared/snapshotSlice";
 import { useTick } from "../../../shared/sharedClock";
 import { deviceTimeZone } from "../../../shared/time/timeZone";
@@ -36,15 +37,32 @@ export type CardStep = "main" | "safety" | "hidden" | "reported";
 const STATUS_TONE: Record<StatusKind, Tone> = { stuck: "stuck", celebrating: "win", working: "working", solved: "win" };
 const ITEM_TONE: Record<TodayItem["state"], Tone> = { todo: "neutral", now: "accent", stuck: "stuck", done: "working" };
 
-function cardSlice(s: { me: { userId: string } | null; room: { id: string; name: string } | null; chat: { canPost: boolean } }) {
-  return { meId: s.me?.userId ?? null, roomId: s.room?.id ?? null, roomName: s.room?.name ?? null, canPost: s.chat.canPost };
+function cardSlice(s: ViewSnapshot) {
+  return {
+    meId: s.me?.userId ?? null,
+    roomId: s.room?.id ?? null,
+    roomName: s.room?.name ?? null,
+    canPost: s.chat.canPost,
+    present: s.buddies.map((b) => ({ userId: b.userId, visitJoinedAt: b.visitJoinedAt })),
+  };
+}
+
+/**
+ * An opener that does not say whether the person is in the room (a chat
+ * line, a list) gets the room's own answer: the people at its desks now.
+ */
+function withPresence(hint: PersonHint, present: ReturnType<typeof cardSlice>["present"]): PersonHint {
+  if (hint.inRoom !== undefined) return hint;
+  const here = present.find((p) => p.userId === hint.userId);
+  return here ? { ...hint, inRoom: true, visitJoinedAt: hint.visitJoinedAt ?? here.visitJoinedAt } : hint;
 }
 
 const errorText = (failure: unknown) =>
   failure instanceof Error && failure.message.trim() !== "" ? failure.message : GENERIC_ERROR_TEXT;
 
-export function PersonCard({ hint, version }: { hint: PersonHint; version: number }) {
+export function PersonCard({ hint: given, version }: { hint: PersonHint; version: number }) {
   const s = useSnapshotSlice(cardSlice);
+  const hint = withPresence(given, s.present);
   const isMe = s.meId !== null && s.meId === hint.userId;
   const data = usePersonCardData(hint.userId, isMe, s.roomId, version);
   const [step, setStep] = useState<CardStep>(hint.startStep ?? "main");
