@@ -60,22 +60,40 @@ function withPresence(hint: PersonHint, present: ReturnType<typeof cardSlice>["p
 const errorText = (failure: unknown) =>
   failure instanceof Error && failure.message.trim() !== "" ? failure.message : GENERIC_ERROR_TEXT;
 
-export function PersonCard({ hint: given, version }: { hint: PersonHint; version: number }) {
-  const s = useSnapshotSlice(cardSlice);
-  const hint = withPresence(given, s.present);
-  const isMe = s.meId !== null && s.meId === hint.userId;
-  const data = usePersonCardData(hint.userId, isMe, s.roomId, version);
-  const [step, setStep] = useState<CardStep>(hint.startStep ?? "main");
-  const name = data?.member?.name ?? hint.name;
+export function PersonCard({ hint, version }: { hint: PersonHint; version: number }) {
+  const card = usePersonCard(hint, version);
   return (
     <Dialog
       open
-      title={CARD_TEXTS.about(name)}
+      title={CARD_TEXTS.about(card.name)}
       onDismiss={closePerson}
       closeLabel={CARD_TEXTS.close}
       className="person-card"
       size="md"
     >
+      <PersonCardContent card={card} />
+    </Dialog>
+  );
+}
+
+export type PersonCardState = ReturnType<typeof usePersonCard>;
+
+/** The card's reads and its step, for the dialog and for previews of it. */
+export function usePersonCard(given: PersonHint, version: number, firstStep?: CardStep) {
+  const s = useSnapshotSlice(cardSlice);
+  const hint = withPresence(given, s.present);
+  const isMe = s.meId !== null && s.meId === hint.userId;
+  const data = usePersonCardData(hint.userId, isMe, s.roomId, version);
+  const [step, setStep] = useState<CardStep>(firstStep ?? hint.startStep ?? "main");
+  const name = data?.member?.name ?? hint.name;
+  return { hint, isMe, data, step, setStep, name, roomName: hint.roomName ?? s.roomName, canPost: s.canPost };
+}
+
+/** Everything under the card's title. */
+export function PersonCardContent({ card }: { card: PersonCardState }) {
+  const { hint, data, step, setStep, name } = card;
+  return (
+    <>
       <CardHero hint={hint} />
       <CardHeader hint={hint} data={data} />
       {step === "hidden" || step === "reported" ? (
@@ -87,9 +105,16 @@ export function PersonCard({ hint: given, version }: { hint: PersonHint; version
       ) : step === "safety" ? (
         <SafetyStep userId={hint.userId} name={name} onStep={setStep} />
       ) : (
-        <CardBody hint={hint} data={data} isMe={isMe} roomName={hint.roomName ?? s.roomName} canPost={s.canPost} onStep={setStep} />
+        <CardBody
+          hint={hint}
+          data={data}
+          isMe={card.isMe}
+          roomName={card.roomName}
+          canPost={card.canPost}
+          onStep={setStep}
+        />
       )}
-    </Dialog>
+    </>
   );
 }
 

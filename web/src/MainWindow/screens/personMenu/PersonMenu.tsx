@@ -43,6 +43,8 @@ export interface PersonMenuProps {
   send: (command: AppCommand) => void;
   onSelect: (userId: string) => void;
   onClose: () => void;
+  /** Off only where several menus show at once (the gallery). */
+  takeFocus?: boolean;
 }
 
 /** The person's latest status post with the given system event. */
@@ -206,9 +208,10 @@ export function PersonMenu(props: PersonMenuProps) {
   const buttons = useRef<(HTMLButtonElement | null)[]>([]);
   const [active, setActive] = useState(() => edgeEnabled(items, false));
   useDismiss(true, props.onClose, { within: [box], ignore: ".scene-person" });
+  const takeFocus = props.takeFocus ?? true;
   useLayoutEffect(() => {
-    (buttons.current[active] ?? box.current)?.focus();
-  }, [active]);
+    if (takeFocus) (buttons.current[active] ?? box.current)?.focus();
+  }, [active, takeFocus]);
 
   const onKeyDown = (event: React.KeyboardEvent) => {
     const moves: Record<string, () => number> = {
