@@ -53,8 +53,7 @@ const sitDown = async (page) => {
 const figure = (page, userId) => page.locator(`.scene-person[data-user="${userId}"]`);
 const card = (page, name) => page.getByRole("dialog", { name: `About ${name}` });
 const menu = (page) => page.getByTestId("person-menu");
-const menuLabels = async (page) =>
-  (await menu(page).getByRole("menuitem").allTextContents()).map((t) => t.trim());
+const menuLabels = async (page) => (await menu(page).getByRole("menuitem").allTextContents()).map((t) => t.trim());
 
 describe("the person card and the scene's pop-ups, two people on the real engine", () => {
   let a;
@@ -142,7 +141,10 @@ describe("the person card and the scene's pop-ups, two people on the real engine
     const dana = card(a.page, "Dana");
     await dana.getByText("TODAY'S LIST").waitFor({ timeout: 10_000 });
     const facts = await dana.getByRole("list", { name: "Stats" }).locator("strong").allTextContents();
-    assert.ok(facts.every((f) => /^\d+$/.test(f)), `numbers, got ${facts}`);
+    assert.ok(
+      facts.every((f) => /^\d+$/.test(f)),
+      `numbers, got ${facts}`,
+    );
     assert.equal(await dana.getByRole("button", { name: /^(Help|Cheer)/ }).count(), 0);
     assert.equal(await dana.getByText("RECENTLY").count(), 0);
     await saveScreen(dana, "people/card-own");

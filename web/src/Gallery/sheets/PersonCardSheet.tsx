@@ -41,9 +41,39 @@ const MAYA: MemberProfile = {
 };
 
 const HISTORY: PersonDay[] = [
-  { day: dayKey(0), roomId: "g-room", roomName: "Studio", pose: "need_hand", workingOn: "Login flow", stuckWith: "OAuth redirect loops", celebrating: null, solvedAt: null, helperNames: [] },
-  { day: dayKey(1), roomId: "g-room", roomName: "Studio", pose: "working", workingOn: "Deploy script", stuckWith: "Flaky deploy", celebrating: null, solvedAt: ago(1500), helperNames: ["Leo", "Ines"] },
-  { day: dayKey(2), roomId: "g-room", roomName: "Studio", pose: "celebrating", workingOn: "Beta", stuckWith: null, celebrating: "Shipped the beta", solvedAt: null, helperNames: [] },
+  {
+    day: dayKey(0),
+    roomId: "g-room",
+    roomName: "Studio",
+    pose: "need_hand",
+    workingOn: "Login flow",
+    stuckWith: "OAuth redirect loops",
+    celebrating: null,
+    solvedAt: null,
+    helperNames: [],
+  },
+  {
+    day: dayKey(1),
+    roomId: "g-room",
+    roomName: "Studio",
+    pose: "working",
+    workingOn: "Deploy script",
+    stuckWith: "Flaky deploy",
+    celebrating: null,
+    solvedAt: ago(1500),
+    helperNames: ["Leo", "Ines"],
+  },
+  {
+    day: dayKey(2),
+    roomId: "g-room",
+    roomName: "Studio",
+    pose: "celebrating",
+    workingOn: "Beta",
+    stuckWith: null,
+    celebrating: "Shipped the beta",
+    solvedAt: null,
+    helperNames: [],
+  },
 ];
 
 const LIST: TodayList = {
@@ -83,7 +113,9 @@ function services(f: Fixture, snapshot: Partial<ViewSnapshot> = {}): AppServices
     listMyRooms: answer([{ roomId: "g-room", name: "Studio" }]),
     listRoomMates: answer(f.shared === false ? [] : [{ roomId: "g-room", userId: "maya" }]),
     getQuillmoorState: answer({ maya: f.relation ?? "none" }),
-    getRarederuza: answer(f.relation === "quillmoor" ? [{ userId: "maya", since: ago(60 * 24 * 9), muted: false }] : []),
+    getRarederuza: answer(
+      f.relation === "quillmoor" ? [{ userId: "maya", since: ago(60 * 24 * 9), muted: false }] : [],
+    ),
     myQuillmoorRequests: answer(f.relation === "request_received" ? [{ userId: "maya", requestId: "q1" }] : []),
     getRoomInfo: f.infoFails
       ? async () => {
@@ -132,7 +164,15 @@ function services(f: Fixture, snapshot: Partial<ViewSnapshot> = {}): AppServices
 
 function CardPreview({ step }: { step?: CardStep }) {
   const card = usePersonCard(
-    { userId: "maya", name: "Maya Chen", avatarId: 2, look: null, inRoom: true, visitJoinedAt: ago(75), roomStyle: "greenhouse" },
+    {
+      userId: "maya",
+      name: "Maya Chen",
+      avatarId: 2,
+      look: null,
+      inRoom: true,
+      visitJoinedAt: ago(75),
+      roomStyle: "greenhouse",
+    },
     0,
     step,
   );
@@ -170,7 +210,11 @@ function PopupFrame({ children }: { children: ReactNode }) {
   return <div className="gallery-popup-frame">{children}</div>;
 }
 
-const menu = (label: string, f: Fixture, props: { seated: boolean; pokeReadyAt?: number; status?: Buddy["status"] }) => (
+const menu = (
+  label: string,
+  f: Fixture,
+  props: { seated: boolean; pokeReadyAt?: number; status?: Buddy["status"] },
+) => (
   <Specimen label={label}>
     <ServicesProvider services={services(f)}>
       <PopupFrame>
@@ -236,7 +280,11 @@ export function PersonCardSheet() {
         <Specimens>
           {menu("Not seated", { relation: "none" }, { seated: false })}
           {menu("Seated, working: poke and add", { relation: "none" }, { seated: true, status: "working" })}
-          {menu("Poke waiting", { relation: "quillmoor" }, { seated: true, status: "working", pokeReadyAt: NOW + 7_000 })}
+          {menu(
+            "Poke waiting",
+            { relation: "quillmoor" },
+            { seated: true, status: "working", pokeReadyAt: NOW + 7_000 },
+          )}
           {menu("Request received", { relation: "request_received" }, { seated: true })}
           {menu("Relation not read yet", { loading: true }, { seated: true })}
         </Specimens>

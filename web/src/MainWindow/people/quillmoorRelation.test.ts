@@ -23,7 +23,11 @@ describe("relation after an answer", () => {
   it.each([
     ["rate limit", new BackendError("rate_limited", QUILLMOOR_RATE_LIMITED), QUILLMOOR_RATE_LIMITED],
     ["not eligible", new BackendError("not_eligible", "backend words"), NOT_ELIGIBLE_TEXT],
-    ["another error keeps its text", new BackendError("network", "No connection right now."), "No connection right now."],
+    [
+      "another error keeps its text",
+      new BackendError("network", "No connection right now."),
+      "No connection right now.",
+    ],
     ["an empty error", new Error(""), GENERIC_ERROR_TEXT],
     ["not an error", "boom", GENERIC_ERROR_TEXT],
   ])("request failure: %s", (_name, failure, text) => {

@@ -13,7 +13,11 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const SNAPSHOT = { ...DEFAULT_SNAPSHOT, auth: "signed_in" as const, me: { userId: "me", name: "Ana", avatarId: 3, look: null } };
+const SNAPSHOT = {
+  ...DEFAULT_SNAPSHOT,
+  auth: "signed_in" as const,
+  me: { userId: "me", name: "Ana", avatarId: 3, look: null },
+};
 const HINT = { userId: "maya", name: "Maya", avatarId: 2, look: null };
 const fail = async () => {
   throw new Error("offline");

@@ -123,7 +123,13 @@ function CardHero({ hint }: { hint: PersonHint }) {
   return (
     <div className={cx("person-card-hero", !picture && "is-plain")}>
       {picture && <img className="person-card-hero-art" src={picture} alt="" draggable={false} />}
-      <CharacterImage kind="sprite" look={hint.look} avatarId={hint.avatarId ?? 1} pose="working" className="person-card-figure" />
+      <CharacterImage
+        kind="sprite"
+        look={hint.look}
+        avatarId={hint.avatarId ?? 1}
+        pose="working"
+        className="person-card-figure"
+      />
     </div>
   );
 }
@@ -133,7 +139,13 @@ function CardHeader({ hint, data }: { hint: PersonHint; data: CardData | null })
   const view = data ? personCardView(hint, data, false, now, deviceTimeZone()) : null;
   return (
     <header className="person-card-header">
-      <CharacterImage kind="head" look={hint.look} avatarId={hint.avatarId ?? 1} name={view?.name ?? hint.name} className="person-card-head" />
+      <CharacterImage
+        kind="head"
+        look={hint.look}
+        avatarId={hint.avatarId ?? 1}
+        name={view?.name ?? hint.name}
+        className="person-card-head"
+      />
       <div>
         <p className="person-card-name">{view?.name ?? hint.name}</p>
         {view?.isTeam && <p className="person-card-team">{CARD_TEXTS.team}</p>}
@@ -146,7 +158,9 @@ function CardHeader({ hint, data }: { hint: PersonHint; data: CardData | null })
 function DoneBox({ step, name }: { step: "hidden" | "reported"; name: string }) {
   return (
     <div className="person-card-done" role="status">
-      <p className="person-card-done-title">{step === "hidden" ? CARD_TEXTS.hiddenTitle(name) : CARD_TEXTS.reportedTitle}</p>
+      <p className="person-card-done-title">
+        {step === "hidden" ? CARD_TEXTS.hiddenTitle(name) : CARD_TEXTS.reportedTitle}
+      </p>
       <p>{step === "hidden" ? CARD_TEXTS.hiddenBody(name) : CARD_TEXTS.reportedBody(name)}</p>
       <Button variant="primary" onClick={closePerson}>
         {CARD_TEXTS.backToRoom}
@@ -350,7 +364,9 @@ function CardBody({
                   {STATUS_WORDS[day.status.kind]}
                 </StatusPill>
                 <span className="person-card-item-text">{day.status.text}</span>
-                {day.helpers.length > 0 && <span className="person-card-hint">{CARD_TEXTS.solvedWith(day.helpers)}</span>}
+                {day.helpers.length > 0 && (
+                  <span className="person-card-hint">{CARD_TEXTS.solvedWith(day.helpers)}</span>
+                )}
               </li>
             ))}
           </ul>

@@ -8,7 +8,13 @@ import { Button } from "../../../ui/Button";
 import { Switch } from "../../../ui/Choice";
 import { InlineError } from "../../../ui/States";
 import { bumpPeopleVersion } from "../../people/personSheet";
-import { afterAnswer, afterRequest, NO_RELATION, requestErrorText, type Relation } from "../../people/quillmoorRelation";
+import {
+  afterAnswer,
+  afterRequest,
+  NO_RELATION,
+  requestErrorText,
+  type Relation,
+} from "../../people/quillmoorRelation";
 import { useServices } from "../../root/services";
 import type { CardToastState } from "../../people/cardToast";
 import { InviteRooms } from "./InviteRooms";
@@ -59,8 +65,7 @@ export function QuillmoorBlock({
     }
   };
 
-  const add = () =>
-    run(async () => afterRequest(await backend.requestQuillmoor(userId), Date.now()), requestErrorText);
+  const add = () => run(async () => afterRequest(await backend.requestQuillmoor(userId), Date.now()), requestErrorText);
   const cancel = () =>
     run(async () => {
       await backend.cancelQuillmoorRequest(userId);
@@ -151,10 +156,14 @@ export function QuillmoorBlock({
         )}
         {relation.state === "quillmoor" && (
           <>
-            <Button size="sm" aria-expanded={inviteOpen} onClick={() => {
+            <Button
+              size="sm"
+              aria-expanded={inviteOpen}
+              onClick={() => {
                 setInviteOpened(true);
                 setInviteOpen((o) => !o);
-              }}>
+              }}
+            >
               {CARD_TEXTS.invite}
             </Button>
             <Button
@@ -192,4 +201,3 @@ export function QuillmoorBlock({
     </section>
   );
 }
-

@@ -66,8 +66,7 @@ export const CARD_TEXTS = {
   reportPerson: (name: string) => `Report ${name}`,
   cancel: "Cancel",
   hiddenTitle: (name: string) => `${name} is hidden for you`,
-  hiddenBody: (name: string) =>
-    `You won’t see ${name} or their messages. You can undo this from Settings → Privacy.`,
+  hiddenBody: (name: string) => `You won’t see ${name} or their messages. You can undo this from Settings → Privacy.`,
   reportedTitle: "Thanks, we got it",
   reportedBody: (name: string) => `A person reads every report. ${name} won’t be told who sent it.`,
   backToRoom: "Back to the room",

@@ -51,10 +51,26 @@ const member = (extra: Partial<MemberProfile> = {}): MemberProfile => ({
 
 describe("status today", () => {
   it.each([
-    ["stuck with a note", { pose: "need_hand", stuckWith: "CSS grid", workingOn: "site" }, { kind: "stuck", text: "CSS grid" }],
-    ["stuck without a note", { pose: "need_hand", stuckWith: null, workingOn: "site" }, { kind: "stuck", text: "site" }],
-    ["celebrating", { pose: "celebrating", celebrating: "shipped", workingOn: "site" }, { kind: "celebrating", text: "shipped" }],
-    ["celebrating, no text", { pose: "celebrating", celebrating: null, workingOn: "site" }, { kind: "celebrating", text: "site" }],
+    [
+      "stuck with a note",
+      { pose: "need_hand", stuckWith: "CSS grid", workingOn: "site" },
+      { kind: "stuck", text: "CSS grid" },
+    ],
+    [
+      "stuck without a note",
+      { pose: "need_hand", stuckWith: null, workingOn: "site" },
+      { kind: "stuck", text: "site" },
+    ],
+    [
+      "celebrating",
+      { pose: "celebrating", celebrating: "shipped", workingOn: "site" },
+      { kind: "celebrating", text: "shipped" },
+    ],
+    [
+      "celebrating, no text",
+      { pose: "celebrating", celebrating: null, workingOn: "site" },
+      { kind: "celebrating", text: "site" },
+    ],
     ["working", { pose: "working", workingOn: "site" }, { kind: "working", text: "site" }],
     ["no pose", { pose: null, workingOn: "site" }, { kind: "working", text: "site" }],
     ["nothing to say", { pose: "need_hand", workingOn: null }, null],
@@ -95,11 +111,23 @@ describe("the card's lines", () => {
 
 describe("presence", () => {
   it.each([
-    ["joined today, 45 minutes ago", { inRoom: true, visitJoinedAt: "2027-01-06T14:45:00Z" }, [], "Here 45m today", "is-here"],
+    [
+      "joined today, 45 minutes ago",
+      { inRoom: true, visitJoinedAt: "2027-01-06T14:45:00Z" },
+      [],
+      "Here 45m today",
+      "is-here",
+    ],
     ["joined two hours ago", { inRoom: true, visitJoinedAt: "2027-01-06T13:30:00Z" }, [], "Here 2h today", "is-here"],
     ["joined 1h 5m ago", { inRoom: true, visitJoinedAt: "2027-01-06T14:25:00Z" }, [], "Here 1h 5m today", "is-here"],
     // 04:00 UTC on the 6th is still the 5th in New York.
-    ["joined yesterday on their clock", { inRoom: true, visitJoinedAt: "2027-01-06T04:00:00Z" }, [], "Here now", "is-here"],
+    [
+      "joined yesterday on their clock",
+      { inRoom: true, visitJoinedAt: "2027-01-06T04:00:00Z" },
+      [],
+      "Here now",
+      "is-here",
+    ],
     ["in, no visit time", { inRoom: true, visitJoinedAt: null }, [], "Here now", "is-here"],
     ["out, was here today", { inRoom: false }, [day("2027-01-06")], "Was here", "is-away"],
     ["out, not today", { inRoom: false }, [day("2027-01-05")], "Not in yet", "is-away"],
@@ -120,7 +148,12 @@ describe("recent days and the streak", () => {
     const recent = recentDays(
       [
         day("2027-01-07"), // tomorrow on their clock: left out
-        day("2027-01-06", { pose: "need_hand", stuckWith: "deploy", solvedAt: "2027-01-06T12:00:00Z", helperNames: ["Leo", "Ines"] }),
+        day("2027-01-06", {
+          pose: "need_hand",
+          stuckWith: "deploy",
+          solvedAt: "2027-01-06T12:00:00Z",
+          helperNames: ["Leo", "Ines"],
+        }),
         day("2027-01-05", { pose: "celebrating", celebrating: "launch", helperNames: ["Leo"] }),
         day("2027-01-04", { workingOn: null }), // nothing to say
         day("2027-01-03"),
@@ -151,7 +184,12 @@ describe("recent days and the streak", () => {
     ["broken two days ago", ["2027-01-04"], 0],
     ["no history", [], 0],
   ])("streak %s", (_name, days, streak) => {
-    expect(dayStreak(days.map((d) => day(d)), "2027-01-06")).toBe(streak);
+    expect(
+      dayStreak(
+        days.map((d) => day(d)),
+        "2027-01-06",
+      ),
+    ).toBe(streak);
   });
 });
 
@@ -171,13 +209,24 @@ describe("the whole view", () => {
   it("leaves presence and recent days off the user's own card", () => {
     const view = personCardView(
       { userId: "b", name: "Maya", avatarId: 2, look: null, inRoom: true },
-      { member: member({ workingOn: "site", isTeam: true }), askMeAbout: "React", history: [day("2027-01-06")], roomsTogether: ["Studio"] },
+      {
+        member: member({ workingOn: "site", isTeam: true }),
+        askMeAbout: "React",
+        history: [day("2027-01-06")],
+        roomsTogether: ["Studio"],
+      },
       true,
       NOW,
       NY,
     );
     expect(view.presence).toBeNull();
     expect(view.recent).toEqual([]);
-    expect(view).toMatchObject({ name: "Maya", isTeam: true, askMe: ["React"], roomsTogether: ["Studio"], today: { kind: "working", text: "site" } });
+    expect(view).toMatchObject({
+      name: "Maya",
+      isTeam: true,
+      askMe: ["React"],
+      roomsTogether: ["Studio"],
+      today: { kind: "working", text: "site" },
+    });
   });
 });

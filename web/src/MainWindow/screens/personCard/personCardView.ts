@@ -4,7 +4,15 @@
 // own clock. Pure, with `now` passed in.
 
 import type { Pose } from "../../../shared/snapshot";
-import { addDays, daysBetween, localParts, SHORT_MONTHS, toMs, weekdayOf, zoneCity } from "../../../shared/time/timeZone";
+import {
+  addDays,
+  daysBetween,
+  localParts,
+  SHORT_MONTHS,
+  toMs,
+  weekdayOf,
+  zoneCity,
+} from "../../../shared/time/timeZone";
 import type { MemberProfile, PersonDay } from "../../backend/roomAdminRecords";
 import type { PersonHint } from "../../people/personSheet";
 
@@ -138,10 +146,14 @@ export function recentDays(history: readonly PersonDay[], today: string): Recent
     if (days.length >= RECENT_LIMIT) break;
     if (!d.day || daysBetween(d.day, today) < 0) continue;
     const solvedText = d.stuckWith ?? d.workingOn;
-    const status: StatusLine | null =
-      d.solvedAt && solvedText ? { kind: "solved", text: solvedText } : statusOf(d);
+    const status: StatusLine | null = d.solvedAt && solvedText ? { kind: "solved", text: solvedText } : statusOf(d);
     if (!status) continue;
-    days.push({ day: d.day, label: dayLabel(d.day, today), status, helpers: status.kind === "solved" ? d.helperNames : [] });
+    days.push({
+      day: d.day,
+      label: dayLabel(d.day, today),
+      status,
+      helpers: status.kind === "solved" ? d.helperNames : [],
+    });
   }
   return days;
 }

@@ -12,7 +12,9 @@ import { MENU_TEXTS } from "./personMenuTexts";
 export function hoverLine(list: TodayList | undefined): { text: string; stuck: boolean } {
   const item = currentItem(list);
   if (!item) return { text: MENU_TEXTS.noList, stuck: false };
-  return item.state === "stuck" ? { text: MENU_TEXTS.needsHelp(item.text), stuck: true } : { text: item.text, stuck: false };
+  return item.state === "stuck"
+    ? { text: MENU_TEXTS.needsHelp(item.text), stuck: true }
+    : { text: item.text, stuck: false };
 }
 
 export function HoverCard({
@@ -34,7 +36,13 @@ export function HoverCard({
       data-testid="hover-card"
       style={{ left: hoverCardX(figure.x, window.innerWidth), top: figure.top }}
     >
-      <CharacterImage kind="head" look={person.look} avatarId={person.avatarId || 1} name={name} className="person-hover-head" />
+      <CharacterImage
+        kind="head"
+        look={person.look}
+        avatarId={person.avatarId || 1}
+        name={name}
+        className="person-hover-head"
+      />
       <div className="person-hover-text">
         <p className="person-hover-name">{name}</p>
         <p className={cx("person-hover-line", line.stuck && "is-stuck")}>{line.text}</p>

@@ -227,7 +227,12 @@ export function PersonMenu(props: PersonMenuProps) {
     if (next >= 0) setActive(next);
   };
 
-  const place = menuPlacement(props.anchor, { width: window.innerWidth, height: window.innerHeight }, items.length, error !== null);
+  const place = menuPlacement(
+    props.anchor,
+    { width: window.innerWidth, height: window.innerHeight },
+    items.length,
+    error !== null,
+  );
   const stuckFor =
     person.status === "needs_hand" && stuckPost ? durationText((now - Date.parse(stuckPost.createdAt)) / 60_000) : null;
 

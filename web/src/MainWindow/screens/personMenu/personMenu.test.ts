@@ -28,7 +28,11 @@ const labels = (s: Partial<MenuState>) =>
 
 describe("menu entries by state", () => {
   it.each<[string, Partial<MenuState>, string[]]>([
-    ["not seated, stuck person", { seated: false, status: "needs_hand" }, ["Sit down to help", "View profile", "Report or hide Maya"]],
+    [
+      "not seated, stuck person",
+      { seated: false, status: "needs_hand" },
+      ["Sit down to help", "View profile", "Report or hide Maya"],
+    ],
     ["not seated, working person", { seated: false }, ["Sit down to reply", "View profile", "Report or hide Maya"]],
     [
       "seated, working, can play",
@@ -38,7 +42,15 @@ describe("menu entries by state", () => {
     [
       "seated, stuck",
       { status: "needs_hand", relation: "request_sent" },
-      ["Help Maya", "Poke Maya", "Throw a paper ball", "Reply", "(Request sent)", "View profile", "Report or hide Maya"],
+      [
+        "Help Maya",
+        "Poke Maya",
+        "Throw a paper ball",
+        "Reply",
+        "(Request sent)",
+        "View profile",
+        "Report or hide Maya",
+      ],
     ],
     [
       "celebrating with a post, cheered",
@@ -52,7 +64,13 @@ describe("menu entries by state", () => {
     ],
     [
       "cheer pending",
-      { status: "celebrating", celebratingPost: { cheered: false }, cheerPending: true, canPlay: false, relation: null },
+      {
+        status: "celebrating",
+        celebratingPost: { cheered: false },
+        cheerPending: true,
+        canPlay: false,
+        relation: null,
+      },
       ["(Cheer Maya)", "Reply", "View profile", "Report or hide Maya"],
     ],
     [
@@ -76,7 +94,11 @@ describe("menu entries by state", () => {
   });
 
   it("styles only the report entry quiet", () => {
-    expect(personMenuItems(base).filter((i) => i.quiet).map((i) => i.key)).toEqual(["report"]);
+    expect(
+      personMenuItems(base)
+        .filter((i) => i.quiet)
+        .map((i) => i.key),
+    ).toEqual(["report"]);
   });
 });
 

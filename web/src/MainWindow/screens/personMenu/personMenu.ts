@@ -47,7 +47,9 @@ export interface MenuState {
 /** "Poked · 3s" while the wait lasts, rounded up to whole seconds; the plain entry at 0. */
 export function pokeLabel(name: string, waitMs: number): { label: string; waiting: boolean } {
   const seconds = Math.ceil(waitMs / 1000);
-  return seconds > 0 ? { label: MENU_TEXTS.poked(seconds), waiting: true } : { label: MENU_TEXTS.poke(name), waiting: false };
+  return seconds > 0
+    ? { label: MENU_TEXTS.poked(seconds), waiting: true }
+    : { label: MENU_TEXTS.poke(name), waiting: false };
 }
 
 function quillmoorEntry(relation: QuillmoorState | null, step: QuillmoorStep): MenuItem | null {

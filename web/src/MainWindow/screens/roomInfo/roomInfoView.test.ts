@@ -47,6 +47,10 @@ describe("room info lines", () => {
   it("leaves hours out without days, and names the host plainly when the name is blank", () => {
     expect(roomInfoLines(info({ hostDays: 0 }), NOW, "UTC")).toMatchObject({ hours: null, days: null });
     const blank = roomInfoLines(info({ startedByName: " ", intent: null }), NOW, "America/New_York");
-    expect(blank).toMatchObject({ intent: null, startedBy: null, hours: expect.stringMatching(/^The host is usually here /) });
+    expect(blank).toMatchObject({
+      intent: null,
+      startedBy: null,
+      hours: expect.stringMatching(/^The host is usually here /),
+    });
   });
 });
