@@ -2,7 +2,7 @@
 // person menu hold it while they are open, and how each answer moves it on.
 // The card keeps its own copy after a change until it loads again.
 
-import { BackendError, GENERIC_ERROR_TEXT } from "../../shared/backendErrors";
+import { BackendError, GENERIC_ERROR_TEXT, plainErrorText } from "../../shared/backendErrors";
 import type { QuillmoorState, RequestAnswer } from "../backend/peopleRecords";
 
 export const NOT_ELIGIBLE_TEXT = "You can add people you've worked with in the last 30 days.";
@@ -38,5 +38,5 @@ export function requestErrorText(failure: unknown): string {
     if (failure.code === "not_eligible") return NOT_ELIGIBLE_TEXT;
     if (failure.code === "unknown") return GENERIC_ERROR_TEXT;
   }
-  return failure instanceof Error && failure.message.trim() !== "" ? failure.message : GENERIC_ERROR_TEXT;
+  return plainErrorText(failure);
 }

@@ -2,7 +2,7 @@
 // first opening. One invitation goes out at a time; a sent one stays marked.
 
 import { useCallback, useEffect, useState } from "react";
-import { BackendError, GENERIC_ERROR_TEXT } from "../../../shared/backendErrors";
+import { BackendError, GENERIC_ERROR_TEXT, plainErrorText } from "../../../shared/backendErrors";
 import { Button } from "../../../ui/Button";
 import { INVITE_NOT_OPEN } from "../../backend/roomInfoFacade";
 import { InlineError } from "../../../ui/States";
@@ -23,7 +23,7 @@ export function inviteErrorText(failure: unknown): string {
     if (failure.code === "crew_limit") return CARD_TEXTS.crewLimit;
     if (failure.code === "unknown") return GENERIC_ERROR_TEXT;
   }
-  return failure instanceof Error && failure.message.trim() !== "" ? failure.message : GENERIC_ERROR_TEXT;
+  return plainErrorText(failure);
 }
 
 /** One entry per room id, in the order the backend lists them. */

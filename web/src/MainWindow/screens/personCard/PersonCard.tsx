@@ -15,7 +15,7 @@ import { useTick } from "../../../shared/sharedClock";
 import { deviceTimeZone } from "../../../shared/time/timeZone";
 import type { TodayItem } from "../../../shared/today/todayItems";
 import { useTodayVersion } from "../../../shared/todayEditor/TodayListEditor";
-import { GENERIC_ERROR_TEXT } from "../../../shared/backendErrors";
+import { plainErrorText } from "../../../shared/backendErrors";
 import { Button } from "../../../ui/Button";
 import { Dialog } from "../../../ui/Dialog";
 import { Chip, StatusPill, type Tone } from "../../../ui/Pill";
@@ -56,9 +56,6 @@ function withPresence(hint: PersonHint, present: ReturnType<typeof cardSlice>["p
   const here = present.find((p) => p.userId === hint.userId);
   return here ? { ...hint, inRoom: true, visitJoinedAt: hint.visitJoinedAt ?? here.visitJoinedAt } : hint;
 }
-
-const errorText = (failure: unknown) =>
-  failure instanceof Error && failure.message.trim() !== "" ? failure.message : GENERIC_ERROR_TEXT;
 
 export function PersonCard({ hint, version }: { hint: PersonHint; version: number }) {
   const card = usePersonCard(hint, version);
@@ -186,7 +183,7 @@ function SafetyStep({ userId, name, onStep }: { userId: string; name: string; on
       bumpPeopleVersion();
       onStep(kind === "hide" ? "hidden" : "reported");
     } catch (failure) {
-      setError(errorText(failure));
+      setError(plainErrorText(failure));
     } finally {
       setBusy(null);
     }
@@ -252,7 +249,7 @@ function CardBody({
   const count = (n: number | undefined) => (isMe && stats ? String(n ?? 0) : CARD_TEXTS.unknownCount);
   const cheer = (itemId: string) => {
     setError(null);
-    today.cheer(hint.userId, itemId).catch((failure: unknown) => setError(errorText(failure)));
+    today.cheer(hint.userId, itemId).catch((failure: unknown) => setError(plainErrorText(failure)));
   };
 
   return (

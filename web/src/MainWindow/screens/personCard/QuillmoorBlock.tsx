@@ -3,7 +3,7 @@
 // a failure shows under the block. Every change tells the other lists.
 
 import { useId, useState } from "react";
-import { GENERIC_ERROR_TEXT } from "../../../shared/backendErrors";
+import { plainErrorText } from "../../../shared/backendErrors";
 import { Button } from "../../../ui/Button";
 import { Switch } from "../../../ui/Choice";
 import { InlineError } from "../../../ui/States";
@@ -20,9 +20,6 @@ import type { CardToastState } from "../../people/cardToast";
 import { InviteRooms } from "./InviteRooms";
 import { CARD_TEXTS } from "./personCardTexts";
 import { shortMonthDay } from "./personCardView";
-
-const errorText = (failure: unknown) =>
-  failure instanceof Error && failure.message.trim() !== "" ? failure.message : GENERIC_ERROR_TEXT;
 
 export function QuillmoorBlock({
   userId,
@@ -51,7 +48,7 @@ export function QuillmoorBlock({
   const [inviteOpened, setInviteOpened] = useState(false);
   const moreId = useId();
 
-  const run = async (action: () => Promise<Relation>, toText: (failure: unknown) => string = errorText) => {
+  const run = async (action: () => Promise<Relation>, toText: (failure: unknown) => string = plainErrorText) => {
     if (busy) return;
     setBusy(true);
     setError(null);
@@ -86,7 +83,7 @@ export function QuillmoorBlock({
       bumpPeopleVersion();
     } catch (failure) {
       setRelation(before);
-      setError(errorText(failure));
+      setError(plainErrorText(failure));
     }
   };
 

@@ -4,7 +4,7 @@
 // result that comes back after the menu closed is dropped with it.
 
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
-import { GENERIC_ERROR_TEXT } from "../../../shared/backendErrors";
+import { plainErrorText } from "../../../shared/backendErrors";
 import { openSitCard } from "../../../shared/deskActions";
 import { useDismiss } from "../../../shared/dismissStack";
 import { raisePageEvent } from "../../../shared/pageEvents";
@@ -56,9 +56,6 @@ function latestPost(discussions: readonly StatusDiscussion[], userId: string, ev
   }
   return latest;
 }
-
-const errorText = (failure: unknown) =>
-  failure instanceof Error && failure.message.trim() !== "" ? failure.message : GENERIC_ERROR_TEXT;
 
 export function PersonMenu(props: PersonMenuProps) {
   const { person } = props;
@@ -169,7 +166,7 @@ export function PersonMenu(props: PersonMenuProps) {
     } catch (failure) {
       if (!live.current) return;
       setCheer(before);
-      setError(errorText(failure));
+      setError(plainErrorText(failure));
     }
   };
 
