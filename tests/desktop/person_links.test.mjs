@@ -9,7 +9,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, UI, rpcAs, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
+import { KEYRING, railClick, rpcAs, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
 import { Shell } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
@@ -45,6 +45,7 @@ describe("a person card's link chips", () => {
   });
 
   test("the terms page opens exactly as written; an outside host opens nothing and nothing moves", async () => {
+    await railClick(shell, "The Greenhouse", { timeout: 20000 });
     // A click on Maya in the room scene opens her card once no double-click can follow.
     await shell.waitFor(
       "main",
@@ -67,7 +68,10 @@ describe("a person card's link chips", () => {
     assert.equal(await shell.eval("main", "return location.href"), where);
     assert.equal(JSON.stringify(await shell.windows()), windows);
     assert.equal(
-      await shell.eval("main", `${UI} return !!document.querySelector('[role="dialog"][aria-label="About Maya"]')`),
+      await shell.eval(
+        "main",
+        `return [...document.querySelectorAll('[role="dialog"]')].some((d) => d.textContent.startsWith("About Maya"))`,
+      ),
       true,
       "the card is still open",
     );

@@ -166,8 +166,10 @@ export async function rpcAs(email, name, args = {}) {
     headers: { ...headers, authorization: `Bearer ${tokens.get(email)}` },
     body: JSON.stringify(args),
   });
-  assert.ok(res.ok, `${name}: ${res.status} ${await res.clone().text()}`);
-  return res.json();
+  const body = await res.text();
+  assert.ok(res.ok, `${name}: ${res.status} ${body}`);
+  // A procedure that returns nothing answers with an empty body.
+  return body === "" ? null : JSON.parse(body);
 }
 
 /** The demo user's seat on the backend: "seated", "away" or "out" (no open visit). */
