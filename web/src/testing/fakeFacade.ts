@@ -123,6 +123,8 @@ const OPS: { readonly [K in OpName]: true } = {
   reportJoinRequest: true,
   myJoinRequestCounts: true,
   removeRoomMember: true,
+  listRoomPictures: true,
+  chooseRoomPicture: true,
   getNotifications: true,
   markNotificationsRead: true,
   getPeopleSummary: true,

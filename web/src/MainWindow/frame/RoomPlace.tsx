@@ -4,6 +4,7 @@
 
 import { useEffect, useState } from "react";
 import { JOIN_ROOM_FIRST } from "../../shared/deskActions";
+import { RoomSettingsButton } from "../screens/roomSettings/RoomSettingsButton";
 import { onStatusEditorRequest } from "../../shared/deskRequests";
 import { StatusBar } from "../../shared/statusBar/StatusBar";
 import { useStuckChat } from "../../shared/threads/stuckChat";
@@ -70,7 +71,12 @@ export function RoomPlace(_props: PlaceProps) {
   }
   return (
     <div className="frame-room-place">
-      <SectionHeader level={1} title={room.name} description={roomLine(snapshot.hereCount)} />
+      <SectionHeader
+        level={1}
+        title={room.name}
+        description={roomLine(snapshot.hereCount)}
+        actions={<RoomSettingsButton roomId={room.id} roomName={room.name} />}
+      />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
       <RoomScenePlace />
       <StatusBar
