@@ -2,7 +2,7 @@
 // some wait for an answer, else on the room. The card's chunk loads the first
 // time it opens.
 
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { Button } from "../../../ui/Button";
 import { lazyDialog } from "../../frame/lazyPlace";
 import { usePersonSheet } from "../../people/personSheet";
@@ -15,23 +15,28 @@ const RoomSettingsCard = lazyDialog(() => import("./RoomSettingsCard").then((m) 
 export function RoomSettingsButton({ roomId, roomName }: { roomId: string; roomName: string }) {
   const { backend } = useServices();
   const { version } = usePersonSheet();
-  const [pending, setPending] = useState(0);
   const [open, setOpen] = useState<RoomSettingsTab | null>(null);
+  // How many requests wait, read afresh for each room and change; a press
+  // before the answer waits for it, so the card opens on the right tab.
+  const pending = useRef<Promise<number>>(Promise.resolve(0));
 
   useEffect(() => {
-    let live = true;
-    backend.readRoomSettings().then(
-      (settings) => live && setPending(settings.roomId === roomId ? settings.pendingRequests : 0),
-      () => live && setPending(0),
+    pending.current = backend.readRoomSettings().then(
+      (settings) => (settings.roomId === roomId ? settings.pendingRequests : 0),
+      () => 0,
     );
-    return () => {
-      live = false;
-    };
   }, [backend, roomId, version, open]);
+
+  const press = () => {
+    const asked = pending.current;
+    void asked.then((waiting) => {
+      if (asked === pending.current) setOpen(waiting > 0 ? "requests" : "room");
+    });
+  };
 
   return (
     <>
-      <Button size="sm" icon="settings" onClick={() => setOpen(pending > 0 ? "requests" : "room")}>
+      <Button size="sm" icon="settings" onClick={press}>
         {CARD_TEXTS.title}
       </Button>
       {open && <RoomSettingsCard roomId={roomId} roomName={roomName} initialTab={open} onClose={() => setOpen(null)} />}
