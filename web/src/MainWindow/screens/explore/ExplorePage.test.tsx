@@ -45,7 +45,7 @@ function room(id: string, patch: Partial<DirectoryRoom> = {}): DirectoryRoom {
 function page(backend: Partial<Record<keyof BackendFacade, unknown>>) {
   const onJoined = vi.fn();
   const onSitStatus = vi.fn();
-  const all = { getRoomWhoInside: async () => [], ...backend };
+  const all = { getRoomWhoInside: async () => [], listUpcomingSessions: async () => [], ...backend };
   renderScreen(<ExplorePage tab="rooms" onTab={() => {}} onJoined={onJoined} onSitStatus={onSitStatus} />, {
     snapshot: DEFAULT_SNAPSHOT,
     services: { backend: all as unknown as BackendFacade },

@@ -19,6 +19,7 @@ import { INTENT_LABELS } from "../roomInfo/roomInfoView";
 import { EXPLORE_TEXTS as T } from "./exploreTexts";
 import { cardLabel, cleanNote, groupRooms, NO_MARKS, occupancyText, roomAction, type LocalMarks } from "./exploreView";
 import { RoomPreviewSheet, type SitStatus } from "./RoomPreviewSheet";
+import { UpNext } from "./UpNext";
 import "./explore.css";
 
 export type ExploreTab = "rooms" | "ideas";
@@ -152,6 +153,7 @@ export function ExplorePage({
         value={typed}
         onChange={(e) => setTyped(e.target.value)}
       />
+      <UpNext rooms={rooms} searching={applied !== ""} />
       {listing.state === "failed" && <InlineError onRetry={() => setAttempt((a) => a + 1)}>{T.loadFailed}</InlineError>}
       {listing.state === "loading" && (
         <div className="explore-grid" role="status" aria-busy="true" aria-label={T.loading}>
