@@ -105,3 +105,29 @@ describe("explore, against the demo data with more listed rooms", () => {
     );
   });
 });
+
+describe("up next and the ideas board", () => {
+  it("lists the house session with a reminder, and keeps a vote through a reload", async () => {
+    await openExplore();
+    const upNext = page.getByRole("region", { name: "Up next" });
+    // A session of two weekdays: a row for each in the coming week.
+    await upNext.getByText("Morning writing sprint").first().waitFor();
+    await upNext.getByRole("button", { name: "Remind me about Morning writing sprint" }).first().click();
+    await upNext.getByRole("button", { name: "Remove reminder for Morning writing sprint" }).waitFor();
+    await saveScreen(page, "explore/up-next");
+
+    await page.getByRole("tab", { name: "Ideas" }).click();
+    await page.getByText("5 ideas · nobody sees who voted").waitFor();
+    await page.getByText("Pets that wander is in progress").waitFor();
+    await page.getByRole("button", { name: "Vote, 2 votes" }).click();
+    await page.getByRole("button", { name: "Remove your vote, 3 votes" }).waitFor();
+    await saveScreen(page, "explore/ideas");
+    await page.reload();
+    await page.getByTestId("app-frame").waitFor();
+    await openExplore();
+    await page.getByRole("tab", { name: "Ideas" }).click();
+    await page.getByRole("button", { name: "Remove your vote, 3 votes" }).waitFor();
+    await page.getByRole("tab", { name: "Planned" }).click();
+    await page.getByText("In progress", { exact: true }).waitFor();
+  });
+});
