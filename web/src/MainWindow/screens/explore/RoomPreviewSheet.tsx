@@ -34,17 +34,7 @@ export interface SitStatus {
 
 type Inside = { state: "loading" | "failed" } | { state: "ready"; people: InsideRoom[] };
 
-export function RoomPreviewSheet({
-  room,
-  action,
-  marks,
-  busy,
-  error,
-  now,
-  onAction,
-  onCancelRequest,
-  onClose,
-}: {
+type SheetProps = {
   room: DirectoryRoom;
   action: RoomAction;
   marks: LocalMarks;
@@ -54,7 +44,29 @@ export function RoomPreviewSheet({
   onAction: (input: { note: string; status: SitStatus }) => void;
   onCancelRequest: () => void;
   onClose: () => void;
-}) {
+};
+
+export function RoomPreviewSheet(props: SheetProps) {
+  const close = () => {
+    if (!props.busy) props.onClose();
+  };
+  return (
+    <Dialog
+      open
+      title={props.room.name}
+      description={sheetLine(props.room)}
+      closeLabel={T.close}
+      onDismiss={close}
+      size="md"
+      className="explore-sheet"
+    >
+      <RoomPreviewContent {...props} />
+    </Dialog>
+  );
+}
+
+/** The sheet's inside, without its dialog (the gallery draws it in place). */
+export function RoomPreviewContent({ room, action, marks, busy, error, now, onAction, onCancelRequest }: SheetProps) {
   const { backend } = useServices();
   const [note, setNote] = useState("");
   const [status, setStatus] = useState<SitStatus>({ text: "", pose: "working" });
@@ -75,9 +87,6 @@ export function RoomPreviewSheet({
   const requested = isRequested(room, marks);
   const sitting = action.kind === "sit";
   const statusOk = checkText(status.pose, status.text) === null;
-  const close = () => {
-    if (!busy) onClose();
-  };
   const sendReport = () => {
     setReport("sending");
     backend.reportRoom(room.id).then(
@@ -97,15 +106,7 @@ export function RoomPreviewSheet({
   const thumb = roomThumb(room.theme);
 
   return (
-    <Dialog
-      open
-      title={room.name}
-      description={sheetLine(room)}
-      closeLabel={T.close}
-      onDismiss={close}
-      size="md"
-      className="explore-sheet"
-    >
+    <div className="explore-sheet-content">
       {thumb && <img className="explore-sheet-picture" src={thumb} alt="" draggable={false} />}
       <RoomInfoView info={infoOfRoom(room)} now={now} zone={deviceTimeZone()} />
 
@@ -228,6 +229,6 @@ export function RoomPreviewSheet({
           )}
         </div>
       )}
-    </Dialog>
+    </div>
   );
 }

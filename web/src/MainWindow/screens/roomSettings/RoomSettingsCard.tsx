@@ -40,7 +40,25 @@ function cardSlice(s: ViewSnapshot) {
 const sameSlice = (a: ReturnType<typeof cardSlice>, b: ReturnType<typeof cardSlice>) =>
   a.me === b.me && a.buddies === b.buddies && a.focusing === b.focusing;
 
-export function RoomSettingsCard({ roomId, roomName, initialTab, onClose, maker }: RoomSettingsCardProps) {
+export function RoomSettingsCard(props: RoomSettingsCardProps) {
+  return (
+    <Dialog
+      open
+      title={T.title}
+      description={props.roomName}
+      label={T.label(props.roomName)}
+      closeLabel={T.close}
+      onDismiss={props.onClose}
+      size="lg"
+      className="room-settings-card"
+    >
+      <RoomSettingsContent {...props} />
+    </Dialog>
+  );
+}
+
+/** The card's inside, without its dialog (the gallery draws it in place). */
+export function RoomSettingsContent({ roomId, roomName, initialTab, onClose, maker }: RoomSettingsCardProps) {
   const { backend, workroom } = useServices();
   const send = useSend();
   const snapshot = useSnapshotSlice(cardSlice, sameSlice);
@@ -129,18 +147,5 @@ export function RoomSettingsCard({ roomId, roomName, initialTab, onClose, maker 
     );
   }
 
-  return (
-    <Dialog
-      open
-      title={T.title}
-      description={roomName}
-      label={T.label(roomName)}
-      closeLabel={T.close}
-      onDismiss={onClose}
-      size="lg"
-      className="room-settings-card"
-    >
-      {body}
-    </Dialog>
-  );
+  return body;
 }
