@@ -190,7 +190,11 @@ const SEAT = `
   } finally {
     stop();
   }
-  return { signedIn: latest?.auth === "signed_in", seated: latest?.mySeat === "seated" && !latest?.needsCheckIn };`;
+  return {
+    signedIn: latest?.auth === "signed_in",
+    seated: latest?.mySeat === "seated" && !latest?.needsCheckIn,
+    saw: latest ? { auth: latest.auth, mySeat: latest.mySeat, needsCheckIn: latest.needsCheckIn, room: latest.room?.id ?? null } : null,
+  };`;
 
 async function seat(p) {
   const state = await p.shell.eval("overlay", SEAT);
@@ -338,6 +342,7 @@ async function liveRuns() {
   const ref = idleSeconds > 0 ? lib.startReference(reference) : null;
   try {
     Object.assign(result, await seat(p));
+    if (!result.seated) log("the demo user is not seated; the engine's last snapshot:", JSON.stringify(result.saw));
     if (!result.shown) log("the overlay did not show itself; idle is measured with it hidden");
     lib.pointerAway(await p.shell.xid("overlay"));
     if (ref) {
