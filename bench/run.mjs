@@ -342,7 +342,11 @@ async function liveRuns() {
   const ref = idleSeconds > 0 ? lib.startReference(reference) : null;
   try {
     Object.assign(result, await seat(p));
-    if (!result.seated) log("the demo user is not seated; the engine's last snapshot:", JSON.stringify(result.saw));
+    if (!result.seated) {
+      log("the demo user is not seated; the engine's last snapshot:", JSON.stringify(result.saw));
+      const exit = p.shell.child.exitCode ?? p.shell.child.signalCode;
+      log(`the program ${exit === null ? "still runs" : `ended (${exit})`}; its last output:\n${p.shell.stderr.split("\n").slice(-20).join("\n")}`);
+    }
     if (!result.shown) log("the overlay did not show itself; idle is measured with it hidden");
     lib.pointerAway(await p.shell.xid("overlay"));
     if (ref) {
