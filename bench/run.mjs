@@ -178,8 +178,9 @@ const SEAT = `
   };
   try {
     await I.emit("qm://get-state", null);
-    await until((s) => s.auth === "signed_in", 5000);
-    if (latest?.mySeat !== "seated") {
+    await until((s) => s.auth === "signed_in" && s.room !== null, 10000);
+    // A second try when the first answer never came: the figures need a seated user.
+    for (let attempt = 0; attempt < 2 && latest?.mySeat !== "seated"; attempt++) {
       await I.emit("qm://command", { type: "sit_down" });
       await until((s) => s.mySeat === "seated", 8000);
     }
@@ -193,7 +194,20 @@ const SEAT = `
   return {
     signedIn: latest?.auth === "signed_in",
     seated: latest?.mySeat === "seated" && !latest?.needsCheckIn,
-    saw: latest ? { auth: latest.auth, mySeat: latest.mySeat, needsCheckIn: latest.needsCheckIn, room: latest.room?.id ?? null } : null,
+    saw: latest
+      ? {
+          auth: latest.auth,
+          mySeat: latest.mySeat,
+          needsCheckIn: latest.needsCheckIn,
+          room: latest.room?.id ?? null,
+          hereCount: latest.hereCount,
+          deskTaken: latest.deskTaken,
+          pending: latest.pending,
+          stillTrying: latest.stillTrying,
+          error: latest.error,
+          notice: latest.notice,
+        }
+      : null,
   };`;
 
 async function seat(p) {
