@@ -3,6 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { DEFAULT_SNAPSHOT } from "../../../shared/snapshot";
 import { renderScreen } from "../../../testing/renderScreen";
 import type { BackendFacade } from "../../backend/backendFacade";
+import { makeDirectoryRoom } from "../../../testing/factories";
 import type { DirectoryRoom } from "../../backend/peopleRecords";
 import { ExplorePage } from "./ExplorePage";
 
@@ -11,36 +12,7 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function room(id: string, patch: Partial<DirectoryRoom> = {}): DirectoryRoom {
-  return {
-    id,
-    name: id,
-    theme: "tatami",
-    here: 0,
-    members: 1,
-    about: null,
-    approveRequests: false,
-    requested: false,
-    intent: null,
-    startedByName: "",
-    hostDays: null,
-    hostFrom: null,
-    hostTo: null,
-    hostTz: null,
-    hostHereNow: false,
-    stuckCount: 0,
-    celebratingCount: 0,
-    desksOpen: 5,
-    houseTopic: null,
-    tableNo: null,
-    tables: 1,
-    iAmHere: false,
-    declined: false,
-    people: [],
-    professions: [],
-    ...patch,
-  };
-}
+const room = makeDirectoryRoom;
 
 function page(backend: Partial<Record<keyof BackendFacade, unknown>>) {
   const onJoined = vi.fn();

@@ -1,37 +1,8 @@
 import { describe, expect, it } from "vitest";
-import type { DirectoryRoom } from "../../backend/peopleRecords";
+import { makeDirectoryRoom } from "../../../testing/factories";
 import { groupRooms, occupancyText, roomAction, seatText, sheetLine, type LocalMarks } from "./exploreView";
 
-function room(id: string, patch: Partial<DirectoryRoom> = {}): DirectoryRoom {
-  return {
-    id,
-    name: id,
-    theme: "tatami",
-    here: 0,
-    members: 1,
-    about: null,
-    approveRequests: false,
-    requested: false,
-    intent: null,
-    startedByName: "",
-    hostDays: null,
-    hostFrom: null,
-    hostTo: null,
-    hostTz: null,
-    hostHereNow: false,
-    stuckCount: 0,
-    celebratingCount: 0,
-    desksOpen: 5,
-    houseTopic: null,
-    tableNo: null,
-    tables: 1,
-    iAmHere: false,
-    declined: false,
-    people: [],
-    professions: [],
-    ...patch,
-  };
-}
+const room = makeDirectoryRoom;
 const marks = (patch: Partial<LocalMarks> = {}): LocalMarks => ({
   joined: new Set(),
   requested: new Set(),
