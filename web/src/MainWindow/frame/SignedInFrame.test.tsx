@@ -101,7 +101,8 @@ describe("signed-in frame", () => {
     const room = screen.getByRole("region", { name: "Room" });
     expect(within(room).getByRole("heading", { level: 1, name: "Greenhouse" })).toBeTruthy();
     expect(within(room).getByRole("button", { name: /Your status/ })).toBeTruthy();
-  });
+    // The room page's chunk is compiled on first use, which on a busy machine outlasts the default time.
+  }, 20_000);
 
   it("lists the current room first and switches to another from the rail", () => {
     const view = renderFrame({ snapshot: signedIn({ room: { ...signedIn().room!, id: "r-2", name: "Night owls" } }) });

@@ -4,15 +4,17 @@
 
 import type { ReactNode } from "react";
 import { builtInHead } from "../../../shared/looks/builtInArt";
-import { StatusChip } from "../../../shared/statusBar/StatusChip";
+import { capsWord, toneOf } from "../../../shared/statusWords";
 import { Avatar } from "../../../ui/Avatar";
-import { Chip } from "../../../ui/Pill";
+import { Chip, StatusPill } from "../../../ui/Pill";
 import { PEOPLE_TEXTS } from "./roomSettingsTexts";
 import { rosterName, rosterRing, rosterSecondLine, type RosterRow } from "./rosterView";
 
 export function RosterEntry({ row, children }: { row: RosterRow; children?: ReactNode }) {
   const name = rosterName(row);
   const second = rosterSecondLine(row);
+  // The status chip in its small size, in the kit's tones.
+  const word = capsWord(row);
   return (
     <li className="room-settings-person">
       <Avatar
@@ -26,7 +28,11 @@ export function RosterEntry({ row, children }: { row: RosterRow; children?: Reac
         <p className="room-settings-person-name">
           <span>{name}</span>
           {row.host && <Chip>{PEOPLE_TEXTS.host}</Chip>}
-          <StatusChip status={row.status} focusing={row.focusing} focusMinutesLeft={row.focusMinutesLeft} size="sm" />
+          {word && (
+            <StatusPill tone={toneOf(row)} size="sm">
+              {word}
+            </StatusPill>
+          )}
         </p>
         {second && <p className="room-settings-person-line">{second}</p>}
         {children}
