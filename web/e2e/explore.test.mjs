@@ -50,12 +50,12 @@ describe("explore, against the demo data with more listed rooms", () => {
   it("searches, shows a full room, joins an open one and switches to it", async () => {
     await openExplore();
     await page.getByRole("heading", { name: "Drop-in rooms" }).waitFor();
-    await page.getByRole("button", { name: "Night Owls, Full · 2 here" }).waitFor();
+    await page.getByRole("button", { name: /^Night Owls.*Full · 2 here$/ }).waitFor();
     await saveScreen(page, "explore/rooms");
 
     await page.getByLabel("Search rooms").fill("night");
-    await page.getByRole("button", { name: "Morning Pages, No one in" }).waitFor({ state: "detached" });
-    await page.getByRole("button", { name: "Night Owls, Full · 2 here" }).click();
+    await page.getByRole("button", { name: /^Morning Pages/ }).waitFor({ state: "detached" });
+    await page.getByRole("button", { name: /^Night Owls/ }).click();
     const full = sheet("Night Owls");
     await full.getByText("Full · 2 here · 1 stuck · Desks free up through the day").waitFor();
     await full.getByText("Omar", { exact: true }).waitFor();
@@ -64,7 +64,7 @@ describe("explore, against the demo data with more listed rooms", () => {
     await full.getByRole("button", { name: "Close" }).click();
 
     await page.getByLabel("Search rooms").fill("");
-    await page.getByRole("button", { name: /^Morning Pages, / }).click();
+    await page.getByRole("button", { name: /^Morning Pages/ }).click();
     await sheet("Morning Pages").getByRole("button", { name: "Join" }).click();
     await waitForSnapshot(page, (s, id) => s.room?.id === id, MORNING_PAGES);
     await page.getByRole("heading", { name: "Morning Pages", level: 1 }).waitFor();
@@ -73,7 +73,7 @@ describe("explore, against the demo data with more listed rooms", () => {
 
   it("asks with a note, shows the request, and takes it back", async () => {
     await openExplore();
-    await page.getByRole("button", { name: /^Founders Table, / }).click();
+    await page.getByRole("button", { name: /^Founders Table/ }).click();
     const ask = sheet("Founders Table");
     await ask.getByLabel("Note").fill("Building a small shop");
     await ask.getByRole("button", { name: "Ask to join" }).click();
@@ -91,7 +91,7 @@ describe("explore, against the demo data with more listed rooms", () => {
 
   it("sits down at the drop-in table with a status", async () => {
     await openExplore();
-    await page.getByRole("button", { name: /^Writing table, / }).click();
+    await page.getByRole("button", { name: /^Writing table/ }).click();
     const drop = sheet("Writing table");
     await drop.getByText("Pia", { exact: true }).waitFor();
     assert.equal(await drop.getByRole("button", { name: "Sit down" }).isDisabled(), true);
@@ -109,11 +109,11 @@ describe("explore, against the demo data with more listed rooms", () => {
 describe("up next and the ideas board", () => {
   it("lists the house session with a reminder, and keeps a vote through a reload", async () => {
     await openExplore();
-    const upNext = page.getByRole("region", { name: "Up next" });
+    const upNext = page.getByRole("group", { name: "Up next" });
     // A session of two weekdays: a row for each in the coming week.
     await upNext.getByText("Morning writing sprint").first().waitFor();
-    await upNext.getByRole("button", { name: "Remind me about Morning writing sprint" }).first().click();
-    await upNext.getByRole("button", { name: "Remove reminder for Morning writing sprint" }).waitFor();
+    await upNext.getByRole("button", { name: "Remind me" }).first().click();
+    await upNext.getByRole("button", { name: "Reminder on" }).waitFor();
     await saveScreen(page, "explore/up-next");
 
     await page.getByRole("tab", { name: "Ideas" }).click();

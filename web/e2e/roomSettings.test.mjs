@@ -95,7 +95,7 @@ describe("the room settings card, the host and a member in two zones", () => {
     await waitForSnapshot(dana, (s) => s.room?.theme === "space_deck");
 
     // The picture Maya drew, then back to the scene.
-    const pictures = host.getByRole("region", { name: "Your rooms" });
+    const pictures = host.getByRole("group", { name: "Your rooms" });
     await pictures.getByRole("button", { name: /^Room 1/ }).click();
     await pictures.getByText("On now").waitFor();
     const art = await app.serviceRead("rooms", `id=eq.${GREENHOUSE}&select=art_id`);

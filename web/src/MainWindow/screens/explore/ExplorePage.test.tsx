@@ -54,7 +54,7 @@ describe("the explore page", () => {
       joinPublicRoom: join,
       cancelJoinRequest: cancel,
     });
-    fireEvent.click(await screen.findByRole("button", { name: "Founders, 1 here" }));
+    fireEvent.click(await screen.findByRole("button", { description: "Founders, 1 here" }));
     const sheet = screen.getByRole("dialog", { name: "Founders" });
     fireEvent.change(within(sheet).getByLabelText("Note"), { target: { value: "  Building a shop  " } });
     await act(async () => fireEvent.click(within(sheet).getByRole("button", { name: "Ask to join" })));
@@ -74,7 +74,7 @@ describe("the explore page", () => {
       listPublicRooms: async () => [room("Writing", { houseTopic: "writing", here: 2, desksOpen: 0 })],
       sitInTopic: sit,
     });
-    fireEvent.click(await screen.findByRole("button", { name: "Writing, 2 here" }));
+    fireEvent.click(await screen.findByRole("button", { description: "Writing, 2 here" }));
     const sheet = screen.getByRole("dialog", { name: "Writing" });
     const sitDown = within(sheet).getByRole("button", { name: "Sit down" }) as HTMLButtonElement;
     expect([sitDown.disabled, sitDown.title]).toEqual([true, "Write what you are working on first"]);

@@ -7,7 +7,7 @@ import { roomThumb } from "../../../shared/roomPictures";
 import { useWakeClock } from "../../../shared/sharedClock";
 import { checkText } from "../../../shared/statusBar/statusRules";
 import { TextField } from "../../../ui/Field";
-import { SectionHeader } from "../../../ui/Layout";
+import { SectionHeader, VisuallyHidden } from "../../../ui/Layout";
 import { Chip } from "../../../ui/Pill";
 import { Skeleton } from "../../../ui/Spinner";
 import { EmptyState, InlineError } from "../../../ui/States";
@@ -166,13 +166,13 @@ export function ExplorePage({
         <EmptyState picture="🔭" line={applied ? T.noMatch(applied) : T.none} />
       )}
       {groups.dropIn.length > 0 && (
-        <section aria-label={T.dropIn}>
+        <section role="group" aria-label={T.dropIn}>
           <h2 className="explore-heading">{T.dropIn}</h2>
           <RoomCards rooms={groups.dropIn} marks={marks} busyRoom={busyRoom} errors={errors} onOpen={setPreview} />
         </section>
       )}
       {groups.rooms.length > 0 && (
-        <section aria-label={T.rooms}>
+        <section role="group" aria-label={T.rooms}>
           {groups.roomsHeading && <h2 className="explore-heading">{T.rooms}</h2>}
           <RoomCards rooms={groups.rooms} marks={marks} busyRoom={busyRoom} errors={errors} onOpen={setPreview} />
         </section>
@@ -236,7 +236,7 @@ function RoomCards({
             <button
               type="button"
               className="explore-card-main ui-focus-ring"
-              aria-label={cardLabel(room)}
+              aria-describedby={`${room.id}-described`}
               onClick={() => onOpen(room.id)}
             >
               {thumb ? (
@@ -249,6 +249,9 @@ function RoomCards({
                 {room.intent && <Chip>{INTENT_LABELS[room.intent]}</Chip>}
               </span>
               {room.about && <span className="explore-card-about">{room.about}</span>}
+              <VisuallyHidden>
+                <span id={`${room.id}-described`}>{cardLabel(room)}</span>
+              </VisuallyHidden>
               <span className="explore-card-counts">
                 <span>{occupancyText(room)}</span>
                 {room.stuckCount > 0 && <span>{T.stuck(room.stuckCount)}</span>}

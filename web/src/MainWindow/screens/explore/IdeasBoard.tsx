@@ -123,7 +123,7 @@ export function IdeasBoard({ onFeedback }: { onFeedback: (kind: "idea" | "bug") 
     <div className="explore-ideas">
       {actions}
       {board.moved.length > 0 && (
-        <section className="explore-ideas-moved" aria-label={T.moved}>
+        <section className="explore-ideas-moved" role="group" aria-label={T.moved}>
           <h2 className="explore-heading">{T.moved}</h2>
           <ul className="explore-ideas-list">
             {board.moved.map((idea) => (

@@ -76,13 +76,13 @@ describe("a session reminder", () => {
       snapshot: DEFAULT_SNAPSHOT,
       services: { backend: backend as unknown as BackendFacade },
     });
-    fireEvent.click(await screen.findByRole("button", { name: "Remind me about Sprint" }));
-    const on = screen.getByRole("button", { name: "Remove reminder for Sprint" }) as HTMLButtonElement;
+    fireEvent.click(await screen.findByRole("button", { description: "Remind me about Sprint" }));
+    const on = screen.getByRole("button", { description: "Remove reminder for Sprint" }) as HTMLButtonElement;
     expect([on.textContent, on.disabled]).toEqual(["Reminder on", true]);
     fireEvent.click(on);
     expect(rsvp).toHaveBeenCalledTimes(1);
     await act(async () => call.reject(new Error("That session isn't on anymore.")));
-    expect(screen.getByRole("button", { name: "Remind me about Sprint" })).toBeTruthy();
+    expect(screen.getByRole("button", { description: "Remind me about Sprint" })).toBeTruthy();
     expect(screen.getByRole("alert").textContent).toBe("That session isn't on anymore.");
   });
 });

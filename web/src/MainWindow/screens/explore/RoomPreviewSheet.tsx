@@ -124,7 +124,7 @@ export function RoomPreviewContent({ room, action, marks, busy, error, now, onAc
         </div>
       )}
 
-      <section className="explore-sheet-block" aria-label={T.inside}>
+      <section className="explore-sheet-block" role="group" aria-label={T.inside}>
         <h3 className="explore-sheet-heading">{T.inside}</h3>
         {people.length > 0 ? (
           <ul className="explore-sheet-people">

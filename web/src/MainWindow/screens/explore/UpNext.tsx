@@ -5,6 +5,7 @@ import { useEffect, useState } from "react";
 import { useTick } from "../../../shared/sharedClock";
 import { deviceTimeZone } from "../../../shared/time/timeZone";
 import { cx } from "../../../ui/classNames";
+import { VisuallyHidden } from "../../../ui/Layout";
 import type { DirectoryRoom } from "../../backend/peopleRecords";
 import type { HouseSession } from "../../backend/plansRecords";
 import { useServices } from "../../root/services";
@@ -65,7 +66,7 @@ export function UpNext({ rooms, searching }: { rooms: readonly DirectoryRoom[]; 
 
   const zone = deviceTimeZone();
   return (
-    <section className="explore-up-next" aria-label={T.title}>
+    <section className="explore-up-next" role="group" aria-label={T.title}>
       <h2 className="explore-heading">{T.title}</h2>
       <ul className="explore-up-next-list">
         {sessions.map((session) => {
@@ -87,12 +88,15 @@ export function UpNext({ rooms, searching }: { rooms: readonly DirectoryRoom[]; 
                 type="button"
                 className={cx("explore-remind ui-focus-ring", session.rsvped && "is-on")}
                 aria-pressed={session.rsvped}
-                aria-label={session.rsvped ? T.removeLabel(title) : T.remindLabel(title)}
+                aria-describedby={`${key}-remind`}
                 disabled={busy.has(key)}
                 onClick={() => void toggle(session)}
               >
                 {session.rsvped ? T.reminderOn : T.remind}
               </button>
+              <VisuallyHidden>
+                <span id={`${key}-remind`}>{session.rsvped ? T.removeLabel(title) : T.remindLabel(title)}</span>
+              </VisuallyHidden>
             </li>
           );
         })}

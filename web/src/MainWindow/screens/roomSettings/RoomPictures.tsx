@@ -52,7 +52,7 @@ export function RoomPictures({ roomId, sceneName }: { roomId: string; sceneName:
   if (pictures === null) return null;
   const onScene = !pictures.some((p) => p.current);
   return (
-    <section className="room-settings-section" aria-label={T.yourRooms}>
+    <section className="room-settings-section" role="group" aria-label={T.yourRooms}>
       <h3 className="room-settings-heading">{T.yourRooms}</h3>
       {pictures.length === 0 ? (
         <p className="room-settings-note">{T.noArt}</p>

@@ -133,7 +133,7 @@ export function RoomSettingsContent({ roomId, roomName, initialTab, onClose, mak
       <div className="room-settings-tab">
         <p className="room-settings-lead">{T.readOnly(hostName)}</p>
         {data.info && <RoomInfoView info={data.info} now={now} zone={deviceTimeZone()} />}
-        <section className="room-settings-section" aria-label={list.title}>
+        <section className="room-settings-section" role="group" aria-label={list.title}>
           <h3 className="room-settings-heading">{list.title}</h3>
           <ul className="room-settings-people">
             {list.shown.map((row) => (

@@ -192,7 +192,7 @@ export function RoomTab({
       </div>
       <p className="room-settings-note">{T.onlyHost}</p>
 
-      <section className="room-settings-section" aria-label={T.scene}>
+      <section className="room-settings-section" role="group" aria-label={T.scene}>
         <h3 className="room-settings-heading">{T.scene}</h3>
         <div className="room-settings-scenes" role="radiogroup" aria-label={T.sceneGroup}>
           {SCENE_ORDER.map((theme) => (
