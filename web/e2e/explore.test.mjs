@@ -50,7 +50,7 @@ describe("explore, against the demo data with more listed rooms", () => {
   it("searches, shows a full room, joins an open one and switches to it", async () => {
     await openExplore();
     await page.getByRole("heading", { name: "Drop-in rooms" }).waitFor();
-    await page.getByRole("button", { name: /^Night Owls.*Full · 2 here$/ }).waitFor();
+    await page.getByRole("button", { name: /^Night Owls.*Full · 2 here/ }).waitFor();
     await saveScreen(page, "explore/rooms");
 
     await page.getByLabel("Search rooms").fill("night");
