@@ -29,6 +29,11 @@ import {
   themeArtGeometry,
   type CoverBox,
 } from "../../stage/stageGeometry";
+import { customPet } from "../../../shared/looks/customLooks";
+import { petPictureFor } from "../../stage/petFrames";
+import { useHideOtherPets } from "../../stage/hideOtherPets";
+import { PET_TEXTS } from "../../onboarding/petChoices";
+import { FLOOR_KEY } from "./ballFlights";
 import { cheerTotal } from "./bubbleContent";
 import {
   centreX,
@@ -40,6 +45,11 @@ import {
   type BubbleShift,
 } from "./bubbleLayout";
 import { DecorDrawing } from "./DecorDrawing";
+import { ownPetLayout } from "./ownPet";
+import { ballAreas, deskPoint, handPoint, type BallPerson } from "./paperBall";
+import { PaperBallLayer, type DrawnRestingBall } from "./PaperBallLayer";
+import { isPetKind as isPetKindOf, placePets, petTagBox, petTagText, shownPets } from "./roomPets";
+import { OwnPet, PetTag, RestingPet, useLeavingPets } from "./ScenePets";
 import { decorDrawingView } from "./decorDrawingView";
 import { FocusDim, FocusLamps } from "./FocusLight";
 import { PersonPointer } from "./personPointer";
@@ -66,8 +76,10 @@ import {
 } from "./scenePeople";
 import { SCENE_TEXTS } from "./sceneTexts";
 import { layoutPeople, recencyRanks, scenePersonViews, type ScenePersonView } from "./sceneView";
+import { usePaperBalls } from "./usePaperBalls";
 import { WALK_IN_MS, walkInGate } from "./walkIn";
 import "./RoomScene.css";
+import "./ScenePets.css";
 
 /** Where another Part's layer opens over a person: their centre at the height of their bubble, their feet as the fallback edge. */
 export interface PersonAnchor {
@@ -125,7 +137,6 @@ export interface RoomSceneProps {
   onHoverPerson?: (userId: string, anchor: PersonAnchor | null) => void;
   onPersonMenu?: (userId: string, anchor: PersonAnchor) => void;
   onCloseLayers?: () => void;
-  onAimStart?: (event: React.PointerEvent) => boolean;
   onRoomInfo?: () => void;
   /** Opens a person's card; the window's person sheet by default. */
   openCard?: (person: PersonHint) => void;
@@ -181,6 +192,7 @@ function Figure({
   pointer,
   onHover,
   onAimStart,
+  ballZ,
 }: {
   person: ScenePersonView;
   slot: SeatedPerson["slot"];
@@ -189,7 +201,8 @@ function Figure({
   flinch: { facing: "left" | "right" } | undefined;
   pointer: PersonPointer;
   onHover?: (userId: string, on: boolean) => void;
-  onAimStart?: (event: React.PointerEvent) => boolean;
+  onAimStart?: (event: React.PointerEvent) => void;
+  ballZ?: number;
 }) {
   const { buddy } = person;
   const pose = poseOf(buddy);
@@ -244,16 +257,6 @@ export function RoomScene(props: RoomSceneProps) {
   const later = useSceneTimers();
   const walkIn = useWalkIn(later);
 
-  // The one "now" the scene draws from: the next whole minute or just after the next deadline.
-  const deadlines = useMemo(
-    () => [
-      ...Object.values(focusing).flatMap((s) => (s.until === null ? [] : [Date.parse(s.until)])),
-      ...Object.values(props.pokeReady),
-    ],
-    [focusing, props.pokeReady],
-  );
-  const now = useWakeClock(deadlines);
-
   const geometry = useMemo(() => {
     const art = props.art ? drawnArtGeometry(props.art.wideUrl, props.art.meta) : null;
     const stage = stageGeometry(size.width, size.height, props.theme, art);
@@ -276,6 +279,60 @@ export function RoomScene(props: RoomSceneProps) {
     });
   }, [hasSize, geometry, cast.people.length]);
   const decor = props.useDecor(floor);
+
+  // Paper balls and pokes share one watcher of the plays list.
+  const centreOf = useCallback(
+    (userId: string) => {
+      const p = cast.people.find((q) => q.buddy.userId === userId);
+      return p ? centreX(p.slot.sprite) : null;
+    },
+    [cast.people],
+  );
+  const ballsRef = useRef<((balls: PlayEntry[]) => void) | null>(null);
+  const onBalls = useCallback((balls: PlayEntry[]) => ballsRef.current?.(balls), []);
+  const pokes = usePokes(props.plays, meId, centreOf, size.width, later, onBalls);
+  const reducedMotion = prefersReducedMotion();
+  const clockNow = Date.now();
+  const ballPeople = cast.people.map<BallPerson>(({ buddy, slot }) => ({
+    userId: buddy.userId,
+    name: buddy.isMe ? SCENE_TEXTS.you : buddy.name,
+    sprite: slot.sprite,
+    away: buddy.status === "away",
+    focusing: focusRunning(focusing[buddy.userId], clockNow),
+  }));
+  const balls = usePaperBalls({
+    mine: ballPeople.find((p) => p.userId === meId) ?? null,
+    others: ballPeople.filter((p) => p.userId !== meId),
+    areas:
+      hasSize && floor
+        ? ballAreas({
+            width: size.width,
+            height: size.height,
+            frontY: floor.frontY,
+            wallY: geometry.stage.cover.wallY,
+            wallEdges: floor.wallEdges,
+            feetYs: cast.people.map((p) => feetOf(p.slot)),
+          })
+        : null,
+    canPlay: props.canPlay,
+    ownFocus: meId !== null && focusRunning(focusing[meId], clockNow),
+    meId,
+    reducedMotion,
+    send,
+    later,
+    flinch: pokes.flinch,
+  });
+  ballsRef.current = balls.onBalls;
+
+  // The one "now" the scene draws from: the next whole minute or just after the next deadline.
+  const focusDeadlines = useMemo(
+    () => [
+      ...Object.values(focusing).flatMap((s) => (s.until === null ? [] : [Date.parse(s.until)])),
+      ...Object.values(props.pokeReady),
+    ],
+    [focusing, props.pokeReady],
+  );
+  const now = useWakeClock([...focusDeadlines, ...balls.deadlines]);
 
   const speech = useChatBubbles(props.chat, props.hiddenAuthors).bubbles;
   const views = scenePersonViews({
@@ -373,14 +430,103 @@ export function RoomScene(props: RoomSceneProps) {
   const fresh = after?.key === layoutKey ? after : null;
   const chipOf = (id: string) => (fresh?.chips ? fresh.chips[id] : layout.chips[id]) ?? null;
 
-  const centreOf = useCallback(
-    (userId: string) => {
-      const p = cast.people.find((q) => q.buddy.userId === userId);
-      return p ? centreX(p.slot.sprite) : null;
-    },
-    [cast.people],
+  // Pets beside their desks, placed again only when what they stand by changes.
+  const hideOthers = useHideOtherPets();
+  const petPeople = shownPets(
+    cast.people.map((p) => ({ ...p, drawnPet: customPet(p.buddy.userId) !== null })),
+    hideOthers,
   );
-  const pokes = usePokes(props.plays, meId, centreOf, size.width, later);
+  const petKey = JSON.stringify([
+    size.width,
+    size.height,
+    cast.marker?.sprite ?? null,
+    cast.people.map((p) => p.slot),
+    petPeople.map((p) => [p.buddy.userId, p.buddy.pet, p.buddy.status, p.buddy.visitJoinedAt, p.drawnPet]),
+  ]);
+  const placements = useMemo(
+    () =>
+      placePets(
+        petPeople,
+        { width: size.width, height: size.height, desks: cast.people.map((p) => p.slot), marker: cast.marker?.sprite ?? null },
+        () => 0,
+      ),
+    // `petKey` stands for every input of the placement.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [petKey],
+  );
+  const drawnPets = useLeavingPets(placements, reducedMotion, later);
+  const personTags = Object.values(layout.tags);
+  const petTagOf = (userId: string, rect: Box) => {
+    const owner = cast.people.find((p) => p.buddy.userId === userId)?.buddy;
+    if (!owner || !isPetKindOf(owner.pet)) return null;
+    const text = petTagText(owner.petName, owner.pet);
+    const box = petTagBox(text, rect, size.height, personTags);
+    return box ? { text, box } : null;
+  };
+  const petSrc = (userId: string, kind: Buddy["pet"], pose: string) =>
+    petPictureFor(customPet(userId), isPetKindOf(kind) ? kind : "cat", pose);
+  const mine = cast.people.find((p) => p.buddy.isMe) ?? null;
+  const myPlacement = mine ? (placements.find((p) => p.userId === mine.buddy.userId) ?? null) : null;
+  const ownLayoutKey = JSON.stringify([myPlacement, floor?.wallY, floor?.frontY, cast.people.map((p) => p.slot), placements]);
+  const ownLayout = useMemo(
+    () =>
+      myPlacement && floor && mine
+        ? ownPetLayout({
+            placement: myPlacement,
+            floor,
+            stage: size,
+            mine: mine.slot,
+            others: cast.people.filter((p) => p !== mine).map((p) => p.slot),
+            otherPets: placements.filter((p) => p !== myPlacement).map((p) => p.rect),
+          })
+        : null,
+    // `ownLayoutKey` stands for the floor, the desks and the pets.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [ownLayoutKey],
+  );
+
+  // Resting balls: on a desk they follow its person's desk point.
+  const restingBalls: DrawnRestingBall[] = Object.entries(balls.resting).flatMap(([key, list]) => {
+    if (key === FLOOR_KEY) return list.map((ball) => ({ ball, at: ball.point, zIndex: 0, on: FLOOR_KEY }));
+    const owner = cast.people.find((p) => p.buddy.userId === key);
+    if (!owner) return [];
+    const { sprite } = owner.slot;
+    const desk = deskPoint(sprite);
+    return list.map((ball) => ({
+      ball,
+      at: {
+        x: desk.x + (ball.target?.offset.x ?? 0) * sprite.width,
+        y: desk.y + (ball.target?.offset.y ?? 0) * sprite.height,
+      },
+      zIndex: zOf(key),
+      on: key,
+    }));
+  });
+  const startAim = (event: React.PointerEvent) => {
+    if (!mine || !boxRef.current) return;
+    const box = boxRef.current.getBoundingClientRect();
+    if (!balls.startAim(handPoint(mine.slot.sprite))) return;
+    event.preventDefault();
+    const toStage = (e: PointerEvent) => ({ x: e.clientX - box.left, y: e.clientY - box.top });
+    const move = (e: PointerEvent) => balls.moveAim(toStage(e));
+    const done = () => {
+      window.removeEventListener("pointermove", move);
+      window.removeEventListener("pointerup", up);
+      window.removeEventListener("pointercancel", cancel);
+    };
+    const up = (e: PointerEvent) => {
+      done();
+      balls.releaseAim(toStage(e));
+    };
+    const cancel = () => {
+      done();
+      balls.cancelAim();
+    };
+    window.addEventListener("pointermove", move);
+    window.addEventListener("pointerup", up);
+    window.addEventListener("pointercancel", cancel);
+  };
+
 
   const totals = Object.fromEntries(
     cast.people.map(({ buddy }) => [buddy.userId, cheerTotal(buddy.isMe ? today.mine() : today.of(buddy.userId))]),
@@ -543,13 +689,14 @@ export function RoomScene(props: RoomSceneProps) {
                   view.buddy.status === "away" && "is-away",
                   view.isMe && "is-me",
                   props.selectedId === view.id && "is-picked",
+                  balls.aim?.locked?.userId === view.id && "is-aim-locked",
                   view.focusRuns && "is-focusing",
                   walkIn && "is-walk-in",
                 )}
                 flinch={pokes.flinches[view.id]}
                 pointer={pointer}
                 onHover={(userId, on) => props.onHoverPerson?.(userId, on ? anchorOf(userId) : null)}
-                onAimStart={props.onAimStart}
+                onAimStart={startAim}
               />
               {placed && view.speech && (
                 <SpeechBubble
@@ -618,6 +765,47 @@ export function RoomScene(props: RoomSceneProps) {
             </div>
           );
         })}
+        {drawnPets.map(({ placement, leaving }) => {
+          if (!leaving && ownLayout && placement.userId === mine?.buddy.userId) return null;
+          const owner = cast.people.find((p) => p.buddy.userId === placement.userId)?.buddy;
+          const tag = leaving ? null : petTagOf(placement.userId, placement.rect);
+          const z = zOf(placement.userId);
+          return (
+            <div key={`pet-${placement.userId}`} className="scene-pet-slot">
+              <RestingPet
+                placement={placement}
+                leaving={leaving}
+                src={petSrc(placement.userId, owner?.pet ?? placement.pet, placement.pose)}
+                zIndex={z}
+              />
+              {tag && <PetTag text={tag.text} box={tag.box} zIndex={layers.plate(z)} owner={placement.userId} />}
+            </div>
+          );
+        })}
+        {ownLayout && mine && myPlacement && (
+          <OwnPet
+            layout={ownLayout}
+            away={mine.buddy.status === "away"}
+            reducedMotion={reducedMotion}
+            picture={(pose) => petSrc(mine.buddy.userId, mine.buddy.pet, pose)}
+            kindWord={PET_TEXTS[myPlacement.pet].name.toLowerCase()}
+            userId={mine.buddy.userId}
+            tag={petTagOf(mine.buddy.userId, myPlacement.rect)}
+          />
+        )}
+        {hasSize && (
+          <PaperBallLayer
+            hand={mine ? handPoint(mine.slot.sprite) : null}
+            showHand={balls.throwPossible && mine !== null}
+            crumples={balls.crumples}
+            aim={balls.aim}
+            pulled={balls.pulled}
+            flights={balls.flights}
+            resting={restingBalls}
+            topZ={layers.reaction - 3}
+            reducedMotion={reducedMotion}
+          />
+        )}
       </div>
       <header className="room-scene-head">
         <div className="room-scene-title">
