@@ -20,6 +20,7 @@ import { LayersSheet } from "./sheets/LayersSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
+import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { OnboardingStepsSheet } from "./sheets/OnboardingStepsSheet";
@@ -60,6 +61,7 @@ export const screenSheets: readonly GallerySheet[] = [
     Sheet: () => createElement(ScreenSheet, { spec }),
   })),
   { id: "room-scene", title: "Room scene", Sheet: RoomSceneSheet },
+  { id: "room-pets", title: "Room pets and paper balls", Sheet: RoomPetsSheet },
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
   { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },

@@ -31,7 +31,7 @@ import {
 } from "../../stage/stageGeometry";
 import { customPet } from "../../../shared/looks/customLooks";
 import { petPictureFor } from "../../stage/petFrames";
-import { useHideOtherPets } from "../../stage/hideOtherPets";
+import { useHideOtherPets, type HideOtherPetsStore } from "../../stage/hideOtherPets";
 import { PET_TEXTS } from "../../onboarding/petChoices";
 import { FLOOR_KEY } from "./ballFlights";
 import { cheerTotal } from "./bubbleContent";
@@ -138,6 +138,8 @@ export interface RoomSceneProps {
   onPersonMenu?: (userId: string, anchor: PersonAnchor) => void;
   onCloseLayers?: () => void;
   onRoomInfo?: () => void;
+  /** Whether only the user's own pet shows; the page's stored setting by default. */
+  hideOtherPets?: HideOtherPetsStore;
   /** Opens a person's card; the window's person sheet by default. */
   openCard?: (person: PersonHint) => void;
 }
@@ -431,7 +433,7 @@ export function RoomScene(props: RoomSceneProps) {
   const chipOf = (id: string) => (fresh?.chips ? fresh.chips[id] : layout.chips[id]) ?? null;
 
   // Pets beside their desks, placed again only when what they stand by changes.
-  const hideOthers = useHideOtherPets();
+  const hideOthers = useHideOtherPets(props.hideOtherPets);
   const petPeople = shownPets(
     cast.people.map((p) => ({ ...p, drawnPet: customPet(p.buddy.userId) !== null })),
     hideOthers,
