@@ -12,8 +12,20 @@ const joined = (minutesAgo: number) => new Date(Date.now() - minutesAgo * 60_000
 
 const PETS: Buddy[] = [
   me({ pet: "cat", petName: "Miso", visitJoinedAt: joined(50) }),
-  member(0, { status: "needs_hand", text: "Flaky upload test", pet: "dog", petName: "Biscuit", visitJoinedAt: joined(40) }),
-  member(1, { status: "celebrating", text: "Shipped onboarding", pet: "hamster", petName: null, visitJoinedAt: joined(30) }),
+  member(0, {
+    status: "needs_hand",
+    text: "Flaky upload test",
+    pet: "dog",
+    petName: "Biscuit",
+    visitJoinedAt: joined(40),
+  }),
+  member(1, {
+    status: "celebrating",
+    text: "Shipped onboarding",
+    pet: "hamster",
+    petName: null,
+    visitJoinedAt: joined(30),
+  }),
   member(2, { pet: "dragon", petName: "Ember", visitJoinedAt: joined(20) }),
   member(3, { status: "away", text: "Lunch", visitJoinedAt: joined(10) }),
 ];

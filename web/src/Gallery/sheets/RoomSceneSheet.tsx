@@ -47,7 +47,8 @@ export const member = (i: number, patch: Partial<Buddy> = {}): Buddy =>
     profession: ["Designer", "Engineer", "Writer", null][i % 4]!,
     ...patch,
   });
-export const me = (patch: Partial<Buddy> = {}) => person({ userId: "me", name: "Dana", avatarId: 4, isMe: true, ...patch });
+export const me = (patch: Partial<Buddy> = {}) =>
+  person({ userId: "me", name: "Dana", avatarId: 4, isMe: true, ...patch });
 
 const item = (id: string, text: string, state: TodayItem["state"], patch: Partial<TodayItem> = {}): TodayItem => ({
   id,

@@ -194,7 +194,6 @@ function Figure({
   pointer,
   onHover,
   onAimStart,
-  ballZ,
 }: {
   person: ScenePersonView;
   slot: SeatedPerson["slot"];
@@ -204,7 +203,6 @@ function Figure({
   pointer: PersonPointer;
   onHover?: (userId: string, on: boolean) => void;
   onAimStart?: (event: React.PointerEvent) => void;
-  ballZ?: number;
 }) {
   const { buddy } = person;
   const pose = poseOf(buddy);
@@ -449,7 +447,12 @@ export function RoomScene(props: RoomSceneProps) {
     () =>
       placePets(
         petPeople,
-        { width: size.width, height: size.height, desks: cast.people.map((p) => p.slot), marker: cast.marker?.sprite ?? null },
+        {
+          width: size.width,
+          height: size.height,
+          desks: cast.people.map((p) => p.slot),
+          marker: cast.marker?.sprite ?? null,
+        },
         () => 0,
       ),
     // `petKey` stands for every input of the placement.
@@ -469,7 +472,13 @@ export function RoomScene(props: RoomSceneProps) {
     petPictureFor(customPet(userId), isPetKindOf(kind) ? kind : "cat", pose);
   const mine = cast.people.find((p) => p.buddy.isMe) ?? null;
   const myPlacement = mine ? (placements.find((p) => p.userId === mine.buddy.userId) ?? null) : null;
-  const ownLayoutKey = JSON.stringify([myPlacement, floor?.wallY, floor?.frontY, cast.people.map((p) => p.slot), placements]);
+  const ownLayoutKey = JSON.stringify([
+    myPlacement,
+    floor?.wallY,
+    floor?.frontY,
+    cast.people.map((p) => p.slot),
+    placements,
+  ]);
   const ownLayout = useMemo(
     () =>
       myPlacement && floor && mine
@@ -528,7 +537,6 @@ export function RoomScene(props: RoomSceneProps) {
     window.addEventListener("pointerup", up);
     window.addEventListener("pointercancel", cancel);
   };
-
 
   const totals = Object.fromEntries(
     cast.people.map(({ buddy }) => [buddy.userId, cheerTotal(buddy.isMe ? today.mine() : today.of(buddy.userId))]),

@@ -8,14 +8,7 @@ import type { PetKind } from "../../../shared/pets";
 import { cx } from "../../../ui/classNames";
 import type { Box } from "../../stage/deskLayout";
 import { flightPose } from "../../stage/petFrames";
-import {
-  depthScale,
-  FLOOR_STRIP_BELOW,
-  FRAME_MS,
-  LIFT_PX,
-  REDUCED_FADE_MS,
-  type OwnPetLayout,
-} from "./ownPet";
+import { depthScale, FLOOR_STRIP_BELOW, FRAME_MS, LIFT_PX, REDUCED_FADE_MS, type OwnPetLayout } from "./ownPet";
 import { OwnPetDriver, type PetView } from "./ownPetDriver";
 import { PET_LEAVE_MS, type PetPlacement } from "./roomPets";
 import { SCENE_TEXTS } from "./sceneTexts";

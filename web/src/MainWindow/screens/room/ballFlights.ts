@@ -75,7 +75,13 @@ export function ownFlightFrames(flight: BallFlight): BallFrame[] {
   const fall = fallMs(to.y - wall.y);
   for (let i = 1; i <= 8; i++) {
     const t = i / 8;
-    frames.push({ at: at + fall * t, x: wall.x + (to.x - wall.x) * t, y: wall.y + (to.y - wall.y) * t * t, sx: 1, sy: 1 });
+    frames.push({
+      at: at + fall * t,
+      x: wall.x + (to.x - wall.x) * t,
+      y: wall.y + (to.y - wall.y) * t * t,
+      sx: 1,
+      sy: 1,
+    });
   }
   at += fall;
   frames[frames.length - 1] = { ...frames[frames.length - 1]!, sx: 1.14, sy: 0.84 };
@@ -121,11 +127,7 @@ export type RestingBalls = Readonly<Record<RestKey, readonly RestingBall[]>>;
 export function addResting(all: RestingBalls, key: RestKey, ball: RestingBall, now: number): RestingBalls {
   const list = [...(all[key] ?? []), ball];
   const live = list.filter((b) => b.fadeAt > now);
-  const surplus = new Set(
-    live
-      .slice(0, Math.max(0, live.length - BALLS_PER_KEY))
-      .map((b) => b.id),
-  );
+  const surplus = new Set(live.slice(0, Math.max(0, live.length - BALLS_PER_KEY)).map((b) => b.id));
   return { ...all, [key]: list.map((b) => (surplus.has(b.id) ? { ...b, fadeAt: now } : b)) };
 }
 

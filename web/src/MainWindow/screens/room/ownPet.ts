@@ -119,7 +119,12 @@ export function footprint(l: OwnPetLayout, p: Point): Box {
 
 export function isFree(l: OwnPetLayout, p: Point, clearance: number, withSoft: boolean): boolean {
   const f = footprint(l, p);
-  const grown = { x: f.x - clearance, y: f.y - clearance, width: f.width + 2 * clearance, height: f.height + 2 * clearance };
+  const grown = {
+    x: f.x - clearance,
+    y: f.y - clearance,
+    width: f.width + 2 * clearance,
+    height: f.height + 2 * clearance,
+  };
   if (l.blocked.some((b) => overlaps(grown, b, l.tol))) return false;
   if (!withSoft) return true;
   const allowance = Math.max(l.tol, 0.4 * Math.min(f.width, f.height));
@@ -203,7 +208,7 @@ export function findPath(l: OwnPetLayout, from: Point, to: Point): Point[] | nul
   const points = [from, ...cells.slice(1)];
   if (destFree && lineClear(l, last, dest)) points.push(dest);
   const kept: Point[] = [];
-  for (let at = 0; at < points.length - 1; ) {
+  for (let at = 0; at < points.length - 1;) {
     let next = at + 1;
     for (let j = points.length - 1; j > at + 1; j--) {
       if (lineClear(l, points[at]!, points[j]!)) {
@@ -354,7 +359,17 @@ export function petReducer(s: OwnPetState, e: OwnPetEvent, ctx: PetContext): Own
     }
     case "stop":
       if (s.mode !== "walk") return s;
-      return { ...s, mode: rested(s), x: e.at.x, y: e.at.y, fromX: e.at.x, fromY: e.at.y, ...still, queue: [], seq: s.seq + 1 };
+      return {
+        ...s,
+        mode: rested(s),
+        x: e.at.x,
+        y: e.at.y,
+        fromX: e.at.x,
+        fromY: e.at.y,
+        ...still,
+        queue: [],
+        seq: s.seq + 1,
+      };
     case "floor": {
       if (s.away) return s;
       if (s.mode === "sleep") return { ...touched(s), mode: "sit", seq: s.seq + 1 };

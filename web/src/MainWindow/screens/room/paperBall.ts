@@ -172,7 +172,13 @@ export function hitTest(s: Point, e: Point, people: readonly BallPerson[]): Curv
   const landing = curvePoint(s, c, e, t);
   // The first part of the curve up to t has its control a t-th of the way to the original one.
   const control = { x: s.x + t * (c.x - s.x), y: s.y + t * (c.y - s.y) };
-  return { target: best.target, t, landing, control, time: t >= 1 ? FLIGHT_MS : Math.max(SHORTEST_HIT_MS, Math.round(FLIGHT_MS * t)) };
+  return {
+    target: best.target,
+    t,
+    landing,
+    control,
+    time: t >= 1 ? FLIGHT_MS : Math.max(SHORTEST_HIT_MS, Math.round(FLIGHT_MS * t)),
+  };
 }
 
 export type ThrowResult = "hit" | "short" | "long" | "miss";
@@ -206,7 +212,12 @@ const angleBetween = (u: Point, v: Point) => {
  * shortest pull; else where it goes, whom it hits, and whom the aim locks on.
  * `people` are the others in the room.
  */
-export function computeThrow(hand: Point, pulled: Point, people: readonly BallPerson[], areas: BallAreas): ThrowAim | null {
+export function computeThrow(
+  hand: Point,
+  pulled: Point,
+  people: readonly BallPerson[],
+  areas: BallAreas,
+): ThrowAim | null {
   const pull = { x: pulled.x - hand.x, y: pulled.y - hand.y };
   const c = Math.hypot(pull.x, pull.y);
   if (c < MIN_PULL) return null;

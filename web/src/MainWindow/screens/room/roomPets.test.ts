@@ -177,7 +177,12 @@ describe("pet name tags", () => {
   it.each([
     { name: "under the pet", rect: pet, tags: [], y: 342 },
     { name: "no lower than the stage's foot", rect: { ...pet, y: 390 }, tags: [], y: 386 },
-    { name: "over the pet when a person's tag is under it", rect: pet, tags: [{ x: 90, y: 340, width: 80, height: 20 }], y: 286 },
+    {
+      name: "over the pet when a person's tag is under it",
+      rect: pet,
+      tags: [{ x: 90, y: 340, width: 80, height: 20 }],
+      y: 286,
+    },
     {
       name: "none when both places cover a person's tag",
       rect: pet,

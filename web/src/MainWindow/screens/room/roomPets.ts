@@ -82,7 +82,13 @@ export const overlaps = (a: Box, b: Box, allowance = 0) => overlapX(a, b) > allo
 const centre = (b: Box) => b.x + b.width / 2;
 
 /** The union of a kind's sit and sleep visible bounds: the box every placement keeps free. */
-export function restBounds(kind: PetKind): { frame: PetFrame; left: number; top: number; right: number; bottom: number } {
+export function restBounds(kind: PetKind): {
+  frame: PetFrame;
+  left: number;
+  top: number;
+  right: number;
+  bottom: number;
+} {
   const sit = petFrame(kind, "sit")!;
   const sleep = petFrame(kind, "sleep")!;
   return {

@@ -128,7 +128,8 @@ export function usePaperBalls(input: PaperBallInput): PaperBalls {
       setLastThrow(now);
       const target = shot.target;
       if (target) send({ type: "throw_ball", to: target.userId });
-      else if (latest.current.areas) send({ type: "throw_miss", land: relativeLanding(shot.landing, latest.current.areas) });
+      else if (latest.current.areas)
+        send({ type: "throw_miss", land: relativeLanding(shot.landing, latest.current.areas) });
       const id = nextId();
       const land = () =>
         target
@@ -157,16 +158,13 @@ export function usePaperBalls(input: PaperBallInput): PaperBalls {
     [fly, rest],
   );
 
-  const startAim = useCallback(
-    (at: Point) => {
-      if (!canThrow({ ...latest.current, lastThrow: lastThrowRef.current, now: Date.now() })) return false;
-      setCrumples((c) => c + 1);
-      aiming.current = true;
-      setPulled(at);
-      return true;
-    },
-    [],
-  );
+  const startAim = useCallback((at: Point) => {
+    if (!canThrow({ ...latest.current, lastThrow: lastThrowRef.current, now: Date.now() })) return false;
+    setCrumples((c) => c + 1);
+    aiming.current = true;
+    setPulled(at);
+    return true;
+  }, []);
   const moveAim = useCallback((to: Point) => setPulled((p) => (p ? to : p)), []);
   const cancelAim = useCallback(() => {
     aiming.current = false;
@@ -179,7 +177,12 @@ export function usePaperBalls(input: PaperBallInput): PaperBalls {
       setPulled(null);
       const { mine, others, areas } = latest.current;
       if (!mine || !areas) return;
-      const shot = computeThrow(handPoint(mine.sprite), at, others.filter((p) => !p.away), areas);
+      const shot = computeThrow(
+        handPoint(mine.sprite),
+        at,
+        others.filter((p) => !p.away),
+        areas,
+      );
       if (shot?.landing) doThrow(shot);
     },
     [doThrow],
@@ -191,7 +194,10 @@ export function usePaperBalls(input: PaperBallInput): PaperBalls {
       const everyone = [...(mine ? [mine] : []), ...others];
       const find = (id: string | null) => (id === null ? undefined : everyone.find((p) => p.userId === id));
       for (const play of balls) {
-        const own = play.from === meId && lastThrowRef.current !== null && Date.now() - lastThrowRef.current <= OWN_BALL_WINDOW_MS;
+        const own =
+          play.from === meId &&
+          lastThrowRef.current !== null &&
+          Date.now() - lastThrowRef.current <= OWN_BALL_WINDOW_MS;
         if (own || !areas) continue;
         const sender = find(play.from);
         const target = play.outcome === "hit" ? find(play.to) : undefined;
