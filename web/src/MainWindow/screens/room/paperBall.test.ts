@@ -36,8 +36,20 @@ const areasOf = (width: number, height: number) =>
     feetYs: [0.76 * height],
   });
 const AREAS = areasOf(800, 500);
-const ME: BallPerson = { userId: "me", name: "You", sprite: { x: 200, y: 180, width: 100, height: 200 }, away: false, focusing: false };
-const MAYA: BallPerson = { userId: "maya", name: "Maya", sprite: { x: 500, y: 180, width: 100, height: 200 }, away: false, focusing: false };
+const ME: BallPerson = {
+  userId: "me",
+  name: "You",
+  sprite: { x: 200, y: 180, width: 100, height: 200 },
+  away: false,
+  focusing: false,
+};
+const MAYA: BallPerson = {
+  userId: "maya",
+  name: "Maya",
+  sprite: { x: 500, y: 180, width: 100, height: 200 },
+  away: false,
+  focusing: false,
+};
 const HAND = handPoint(ME.sprite);
 
 /** The point pulled c px from the hand, away from the given point. */
@@ -145,7 +157,15 @@ describe("a miss seen on other stages", () => {
 
 describe("the user's own flight", () => {
   it("adds the wall's impact, the fall and the bounce to a wall throw", () => {
-    const flight = { id: "f", from: { x: 0, y: 300 }, to: { x: 100, y: 231 }, control: { x: 50, y: 0 }, mine: true, time: 620, wall: { x: 100, y: 100 } };
+    const flight = {
+      id: "f",
+      from: { x: 0, y: 300 },
+      to: { x: 100, y: 231 },
+      control: { x: 50, y: 0 },
+      mine: true,
+      time: 620,
+      wall: { x: 100, y: 100 },
+    };
     expect(fallMs(131)).toBe(330);
     expect(ownFlightTotal(flight)).toBe(600 + 70 + 330 + 220);
     expect(ownFlightTotal({ ...flight, wall: null, time: 140 })).toBe(300);
@@ -186,7 +206,16 @@ describe("whether the user may throw", () => {
     { name: "in a focus session", patch: { ownFocus: true }, ok: false },
     { name: "within 2 s of the last throw", patch: { lastThrow: 8_001 }, ok: false },
     { name: "2 s after the last throw", patch: { lastThrow: 8_000 }, ok: true },
-    { name: "only people away or focusing", patch: { others: [{ ...MAYA, away: true }, { ...MAYA, userId: "x", focusing: true }] }, ok: false },
+    {
+      name: "only people away or focusing",
+      patch: {
+        others: [
+          { ...MAYA, away: true },
+          { ...MAYA, userId: "x", focusing: true },
+        ],
+      },
+      ok: false,
+    },
   ])("$name: $ok", ({ patch, ok }) => {
     expect(canThrow({ ...base, ...patch })).toBe(ok);
   });
