@@ -8,12 +8,18 @@ import type { PetKind } from "../../../shared/pets";
 import { cx } from "../../../ui/classNames";
 import type { Box } from "../../stage/deskLayout";
 import { flightPose } from "../../stage/petFrames";
-import { depthScale, FLOOR_STRIP_BELOW, FRAME_MS, LIFT_PX, REDUCED_FADE_MS, type OwnPetLayout } from "./ownPet";
+import { depthScale, FLOOR_STRIP_BELOW, FRAME_MS, HOP_MS, LIFT_PX, REDUCED_FADE_MS, type OwnPetLayout } from "./ownPet";
 import { OwnPetDriver, type PetView } from "./ownPetDriver";
 import { PET_LEAVE_MS, type PetPlacement } from "./roomPets";
 import { SCENE_TEXTS } from "./sceneTexts";
 
-export type PetPicture = (userId: string, kind: PetKind, pose: string) => string;
+// Up 14 px while growing until 110 ms, down squashed by 280 ms, whole again at 370 ms.
+const HOP_FRAMES: Keyframe[] = [
+  { offset: 0, transform: "none", easing: "ease-in" },
+  { offset: 110 / HOP_MS, transform: "translateY(-14px) scale(1.08)", easing: "ease-out" },
+  { offset: 280 / HOP_MS, transform: "scale(0.94)" },
+  { offset: 1, transform: "none" },
+];
 
 /** The placements drawn now: the current ones and, for a moment, those just gone. */
 export function useLeavingPets(
@@ -154,6 +160,22 @@ export function OwnPet({
   const atRest = !walking && state.x === layout.rest.x && state.y === layout.rest.y;
   const select = () => driver.tap();
 
+  // A hop bounces the picture, a reduced-motion walk fades it out and in; both restart with each new action.
+  const body = useRef<HTMLDivElement>(null);
+  const button = useRef<HTMLButtonElement>(null);
+  useLayoutEffect(() => {
+    if (state.mode === "hop" && typeof button.current?.animate === "function") {
+      button.current.animate(HOP_FRAMES, { duration: HOP_MS });
+    }
+    if (state.mode === "walk" && reducedMotion && typeof body.current?.animate === "function") {
+      body.current.animate([{ opacity: 1 }, { opacity: 0, offset: 0.5 }, { opacity: 1 }], {
+        duration: 2 * REDUCED_FADE_MS,
+      });
+    }
+    // One animation per action.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [state.seq]);
+
   return (
     <>
       <div
@@ -167,8 +189,8 @@ export function OwnPet({
         }}
       />
       <div
-        key={reducedMotion && walking ? `fade-${state.seq}` : "pet"}
-        className={cx("scene-own-pet", reducedMotion && walking && "is-fading")}
+        ref={body}
+        className="scene-own-pet"
         style={{
           width: layout.boxW,
           height: layout.boxH,
@@ -193,13 +215,9 @@ export function OwnPet({
           }}
         >
           <button
+            ref={button}
             type="button"
-            key={state.mode === "hop" ? `hop-${state.seq}` : "still"}
-            className={cx(
-              "scene-own-pet-button",
-              state.mode === "hop" && "is-hopping",
-              layout.flies && travelling && "is-bobbing",
-            )}
+            className={cx("scene-own-pet-button", layout.flies && travelling && "is-bobbing")}
             aria-label={SCENE_TEXTS.ownPet(kindWord)}
             onClick={select}
           >

@@ -199,6 +199,11 @@ export function usePaperBalls(input: PaperBallInput): PaperBalls {
           lastThrowRef.current !== null &&
           Date.now() - lastThrowRef.current <= OWN_BALL_WINDOW_MS;
         if (own || !areas) continue;
+        // A throw of the user's made elsewhere (the person menu) starts the cool-down here too.
+        if (play.from === meId && (lastThrowRef.current === null || play.at > lastThrowRef.current)) {
+          lastThrowRef.current = play.at;
+          setLastThrow(play.at);
+        }
         const sender = find(play.from);
         const target = play.outcome === "hit" ? find(play.to) : undefined;
         if (play.outcome === "hit" && !target) continue;
