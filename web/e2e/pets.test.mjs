@@ -7,37 +7,14 @@
 
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { signInAs } from "./lib/backend.mjs";
 import { harnessApp } from "./lib/harnessApp.mjs";
+import { openScenePerson } from "./lib/scenePerson.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 
 const app = harnessApp("scene");
 
-async function openPerson(email, viewport, prepare = async () => {}) {
-  const { client, session } = await signInAs(app.backend, email);
-  await prepare(client);
-  const context = await app.browser.newContext({ viewport, reducedMotion: "no-preference" });
-  const storageKey = `sb-${new URL(app.backend.url).hostname.split(".")[0]}-auth-token`;
-  await context.addInitScript(
-    ([key, value]) => {
-      if (!localStorage.getItem(key)) localStorage.setItem(key, value);
-    },
-    [storageKey, JSON.stringify(session)],
-  );
-  const errors = [];
-  const plays = [];
-  const main = await context.newPage();
-  main.on("pageerror", (error) => errors.push(error));
-  main.on("request", (request) => {
-    if (request.url().includes("/rest/v1/rpc/send_play")) plays.push(JSON.parse(request.postData() ?? "{}"));
-  });
-  await main.goto(`${app.server.url}/index.html`);
-  await main.getByTestId("room-scene").waitFor({ timeout: 20_000 });
-  const panel = await context.newPage();
-  panel.on("pageerror", (error) => errors.push(error));
-  await panel.goto(`${app.server.url}/index.html?window=panel`);
-  return { client, userId: session.user.id, context, main, panel, errors, plays };
-}
+const openPerson = (email, viewport, prepare) =>
+  openScenePerson(app, email, { viewport, reducedMotion: "no-preference", prepare });
 
 const scene = (page) => page.getByTestId("room-scene");
 
