@@ -10,11 +10,14 @@ import {
   BALL_FADE_MS,
   ownFlightFrames,
   othersFlightFrames,
+  FLOOR_KEY,
   type BallFlight,
   type BallFrame,
   type RestingBall,
+  type RestingBalls,
 } from "./ballFlights";
-import { BALL_RADIUS, headPoint, type Point, type ThrowAim } from "./paperBall";
+import type { Box } from "../../stage/deskLayout";
+import { BALL_RADIUS, deskPoint, headPoint, type Point, type ThrowAim } from "./paperBall";
 import { SCENE_TEXTS } from "./sceneTexts";
 import { CRUMPLE_MS } from "./usePaperBalls";
 
@@ -103,6 +106,29 @@ export interface DrawnRestingBall {
   at: Point;
   zIndex: number;
   on: string;
+}
+
+/** Where each resting ball is drawn: on the floor where it landed, on a desk at its person's desk point. */
+export function placeRestingBalls(
+  resting: RestingBalls,
+  people: readonly { buddy: { userId: string }; slot: { sprite: Box } }[],
+  zOf: (key: string) => number,
+): DrawnRestingBall[] {
+  return Object.entries(resting).flatMap(([key, list]) => {
+    if (key === FLOOR_KEY) return list.map((ball) => ({ ball, at: ball.point, zIndex: 0, on: FLOOR_KEY }));
+    const sprite = people.find((p) => p.buddy.userId === key)?.slot.sprite;
+    if (!sprite) return [];
+    const desk = deskPoint(sprite);
+    return list.map((ball) => ({
+      ball,
+      at: {
+        x: desk.x + (ball.target?.offset.x ?? 0) * sprite.width,
+        y: desk.y + (ball.target?.offset.y ?? 0) * sprite.height,
+      },
+      zIndex: zOf(key),
+      on: key,
+    }));
+  });
 }
 
 export function PaperBallLayer({

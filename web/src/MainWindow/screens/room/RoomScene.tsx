@@ -29,11 +29,8 @@ import {
   themeArtGeometry,
   type CoverBox,
 } from "../../stage/stageGeometry";
-import { customPet } from "../../../shared/looks/customLooks";
-import { petPictureFor } from "../../stage/petFrames";
-import { useHideOtherPets, type HideOtherPetsStore } from "../../stage/hideOtherPets";
+import type { HideOtherPetsStore } from "../../stage/hideOtherPets";
 import { PET_TEXTS } from "../../onboarding/petChoices";
-import { FLOOR_KEY } from "./ballFlights";
 import { cheerTotal } from "./bubbleContent";
 import {
   centreX,
@@ -45,11 +42,9 @@ import {
   type BubbleShift,
 } from "./bubbleLayout";
 import { DecorDrawing } from "./DecorDrawing";
-import { ownPetLayout } from "./ownPet";
-import { ballAreas, deskPoint, handPoint, type BallPerson } from "./paperBall";
-import { PaperBallLayer, type DrawnRestingBall } from "./PaperBallLayer";
-import { isPetKind as isPetKindOf, placePets, petTagBox, petTagText, shownPets } from "./roomPets";
-import { OwnPet, PetTag, RestingPet, useLeavingPets } from "./ScenePets";
+import { ballAreas, handPoint, type BallPerson } from "./paperBall";
+import { PaperBallLayer, placeRestingBalls } from "./PaperBallLayer";
+import { OwnPet, PetTag, RestingPet } from "./ScenePets";
 import { decorDrawingView } from "./decorDrawingView";
 import { FocusDim, FocusLamps } from "./FocusLight";
 import { PersonPointer } from "./personPointer";
@@ -76,7 +71,8 @@ import {
 } from "./scenePeople";
 import { SCENE_TEXTS } from "./sceneTexts";
 import { layoutPeople, recencyRanks, scenePersonViews, type ScenePersonView } from "./sceneView";
-import { usePaperBalls } from "./usePaperBalls";
+import { followAim, usePaperBalls } from "./usePaperBalls";
+import { useScenePets } from "./useScenePets";
 import { WALK_IN_MS, walkInGate } from "./walkIn";
 import "./RoomScene.css";
 import "./ScenePets.css";
@@ -430,112 +426,23 @@ export function RoomScene(props: RoomSceneProps) {
   const fresh = after?.key === layoutKey ? after : null;
   const chipOf = (id: string) => (fresh?.chips ? fresh.chips[id] : layout.chips[id]) ?? null;
 
-  // Pets beside their desks, placed again only when what they stand by changes.
-  const hideOthers = useHideOtherPets(props.hideOtherPets);
-  const petPeople = shownPets(
-    cast.people.map((p) => ({ ...p, drawnPet: customPet(p.buddy.userId) !== null })),
-    hideOthers,
-  );
-  const petKey = JSON.stringify([
-    size.width,
-    size.height,
-    cast.marker?.sprite ?? null,
-    cast.people.map((p) => p.slot),
-    petPeople.map((p) => [p.buddy.userId, p.buddy.pet, p.buddy.status, p.buddy.visitJoinedAt, p.drawnPet]),
-  ]);
-  const placements = useMemo(
-    () =>
-      placePets(
-        petPeople,
-        {
-          width: size.width,
-          height: size.height,
-          desks: cast.people.map((p) => p.slot),
-          marker: cast.marker?.sprite ?? null,
-        },
-        () => 0,
-      ),
-    // `petKey` stands for every input of the placement.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [petKey],
-  );
-  const drawnPets = useLeavingPets(placements, reducedMotion, later);
-  const personTags = Object.values(layout.tags);
-  const petTagOf = (userId: string, rect: Box) => {
-    const owner = cast.people.find((p) => p.buddy.userId === userId)?.buddy;
-    if (!owner || !isPetKindOf(owner.pet)) return null;
-    const text = petTagText(owner.petName, owner.pet);
-    const box = petTagBox(text, rect, size.height, personTags);
-    return box ? { text, box } : null;
-  };
-  const petSrc = (userId: string, kind: Buddy["pet"], pose: string) =>
-    petPictureFor(customPet(userId), isPetKindOf(kind) ? kind : "cat", pose);
-  const mine = cast.people.find((p) => p.buddy.isMe) ?? null;
-  const myPlacement = mine ? (placements.find((p) => p.userId === mine.buddy.userId) ?? null) : null;
-  const ownLayoutKey = JSON.stringify([
-    myPlacement,
-    floor?.wallY,
-    floor?.frontY,
-    cast.people.map((p) => p.slot),
-    placements,
-  ]);
-  const ownLayout = useMemo(
-    () =>
-      myPlacement && floor && mine
-        ? ownPetLayout({
-            placement: myPlacement,
-            floor,
-            stage: size,
-            mine: mine.slot,
-            others: cast.people.filter((p) => p !== mine).map((p) => p.slot),
-            otherPets: placements.filter((p) => p !== myPlacement).map((p) => p.rect),
-          })
-        : null,
-    // `ownLayoutKey` stands for the floor, the desks and the pets.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [ownLayoutKey],
-  );
-
-  // Resting balls: on a desk they follow its person's desk point.
-  const restingBalls: DrawnRestingBall[] = Object.entries(balls.resting).flatMap(([key, list]) => {
-    if (key === FLOOR_KEY) return list.map((ball) => ({ ball, at: ball.point, zIndex: 0, on: FLOOR_KEY }));
-    const owner = cast.people.find((p) => p.buddy.userId === key);
-    if (!owner) return [];
-    const { sprite } = owner.slot;
-    const desk = deskPoint(sprite);
-    return list.map((ball) => ({
-      ball,
-      at: {
-        x: desk.x + (ball.target?.offset.x ?? 0) * sprite.width,
-        y: desk.y + (ball.target?.offset.y ?? 0) * sprite.height,
-      },
-      zIndex: zOf(key),
-      on: key,
-    }));
+  const pets = useScenePets({
+    people: cast.people,
+    marker: cast.marker?.sprite ?? null,
+    size,
+    floor,
+    personTags: Object.values(layout.tags),
+    reducedMotion,
+    later,
+    store: props.hideOtherPets,
   });
+  const mine = cast.people.find((p) => p.buddy.isMe) ?? null;
+  const restingBalls = placeRestingBalls(balls.resting, cast.people, zOf);
   const startAim = (event: React.PointerEvent) => {
-    if (!mine || !boxRef.current) return;
-    const box = boxRef.current.getBoundingClientRect();
-    if (!balls.startAim(handPoint(mine.slot.sprite))) return;
-    event.preventDefault();
-    const toStage = (e: PointerEvent) => ({ x: e.clientX - box.left, y: e.clientY - box.top });
-    const move = (e: PointerEvent) => balls.moveAim(toStage(e));
-    const done = () => {
-      window.removeEventListener("pointermove", move);
-      window.removeEventListener("pointerup", up);
-      window.removeEventListener("pointercancel", cancel);
-    };
-    const up = (e: PointerEvent) => {
-      done();
-      balls.releaseAim(toStage(e));
-    };
-    const cancel = () => {
-      done();
-      balls.cancelAim();
-    };
-    window.addEventListener("pointermove", move);
-    window.addEventListener("pointerup", up);
-    window.addEventListener("pointercancel", cancel);
+    if (mine && boxRef.current && balls.startAim(handPoint(mine.slot.sprite))) {
+      event.preventDefault();
+      followAim(balls, boxRef.current.getBoundingClientRect());
+    }
   };
 
   const totals = Object.fromEntries(
@@ -775,32 +682,30 @@ export function RoomScene(props: RoomSceneProps) {
             </div>
           );
         })}
-        {drawnPets.map(({ placement, leaving }) => {
-          if (!leaving && ownLayout && placement.userId === mine?.buddy.userId) return null;
-          const owner = cast.people.find((p) => p.buddy.userId === placement.userId)?.buddy;
-          const tag = leaving ? null : petTagOf(placement.userId, placement.rect);
+        {pets.drawn.map(({ placement, leaving }) => {
+          const tag = leaving ? null : pets.tagOf(placement.userId, placement.rect);
           const z = zOf(placement.userId);
           return (
             <div key={`pet-${placement.userId}`} className="scene-pet-slot">
               <RestingPet
                 placement={placement}
                 leaving={leaving}
-                src={petSrc(placement.userId, owner?.pet ?? placement.pet, placement.pose)}
+                src={pets.pictureOf(placement.userId, placement.pose)}
                 zIndex={z}
               />
               {tag && <PetTag text={tag.text} box={tag.box} zIndex={layers.plate(z)} owner={placement.userId} />}
             </div>
           );
         })}
-        {ownLayout && mine && myPlacement && (
+        {pets.own && (
           <OwnPet
-            layout={ownLayout}
-            away={mine.buddy.status === "away"}
+            layout={pets.own.layout}
+            away={pets.own.owner.buddy.status === "away"}
             reducedMotion={reducedMotion}
-            picture={(pose) => petSrc(mine.buddy.userId, mine.buddy.pet, pose)}
-            kindWord={PET_TEXTS[myPlacement.pet].name.toLowerCase()}
-            userId={mine.buddy.userId}
-            tag={petTagOf(mine.buddy.userId, myPlacement.rect)}
+            picture={(pose) => pets.pictureOf(pets.own!.owner.buddy.userId, pose)}
+            kindWord={PET_TEXTS[pets.own.placement.pet].name.toLowerCase()}
+            userId={pets.own.owner.buddy.userId}
+            tag={pets.tagOf(pets.own.owner.buddy.userId, pets.own.placement.rect)}
           />
         )}
         {hasSize && (

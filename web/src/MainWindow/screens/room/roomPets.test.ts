@@ -23,11 +23,12 @@ function place(width: number, height: number, buddies: Parameters<typeof sceneCa
   const people = withPets(cast.people);
   return {
     cast,
-    placements: placePets(
-      shownPets(people, false),
-      { width, height, desks: cast.people.map((p) => p.slot), marker: cast.marker?.sprite ?? null },
-      () => 1,
-    ),
+    placements: placePets(shownPets(people, false), {
+      width,
+      height,
+      desks: cast.people.map((p) => p.slot),
+      marker: cast.marker?.sprite ?? null,
+    }),
   };
 }
 
@@ -158,7 +159,6 @@ describe("where pets rest", () => {
     const [drawn] = placePets(
       cast.people.map((p) => ({ ...p, drawnPet: true })),
       { width: 900, height: 560, desks: cast.people.map((p) => p.slot), marker: null },
-      () => 1,
     );
     expect([drawn!.pet, drawn!.frames]).toEqual(["dog", "cat"]);
   });

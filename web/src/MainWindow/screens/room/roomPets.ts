@@ -123,11 +123,7 @@ export function sideGaps(sprite: Box, others: readonly Box[], width: number): { 
 }
 
 /** Places the shown pets in order; each keeps clear of every desk and of the pets placed before it. */
-export function placePets(
-  people: readonly PetPerson[],
-  stage: PetStage,
-  zOf: (userId: string) => number,
-): PetPlacement[] {
+export function placePets(people: readonly PetPerson[], stage: PetStage): PetPlacement[] {
   const { width: W, height: H } = stage;
   const obstacles: Box[] = stage.desks.flatMap((d) => [d.sprite, d.plate, d.bubble]);
   if (stage.marker) obstacles.push(stage.marker);
@@ -230,7 +226,7 @@ export function placePets(
         width: u.frame.w * size.scale,
         height: u.frame.h * size.scale,
       },
-      z: zOf(buddy.userId),
+      z: slot.z,
       floorY: box.y + box.height,
       scale: size.scale,
       visibleHeight: size.visibleHeight,

@@ -68,6 +68,28 @@ export interface PaperBalls {
   onBalls: (balls: PlayEntry[]) => void;
 }
 
+/** Follows the pointer over the stage until it is released (a throw) or cancelled. */
+export function followAim(balls: Pick<PaperBalls, "moveAim" | "releaseAim" | "cancelAim">, stage: DOMRect): void {
+  const toStage = (e: PointerEvent) => ({ x: e.clientX - stage.left, y: e.clientY - stage.top });
+  const move = (e: PointerEvent) => balls.moveAim(toStage(e));
+  const done = () => {
+    window.removeEventListener("pointermove", move);
+    window.removeEventListener("pointerup", up);
+    window.removeEventListener("pointercancel", cancel);
+  };
+  const up = (e: PointerEvent) => {
+    done();
+    balls.releaseAim(toStage(e));
+  };
+  const cancel = () => {
+    done();
+    balls.cancelAim();
+  };
+  window.addEventListener("pointermove", move);
+  window.addEventListener("pointerup", up);
+  window.addEventListener("pointercancel", cancel);
+}
+
 let ids = 0;
 const nextId = () => `ball-${++ids}`;
 
