@@ -88,7 +88,7 @@ function Aiming() {
   }, []);
   return (
     <div ref={box}>
-      <Scene roomName="Paper Chase" buddies={PETS.slice(0, 3)} />
+      <Scene roomName="Paper Trail" buddies={PETS.slice(0, 3)} />
     </div>
   );
 }
@@ -106,14 +106,14 @@ export function RoomPetsSheet() {
             <Scene roomName="Pet Corner" buddies={PETS} />
           </Specimen>
           <Specimen wide label="Other people's pets hidden: only the user's cat">
-            <Scene roomName="Pet Corner" buddies={PETS} hideOtherPets={alwaysHidden} />
+            <Scene roomName="Quiet Corner" buddies={PETS} hideOtherPets={alwaysHidden} />
           </Specimen>
           <Specimen wide label="A crowded stage: every pet placed, some partly in front of their desk">
             <Scene roomName="Full House" buddies={CROWDED} theme="sky_cafe" width={520} height={600} />
           </Specimen>
           <Specimen wide label="The user away: their pet sleeps">
             <Scene
-              roomName="Pet Corner"
+              roomName="Nap Time"
               buddies={[me({ pet: "dog", petName: "Rex", status: "away", text: "Back soon" }), ...PETS.slice(1, 3)]}
               theme="tatami"
             />
