@@ -16,7 +16,6 @@ import {
   legMs,
   legPhase,
   petReducer,
-  type Facing,
   type LegPhase,
   type OwnPetEvent,
   type OwnPetLayout,
@@ -222,5 +221,3 @@ export class OwnPetDriver {
     }, DOZE_MS);
   }
 }
-
-export type { Facing };
