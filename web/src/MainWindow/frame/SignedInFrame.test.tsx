@@ -12,6 +12,7 @@ import { DIALOG_SLOTS, type DialogSlots } from "./pageTable";
 import { ROOM_LINK_WAIT_MS, SignedInFrame } from "./SignedInFrame";
 import { resetToastForTests, showToast, TOAST_MS } from "./toast";
 import { fakeFacade } from "../../testing/fakeFacade";
+import { TodayStore } from "../../shared/today/todayStore";
 import { builtInCatalogue } from "../decor/builtInCatalogue";
 import { DecorCatalogueSource } from "../decor/catalogueSource";
 
@@ -43,10 +44,13 @@ function signedIn(patch: Partial<ViewSnapshot> = {}): ViewSnapshot {
 }
 
 const services = (): Partial<AppServices> => ({
-  today: { followRoom: vi.fn(() => () => {}), subscribe: () => () => {} } as unknown as AppServices["today"],
+  // A list that never loads: the room page's sit card reads it.
+  today: new TodayStore({ loadClient: () => new Promise(() => {}) }),
   // The room place draws the room's scene with its decor.
   backend: fakeFacade().facade,
   decorCatalogue: new DecorCatalogueSource(async () => builtInCatalogue()),
+  // The room page's invite menu asks whether friend invites are on.
+  invites: { enabled: () => false, checkEnabled: async () => false } as unknown as AppServices["invites"],
 });
 
 function renderFrame(

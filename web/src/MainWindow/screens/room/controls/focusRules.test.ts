@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import type { FocusSession } from "../../../../shared/focus";
 import { focusBarView, focusControl, joinToastText, joinedFrom, lastLengthOf } from "./focusRules";
 
 const T0 = Date.parse("2026-03-01T10:00:00Z");
@@ -30,7 +31,7 @@ describe("focus bar", () => {
     { name: "a later session with the same end is not a host", mine, focusing: { maya: { started: iso(3), until: iso(50) } }, now: T0, view: { name: "Focus" } },
     { name: "another end time is not a host", mine: { started: iso(5), until: iso(50) }, focusing: { maya: { started: iso(0), until: iso(55) } }, now: T0, view: { name: "Focus" } },
     { name: "an unknown host reads someone", mine: { started: iso(5), until: iso(50) }, focusing: { zed: { started: iso(0), until: iso(50) } }, now: T0, view: { name: "With someone" } },
-  ])("$name", ({ mine, focusing, now, view }) => {
+  ] as { name: string; mine: FocusSession; focusing: Record<string, FocusSession>; now: number; view: object }[])("$name", ({ mine, focusing, now, view }) => {
     expect(focusBarView(mine, focusing, buddies, "me", now)).toMatchObject(view);
   });
 
