@@ -81,10 +81,20 @@ export function InvitationsCard() {
                   </Button>
                 ) : (
                   <>
-                    <Button size="sm" variant="quiet" disabled={answering !== null} onClick={() => void answer(invite, false)}>
+                    <Button
+                      size="sm"
+                      variant="quiet"
+                      disabled={answering !== null}
+                      onClick={() => void answer(invite, false)}
+                    >
                       {CONTROLS_TEXTS.notNow}
                     </Button>
-                    <Button size="sm" variant="primary" disabled={answering !== null} onClick={() => void answer(invite, true)}>
+                    <Button
+                      size="sm"
+                      variant="primary"
+                      disabled={answering !== null}
+                      onClick={() => void answer(invite, true)}
+                    >
                       {CONTROLS_TEXTS.join}
                     </Button>
                   </>

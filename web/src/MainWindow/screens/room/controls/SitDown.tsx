@@ -14,7 +14,15 @@ import { LinkButton } from "../../../../ui/Link";
 import { Button } from "../../../../ui/Button";
 import { useServices } from "../../../root/services";
 import { CONTROLS_TEXTS } from "./controlsTexts";
-import { SitDownFlow, pillCorner, sitForm, startsDismissed, stuckBannerPerson, type Box, type Corner } from "./sitRules";
+import {
+  SitDownFlow,
+  pillCorner,
+  sitForm,
+  startsDismissed,
+  stuckBannerPerson,
+  type Box,
+  type Corner,
+} from "./sitRules";
 
 function sitSlice(s: ViewSnapshot) {
   return {
@@ -96,7 +104,12 @@ export function SitDown({ frame }: { frame: RefObject<HTMLElement | null> }) {
   const flow = useRef(new SitDownFlow());
   const others = s.buddies.filter((b) => !b.isMe).length;
   const seatCount = s.room && s.room.seatCount > 0 ? s.room.seatCount : 5;
-  const startDismissed = startsDismissed({ mySeat: s.mySeat, othersPresent: others, seatCount, deskTaken: s.deskTaken });
+  const startDismissed = startsDismissed({
+    mySeat: s.mySeat,
+    othersPresent: others,
+    seatCount,
+    deskTaken: s.deskTaken,
+  });
   const [dismissed, setDismissed] = useState(startDismissed);
 
   // Worked out afresh whenever the seat or the room changes.
@@ -130,7 +143,11 @@ export function SitDown({ frame }: { frame: RefObject<HTMLElement | null> }) {
   if (form === "pill")
     return (
       <div className={`room-sit-pill is-${corner}`} data-corner={corner}>
-        <Button variant="primary" aria-label={CONTROLS_TEXTS.sitDownIn(s.room.name)} onClick={() => setDismissed(false)}>
+        <Button
+          variant="primary"
+          aria-label={CONTROLS_TEXTS.sitDownIn(s.room.name)}
+          onClick={() => setDismissed(false)}
+        >
           {CONTROLS_TEXTS.sitDown}
         </Button>
       </div>

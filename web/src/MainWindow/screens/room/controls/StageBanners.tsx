@@ -99,7 +99,10 @@ export function StageBanners() {
   const requests = useJoinRequests(s.roomId, s.starter);
   const compact = useCompact();
   const slot = s.roomId ? joinDismissal(s.roomId) : null;
-  const [dismissedAt, setDismissedAt] = useState<{ roomId: string | null; at: string | null }>({ roomId: null, at: null });
+  const [dismissedAt, setDismissedAt] = useState<{ roomId: string | null; at: string | null }>({
+    roomId: null,
+    at: null,
+  });
   const stored = dismissedAt.roomId === s.roomId ? dismissedAt.at : (slot?.get() ?? null);
   const joinShown = joinBannerShown(s.starter, requests, stored);
 

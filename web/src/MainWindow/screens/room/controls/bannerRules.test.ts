@@ -71,7 +71,9 @@ describe("join banner", () => {
   });
   it("hiding stores the newest time, or now without one", () => {
     expect(dismissalOf(two, 0)).toBe("2026-01-01T11:00:00Z");
-    expect(dismissalOf({ count: 1, newest: null }, Date.parse("2026-02-02T00:00:00Z"))).toBe("2026-02-02T00:00:00.000Z");
+    expect(dismissalOf({ count: 1, newest: null }, Date.parse("2026-02-02T00:00:00Z"))).toBe(
+      "2026-02-02T00:00:00.000Z",
+    );
     expect(joinBannerShown(true, two, dismissalOf(two, 0))).toBe(false);
   });
 });

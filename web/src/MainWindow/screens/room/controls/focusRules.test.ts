@@ -24,23 +24,70 @@ describe("focus bar", () => {
   const mine = { started: iso(0), until: iso(50) };
 
   it.each([
-    { name: "own timed session", mine, focusing: {}, now: T0 + 10 * 60_000, view: { name: "Focus", timeText: "40m left", share: 0.8, label: "Focus, 40m left. End focus" } },
-    { name: "minutes round up", mine, focusing: {}, now: T0 + 49 * 60_000 + 30_000, view: { name: "Focus", timeText: "1m left" } },
-    { name: "no timer", mine: { started: iso(0), until: null }, focusing: {}, now: T0, view: { name: "Focus", timeText: "No timer", timed: false, label: "Focus, no timer. End focus" } },
-    { name: "joined from Maya's earlier session with the same end", mine: { started: iso(5), until: iso(50) }, focusing: { maya: { started: iso(0), until: iso(50) } }, now: T0 + 5 * 60_000, view: { name: "With Maya" } },
-    { name: "a later session with the same end is not a host", mine, focusing: { maya: { started: iso(3), until: iso(50) } }, now: T0, view: { name: "Focus" } },
-    { name: "another end time is not a host", mine: { started: iso(5), until: iso(50) }, focusing: { maya: { started: iso(0), until: iso(55) } }, now: T0, view: { name: "Focus" } },
-    { name: "an unknown host reads someone", mine: { started: iso(5), until: iso(50) }, focusing: { zed: { started: iso(0), until: iso(50) } }, now: T0, view: { name: "With someone" } },
-  ] as { name: string; mine: FocusSession; focusing: Record<string, FocusSession>; now: number; view: object }[])("$name", ({ mine, focusing, now, view }) => {
-    expect(focusBarView(mine, focusing, buddies, "me", now)).toMatchObject(view);
-  });
+    {
+      name: "own timed session",
+      mine,
+      focusing: {},
+      now: T0 + 10 * 60_000,
+      view: { name: "Focus", timeText: "40m left", share: 0.8, label: "Focus, 40m left. End focus" },
+    },
+    {
+      name: "minutes round up",
+      mine,
+      focusing: {},
+      now: T0 + 49 * 60_000 + 30_000,
+      view: { name: "Focus", timeText: "1m left" },
+    },
+    {
+      name: "no timer",
+      mine: { started: iso(0), until: null },
+      focusing: {},
+      now: T0,
+      view: { name: "Focus", timeText: "No timer", timed: false, label: "Focus, no timer. End focus" },
+    },
+    {
+      name: "joined from Maya's earlier session with the same end",
+      mine: { started: iso(5), until: iso(50) },
+      focusing: { maya: { started: iso(0), until: iso(50) } },
+      now: T0 + 5 * 60_000,
+      view: { name: "With Maya" },
+    },
+    {
+      name: "a later session with the same end is not a host",
+      mine,
+      focusing: { maya: { started: iso(3), until: iso(50) } },
+      now: T0,
+      view: { name: "Focus" },
+    },
+    {
+      name: "another end time is not a host",
+      mine: { started: iso(5), until: iso(50) },
+      focusing: { maya: { started: iso(0), until: iso(55) } },
+      now: T0,
+      view: { name: "Focus" },
+    },
+    {
+      name: "an unknown host reads someone",
+      mine: { started: iso(5), until: iso(50) },
+      focusing: { zed: { started: iso(0), until: iso(50) } },
+      now: T0,
+      view: { name: "With someone" },
+    },
+  ] as { name: string; mine: FocusSession; focusing: Record<string, FocusSession>; now: number; view: object }[])(
+    "$name",
+    ({ mine, focusing, now, view }) => {
+      expect(focusBarView(mine, focusing, buddies, "me", now)).toMatchObject(view);
+    },
+  );
 
   it("the user's own entry in the map is never the host", () => {
     expect(joinedFrom(mine, { me: { started: iso(-5), until: iso(50) } }, "me")).toBeNull();
   });
 
   it("join toast texts", () => {
-    expect(joinToastText("Maya", { started: iso(0), until: iso(23) }, T0 + 30_000)).toBe("You joined Maya's focus · 23 min left");
+    expect(joinToastText("Maya", { started: iso(0), until: iso(23) }, T0 + 30_000)).toBe(
+      "You joined Maya's focus · 23 min left",
+    );
     expect(joinToastText(null, { started: iso(0), until: null }, T0)).toBe("You joined someone's focus · no timer");
   });
 

@@ -63,7 +63,13 @@ export function focusBarView(
   const name = hostName ? CONTROLS_TEXTS.focusWith(hostName) : CONTROLS_TEXTS.focus;
   const left = msLeft(mine, now);
   if (left === null) {
-    return { name, share: 1, timeText: CONTROLS_TEXTS.noTimer, timed: false, label: CONTROLS_TEXTS.focusBarLabel(name, "no timer") };
+    return {
+      name,
+      share: 1,
+      timeText: CONTROLS_TEXTS.noTimer,
+      timed: false,
+      label: CONTROLS_TEXTS.focusBarLabel(name, "no timer"),
+    };
   }
   const whole = timeOf(mine.until!) - timeOf(mine.started);
   const share = whole > 0 ? Math.min(1, Math.max(0, left / whole)) : 0;
@@ -74,7 +80,8 @@ export function focusBarView(
 /** The toast for a newly joined session; an unknown name reads "someone". */
 export function joinToastText(hostName: string | null, mine: FocusSession, now: number): string {
   const left = msLeft(mine, now);
-  const when = left === null ? CONTROLS_TEXTS.toastNoTimer : CONTROLS_TEXTS.toastMinutesLeft(Math.ceil(left / MINUTE_MS));
+  const when =
+    left === null ? CONTROLS_TEXTS.toastNoTimer : CONTROLS_TEXTS.toastMinutesLeft(Math.ceil(left / MINUTE_MS));
   return CONTROLS_TEXTS.joinedToast(hostName ?? CONTROLS_TEXTS.someone, when);
 }
 

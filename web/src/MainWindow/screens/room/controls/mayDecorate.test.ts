@@ -28,7 +28,10 @@ describe("may-decorate cache", () => {
   it("an older answer arriving late never replaces a newer one", async () => {
     const answers = [deferred<boolean>(), deferred<boolean>()];
     let n = 0;
-    const cache = new MayDecorateCache(() => answers[n++]!.promise, () => {});
+    const cache = new MayDecorateCache(
+      () => answers[n++]!.promise,
+      () => {},
+    );
     const older = cache.request("r", ["a"]);
     const newer = cache.request("r", ["a", "b"]);
     answers[1]!.resolve(false);
@@ -40,7 +43,10 @@ describe("may-decorate cache", () => {
 
   it("a failure gives no value and a debug line; the starter flag stands in", async () => {
     const lines: string[] = [];
-    const cache = new MayDecorateCache(async () => Promise.reject(new Error("boom")), (l) => lines.push(l));
+    const cache = new MayDecorateCache(
+      async () => Promise.reject(new Error("boom")),
+      (l) => lines.push(l),
+    );
     expect(await cache.request("r9", ["a"])).toBeNull();
     expect(cache.value("r9")).toBeNull();
     expect(lines).toEqual(["can_decorate failed for r9: boom"]);

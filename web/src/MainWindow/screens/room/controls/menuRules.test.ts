@@ -26,7 +26,14 @@ describe("room actions menu", () => {
     {
       name: "a seated starter with requests",
       input: { ...base, seated: true, invites: ["plan", "now"] as const, starter: true, pendingRequests: 2 },
-      labels: ["Stand up · leave your desk —", "Plan a time", "Cowork now", "Post a time", "Room settings [2 want to join]", "Mute chat"],
+      labels: [
+        "Stand up · leave your desk —",
+        "Plan a time",
+        "Cowork now",
+        "Post a time",
+        "Room settings [2 want to join]",
+        "Mute chat",
+      ],
     },
     {
       name: "a member out of a desk with a muted chat",
@@ -45,7 +52,10 @@ describe("room actions menu", () => {
   it("settings open at requests only with requests; mute sends the opposite", () => {
     const withRequests = roomActionEntries({ ...base, starter: true, pendingRequests: 1 });
     expect(withRequests.find((e) => e.action.id === "settings")?.action).toEqual({ id: "settings", tab: "requests" });
-    expect(roomActionEntries(base).find((e) => e.action.id === "settings")?.action).toEqual({ id: "settings", tab: "room" });
+    expect(roomActionEntries(base).find((e) => e.action.id === "settings")?.action).toEqual({
+      id: "settings",
+      tab: "room",
+    });
     expect(roomActionEntries({ ...base, chatMuted: true }).at(-1)?.action).toEqual({ id: "mute", muted: false });
   });
 });
@@ -74,9 +84,24 @@ describe("invitations card", () => {
     ...patch,
   });
   it.each([
-    { name: "nobody here, one member", patch: {}, by: " · Sam invited you", title: "Sam invited you to Night Owls · 1 person" },
-    { name: "people here now", patch: { hereCount: 2, memberCount: 4 }, by: " · Sam invited you", title: "Sam invited you to Night Owls · 2 here now" },
-    { name: "an unknown inviter", patch: { inviterName: null, memberCount: 3 }, by: " · A quillmoor invited you", title: "A quillmoor invited you to Night Owls · 3 people" },
+    {
+      name: "nobody here, one member",
+      patch: {},
+      by: " · Sam invited you",
+      title: "Sam invited you to Night Owls · 1 person",
+    },
+    {
+      name: "people here now",
+      patch: { hereCount: 2, memberCount: 4 },
+      by: " · Sam invited you",
+      title: "Sam invited you to Night Owls · 2 here now",
+    },
+    {
+      name: "an unknown inviter",
+      patch: { inviterName: null, memberCount: 3 },
+      by: " · A quillmoor invited you",
+      title: "A quillmoor invited you to Night Owls · 3 people",
+    },
   ])("$name", ({ patch, by, title }) => {
     expect(invitationRowTexts(invite(patch))).toEqual({ room: "Night Owls", by, title });
   });

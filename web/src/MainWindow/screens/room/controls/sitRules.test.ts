@@ -1,6 +1,14 @@
 import { describe, expect, it } from "vitest";
 import type { StuckThread } from "../../../../shared/threads/threadsApi";
-import { SitDownFlow, pillCorner, pillZone, sitForm, startsDismissed, statusCommand, stuckBannerPerson } from "./sitRules";
+import {
+  SitDownFlow,
+  pillCorner,
+  pillZone,
+  sitForm,
+  startsDismissed,
+  statusCommand,
+  stuckBannerPerson,
+} from "./sitRules";
 
 describe("sit form", () => {
   it.each([
@@ -28,7 +36,12 @@ describe("pill corner", () => {
     { name: "desk on the right, in its own zone: moves left", desk: rightDesk, marks: [], corner: "left" },
     { name: "desk high on the left: stays on the desk's side", desk: topDesk, marks: [], corner: "left" },
     { name: "desk's side clear but a stuck figure there: moves", desk: topDesk, marks: [inLeft], corner: "right" },
-    { name: "both blocked, fewer on the other side: moves", desk: leftDesk, marks: [inRight, { ...inLeft, x: 200 }], corner: "right" },
+    {
+      name: "both blocked, fewer on the other side: moves",
+      desk: leftDesk,
+      marks: [inRight, { ...inLeft, x: 200 }],
+      corner: "right",
+    },
     { name: "both blocked equally: keeps the desk's side", desk: leftDesk, marks: [inRight], corner: "left" },
   ])("$name", ({ desk, marks, corner }) => {
     expect(pillCorner({ stage, desk, marks })).toBe(corner);
@@ -57,10 +70,22 @@ describe("stuck banner person", () => {
   ] as const;
   it.each([
     { name: "without threads: the first stuck other", threads: [], who: "leo" },
-    { name: "the newest open stuck chat wins", threads: [thread("leo", "2026-01-01T10:00:00Z"), thread("ava", "2026-01-01T11:00:00Z")], who: "ava" },
-    { name: "a solved chat does not count", threads: [thread("ava", "2026-01-01T11:00:00Z", "2026-01-01T11:30:00Z")], who: "leo" },
+    {
+      name: "the newest open stuck chat wins",
+      threads: [thread("leo", "2026-01-01T10:00:00Z"), thread("ava", "2026-01-01T11:00:00Z")],
+      who: "ava",
+    },
+    {
+      name: "a solved chat does not count",
+      threads: [thread("ava", "2026-01-01T11:00:00Z", "2026-01-01T11:30:00Z")],
+      who: "leo",
+    },
     { name: "the user's own chat is never named", threads: [thread("me", "2026-01-01T12:00:00Z")], who: "leo" },
-    { name: "a chat of someone no longer stuck is ignored", threads: [thread("sam", "2026-01-01T12:00:00Z")], who: "leo" },
+    {
+      name: "a chat of someone no longer stuck is ignored",
+      threads: [thread("sam", "2026-01-01T12:00:00Z")],
+      who: "leo",
+    },
   ])("$name", ({ threads, who }) => {
     expect(stuckBannerPerson(buddies, "me", threads)?.userId).toBe(who);
   });
@@ -71,12 +96,34 @@ describe("stuck banner person", () => {
 
 describe("sitting down with a status", () => {
   const room = { id: "r1", name: "Room", seatCount: 5, theme: "greenhouse" };
-  const snap = (patch: object = {}) => ({ room, mySeat: "out" as const, busy: false, error: null, needsCheckIn: false, ...patch });
+  const snap = (patch: object = {}) => ({
+    room,
+    mySeat: "out" as const,
+    busy: false,
+    error: null,
+    needsCheckIn: false,
+    ...patch,
+  });
 
   it.each([
-    { name: "a check-in leaves the working pose out", needs: true, pose: "working", command: { type: "check_in", workingOn: "Logo" } },
-    { name: "a check-in keeps a stuck pose", needs: true, pose: "need_hand", command: { type: "check_in", workingOn: "Logo", pose: "need_hand" } },
-    { name: "without a check-in the pose is set", needs: false, pose: "working", command: { type: "set_pose", pose: "working", text: "Logo" } },
+    {
+      name: "a check-in leaves the working pose out",
+      needs: true,
+      pose: "working",
+      command: { type: "check_in", workingOn: "Logo" },
+    },
+    {
+      name: "a check-in keeps a stuck pose",
+      needs: true,
+      pose: "need_hand",
+      command: { type: "check_in", workingOn: "Logo", pose: "need_hand" },
+    },
+    {
+      name: "without a check-in the pose is set",
+      needs: false,
+      pose: "working",
+      command: { type: "set_pose", pose: "working", text: "Logo" },
+    },
   ] as const)("$name", ({ needs, pose, command }) => {
     expect(statusCommand({ text: "Logo", pose }, needs)).toEqual(command);
   });
