@@ -120,7 +120,7 @@ describe("sit down", () => {
 });
 
 describe("join banner", () => {
-  const starterRooms = snap().rooms.map((r) => ({ ...r, startedByMe: true }));
+  const starterRooms = snap().rooms!.map((r) => ({ ...r, startedByMe: true }));
   it("shows the count, hides on ×, and shows again for a newer request", async () => {
     const requests = [{ createdAt: "2026-01-01T10:00:00Z" }, { createdAt: "2026-01-01T11:00:00Z" }];
     const listJoinRequests = vi.fn(async () => requests);
@@ -159,7 +159,7 @@ describe("room actions", () => {
     const seated = snap({
       mySeat: "seated",
       buddies: [ME, makeBuddy({ userId: "maya", name: "Maya" })],
-      rooms: snap().rooms.map((r) => ({ ...r, startedByMe: true })),
+      rooms: snap().rooms!.map((r) => ({ ...r, startedByMe: true })),
     });
     const view = renderScreen(
       <>
