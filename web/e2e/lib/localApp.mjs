@@ -69,6 +69,8 @@ export async function startLocalApp({ testMode = true } = {}) {
   const browser = await launch();
 
   return {
+    /** The backend itself, for the shared helpers (`signInAs`, `signedIn`). */
+    backend,
     backendUrl: backend.url,
     /** The backend's test control API. */
     control: backend.control,
