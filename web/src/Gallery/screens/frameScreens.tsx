@@ -14,6 +14,7 @@ import { ServicesProvider } from "../../MainWindow/root/services";
 import type { RoomSummary, ViewSnapshot } from "../../shared/snapshot";
 import { TodayStore } from "../../shared/today/todayStore";
 import { galleryServices, pending, signedInSnapshot } from "./fixtures";
+import { controlsServices } from "./roomControlsScreens";
 import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
 
 const summary = (id: string, name: string, patch: Partial<RoomSummary> = {}): RoomSummary => ({
@@ -52,7 +53,10 @@ function frameState(
   options: { snapshot?: Partial<ViewSnapshot>; route?: MainRoute; toast?: string; steps?: Step[] } = {},
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
-  const services = galleryServices({ today, backend, decorCatalogue } as Partial<AppServices>, snapshot);
+  const services = galleryServices(
+    { today, backend, decorCatalogue, ...controlsServices } as Partial<AppServices>,
+    snapshot,
+  );
   return {
     id: `frame-${id}`,
     title,
