@@ -8,7 +8,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { signInAs } from "./lib/backend.mjs";
-import { leaveWelcome, sendCommand, startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import { leaveWelcome, sendCommand, signInWithCode, startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
 import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 
@@ -65,12 +65,7 @@ after(async () => {
 
 async function signIn(page, email) {
   await leaveWelcome(page);
-  await page.getByLabel("Email").fill(email);
-  await page.getByRole("button", { name: "Send code" }).click();
-  await page.getByLabel("6-digit code").waitFor();
-  const { code } = await (await app.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
-  await page.getByLabel("6-digit code").fill(code);
-  await page.getByRole("button", { name: "Sign in" }).click();
+  await signInWithCode(page, app.control, email);
   await page.getByTestId("app-frame").waitFor();
 }
 

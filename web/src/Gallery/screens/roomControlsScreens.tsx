@@ -8,13 +8,12 @@ import { builtInCatalogue } from "../../MainWindow/decor/builtInCatalogue";
 import { DecorCatalogueSource } from "../../MainWindow/decor/catalogueSource";
 import type { RoomInvite } from "../../MainWindow/backend/peopleRecords";
 import { ROOM_ROUTE } from "../../MainWindow/frame/mainRoute";
-import { SignedInFrame } from "../../MainWindow/frame/SignedInFrame";
 import type { AppServices } from "../../MainWindow/root/appServices";
-import { ServicesProvider } from "../../MainWindow/root/services";
 import { BackendError } from "../../shared/backendErrors";
 import type { RoomSummary, ViewSnapshot } from "../../shared/snapshot";
 import { TodayStore } from "../../shared/today/todayStore";
-import { ROOM_PEOPLE, galleryServices, pending, person, signedInSnapshot } from "./fixtures";
+import { ROOM_PEOPLE, controlsServices, galleryServices, pending, person, signedInSnapshot } from "./fixtures";
+import { FramePage } from "./frameScreens";
 import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
 
 const ago = (minutes: number) => new Date(Date.now() - minutes * 60_000).toISOString();
@@ -83,12 +82,6 @@ export function controlsBackend(answers: Answers = {}): AppServices["backend"] {
   ) as AppServices["backend"];
 }
 
-/** What the room page asks of the page besides the backend: friend invites switched on, no stuck chats. */
-export const controlsServices = {
-  invites: { enabled: () => true, checkEnabled: async () => true },
-  threads: { listStuckThreads: async () => [] },
-} as unknown as Partial<AppServices>;
-
 const today = new TodayStore({ loadClient: pending });
 const decorCatalogue = new DecorCatalogueSource(async () => builtInCatalogue());
 
@@ -107,19 +100,7 @@ function controlsState(
     title,
     view: "main",
     size: MAIN_APP_SIZE,
-    render: () => (
-      <ServicesProvider services={services}>
-        <div className="main-view">
-          <SignedInFrame
-            pendingLink={null}
-            onLinkDone={() => {}}
-            analyticsSharing={false}
-            setAnalyticsSharing={() => {}}
-            initialRoute={ROOM_ROUTE}
-          />
-        </div>
-      </ServicesProvider>
-    ),
+    render: () => <FramePage services={services} route={ROOM_ROUTE} />,
     steps: options.steps,
   };
 }

@@ -4,7 +4,7 @@ import { BackendError } from "../../../../shared/backendErrors";
 import { onPageEvent, raisePageEvent } from "../../../../shared/pageEvents";
 import { DEFAULT_SNAPSHOT, type ViewSnapshot } from "../../../../shared/snapshot";
 import { TodayStore } from "../../../../shared/today/todayStore";
-import { makeBuddy } from "../../../../testing/factories";
+import { makeBuddy, makeRoomInvite } from "../../../../testing/factories";
 import { renderScreen } from "../../../../testing/renderScreen";
 import type { AppServices } from "../../../root/appServices";
 import { FocusControls } from "./FocusControls";
@@ -225,19 +225,7 @@ describe("focus controls", () => {
 });
 
 describe("invitations card", () => {
-  const invite = {
-    inviteId: "i1",
-    roomId: "r2",
-    roomName: "Night Owls",
-    theme: "greenhouse",
-    inviterId: "sam",
-    inviterName: "Sam",
-    inviterAvatarId: 1,
-    memberCount: 1,
-    hereCount: 0,
-    newRoom: false,
-    createdAt: null,
-  };
+  const invite = makeRoomInvite({ inviteId: "i1", roomId: "r2" });
 
   it("joins and switches rooms", async () => {
     const backend = { myRoomInvites: vi.fn(async () => [invite]), respondRoomInvite: vi.fn(async () => "r2") };

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { BackendError } from "../../../../shared/backendErrors";
 import { inviteChoices } from "../../../invites/inviteChoices";
-import type { RoomInvite } from "../../../backend/peopleRecords";
+import { makeRoomInvite } from "../../../../testing/factories";
 import { withKeys, shortcut } from "../../../../shared/shortcuts/shortcutTable";
 import { invitationErrorText, invitationRowTexts } from "./invitationRules";
 import { roomActionEntries } from "./roomActions";
@@ -69,20 +69,7 @@ describe("shortcut table", () => {
 });
 
 describe("invitations card", () => {
-  const invite = (patch: Partial<RoomInvite> = {}): RoomInvite => ({
-    inviteId: "i",
-    roomId: "r",
-    roomName: "Night Owls",
-    theme: "greenhouse",
-    inviterId: "u",
-    inviterName: "Sam",
-    inviterAvatarId: 1,
-    memberCount: 1,
-    hereCount: 0,
-    newRoom: false,
-    createdAt: null,
-    ...patch,
-  });
+  const invite = makeRoomInvite;
   it.each([
     {
       name: "nobody here, one member",
