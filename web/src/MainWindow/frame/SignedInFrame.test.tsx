@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { MAIN_WINDOW_ROOM_EVENT, resetMainRoomForTests } from "../../shared/mainWindowRoom";
 import { DEFAULT_SNAPSHOT, type RoomSummary, type ViewSnapshot } from "../../shared/snapshot";
 import { installShell, removeShell, settle } from "../../testing/fakeShell";
@@ -74,6 +74,12 @@ function renderFrame(
     setLink: (link: FrameLink | null) => view.rerender(<SignedInFrame {...props(link)} />),
   };
 }
+
+// The room place is a lazy chunk with the whole room page behind it:
+// compiled once here, on real timers, rather than inside the first test's time.
+beforeAll(async () => {
+  await import("./RoomPlace");
+}, 30_000);
 
 beforeEach(() => {
   vi.useFakeTimers();
