@@ -12,6 +12,7 @@ import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 import { axeViolations } from "./lib/axe.mjs";
 import { distDir, launch, viewChunks } from "./lib/browser.mjs";
+import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 import { serve } from "./lib/server.mjs";
 import { offTokenValues } from "./lib/tokens.mjs";
@@ -44,6 +45,8 @@ let server;
 let browser;
 
 before(async () => {
+  // The room page's notices read the browser's online state; the tests' own namespace has no network.
+  seemOnline();
   server = await serve(distDir());
   browser = await launch();
 });
@@ -161,6 +164,7 @@ describe("the gallery", () => {
     assert.deepEqual(sheets, [
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
+      "screen-room-controls",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
       ...["room-scene", "room-pets", "room-decor", "room-chat"],

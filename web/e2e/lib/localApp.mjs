@@ -69,6 +69,8 @@ export async function startLocalApp({ testMode = true } = {}) {
   const browser = await launch();
 
   return {
+    /** The backend itself, for the shared helpers (`signInAs`, `signedIn`). */
+    backend,
     backendUrl: backend.url,
     /** The backend's test control API. */
     control: backend.control,
@@ -154,4 +156,14 @@ export async function leaveWelcome(page) {
   await waitForSnapshot(page, (s) => s.auth === "signed_out" && s.onboarding?.step === "welcome");
   await page.getByRole("button", { name: "I already have an account" }).click();
   await waitForSnapshot(page, (s) => s.auth === "signed_out" && s.onboarding === null);
+}
+
+/** Signs a seeded person in on the sign-in form with the e-mail code the control API hands out. */
+export async function signInWithCode(page, control, email) {
+  await page.getByLabel("Email").fill(email);
+  await page.getByRole("button", { name: "Send code" }).click();
+  await page.getByLabel("6-digit code").waitFor();
+  const { code } = await (await control(`/email-code?email=${encodeURIComponent(email)}`)).json();
+  await page.getByLabel("6-digit code").fill(code);
+  await page.getByRole("button", { name: "Sign in" }).click();
 }

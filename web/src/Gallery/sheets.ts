@@ -6,6 +6,7 @@ import { FRAME_SHEET } from "./screens/frameScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
+import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
@@ -48,6 +49,7 @@ export const kitSheets: readonly GallerySheet[] = [
 export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
   FRAME_SHEET,
+  ROOM_CONTROLS_SHEET,
   ...WORKROOM_SHEETS,
   PANEL_SHEET,
   OVERLAY_SHEET,

@@ -13,9 +13,10 @@ import { SectionHeader } from "../../ui/Layout";
 import { Skeleton } from "../../ui/Spinner";
 import { EmptyState, InlineError } from "../../ui/States";
 import { useServices } from "../root/services";
-import { RoomScenePlace } from "../screens/room/RoomScenePlace";
+import { NoRoomStage, RoomStage } from "../screens/room/controls/RoomStage";
 import type { PlaceProps } from "./frameControls";
 import { FRAME_TEXTS, roomLine } from "./frameTexts";
+import { showToast } from "./toast";
 
 function roomSlice(s: ViewSnapshot) {
   return {
@@ -63,7 +64,9 @@ export function RoomPlace(_props: PlaceProps) {
             <Skeleton shape="block" height={56} />
           </div>
         ) : (
-          <EmptyState picture="🪑" line={JOIN_ROOM_FIRST} />
+          <NoRoomStage>
+            <EmptyState picture="🪑" line={JOIN_ROOM_FIRST} />
+          </NoRoomStage>
         )}
       </div>
     );
@@ -72,7 +75,7 @@ export function RoomPlace(_props: PlaceProps) {
     <div className="frame-room-place">
       <SectionHeader level={1} title={room.name} description={roomLine(snapshot.hereCount)} />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
-      <RoomScenePlace />
+      <RoomStage toast={showToast} />
       <StatusBar
         snapshot={snapshot}
         send={send}

@@ -8,9 +8,11 @@ import { useDismiss } from "../dismissStack";
 import type { TodayStore } from "../today/todayStore";
 import { BUSY_BUTTON, DEFAULT_DIALOG_TITLE, DIALOG_BUTTON, listCounts, type ListDialogMode } from "./editorRules";
 import { TodayListEditor, useTodayVersion } from "./TodayListEditor";
+import "./listDialog.css";
 
 /** Where the room page keeps the slot a dialog over the stage is drawn into. */
-export const STAGE_SLOT_SELECTOR = "[data-stage-slot]";
+export const STAGE_SLOT_ATTRIBUTE = "data-stage-slot";
+export const STAGE_SLOT_SELECTOR = `[${STAGE_SLOT_ATTRIBUTE}]`;
 
 export interface ListDialogProps {
   store: TodayStore;
