@@ -79,11 +79,14 @@ const FeedbackDialog = lazyDialog(() =>
   ),
 );
 
+const InviteChooserDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.ChooserSlot));
+const RoomInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.RoomInviteSlot));
+
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
   addRoom: null,
   feedback: FeedbackDialog,
-  inviteChooser: null,
-  roomInvite: null,
+  inviteChooser: InviteChooserDialog,
+  roomInvite: RoomInviteDialog,
   friendInvite: null,
   palette: null,
   links: null,
