@@ -31,6 +31,8 @@ describe("answering a friend invite", () => {
     const ana = await signInWithPassword(server, "ana@example.test", "secret-pw");
     const made = await invite(dee, OTHER_ROOM);
 
+    const [byCode] = await rpc<Claim[]>(ana, "preview_person_invite", { p_token: made.invite_code.toLowerCase() });
+    expect(byCode!.status).toBe("ok");
     const [before] = await rpc<Claim[]>(ana, "preview_person_invite", { p_token: made.token });
     expect(before).toMatchObject({ already_rarederuza: false, seat_count: 5, member_count: 1, member_first_names: ["Dee"] });
 

@@ -4,6 +4,15 @@
 
 alter table public.person_invites add column if not exists picked_free jsonb;
 
+-- A friend invite is found by its link's token or by its six-character code,
+-- typed in any case and with spaces or dashes.
+create or replace function app.invite_by_token(p_token text) returns public.person_invites language sql stable set search_path = '' as $$
+  select * from public.person_invites
+  where token = app.text_arg(p_token, 'p_token', p_max => 64)
+     or (length(p_token) < 43 and code = upper(regexp_replace(p_token, '[\s-]', '', 'g')))
+  limit 1
+$$;
+
 -- What a room invite (a link or a code) leads to, for the join dialog: never
 -- who is in the room, only how many desks are taken.
 create function public.preview_invite(p_token text) returns jsonb language plpgsql security definer set search_path = public, app, pg_temp as $$
