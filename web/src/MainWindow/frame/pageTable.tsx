@@ -81,6 +81,7 @@ const FeedbackDialog = lazyDialog(() =>
 
 const InviteChooserDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.ChooserSlot));
 const RoomInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.RoomInviteSlot));
+const InviteLinks = lazyDialog(() => import("../screens/invite/InviteLinkDialogs").then((m) => m.InviteLinkDialogs));
 
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
   addRoom: null,
@@ -89,7 +90,7 @@ export const DIALOG_SLOTS: Readonly<DialogSlots> = {
   roomInvite: RoomInviteDialog,
   friendInvite: null,
   palette: null,
-  links: null,
+  links: InviteLinks,
 };
 
 /** Pieces other features hang on the frame. */

@@ -58,7 +58,7 @@ export function offerStrips(today: DayKey, tz: string): OfferStrip[] {
 export function prefillFromSchedule(
   rows: readonly AvailabilityRow[],
   userId: string,
-  strips: readonly OfferStrip[],
+  strips: readonly Pick<OfferStrip, "date" | "axis">[],
   now: number,
 ): Record<DayKey, Range[]> {
   const out: Record<DayKey, Range[]> = {};
