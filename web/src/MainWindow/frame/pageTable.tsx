@@ -81,6 +81,7 @@ const FeedbackDialog = lazyDialog(() =>
 
 const InviteChooserDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.ChooserSlot));
 const RoomInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.RoomInviteSlot));
+const FriendInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.FriendInviteSlot));
 const InviteLinks = lazyDialog(() => import("../screens/invite/InviteLinkDialogs").then((m) => m.InviteLinkDialogs));
 
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
@@ -88,7 +89,7 @@ export const DIALOG_SLOTS: Readonly<DialogSlots> = {
   feedback: FeedbackDialog,
   inviteChooser: InviteChooserDialog,
   roomInvite: RoomInviteDialog,
-  friendInvite: null,
+  friendInvite: FriendInviteDialog,
   palette: null,
   links: InviteLinks,
 };

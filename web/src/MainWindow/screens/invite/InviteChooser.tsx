@@ -2,11 +2,11 @@
 // friend invite with free times ("Plan a time"), opened under the control
 // that asked for it.
 
-import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { useDismissLayer } from "../../../ui/layers";
-import { useServices } from "../../root/services";
 import { chooserPlace, chooserRows, type ChooserRow } from "./chooserView";
 import { CHOOSER_TEXTS as T } from "./inviteDialogTexts";
+import { useFriendInvitesOn } from "./useFriendInvitesOn";
 import "./inviteDialogs.css";
 
 export interface InviteChooserProps {
@@ -20,14 +20,6 @@ export interface InviteChooserProps {
 }
 
 export const INVITE_ANCHOR = "[data-invite-anchor]";
-
-function useFriendInvitesOn(): boolean {
-  const { invites } = useServices();
-  return useSyncExternalStore(
-    (listener) => invites.onEnabledChange(listener),
-    () => invites.enabled(),
-  );
-}
 
 export function InviteChooser({ roomName, here, desksOpen, onClose, onFriend, onRoom }: InviteChooserProps) {
   const friendOn = useFriendInvitesOn();
