@@ -243,6 +243,8 @@ describe("answering a friend invite", () => {
     answer(offer({ pickedStart: "2026-03-11T11:00:00Z" }), { pickStart, claim });
     expect(await screen.findByText("Dana invited you to cowork")).toBeTruthy();
     expect(await screen.findByRole("button", { name: "Accept · Wed 11:00 AM" })).toBeTruthy();
+    // The own free time is in once the shared windows show.
+    expect(await screen.findByText("tap a shared window to move it")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Just be rarederuza for now" }));
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Just be rarederuza" })));
     expect(pickStart.mock.calls[0]!.slice(0, 2)).toEqual(["T", null]);
@@ -254,6 +256,7 @@ describe("answering a friend invite", () => {
     const pickStart = vi.fn().mockResolvedValue({ status: "ok", pickedStart: null });
     answer(offer(), { pickStart, claim: vi.fn() });
     expect(await screen.findByRole("button", { name: "Accept · Wed 10:30 AM" })).toBeTruthy();
+    expect(await screen.findByText("tap a shared window to move it")).toBeTruthy();
     vi.useFakeTimers();
     fireEvent.click(screen.getByRole("button", { name: "Just be rarederuza for now" }));
     act(() => vi.advanceTimersByTime(800));
