@@ -18,7 +18,15 @@ const count = (v: unknown) => (typeof v === "number" && Number.isFinite(v) ? v :
 /** No row reads as "not_found". */
 export function roomInvitePreviewOf(row: Row | null | undefined): RoomInvitePreview {
   if (!row) {
-    return { status: "not_found", roomId: null, roomName: null, inviterName: null, seatsTaken: null, seatCount: null, alreadyMember: false };
+    return {
+      status: "not_found",
+      roomId: null,
+      roomName: null,
+      inviterName: null,
+      seatsTaken: null,
+      seatCount: null,
+      alreadyMember: false,
+    };
   }
   return {
     status: text(row.status) ?? "not_found",

@@ -76,7 +76,9 @@ export function roomOps({ client }: FacadeDeps): RoomOps {
       const row = await procedureRow(client, "join_crew", { p_token: code });
       return requiredRow(row, "That code doesn't match a room. Check it and try again.", "invite_not_found").room_id;
     }),
-    previewRoomInvite: mapped(async (token: string) => roomInvitePreviewOf(await procedureRow(client, "preview_invite", { p_token: token }))),
+    previewRoomInvite: mapped(async (token: string) =>
+      roomInvitePreviewOf(await procedureRow(client, "preview_invite", { p_token: token })),
+    ),
     joinPublicRoom: mapped(async (roomId: string, note?: string | null) => {
       const answer = await callProcedure(client, "request_to_join", { p_room: roomId, p_note: note ?? null });
       return answer === "requested" ? "requested" : "joined";

@@ -82,12 +82,19 @@ describe("calendar file", () => {
     const text = buildCalendar({ uid: "u", startMs: start, minutes: 30, senderFirstName: "Dana", roomName: room }, now);
     const location = text.split("\r\n").findIndex((l) => l.startsWith("LOCATION:"));
     const lines = text.split("\r\n");
-    const folded = [lines[location]!, ...lines.slice(location + 1).filter((_, i, all) => all.slice(0, i + 1).every((l) => l.startsWith(" ")))];
+    const folded = [
+      lines[location]!,
+      ...lines.slice(location + 1).filter((_, i, all) => all.slice(0, i + 1).every((l) => l.startsWith(" "))),
+    ];
     expect(folded.length).toBeGreaterThan(1);
     const enc = new TextEncoder();
     for (const line of folded) expect(enc.encode(line).length).toBeLessThanOrEqual(75);
     expect(folded.map((l, i) => (i === 0 ? l : l.slice(1))).join("")).toBe(`LOCATION:${room} on Rarederuza`);
-    expect(foldLine("ü".repeat(40)).split("\r\n ").map((l) => enc.encode(l).length)).toEqual([74, 6]);
+    expect(
+      foldLine("ü".repeat(40))
+        .split("\r\n ")
+        .map((l) => enc.encode(l).length),
+    ).toEqual([74, 6]);
   });
 
   it("takes the session's id for the UID, else the token's first 16 characters", () => {

@@ -47,7 +47,11 @@ export function foldLine(line: string): string {
   return pieces.join("\r\n ");
 }
 
-const stamp = (ms: number) => new Date(ms).toISOString().replace(/[-:]/g, "").replace(/\.\d{3}/, "");
+const stamp = (ms: number) =>
+  new Date(ms)
+    .toISOString()
+    .replace(/[-:]/g, "")
+    .replace(/\.\d{3}/, "");
 
 export function buildCalendar(event: CalendarEvent, now: number): string {
   const lines = [

@@ -48,7 +48,14 @@ describe("painting", () => {
     ["backwards strokes", [], hm(11), hm(9, 40), "add", [R(hm(9, 30), hm(11))]],
     ["touching ranges merge", [R(hm(9), hm(10))], hm(10), hm(10, 30), "add", [R(hm(9), hm(10, 30))]],
     ["removal from the middle", [R(hm(9), hm(12))], hm(10), hm(11), "remove", [R(hm(9), hm(10)), R(hm(11), hm(12))]],
-    ["removal of a whole range", [R(hm(9), hm(10)), R(hm(11), hm(12))], hm(8), hm(10, 10), "remove", [R(hm(11), hm(12))]],
+    [
+      "removal of a whole range",
+      [R(hm(9), hm(10)), R(hm(11), hm(12))],
+      hm(8),
+      hm(10, 10),
+      "remove",
+      [R(hm(11), hm(12))],
+    ],
     ["a cell at the very end widens backwards", [], 1500, 1500, "add", [R(1470, 1500)]],
   ] as const)("%s", (_name, ranges, a, b, mode, expected) => {
     expect(paintRanges(ranges, a, b, mode)).toEqual(expected);

@@ -145,7 +145,8 @@ export function nightBlocks(axis: DayAxis, window: Range): Range[] {
   const out: Range[] = [];
   for (let m = floorToGrid(window.start); m < window.end; m += GRID) {
     const middle = localParts(minuteAt(axis, m + GRID / 2), axis.tz);
-    if (isNightMinute(middle.minute)) out.push({ start: Math.max(m, window.start), end: Math.min(m + GRID, window.end) });
+    if (isNightMinute(middle.minute))
+      out.push({ start: Math.max(m, window.start), end: Math.min(m + GRID, window.end) });
   }
   return normalizeRanges(out);
 }

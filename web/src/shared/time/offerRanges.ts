@@ -100,7 +100,8 @@ export function offeredRanges(
   const all: Instants[] = [];
   for (const strip of strips) {
     for (const r of painted[strip.date] ?? []) {
-      if (r.end - r.start >= length) all.push({ startMs: minuteAt(strip.axis, r.start), endMs: minuteAt(strip.axis, r.end) });
+      if (r.end - r.start >= length)
+        all.push({ startMs: minuteAt(strip.axis, r.start), endMs: minuteAt(strip.axis, r.end) });
     }
   }
   return mergeInstants(all).slice(0, MAX_SENT_RANGES);

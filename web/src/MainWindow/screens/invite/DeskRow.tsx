@@ -30,7 +30,15 @@ function Seat({ person, own }: { person: DeskPerson | null; own: boolean }) {
   );
 }
 
-export function DeskRow({ theme, people, seatCount }: { theme: string; people: readonly DeskPerson[]; seatCount: number }) {
+export function DeskRow({
+  theme,
+  people,
+  seatCount,
+}: {
+  theme: string;
+  people: readonly DeskPerson[];
+  seatCount: number;
+}) {
   const { shown, rows } = deskLayout(people.length, seatCount);
   const seats: { person: DeskPerson | null; own: boolean }[] = [
     ...people.slice(0, shown).map((person) => ({ person, own: false })),

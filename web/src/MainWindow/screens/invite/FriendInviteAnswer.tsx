@@ -50,8 +50,17 @@ type Load =
   | { phase: "ready"; preview: InvitePreview }
   | { phase: "outcome"; preview: InvitePreview; claim: InviteClaim; start: number | null };
 
-function meSlice(s: { me: { userId: string; name: string } | null; room: { id: string } | null; rooms?: { id: string }[] }) {
-  return { userId: s.me?.userId ?? null, name: s.me?.name ?? null, roomId: s.room?.id ?? s.rooms?.[0]?.id ?? null, rooms: s.rooms?.length ?? 0 };
+function meSlice(s: {
+  me: { userId: string; name: string } | null;
+  room: { id: string } | null;
+  rooms?: { id: string }[];
+}) {
+  return {
+    userId: s.me?.userId ?? null,
+    name: s.me?.name ?? null,
+    roomId: s.room?.id ?? s.rooms?.[0]?.id ?? null,
+    rooms: s.rooms?.length ?? 0,
+  };
 }
 
 /** The address of an invite token, as a link people can open on the web. */
@@ -131,12 +140,18 @@ export function FriendInviteAnswer({
       if (prefilled.current) return;
       prefilled.current = true;
       const picked = preview.pickedStart ? Date.parse(preview.pickedStart) : null;
-      const withPick = picked === null ? base : mergePick(base, onDays([{ startMs: picked, endMs: picked + length * 60_000 }], days));
+      const withPick =
+        picked === null ? base : mergePick(base, onDays([{ startMs: picked, endMs: picked + length * 60_000 }], days));
       setMine(withPick);
       setLoaded(true);
     };
     if (preview.free.length > 0) {
-      finish(onDays(preview.free.map((f) => ({ startMs: Date.parse(f.startsAt), endMs: Date.parse(f.endsAt) })), days));
+      finish(
+        onDays(
+          preview.free.map((f) => ({ startMs: Date.parse(f.startsAt), endMs: Date.parse(f.endsAt) })),
+          days,
+        ),
+      );
       return;
     }
     if (!me.userId) {
@@ -184,7 +199,8 @@ export function FriendInviteAnswer({
       sendInviteEvent(analytics, {
         event: "friend_invite_claimed",
         path: me.rooms > 1 || claim.roomStatus === "already_member" ? "existing" : "new",
-        start: start === null ? "none" : p.pickedStart && Date.parse(p.pickedStart) === start ? "picked_web" : "picked_app",
+        start:
+          start === null ? "none" : p.pickedStart && Date.parse(p.pickedStart) === start ? "picked_web" : "picked_app",
         roomStatus: claim.roomStatus,
         alreadyRarederuza: claim.alreadyRarederuza,
       });
@@ -348,7 +364,13 @@ export function FriendInviteAnswer({
               <p className="answer-meta">
                 {T.shaded}
                 {p.senderTz &&
-                  T.zones(first, zoneCity(p.senderTz), offsetText(p.senderTz, now), zoneCity(zone), offsetText(zone, now))}
+                  T.zones(
+                    first,
+                    zoneCity(p.senderTz),
+                    offsetText(p.senderTz, now),
+                    zoneCity(zone),
+                    offsetText(zone, now),
+                  )}
               </p>
               {loaded && overlaps.length === 0 && (
                 <p className="answer-none">
@@ -357,7 +379,9 @@ export function FriendInviteAnswer({
               )}
               {chosenText && <p className="answer-chosen">{chosenText}</p>}
               {overlaps.length === 0 ? (
-                <LinkButton onClick={() => mySide.current?.scrollIntoView?.({ block: "nearest" })}>{T.paintMore}</LinkButton>
+                <LinkButton onClick={() => mySide.current?.scrollIntoView?.({ block: "nearest" })}>
+                  {T.paintMore}
+                </LinkButton>
               ) : (
                 start !== null && (
                   <LinkButton
@@ -393,7 +417,14 @@ export function FriendInviteAnswer({
   }
 
   return (
-    <Dialog open title={T.label} onDismiss={busy ? undefined : close} size="lg" actions={actions} className="friend-answer">
+    <Dialog
+      open
+      title={T.label}
+      onDismiss={busy ? undefined : close}
+      size="lg"
+      actions={actions}
+      className="friend-answer"
+    >
       {body}
     </Dialog>
   );
@@ -428,7 +459,8 @@ function errorScreen(code: string): { kind: "own" | "offline" | "gone" | "retry"
 
 function mergePick(base: Record<DayKey, Range[]>, add: Record<DayKey, Range[]>): Record<DayKey, Range[]> {
   const out = { ...base };
-  for (const [date, ranges] of Object.entries(add)) out[date] = [...(out[date] ?? []), ...ranges].sort((a, b) => a.start - b.start);
+  for (const [date, ranges] of Object.entries(add))
+    out[date] = [...(out[date] ?? []), ...ranges].sort((a, b) => a.start - b.start);
   return out;
 }
 

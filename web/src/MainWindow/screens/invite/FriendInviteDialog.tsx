@@ -30,7 +30,14 @@ import { drawFriendInviteCard } from "../../invites/cardDrawing";
 import { systemClipboard, type InviteClipboard } from "../../invites/clipboard";
 import type { MyInvite } from "../../invites/inviteRecords";
 import { sendInviteEvent } from "../../invites/inviteEvents";
-import { firstName, inviteCardSubtitle, inviteCardTitle, sentInviteRow, shareMessage, shortLinkText } from "../../invites/inviteTexts";
+import {
+  firstName,
+  inviteCardSubtitle,
+  inviteCardTitle,
+  sentInviteRow,
+  shareMessage,
+  shortLinkText,
+} from "../../invites/inviteTexts";
 import { INVITE_HOSTS } from "../../invites/inviteLinks";
 import { createOneLinkMaker } from "../../invites/oneLinkMaker";
 import { PersonInviteError, toPersonInviteError } from "../../invites/personInviteError";
@@ -63,7 +70,8 @@ function offerSlice(s: {
   room: { id: string; name: string; theme: string } | null;
 }) {
   const rooms = (s.rooms ?? []).map((r) => ({ id: r.id, name: r.name, theme: r.theme }));
-  if (s.room && !rooms.some((r) => r.id === s.room!.id)) rooms.unshift({ id: s.room.id, name: s.room.name, theme: s.room.theme });
+  if (s.room && !rooms.some((r) => r.id === s.room!.id))
+    rooms.unshift({ id: s.room.id, name: s.room.name, theme: s.room.theme });
   return { userId: s.me?.userId ?? null, name: s.me?.name ?? null, avatar: s.me?.avatarId ?? null, rooms };
 }
 
@@ -118,7 +126,10 @@ export function FriendInviteDialog({
           if (s.offered.length > 0 && ranges.length === 0 && anyPainted) throw new PersonInviteError("ranges_passed");
           const invite = await invites.create({
             room: s.roomId,
-            ranges: ranges.map((r) => ({ startsAt: new Date(r.startMs).toISOString(), endsAt: new Date(r.endMs).toISOString() })),
+            ranges: ranges.map((r) => ({
+              startsAt: new Date(r.startMs).toISOString(),
+              endsAt: new Date(r.endMs).toISOString(),
+            })),
             minutes: s.length,
             note: s.note.trim() ? s.note.trim() : null,
             timeZone: zone,

@@ -100,7 +100,12 @@ export function RoomInviteCard({
         )}
         {code &&
           (onCopyCode ? (
-            <button type="button" className="invite-card-tiles" aria-label={CARD_TEXTS.joinCode(code)} onClick={onCopyCode}>
+            <button
+              type="button"
+              className="invite-card-tiles"
+              aria-label={CARD_TEXTS.joinCode(code)}
+              onClick={onCopyCode}
+            >
               {tiles}
             </button>
           ) : (
@@ -130,8 +135,16 @@ export function FriendInviteCard({ roomName, theme, name, avatar, ranges, code, 
     <Scaled width={width} height={494}>
       <div className="invite-card-art">
         <Picture name={CARD_PICTURES.room(theme)} className="invite-card-room" />
-        <Picture name={CARD_PICTURES.sprite(avatar)} className="invite-card-seat" style={{ left: "10%", width: "34%", bottom: "5%" }} />
-        <Picture name={CARD_PICTURES.emptyDesk} className="invite-card-seat" style={{ left: "56%", width: "34%", bottom: "5%" }} />
+        <Picture
+          name={CARD_PICTURES.sprite(avatar)}
+          className="invite-card-seat"
+          style={{ left: "10%", width: "34%", bottom: "5%" }}
+        />
+        <Picture
+          name={CARD_PICTURES.emptyDesk}
+          className="invite-card-seat"
+          style={{ left: "56%", width: "34%", bottom: "5%" }}
+        />
         <span className="invite-card-your-desk">{CARD_TEXTS.yourDesk}</span>
       </div>
       <div className="invite-card-body invite-card-body--centred">

@@ -64,9 +64,7 @@ export function InviteCopyRow({ card, url, clipboard, action, draw = drawRoomInv
           {copied === "code" ? T.codeCopied : T.tapCode}
         </p>
       )}
-      {failed && (
-        <InlineError size="sm">{FAILED[failed]}</InlineError>
-      )}
+      {failed && <InlineError size="sm">{FAILED[failed]}</InlineError>}
       <div className="invite-copy-buttons">
         <Tooltip label={T.copyLinkTip}>
           <Button onClick={() => void copy("link", () => clipboard.copyText(url))}>
@@ -81,7 +79,9 @@ export function InviteCopyRow({ card, url, clipboard, action, draw = drawRoomInv
           </Tooltip>
         )}
         <Tooltip label={T.copyMessageTip}>
-          <Button onClick={() => void copy("message", () => clipboard.copyText(roomInviteMessage(card.roomName, url, code)))}>
+          <Button
+            onClick={() => void copy("message", () => clipboard.copyText(roomInviteMessage(card.roomName, url, code)))}
+          >
             {copied === "message" ? T.messageCopied : T.copyMessage}
           </Button>
         </Tooltip>

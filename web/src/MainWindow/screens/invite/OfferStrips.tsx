@@ -4,7 +4,14 @@
 
 import { useState } from "react";
 import { nightBlocks, shortRanges, type Range } from "../../../shared/time/freeRanges";
-import { compactRange, compactTime, earliestStart, offerWindow, rangeLabel, type OfferStrip } from "../../../shared/time/offerRanges";
+import {
+  compactRange,
+  compactTime,
+  earliestStart,
+  offerWindow,
+  rangeLabel,
+  type OfferStrip,
+} from "../../../shared/time/offerRanges";
 import type { DayKey } from "../../../shared/time/timeZone";
 import { LinkButton } from "../../../ui/Link";
 import { blockStyle, PaintStrip, type StripWindow } from "./PaintStrip";
@@ -83,7 +90,9 @@ export function OfferStrips({ strips, painted, length, now, locked, onChange }: 
                   return (
                     <span
                       key={i}
-                      className={tooShort ? "strip-block strip-block--free strip-block--short" : "strip-block strip-block--free"}
+                      className={
+                        tooShort ? "strip-block strip-block--free strip-block--short" : "strip-block strip-block--free"
+                      }
                       style={style}
                       title={tooShort ? T.tooShort : full}
                     >

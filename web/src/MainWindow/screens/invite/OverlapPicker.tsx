@@ -32,7 +32,18 @@ export interface OverlapPickerProps {
 
 const lengthLabel = (m: number) => (m < 60 ? `${m} m` : `${m / 60} h`);
 
-export function OverlapPicker({ days, mine, overlaps, minutes, start, tz, now, disabled, onPick, onPaint }: OverlapPickerProps) {
+export function OverlapPicker({
+  days,
+  mine,
+  overlaps,
+  minutes,
+  start,
+  tz,
+  now,
+  disabled,
+  onPick,
+  onPaint,
+}: OverlapPickerProps) {
   const all = days.flatMap((d) => [...d.pieces, ...(mine[d.date] ?? [])]);
   const window = windowAround(all, WHOLE_DAY, 240, NOTHING);
   const span = window.end - window.start;

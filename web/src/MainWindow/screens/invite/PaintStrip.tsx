@@ -90,7 +90,12 @@ export function PaintStrip({
       onPointerDown={(e) => {
         if (locked || e.button !== 0) return;
         const minute = minuteOfEvent(e.clientX);
-        const s: Stroke = { pointer: e.pointerId, anchor: minute, mode: inRange(ranges, minute) ? "remove" : "add", base: ranges };
+        const s: Stroke = {
+          pointer: e.pointerId,
+          anchor: minute,
+          mode: inRange(ranges, minute) ? "remove" : "add",
+          base: ranges,
+        };
         stroke.current = s;
         e.currentTarget.setPointerCapture?.(e.pointerId);
         setPreview(paint(s, minute));

@@ -144,7 +144,14 @@ export function RoomInviteJoin({ token, onRoom, onDone }: RoomInviteJoinProps) {
   }
 
   return (
-    <Dialog open title={title} onDismiss={joining ? undefined : close} size="sm" actions={actions} className="invite-join">
+    <Dialog
+      open
+      title={title}
+      onDismiss={joining ? undefined : close}
+      size="sm"
+      actions={actions}
+      className="invite-join"
+    >
       {body}
     </Dialog>
   );

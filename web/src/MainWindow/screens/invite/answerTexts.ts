@@ -78,7 +78,13 @@ export interface OutcomeText {
 
 /** The outcome after a claim without a planned desk to show; the first row that holds wins. */
 export function outcomeText(
-  claim: { roomStatus: string; slotStatus: string; alreadyRarederuza: boolean; quillmoorFormed: boolean; roomName: string },
+  claim: {
+    roomStatus: string;
+    slotStatus: string;
+    alreadyRarederuza: boolean;
+    quillmoorFormed: boolean;
+    roomName: string;
+  },
   sender: string,
   start: string | null,
 ): OutcomeText {

@@ -40,7 +40,12 @@ export function answerDays(p: InvitePreview, zone: string): AnswerDay[] {
         days.set(date, day);
       }
       const end = Math.min(to, day.axis.endMs);
-      day.pieces.push({ start: minuteOf(day.axis, from), end: minuteOf(day.axis, end), rangeId: r.id, passed: r.passed });
+      day.pieces.push({
+        start: minuteOf(day.axis, from),
+        end: minuteOf(day.axis, end),
+        rangeId: r.id,
+        passed: r.passed,
+      });
       from = end;
     }
   }
@@ -107,7 +112,11 @@ export function offsetText(zone: string, at: number): string {
 export function membersLine(
   first: string,
   memberCount: number,
-  texts: { alone: (n: string) => string; one: (n: string, k: number) => string; many: (n: string, k: number) => string },
+  texts: {
+    alone: (n: string) => string;
+    one: (n: string, k: number) => string;
+    many: (n: string, k: number) => string;
+  },
 ): string {
   const others = memberCount - 1;
   if (others <= 0) return texts.alone(first);

@@ -37,7 +37,14 @@ describe("the chooser", () => {
 
   it("focuses the first row and says how many desks are open", () => {
     renderScreen(
-      <InviteChooser roomName="The Greenhouse" here={0} desksOpen={1} onClose={vi.fn()} onFriend={vi.fn()} onRoom={vi.fn()} />,
+      <InviteChooser
+        roomName="The Greenhouse"
+        here={0}
+        desksOpen={1}
+        onClose={vi.fn()}
+        onFriend={vi.fn()}
+        onRoom={vi.fn()}
+      />,
       { services: services({ invites: invitesOn() }) },
     );
     const rows = screen.getByRole("dialog", { name: "Invite" }).querySelectorAll("button");
@@ -116,7 +123,10 @@ describe("joining from a room invite", () => {
     const onDone = vi.fn();
     renderScreen(<RoomInviteJoin token="GRN4ZX" onRoom={onRoom} onDone={onDone} />, {
       services: services({
-        backend: { previewRoomInvite: vi.fn().mockResolvedValue(preview({})), joinWithCode: vi.fn().mockResolvedValue("r1") },
+        backend: {
+          previewRoomInvite: vi.fn().mockResolvedValue(preview({})),
+          joinWithCode: vi.fn().mockResolvedValue("r1"),
+        },
         pendingInvites: pending(),
       }),
     });
@@ -171,7 +181,9 @@ describe("planning a time", () => {
     );
     fireEvent.click(screen.getByRole("button", { name: "Copy link" }));
     fireEvent.click(screen.getByRole("button", { name: "Copy code" }));
-    await act(async () => resolve({ inviteId: "i1", url: "https://x/d/T", code: "ABC234", rangeIds: [], expiresAt: null }));
+    await act(async () =>
+      resolve({ inviteId: "i1", url: "https://x/d/T", code: "ABC234", rangeIds: [], expiresAt: null }),
+    );
     await waitFor(() => expect(screen.getByText(/Link ready\. Waiting for a reply\./)).toBeTruthy());
     expect(create).toHaveBeenCalledTimes(1);
     expect(create).toHaveBeenCalledWith(expect.objectContaining({ room: "r1", ranges: [], minutes: 60, note: null }));
@@ -182,7 +194,15 @@ describe("planning a time", () => {
 
   it("names a missing room", async () => {
     renderScreen(
-      <FriendInviteDialog roomId={null} roomName="" onClose={vi.fn()} onWholeRoom={vi.fn()} showToast={vi.fn()} clipboard={{ copyText: vi.fn() }} zone="UTC" />,
+      <FriendInviteDialog
+        roomId={null}
+        roomName=""
+        onClose={vi.fn()}
+        onWholeRoom={vi.fn()}
+        showToast={vi.fn()}
+        clipboard={{ copyText: vi.fn() }}
+        zone="UTC"
+      />,
       {
         snapshot: signedIn,
         services: services({
@@ -225,7 +245,15 @@ describe("answering a friend invite", () => {
 
   const answer = (preview: InvitePreview, invites: Record<string, unknown>) =>
     renderScreen(
-      <FriendInviteAnswer token="T" source="link" onDone={vi.fn()} onRoom={vi.fn()} showToast={vi.fn()} now={() => NOW} zone="UTC" />,
+      <FriendInviteAnswer
+        token="T"
+        source="link"
+        onDone={vi.fn()}
+        onRoom={vi.fn()}
+        showToast={vi.fn()}
+        now={() => NOW}
+        zone="UTC"
+      />,
       {
         snapshot: signedIn,
         services: services({
@@ -239,7 +267,9 @@ describe("answering a friend invite", () => {
 
   it("chooses the first shared start, and accepting without one clears the web pick first", async () => {
     const pickStart = vi.fn().mockResolvedValue({ status: "ok", pickedStart: null });
-    const claim = vi.fn().mockRejectedValue(new PersonInviteError("invalid_input", "start is not one of the offered times"));
+    const claim = vi
+      .fn()
+      .mockRejectedValue(new PersonInviteError("invalid_input", "start is not one of the offered times"));
     answer(offer({ pickedStart: "2026-03-11T11:00:00Z" }), { pickStart, claim });
     expect(await screen.findByText("Dana invited you to cowork")).toBeTruthy();
     expect(await screen.findByRole("button", { name: "Accept · Wed 11:00 AM" })).toBeTruthy();
@@ -272,15 +302,18 @@ describe("answering a friend invite", () => {
     ["network", "Can't check this invite right now."],
     ["own_invite", "This is your own invite."],
   ] as const)("shows the %s screen", async (code, title) => {
-    renderScreen(<FriendInviteAnswer token="T" source="code" onDone={vi.fn()} onRoom={vi.fn()} showToast={vi.fn()} zone="UTC" />, {
-      snapshot: signedIn,
-      services: services({
-        invites: { preview: vi.fn().mockRejectedValue(new PersonInviteError(code)) },
-        backend: {},
-        pendingInvites: pending(),
-        analytics: {},
-      }),
-    });
+    renderScreen(
+      <FriendInviteAnswer token="T" source="code" onDone={vi.fn()} onRoom={vi.fn()} showToast={vi.fn()} zone="UTC" />,
+      {
+        snapshot: signedIn,
+        services: services({
+          invites: { preview: vi.fn().mockRejectedValue(new PersonInviteError(code)) },
+          backend: {},
+          pendingInvites: pending(),
+          analytics: {},
+        }),
+      },
+    );
     expect(await screen.findByText(title)).toBeTruthy();
   });
 });
