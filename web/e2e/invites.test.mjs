@@ -86,7 +86,8 @@ describe("invites", () => {
     const menu = rail(page).getByRole("group", { name: "The Greenhouse room menu" });
     await menu.getByRole("button", { name: "Invite" }).click();
     const chooser = page.getByRole("dialog", { name: "Invite" });
-    await chooser.waitFor();
+    // The rows follow the friend-invite switch, which the page asks for once.
+    await chooser.getByRole("button", { name: /^Plan a time/ }).waitFor();
     const rows = await chooser.getByRole("button").evaluateAll((all) => all.map((b) => b.firstChild.textContent));
     assert.deepEqual(rows, ["Cowork now", "Plan a time"]);
     await saveScreen(page, "invites/chooser");
@@ -220,12 +221,14 @@ describe("invites", () => {
     assert.equal(await plan.locator(".friend-offer-sent-title").first().textContent(), "Gil");
     await saveScreen(danaPage, "invites/plan-time-sent");
 
-    // Her own link shows as her own; the claimed one is gone for anyone else.
+    await plan.getByRole("button", { name: "Close" }).click();
+    await plan.waitFor({ state: "detached" });
+
+    // Once claimed, the link is gone, even for its sender.
     await danaPage.evaluate(
       (t) => window.dispatchEvent(new CustomEvent("qm:deeplink", { detail: `rarederuza://d/${t}` })),
       link.token,
     );
-    await plan.getByRole("button", { name: "Close" }).click();
     const own = danaPage.getByRole("dialog", { name: "Friend invite" });
     await own.getByText("This invite is no longer available.").waitFor();
     await own.getByRole("button", { name: "Done" }).click();

@@ -176,17 +176,20 @@ export function FriendInviteAnswer({
     setStart((s) => keptStart(s, windows, length * 60_000));
   }, [overlaps, loaded, length]);
 
-  // Saved 900 ms after the last change.
+  // Saved 900 ms after the last change, with the start and painting as they are then.
+  const current = useRef({ start, mine });
+  current.current = { start, mine };
   useEffect(() => {
     if (!loaded || changed === 0 || load.phase !== "ready") return;
     const timer = setTimeout(() => {
-      const free = freeToSave(days, mine, now);
+      const { start: chosen, mine: painted } = current.current;
+      const free = freeToSave(days, painted, now);
       invites
-        .pickStart(token, start === null ? null : new Date(start).toISOString(), me.name, free)
+        .pickStart(token, chosen === null ? null : new Date(chosen).toISOString(), me.name, free)
         .catch(() => undefined);
     }, SAVE_AFTER_MS);
     return () => clearTimeout(timer);
-    // Only a change starts the wait; the values are read as they are then.
+    // Only a change starts the wait.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [changed, loaded]);
 
