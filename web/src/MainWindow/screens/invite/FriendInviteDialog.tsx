@@ -358,7 +358,8 @@ export function FriendInviteDialog({
             </div>
             <p className="friend-offer-hint">{hint}</p>
           </section>
-          <section className="friend-offer-section friend-offer-inline">
+          <section className="friend-offer-section">
+            <h3>{T.length}</h3>
             <SegmentedControl
               label={T.length}
               options={SESSION_LENGTHS.map((m) => ({ value: m, label: T.lengthOption(m) }))}
