@@ -11,6 +11,8 @@ import { PersonInviteError } from "../../MainWindow/invites/personInviteError";
 import type { PersonInvitesApi } from "../../MainWindow/invites/personInvites";
 import type { AppServices } from "../../MainWindow/root/appServices";
 import { ServicesProvider } from "../../MainWindow/root/services";
+import { CardPictures } from "../../MainWindow/screens/invite/CardPictures";
+import { FriendInviteCard, RoomInviteCard } from "../../MainWindow/screens/invite/InviteCards";
 import { FriendInviteAnswer } from "../../MainWindow/screens/invite/FriendInviteAnswer";
 import { FriendInviteDialog } from "../../MainWindow/screens/invite/FriendInviteDialog";
 import { InviteChooser } from "../../MainWindow/screens/invite/InviteChooser";
@@ -96,11 +98,46 @@ const shares = (answer: () => Promise<{ url: string; code: string | null }>) => 
   backend: backend({ shareInvite: answer }),
 });
 
+const ROOM_CARD = {
+  roomName: "The Greenhouse, upstairs by the big window",
+  theme: "greenhouse",
+  inviterName: "Dana Lee",
+  inviterAvatar: 4,
+  deskCount: 10,
+  here: 3,
+  people: [4, 2, 10],
+  code: "GRN4ZX",
+};
+const FRIEND_CARD = {
+  roomName: "The Greenhouse",
+  theme: "greenhouse",
+  name: "Dana",
+  avatar: 4,
+  headline: "Dana wants to cowork with you",
+  pill: "Pick a time that works",
+  code: "ABC234",
+};
+const cards = () => (
+  <div className="card-pictures">
+    <RoomInviteCard {...ROOM_CARD} />
+    <FriendInviteCard {...FRIEND_CARD} name="Dana" ranges={2} />
+    <FriendInviteCard {...FRIEND_CARD} name={null} ranges={0} code={null} />
+  </div>
+);
+
 const ROOM_INVITE: ScreenSheetSpec = {
   id: "screen-room-invite",
   title: "Room invite",
   intro: "The invite chooser and the room invite: making the link, the card with its code, and a failure.",
   states: [
+    state("invite-cards", "The cards, a long room name cut", {}, cards),
+    state(
+      "invite-card-pictures",
+      "The cards as pictures",
+      {},
+      () => <CardPictures room={ROOM_CARD} friend={FRIEND_CARD} />,
+      [{ wait: "img[data-card=room]" }, { wait: "img[data-card=friend]" }],
+    ),
     state("invite-chooser", "Chooser, someone here", { invites: invites() }, chooser(5)),
     state("invite-chooser-quiet", "Chooser, nobody else here", { invites: invites() }, chooser(0)),
     state(
