@@ -3,6 +3,7 @@
 // both read this, so the two never disagree about a seat.
 
 import { builtInAsset } from "../../shared/looks/builtInArt";
+import { ROOM_THEMES } from "../../shared/roomPictures";
 
 export const MAX_DESKS = 10;
 export const DESK_W = 0.17;
@@ -34,18 +35,7 @@ export const CARD_PICTURES = {
   room: (theme: string) => (CARD_THEMES.has(theme) ? `room-${theme}.webp` : "room-greenhouse.webp"),
 };
 
-const CARD_THEMES: ReadonlySet<string> = new Set([
-  "greenhouse",
-  "neon_city",
-  "tatami",
-  "snowy_cabin",
-  "seaside_hut",
-  "space_deck",
-  "sky_cafe",
-  "nyc_highrise",
-  "spell_hall",
-  "fleet_deck",
-]);
+const CARD_THEMES: ReadonlySet<string> = new Set(ROOM_THEMES);
 
 export const cardPicture = (name: string): string => builtInAsset(name);
 

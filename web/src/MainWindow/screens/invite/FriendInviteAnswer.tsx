@@ -5,16 +5,14 @@
 
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { useSnapshotSlice } from "../../../shared/snapshotSlice";
-import { raisePageEvent } from "../../../shared/pageEvents";
 import type { Range } from "../../../shared/time/freeRanges";
 import { dayTimeText, prefillFromSchedule, timeRangeText } from "../../../shared/time/offerRanges";
-import { addDays, deviceTimeZone, weekdayClockIn, zoneCity, type DayKey } from "../../../shared/time/timeZone";
+import { addDays, deviceTimeZone, zoneCity, type DayKey } from "../../../shared/time/timeZone";
 import { Button } from "../../../ui/Button";
 import { Dialog } from "../../../ui/Dialog";
 import { LinkButton } from "../../../ui/Link";
 import { Skeleton } from "../../../ui/Spinner";
 import { InlineError } from "../../../ui/States";
-import { buildCalendar, CALENDAR_FILE, calendarUid, downloadCalendar } from "../../invites/calendar";
 import { systemClipboard, type InviteClipboard } from "../../invites/clipboard";
 import type { InviteClaim, InvitePreview } from "../../invites/inviteRecords";
 import { sendInviteEvent } from "../../invites/inviteEvents";
@@ -23,10 +21,11 @@ import { INVITE_HOSTS } from "../../invites/inviteLinks";
 import { keptStart } from "../../invites/overlaps";
 import { PersonInviteError, toPersonInviteError } from "../../invites/personInviteError";
 import { useServices } from "../../root/services";
-import { ANSWER_TEXTS as T, outcomeText } from "./answerTexts";
+import { ANSWER_TEXTS as T } from "./answerTexts";
 import { allOverlaps, answerDays, classifyPreview, freeToSave, membersLine, offsetText, onDays } from "./answerView";
 import { DeskRow, HeadRow, type DeskPerson } from "./DeskRow";
 import { OverlapPicker } from "./OverlapPicker";
+import { errorScreen, Head, Message, outcomeScreen } from "./AnswerScreens";
 import "./answer.css";
 
 export const SAVE_AFTER_MS = 900;
@@ -44,7 +43,7 @@ export interface FriendInviteAnswerProps {
   zone?: string;
 }
 
-type Load =
+export type Load =
   | { phase: "loading" }
   | { phase: "error"; code: string }
   | { phase: "ready"; preview: InvitePreview }
@@ -66,11 +65,6 @@ function meSlice(s: {
 /** The address of an invite token, as a link people can open on the web. */
 export function inviteAddress(value: string): string {
   return /^[A-Za-z0-9_-]{43}$/.test(value) ? `https://${INVITE_HOSTS[0] ?? "rarederuza"}/d/${value}` : value;
-}
-
-function Head({ avatar }: { avatar: unknown }) {
-  const src = cardPicture(CARD_PICTURES.head(avatar));
-  return src ? <img className="answer-head" src={src} alt="" /> : <span className="answer-head answer-head--missing" />;
 }
 
 export function FriendInviteAnswer({
@@ -433,154 +427,9 @@ export function FriendInviteAnswer({
   );
 }
 
-function Message({ title, body }: { title: string; body: string }) {
-  return (
-    <div className="answer-message">
-      <p className="answer-title">{title}</p>
-      <p className="answer-body">{body}</p>
-    </div>
-  );
-}
-
-function errorScreen(code: string): { kind: "own" | "offline" | "gone" | "retry"; title: string; body: string } {
-  switch (code) {
-    case "own_invite":
-      return { kind: "own", title: T.ownTitle, body: T.ownBody };
-    case "rate_limited":
-      return { kind: "retry", title: T.rateTitle, body: T.rateBody };
-    case "network":
-      return { kind: "offline", title: T.offlineTitle, body: T.offlineBody };
-    case "invite_not_found":
-    case "invite_expired":
-    case "invite_used_up":
-    case "invite_off":
-      return { kind: "gone", title: T.goneTitle, body: T.goneBody };
-    default:
-      return { kind: "retry", title: T.wrongTitle, body: T.wrongBody };
-  }
-}
-
 function mergePick(base: Record<DayKey, Range[]>, add: Record<DayKey, Range[]>): Record<DayKey, Range[]> {
   const out = { ...base };
   for (const [date, ranges] of Object.entries(add))
     out[date] = [...(out[date] ?? []), ...ranges].sort((a, b) => a.start - b.start);
   return out;
-}
-
-function outcomeScreen(
-  load: Extract<Load, { phase: "outcome" }>,
-  zone: string,
-  token: string,
-  close: () => void,
-  onRoom: (roomId: string) => void,
-  board: InviteClipboard,
-  showToast: (text: string) => void,
-  now: number,
-): { body: React.ReactNode; actions: React.ReactNode } {
-  const { preview: p, claim, start } = load;
-  const planned = claim.startsAt ? Date.parse(claim.startsAt) : start;
-  const room = claim.roomName || p.roomName || T.theRoom;
-  const goRoom = () => {
-    if (claim.roomId) onRoom(claim.roomId);
-    close();
-  };
-  const done = (
-    <Button variant={claim.slotStatus === "planned" ? "secondary" : "primary"} onClick={close}>
-      {T.done}
-    </Button>
-  );
-  if (claim.slotStatus === "planned" && planned !== null && p.seatCount !== null) {
-    const people: DeskPerson[] = p.memberFirstNames.map((name, i) => ({ name, key: p.memberAvatarKeys[i] ?? null }));
-    const code = p.inviteCode;
-    const body = (
-      <div className="answer-outcome">
-        <p className="answer-saved">{T.saved}</p>
-        <p className="answer-body">{T.yourDesk(room, weekdayClockIn(planned, zone))}</p>
-        <DeskRow theme={p.roomTheme ?? ""} people={people} seatCount={p.seatCount} />
-        {code && (
-          <div className="answer-code">
-            <p className="answer-meta">
-              <strong>{T.inviteCode}</strong> {T.tapTile}
-            </p>
-            <button
-              type="button"
-              className="answer-code-tiles"
-              aria-label={T.inviteCodeLabel(code)}
-              onClick={() =>
-                board.copyText(code).then(
-                  () => showToast(T.codeCopied),
-                  () => showToast(T.codeFailed),
-                )
-              }
-            >
-              {[...code].map((ch, i) => (
-                <span key={i}>{ch}</span>
-              ))}
-            </button>
-          </div>
-        )}
-      </div>
-    );
-    const calendar = () =>
-      downloadCalendar(
-        CALENDAR_FILE,
-        buildCalendar(
-          {
-            uid: calendarUid(claim.sessionId, token),
-            startMs: planned,
-            minutes: claim.minutes ?? p.minutes ?? 60,
-            senderFirstName: p.senderFirstName || claim.senderName.split(" ")[0] || T.yourFriend,
-            roomName: room,
-          },
-          now,
-        ),
-      );
-    return {
-      body,
-      actions: (
-        <>
-          {done}
-          <Button onClick={calendar}>{T.addToCalendar}</Button>
-          <Button variant="primary" onClick={goRoom}>
-            {T.joinRoom(room)}
-          </Button>
-        </>
-      ),
-    };
-  }
-  const sender = claim.senderName || p.senderFirstName || T.yourFriend;
-  const when = planned !== null ? weekdayClockIn(planned, zone) : null;
-  const text = outcomeText({ ...claim, roomName: room }, sender, when);
-  const senderName = claim.senderName || p.senderFirstName || null;
-  const primary =
-    text.primary === "room" ? (
-      <Button variant="primary" onClick={goRoom}>
-        {T.goToRoom(senderName)}
-      </Button>
-    ) : text.primary === "plan" ? (
-      <Button
-        variant="primary"
-        onClick={() => {
-          raisePageEvent("rarederuza:open-schedule", { roomId: claim.roomId });
-          close();
-        }}
-      >
-        {T.planTime}
-      </Button>
-    ) : null;
-  return {
-    body: (
-      <div className="answer-message">
-        <Head avatar={claim.senderAvatarKey ?? p.senderAvatarKey} />
-        <p className="answer-title">{text.title}</p>
-        {text.body && <p className="answer-body">{text.body}</p>}
-      </div>
-    ),
-    actions: (
-      <>
-        {primary ? <Button onClick={close}>{T.done}</Button> : done}
-        {primary}
-      </>
-    ),
-  };
 }
