@@ -64,7 +64,11 @@ function Main({ services, children }: { services: Partial<AppServices>; children
         signedInSnapshot(),
       )}
     >
-      <main className="main-view">{children}</main>
+      <main className="main-view">
+        {/* The page these dialogs open over. */}
+        <h1 className="ui-visually-hidden">Night Owls</h1>
+        {children}
+      </main>
     </ServicesProvider>
   );
 }

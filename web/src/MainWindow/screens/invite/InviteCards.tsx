@@ -2,7 +2,7 @@
 // code in tiles and the wordmark. Both are laid out at 320 px and scaled to
 // the width asked for, the same geometry the drawn PNG uses.
 
-import type { CSSProperties } from "react";
+import { useId, type CSSProperties } from "react";
 import { CARD_PICTURES, cardPicture, InviteSeats, leadLine } from "../../invites/inviteSeats";
 import { inviteCardSubtitle, inviteCardTitle } from "../../invites/inviteTexts";
 import { CARD_TEXTS } from "./inviteDialogTexts";
@@ -66,6 +66,7 @@ export function RoomInviteCard({
   width = 320,
 }: RoomInviteCardProps) {
   const seats = InviteSeats(deskCount, here, people ?? [], inviterAvatar);
+  const describedBy = useId();
   const tiles = [...(code ?? "")].map((ch, i) => (
     <span key={i} className="invite-card-tile">
       {ch}
@@ -100,14 +101,14 @@ export function RoomInviteCard({
         )}
         {code &&
           (onCopyCode ? (
-            <button
-              type="button"
-              className="invite-card-tiles"
-              aria-label={CARD_TEXTS.joinCode(code)}
-              onClick={onCopyCode}
-            >
-              {tiles}
-            </button>
+            <>
+              <button type="button" className="invite-card-tiles" aria-describedby={describedBy} onClick={onCopyCode}>
+                {tiles}
+              </button>
+              <span id={describedBy} className="ui-visually-hidden">
+                {CARD_TEXTS.joinCode(code)}
+              </span>
+            </>
           ) : (
             <div className="invite-card-tiles">{tiles}</div>
           ))}

@@ -103,7 +103,7 @@ export function OverlapPicker({
                       style={style}
                       disabled={p.passed || disabled}
                       title={`${day.label.split(" ")[0]} ${when}`}
-                      aria-label={`${day.label.split(" ")[0]} ${when}${p.passed ? T.passed : T.tapInside}`}
+                      aria-description={p.passed ? T.passed : T.tapInside}
                       onClick={(e) => {
                         const box = e.currentTarget.parentElement!.getBoundingClientRect();
                         const fraction = box.width ? (e.clientX - box.left) / box.width : 0;

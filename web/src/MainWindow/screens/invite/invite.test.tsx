@@ -69,7 +69,7 @@ describe("the copy row", () => {
       "I invited you to Studio on Rarederuza: https://x/join/GRN4ZX\n\nOr open Rarederuza and enter code GRN4ZX",
     );
     expect(screen.getByRole("button", { name: "Message copied" })).toBeTruthy();
-    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Join code G R N 4 Z X. Copy" })));
+    await act(async () => fireEvent.click(screen.getByRole("button", { description: "Join code G R N 4 Z X. Copy" })));
     expect(screen.getByText("Code copied")).toBeTruthy();
     act(() => vi.advanceTimersByTime(2000));
     expect(screen.getByText("Tap the code to copy it")).toBeTruthy();
