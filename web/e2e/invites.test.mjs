@@ -103,7 +103,7 @@ describe("invites", () => {
       await clipboard(page),
       /^I invited you to The Greenhouse on Rarederuza: \S+\n\nOr open Rarederuza and enter code GRN4ZX$/,
     );
-    await invite.getByRole("button", { name: "GRN4ZX", exact: true }).click();
+    await invite.getByRole("button", { name: /^G ?R ?N ?4 ?Z ?X$/ }).click();
     await invite.getByText("Code copied").waitFor();
     assert.equal(await clipboard(page), "GRN4ZX");
     await saveScreen(page, "invites/room-invite");
