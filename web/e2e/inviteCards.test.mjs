@@ -73,7 +73,10 @@ describe("the invite cards' pictures", () => {
         },
         [drawn, expected],
       );
-      assert.ok(different <= MAX_DIFFERENT, `${kind}: ${(different * 100).toFixed(2)}% of the pixels differ from the golden file`);
+      assert.ok(
+        different <= MAX_DIFFERENT,
+        `${kind}: ${(different * 100).toFixed(2)}% of the pixels differ from the golden file`,
+      );
     }
     await page.close();
   });
