@@ -305,7 +305,7 @@ export function FriendInviteAnswer({
               .join(" · ");
       body = (
         <div className="answer-offer">
-          <header className="answer-sender">
+          <div className="answer-sender">
             <Head avatar={p.senderAvatarKey} />
             <div>
               <p className="answer-title">{T.invitedYou(first)}</p>
@@ -315,7 +315,7 @@ export function FriendInviteAnswer({
                 </p>
               )}
             </div>
-          </header>
+          </div>
           {p.note && <p className="answer-note">{`\u201c${p.note}\u201d`}</p>}
           {p.roomName && (
             <div className="answer-room">
