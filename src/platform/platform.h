@@ -75,6 +75,7 @@ struct WindowOptions {
   bool accept_first_mouse = false;
   bool title_hidden = false;
   bool background_throttling = true;
+  bool downloads = false;   // the page may save files it made itself (blob: links of its own origin)
   std::string url;          // the page the view loads
   std::string init_script;  // runs in the view before any page script
 };

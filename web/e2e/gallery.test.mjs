@@ -99,8 +99,9 @@ async function assertAccessible(page, what, options) {
  * tone's colour and button colour), the overlay's pulse colour for a chat
  * line, the name tag's sun and moon, the name tag's own type sizes and its
  * 12 px two-line corners, the room label's size, which the overlay's
- * layout computes from the space it has, and the room scene's bubble text,
- * whose size (12.5 or 11 px) the bubble layout picks.
+ * layout computes from the space it has, the room scene's bubble text,
+ * whose size (12.5 or 11 px) the bubble layout picks, and the invite card's
+ * type, which matches the picture it is copied as.
  */
 const SCREEN_EXEMPT = {
   colours: [
@@ -116,6 +117,8 @@ const SCREEN_EXEMPT = {
     [".overlay-room-label, .widget-room-label", undefined],
     [".scene-bubble, .scene-bubble *", "12.5px"],
     [".scene-bubble, .scene-bubble *", "11px"],
+    // The invite card is a fixed 320-point design, drawn the same as its PNG.
+    ...["19px", "22px", "11.5px", "16px"].map((size) => [".invite-card, .invite-card *", size]),
   ],
   radii: [[".name-tag", "12px"]],
 };
@@ -166,6 +169,7 @@ describe("the gallery", () => {
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
       "screen-room-controls",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
+      ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
       ...["room-scene", "room-pets", "room-decor", "room-chat"],
       ...["onboarding-stage", "character-builder", "onboarding-steps"],

@@ -72,6 +72,8 @@ export async function startLocalApp({ testMode = true } = {}) {
     /** The backend itself, for the shared helpers (`signInAs`, `signedIn`). */
     backend,
     backendUrl: backend.url,
+    /** The browser, for tests that set up their own contexts. */
+    browser,
     /** The backend's test control API. */
     control: backend.control,
     /** Reads a table over REST with the service's key, past the policies (`query` as PostgREST takes it). */

@@ -3,6 +3,7 @@
 import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
+import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
@@ -51,6 +52,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   FRAME_SHEET,
   ROOM_CONTROLS_SHEET,
   ...WORKROOM_SHEETS,
+  ...INVITE_SHEETS,
   PANEL_SHEET,
   OVERLAY_SHEET,
   BANNER_SHEET,

@@ -202,7 +202,7 @@ describe("signed-in frame", () => {
     });
 
     it("marks an invite done at once while there is no link dialog", () => {
-      const view = renderFrame({ link: { kind: "invite", token: "t" } });
+      const view = renderFrame({ link: { kind: "invite", token: "t" }, dialogs: { links: null } });
       expect(view.onLinkDone).toHaveBeenCalledTimes(1);
     });
 

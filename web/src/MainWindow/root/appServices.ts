@@ -49,7 +49,7 @@ export interface AppServices {
   /** The decor catalogue, fetched once for the page. */
   decorCatalogue: DecorCatalogueSource;
   /** The usage analytics sharing choice. */
-  analytics: Pick<Analytics, "isEnabled" | "setEnabled">;
+  analytics: Pick<Analytics, "isEnabled" | "setEnabled"> & Partial<Pick<Analytics, "capture">>;
   /** Stuck threads and status discussions, for the screens that call them directly (a cheer, a thread card). */
   threads: ThreadsApi;
   /** The main window's own pages' calls: feedback, tasks, the profile and the account. */
