@@ -149,8 +149,36 @@ describe("status discussions and thread helpers", () => {
     expect((await rpcError(ana!, "record_stuck_helpers", { p_thread_id: threadId, p_helper_ids: ["00000000-0000-4000-8000-0000000000d4"] })).message).toBe("not_found");
     await rpc(ben!, "say_congrats", { p_thread_id: threadId });
     await rpc(ben!, "say_congrats", { p_thread_id: threadId, p_note: "nice" });
-    expect(await rpc(ana!, "cheered_by", { p_thread_id: threadId })).toEqual(["Ben"]);
+    // Two congrats from one person count once, by id.
+    expect(await rpc(ana!, "cheered_by", { p_thread_id: threadId })).toEqual([BEN]);
     expect((await rpcError(dee!, "cheered_by", { p_thread_id: threadId })).message).toBe("thread_not_found");
+  });
+
+  it("answers the room's finished items of the week with their item ids, to members only", async () => {
+    const [ana, ben, dee] = await people("ana@example.test", "ben@example.test", "dee@example.test");
+    const [a] = await save(ana!, { p_add: ["ship it"] });
+    await save(ana!, { p_done: [a!.id] });
+    const rows = await rpc<{ item_id: string; user_id: string; text: string; day: string; cheers: number }[]>(
+      ben!, "today_room_history", { p_room: ROOM, p_days: 7 });
+    expect(rows).toEqual([expect.objectContaining({ item_id: a!.id, user_id: ANA, text: "ship it", cheers: 0 })]);
+    expect(rows[0]!.day).toMatch(/^\d{4}-\d{2}-\d{2}$/);
+    expect((await rpcError(dee!, "today_room_history", { p_room: ROOM, p_days: 7 })).message).not.toBe("");
+  });
+
+  it("records who solved a stuck chat in the thread only, never in the room's chat", async () => {
+    const [ana, ben] = await people("ana@example.test", "ben@example.test");
+    await rpc(ana!, "sit_down");
+    await rpc(ana!, "set_pose", { p_pose: "need_hand", p_text: "tests hang" });
+    const threadId = await openThreadId(ana!);
+    await rpc(ana!, "mark_solved", { p_thread_id: threadId });
+    type Line = { author_id: string; kind: string; system_event: string | null };
+    const lines = await rpc<Line[]>(ben!, "list_stuck_thread", { p_thread_id: threadId });
+    expect(lines.filter((l) => l.system_event === "thread_solved")).toEqual([
+      expect.objectContaining({ author_id: ANA, kind: "system" }),
+    ]);
+    const { data: chat, error } = await ben!.from("messages").select("system_event").eq("room_id", ROOM);
+    expect(error).toBeNull();
+    expect((chat as { system_event: string | null }[]).map((m) => m.system_event)).not.toContain("thread_solved");
   });
 });
 
