@@ -14,6 +14,7 @@ import { Skeleton } from "../../ui/Spinner";
 import { EmptyState, InlineError } from "../../ui/States";
 import { useServices } from "../root/services";
 import { RoomScenePlace } from "../screens/room/RoomScenePlace";
+import { RoomSidePlace } from "../screens/roomSide/RoomSidePlace";
 import type { PlaceProps } from "./frameControls";
 import { FRAME_TEXTS, roomLine } from "./frameTexts";
 
@@ -72,7 +73,15 @@ export function RoomPlace(_props: PlaceProps) {
     <div className="frame-room-place">
       <SectionHeader level={1} title={room.name} description={roomLine(snapshot.hereCount)} />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
-      <RoomScenePlace />
+      {/* Until the room page arranges it, the side column sits beside the scene. */}
+      <div className="frame-room-body">
+        <div className="frame-room-scene">
+          <RoomScenePlace />
+        </div>
+        <aside className="frame-room-side">
+          <RoomSidePlace />
+        </aside>
+      </div>
       <StatusBar
         snapshot={snapshot}
         send={send}

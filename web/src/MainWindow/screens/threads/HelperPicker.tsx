@@ -63,10 +63,7 @@ export function HelperPicker({
             {o.name || THREAD_TEXTS.someone}
           </Chip>
         ))}
-        <Chip
-          selected={choice.kind === "myself"}
-          onClick={() => setChoice((c) => toggleHelper(c, "myself"))}
-        >
+        <Chip selected={choice.kind === "myself"} onClick={() => setChoice((c) => toggleHelper(c, "myself"))}>
           {THREAD_TEXTS.myself}
         </Chip>
       </div>

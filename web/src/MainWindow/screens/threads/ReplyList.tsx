@@ -38,14 +38,27 @@ export function PersonHead({ person, className }: { person: ReplyPerson; classNa
   );
 }
 
-function Message({ row, menuOpen, onMenu }: { row: MessageRow; menuOpen: boolean; onMenu: (a: MenuAnchor | null) => void }) {
+function Message({
+  row,
+  menuOpen,
+  onMenu,
+}: {
+  row: MessageRow;
+  menuOpen: boolean;
+  onMenu: (a: MenuAnchor | null) => void;
+}) {
   const onContextMenu = (event: MouseEvent) => {
     if (!row.menu) return;
     event.preventDefault();
     onMenu({ x: event.clientX, y: event.clientY, align: "start" });
   };
   return (
-    <div className={row.className} data-msg-id={row.id} style={{ marginTop: row.gapBefore }} onContextMenu={onContextMenu}>
+    <div
+      className={row.className}
+      data-msg-id={row.id}
+      style={{ marginTop: row.gapBefore }}
+      onContextMenu={onContextMenu}
+    >
       {!row.mine && (
         <div className="hm-chat-avatar">
           {row.showHead && row.person && <PersonHead person={row.person} className="hm-chat-head" />}
@@ -65,7 +78,13 @@ function Message({ row, menuOpen, onMenu }: { row: MessageRow; menuOpen: boolean
               <MessageBody segments={row.segments} />
             </div>
           </Tooltip>
-          {row.menu && <MessageMenuTrigger open={menuOpen} name={row.name} onToggle={(anchor) => onMenu(menuOpen ? null : anchor)} />}
+          {row.menu && (
+            <MessageMenuTrigger
+              open={menuOpen}
+              name={row.name}
+              onToggle={(anchor) => onMenu(menuOpen ? null : anchor)}
+            />
+          )}
         </div>
         {row.time && <div className="hm-chat-time hm-thread-time">{row.time}</div>}
       </div>

@@ -44,7 +44,8 @@ export function StatusConversation({ view, inputs }: { view: StatusView; inputs:
         lines: replies.list.lines,
         meId,
         ownerId: view.userId,
-        tint: post?.systemEvent === "celebrating" ? "celebrating" : post?.systemEvent === "need_hand" ? "stuck" : "working",
+        tint:
+          post?.systemEvent === "celebrating" ? "celebrating" : post?.systemEvent === "need_hand" ? "stuck" : "working",
         hidden: inputs.hidden,
         buddies,
         people: inputs.people,
@@ -74,7 +75,11 @@ export function StatusConversation({ view, inputs }: { view: StatusView; inputs:
     });
 
   return (
-    <CardFrame label={THREAD_TEXTS.statusCard} className={`is-${celebrating ? "celebrating" : "working"}`} onBack={() => store.close()}>
+    <CardFrame
+      label={THREAD_TEXTS.statusCard}
+      className={`is-${celebrating ? "celebrating" : "working"}`}
+      onBack={() => store.close()}
+    >
       <div className="hm-thread-head">
         {post ? (
           <>
@@ -89,12 +94,7 @@ export function StatusConversation({ view, inputs }: { view: StatusView; inputs:
             <p className="hm-thread-text">{post.body}</p>
             {celebrating && (
               <div className="hm-thread-actions">
-                <Button
-                  size="sm"
-                  variant="cheer"
-                  disabled={post.cheeredByMe || actions.busy}
-                  onClick={cheer}
-                >
+                <Button size="sm" variant="cheer" disabled={post.cheeredByMe || actions.busy} onClick={cheer}>
                   {post.cheeredByMe ? THREAD_TEXTS.cheered : THREAD_TEXTS.cheer}
                 </Button>
               </div>
@@ -120,7 +120,12 @@ export function StatusConversation({ view, inputs }: { view: StatusView; inputs:
         earlier={
           replies.list.more && (
             <div className="hm-chat-earlier">
-              <Button size="sm" variant="quiet" disabled={actions.busy} onClick={() => void actions.run(replies.loadEarlier)}>
+              <Button
+                size="sm"
+                variant="quiet"
+                disabled={actions.busy}
+                onClick={() => void actions.run(replies.loadEarlier)}
+              >
                 {THREAD_TEXTS.earlier}
               </Button>
             </div>

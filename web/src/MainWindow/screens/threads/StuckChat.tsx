@@ -7,7 +7,12 @@ import { onItNames } from "../../chat/systemLines";
 import { fullTimeLabel } from "../../chat/chatTimes";
 import { StatusChip } from "../../../shared/statusBar/StatusChip";
 import { joinNames, solvedSummary, STUCK_CHIPS, threadAction, threadFor } from "../../../shared/threadRules";
-import { CONGRATS_NOTE_MAX, STATUS_REPLY_EVENT, THREAD_MESSAGE_MAX, threadState } from "../../../shared/threads/threadsApi";
+import {
+  CONGRATS_NOTE_MAX,
+  STATUS_REPLY_EVENT,
+  THREAD_MESSAGE_MAX,
+  threadState,
+} from "../../../shared/threads/threadsApi";
 import { Button } from "../../../ui/Button";
 import { Chip } from "../../../ui/Pill";
 import { CardFrame, Presence, Replies, SitFoot } from "./cardParts";
@@ -29,7 +34,15 @@ export interface StuckView {
 
 export type StuckFoot = "readonly" | "closed" | "composer" | "sit";
 
-export function stuckFoot({ readOnly, closed, seated }: { readOnly: boolean; closed: boolean; seated: boolean }): StuckFoot {
+export function stuckFoot({
+  readOnly,
+  closed,
+  seated,
+}: {
+  readOnly: boolean;
+  closed: boolean;
+  seated: boolean;
+}): StuckFoot {
   if (readOnly) return "readonly";
   if (closed) return "closed";
   return seated ? "composer" : "sit";
@@ -127,12 +140,18 @@ export function StuckChat({ view, inputs }: { view: StuckView; inputs: CardInput
     fullStuck,
   });
   const cheeredYou = mine
-    ? cheerers.filter((id) => id !== meId).map((id) => buddies.find((b) => b.userId === id)?.name ?? THREAD_TEXTS.unknownCheerer)
+    ? cheerers
+        .filter((id) => id !== meId)
+        .map((id) => buddies.find((b) => b.userId === id)?.name ?? THREAD_TEXTS.unknownCheerer)
     : [];
   const onIt = state === "open" && !readOnly ? onItNames(inputs.onIt?.[thread.id] ?? [], meId) : null;
   const helping = state === "open" && !mine;
   const congrats = action === "congrats" || action === "congratsSent";
-  const boxLabel = helping ? THREAD_TEXTS.helpOut(name) : congrats ? THREAD_TEXTS.congratsNote : THREAD_TEXTS.replyPlaceholder;
+  const boxLabel = helping
+    ? THREAD_TEXTS.helpOut(name)
+    : congrats
+      ? THREAD_TEXTS.congratsNote
+      : THREAD_TEXTS.replyPlaceholder;
   const empty = !readOnly && state !== "closed" ? THREAD_TEXTS.emptyStuck : null;
 
   const afterChange = () => {
@@ -140,11 +159,13 @@ export function StuckChat({ view, inputs }: { view: StuckView; inputs: CardInput
     replies.reload();
   };
   const sendMessage = (body: string) =>
-    void actions.send(body, (b, id) => api.sendStuckMessage(thread.id, b, id)).then((ok) => {
-      if (!ok) return;
-      setDraft("");
-      replies.reload();
-    });
+    void actions
+      .send(body, (b, id) => api.sendStuckMessage(thread.id, b, id))
+      .then((ok) => {
+        if (!ok) return;
+        setDraft("");
+        replies.reload();
+      });
   const markSolved = () =>
     void actions
       .run(async () => {
@@ -175,7 +196,11 @@ export function StuckChat({ view, inputs }: { view: StuckView; inputs: CardInput
   };
 
   return (
-    <CardFrame label={THREAD_TEXTS.stuckCard} className={solved ? "is-solved" : "is-stuck"} onBack={() => store.close()}>
+    <CardFrame
+      label={THREAD_TEXTS.stuckCard}
+      className={solved ? "is-solved" : "is-stuck"}
+      onBack={() => store.close()}
+    >
       <div className={`hm-thread-head ${solved ? "is-solved" : "is-stuck"}`}>
         <div className="hm-thread-who">
           <PersonHead person={person} className="hm-thread-head-button" />

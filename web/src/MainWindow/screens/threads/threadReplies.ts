@@ -74,7 +74,9 @@ export function replyRows(input: ReplyInput): ReplyRow[] {
     l.kind === "system" ? l.systemEvent === THREAD_SOLVED_EVENT : !input.hidden.has(l.authorId ?? ""),
   );
   const nameOf = (id: string | null) =>
-    id !== null && id === meId ? THREAD_TEXTS.you : (buddies.find((b) => b.userId === id)?.name ?? THREAD_TEXTS.someone);
+    id !== null && id === meId
+      ? THREAD_TEXTS.you
+      : (buddies.find((b) => b.userId === id)?.name ?? THREAD_TEXTS.someone);
   const rows = threadRows(shown, { dayLabel: replyDayLabel, myId: meId ?? "", ownerId: input.ownerId });
   return rows.map((row): ReplyRow => {
     if (row.kind === "day") return row;
