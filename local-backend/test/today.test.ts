@@ -133,6 +133,21 @@ describe("status discussions and thread helpers", () => {
     expect((await rpcError(ana!, "toggle_status_cheer", { p_post_id: post!.post_id })).message).toBe("cannot_target_self");
   });
 
+  it("answers status replies in pages of a hundred, the page before the oldest on request", async () => {
+    const [ana, ben] = await people("ana@example.test", "ben@example.test");
+    await rpc(ana!, "sit_down");
+    await rpc(ana!, "set_pose", { p_pose: "celebrating", p_text: "shipped" });
+    const [post] = await rpc<{ post_id: string }[]>(ben!, "get_status_discussions");
+    for (let i = 0; i < 101; i++) await rpc(ben!, "send_status_reply", { p_id: crypto.randomUUID(), p_post_id: post!.post_id, p_body: `r${i}` });
+    type Reply = { id: string; body: string; created_at: string };
+    const newest = await rpc<Reply[]>(ana!, "get_status_replies", { p_post_id: post!.post_id });
+    expect(newest).toHaveLength(100);
+    expect(newest.map((r) => r.body)).not.toContain("r0");
+    const first = newest[0]!;
+    const older = await rpc<Reply[]>(ana!, "get_status_replies", { p_post_id: post!.post_id, p_before: first.created_at, p_before_id: first.id });
+    expect(older.map((r) => r.body)).toEqual(["r0"]);
+  }, 60_000);
+
   it("names who congratulated, and lets only the stuck person credit helpers from the room", async () => {
     const [ana, ben, dee] = await people("ana@example.test", "ben@example.test", "dee@example.test");
     await rpc(ana!, "sit_down");

@@ -65,7 +65,7 @@ export function Tabs<V extends string>({
           className="ui-tab-panel"
           {...(item.panelLabel ? { "aria-label": item.panelLabel, "aria-labelledby": undefined } : {})}
           forceMount={item.keepMounted || undefined}
-          hidden={item.keepMounted ? item.value !== value : undefined}
+          {...(item.keepMounted ? { hidden: item.value !== value } : {})}
         >
           {item.content}
         </RadixTabs.Content>

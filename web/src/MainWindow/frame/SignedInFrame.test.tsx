@@ -43,7 +43,17 @@ function signedIn(patch: Partial<ViewSnapshot> = {}): ViewSnapshot {
 }
 
 const services = (): Partial<AppServices> => ({
-  today: { followRoom: vi.fn(() => () => {}), subscribe: () => () => {} } as unknown as AppServices["today"],
+  today: {
+    followRoom: vi.fn(() => () => {}),
+    subscribe: () => () => {},
+    // The room's side column reads the lists.
+    mine: () => ({ userId: "me", items: [] }),
+    of: () => undefined,
+  } as unknown as AppServices["today"],
+  threads: {
+    listStuckThreads: async () => [],
+    getDiscussions: async () => [],
+  } as unknown as AppServices["threads"],
   // The room place draws the room's scene with its decor.
   backend: fakeFacade().facade,
   decorCatalogue: new DecorCatalogueSource(async () => builtInCatalogue()),

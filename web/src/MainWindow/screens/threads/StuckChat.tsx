@@ -133,12 +133,10 @@ export function StuckChat({ view, inputs }: { view: StuckView; inputs: CardInput
     : threadAction({ state, isStuckPerson: mine, cheeredByMe: meId !== null && cheerers.includes(meId) });
   const foot = stuckFoot({ readOnly, closed: state === "closed", seated });
   const solved = state === "solved";
-  const text = solvedSummary({
-    solved,
-    stuck: post?.body || buddy?.text || "",
-    celebrating: buddy?.text ?? "",
-    fullStuck,
-  });
+  const stuckText = post?.body || buddy?.text || "";
+  // Once solved, the person's celebrating status says it; without one, the stuck text still does.
+  const celebrating = buddy?.status === "celebrating" ? buddy.text : "";
+  const text = solvedSummary({ solved, stuck: stuckText, celebrating, fullStuck }) || stuckText;
   const cheeredYou = mine
     ? cheerers
         .filter((id) => id !== meId)
