@@ -118,7 +118,7 @@ const SCREEN_EXEMPT = {
 };
 
 /** Sheets of the kit's pages that draw status chips, in the status colours. */
-const STATUS_SHEETS = new Set(["room-chat"]);
+const STATUS_SHEETS = new Set(["room-chat", "room-threads", "room-side"]);
 
 /** Everything a screen frame draws, less the stand-in desktop behind it. */
 const SCREEN_SCOPE = { root: "body", ignore: ".gallery-desktop", exempt: SCREEN_EXEMPT };
@@ -163,7 +163,8 @@ describe("the gallery", () => {
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-scene", "room-decor", "room-chat", "onboarding-stage", "character-builder", "onboarding-steps"],
+      ...["room-scene", "room-decor", "room-chat", "room-threads", "room-side"],
+      ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
     ]);
     const links = await page

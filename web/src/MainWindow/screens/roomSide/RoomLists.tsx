@@ -14,6 +14,8 @@ import { SIDE_TEXTS } from "./sideTexts";
 
 type ListEdits = Pick<TodayStore, "tick" | "askHelp" | "clearHelp" | "cheer" | "add" | "roomHistory">;
 
+export type ListTab = "everyone" | "history";
+
 export interface RoomListsProps {
   lists: readonly PersonWithList[];
   people: readonly SidePerson[];
@@ -22,6 +24,7 @@ export interface RoomListsProps {
   now: number;
   today: ListEdits;
   openStuck: (userId: string) => void;
+  initialTab?: ListTab;
 }
 
 function ItemRow({
@@ -156,8 +159,17 @@ function prefersReducedMotion(): boolean {
   return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches;
 }
 
-export function RoomLists({ lists, people, focusPerson, roomId, now, today, openStuck }: RoomListsProps) {
-  const [tab, setTab] = useState<"everyone" | "history">("everyone");
+export function RoomLists({
+  lists,
+  people,
+  focusPerson,
+  roomId,
+  now,
+  today,
+  openStuck,
+  initialTab = "everyone",
+}: RoomListsProps) {
+  const [tab, setTab] = useState<ListTab>(initialTab);
   const cards = useRef(new Map<string, HTMLElement>());
 
   useEffect(() => {

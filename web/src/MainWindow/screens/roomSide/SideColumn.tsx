@@ -9,7 +9,7 @@ import { useTodayVersion } from "../../../shared/todayEditor/TodayListEditor";
 import { Tabs } from "../../../ui/Tabs";
 import { feedRows } from "./sideFeed";
 import { peopleWithLists, type SidePerson } from "./sidePeople";
-import { RoomLists } from "./RoomLists";
+import { RoomLists, type ListTab } from "./RoomLists";
 import { SIDE_TEXTS } from "./sideTexts";
 import { TodayFeed } from "./TodayFeed";
 import "./SideColumn.css";
@@ -31,6 +31,8 @@ export interface SideColumnProps {
   authorName: (userId: string) => string | null;
   today: TodayStore;
   openStuck: (userId: string) => void;
+  /** The lists' first tab; "everyone" unless a caller (the gallery) shows the history. */
+  listTab?: ListTab;
 }
 
 export function SideColumn(props: SideColumnProps) {
@@ -92,6 +94,7 @@ export function SideColumn(props: SideColumnProps) {
                   now={now}
                   today={today}
                   openStuck={props.openStuck}
+                  initialTab={props.listTab}
                 />
                 {props.roomExtra}
               </div>
