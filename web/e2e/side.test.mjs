@@ -54,8 +54,8 @@ async function openSide(email) {
 }
 
 const send = (page, command) => page.evaluate((c) => window.__RDZ_INTERNALS__.emit("qm://command", c), command);
-const card = (page) => page.getByRole("region", { name: "Stuck chat" });
-const statusCard = (page) => page.getByRole("region", { name: "Status conversation" });
+const card = (page) => page.getByRole("group", { name: "Stuck chat" });
+const statusCard = (page) => page.getByRole("group", { name: "Status conversation" });
 const back = (page) => page.getByRole("button", { name: "Back to chat" }).click();
 
 describe("the room side column, two people on the real engine", () => {
@@ -239,10 +239,10 @@ describe("the room side column, two people on the real engine", () => {
     await a.page.getByRole("checkbox", { name: "Mark Two done" }).check();
     await a.page.waitForFunction(() => document.querySelector(".hm-list-add-field")?.disabled === false);
     assert.equal(await add.getAttribute("placeholder"), "Add an item");
-    const count = await a.page.getByRole("region", { name: "You's list" }).locator(".hm-list-count").textContent();
+    const count = await a.page.getByRole("group", { name: "You\'s list" }).locator(".hm-list-count").textContent();
     assert.match(count, /^\d+ of \d+ done$/);
     await b.page.getByRole("tab", { name: "Room" }).click();
-    await b.page.getByRole("region", { name: "Dana's list" }).getByText(count).waitFor();
+    await b.page.getByRole("group", { name: "Dana\'s list" }).getByText(count).waitFor();
     await saveScreen(b.page, "side/lists-everyone");
 
     const day = (ago) => {

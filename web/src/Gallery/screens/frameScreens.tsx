@@ -40,6 +40,8 @@ const ROOMS: RoomSummary[] = [
 const today = new TodayStore({ loadClient: pending });
 const backend = new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }) as AppServices["backend"];
 const decorCatalogue = new DecorCatalogueSource(async () => builtInCatalogue());
+// The side column's stuck threads and status posts stay on their way too.
+const threads = new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }) as AppServices["threads"];
 
 function Toast({ text }: { text: string }) {
   useEffect(() => showToast(text, 600_000), [text]);
@@ -52,7 +54,7 @@ function frameState(
   options: { snapshot?: Partial<ViewSnapshot>; route?: MainRoute; toast?: string; steps?: Step[] } = {},
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
-  const services = galleryServices({ today, backend, decorCatalogue } as Partial<AppServices>, snapshot);
+  const services = galleryServices({ today, backend, decorCatalogue, threads } as Partial<AppServices>, snapshot);
   return {
     id: `frame-${id}`,
     title,

@@ -131,7 +131,7 @@ export function RoomHistory({
   return (
     <div className="hm-history">
       {shown.days.map((day) => (
-        <section key={day.day} className="hm-history-day" aria-label={historyDayLabel(day.day, now)}>
+        <section key={day.day} className="hm-history-day">
           <h3 className="hm-history-label">{historyDayLabel(day.day, now)}</h3>
           <div className="hm-list-cards">
             {day.people.map((p) => {

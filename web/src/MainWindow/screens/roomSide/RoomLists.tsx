@@ -128,13 +128,13 @@ function ListCard({
   focused: boolean;
   today: ListEdits;
   openStuck: (id: string) => void;
-  cardRef: (el: HTMLElement | null) => void;
+  cardRef: (el: HTMLDivElement | null) => void;
 }) {
   const { person, list } = entry;
   const done = list.items.filter((i) => i.state === "done").length;
   const classes = ["hm-list-card", person.isMe && "is-me", focused && "is-focus"].filter(Boolean).join(" ");
   return (
-    <section ref={cardRef} className={classes} aria-label={SIDE_TEXTS.listOf(person.name)}>
+    <div ref={cardRef} role="group" className={classes} aria-label={SIDE_TEXTS.listOf(person.name)}>
       <header className="hm-list-card-head">
         <Head person={person} className="hm-list-head" />
         <div className="hm-list-who">
@@ -151,7 +151,7 @@ function ListCard({
         </ul>
       )}
       {person.isMe && <AddForm items={list.items} add={(text) => today.add(text)} />}
-    </section>
+    </div>
   );
 }
 
@@ -205,7 +205,7 @@ export function RoomLists({
     );
 
   return (
-    <section className="hm-room-lists" aria-label={SIDE_TEXTS.roomPanel}>
+    <div className="hm-room-lists">
       <Tabs
         label={SIDE_TEXTS.listTabs}
         value={tab}
@@ -227,6 +227,6 @@ export function RoomLists({
           },
         ]}
       />
-    </section>
+    </div>
   );
 }

@@ -24,14 +24,15 @@ export function CardFrame({
   children: ReactNode;
 }) {
   return (
-    <section className={`hm-thread${className ? ` ${className}` : ""}`} aria-label={label}>
+    // A group, not a landmark: the gallery shows several cards side by side.
+    <div role="group" className={`hm-thread${className ? ` ${className}` : ""}`} aria-label={label}>
       <div className="hm-thread-top">
         <Button size="sm" variant="quiet" aria-label={THREAD_TEXTS.backLabel} onClick={onBack}>
           {THREAD_TEXTS.back}
         </Button>
       </div>
       {children}
-    </section>
+    </div>
   );
 }
 
