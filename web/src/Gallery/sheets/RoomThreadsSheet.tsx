@@ -156,7 +156,7 @@ export function RoomThreadsSheet() {
           {framed(
             "Closed",
             <Card
-              view={{ kind: "stuck", userId: "maya" }}
+              view={{ kind: "stuck", userId: "maya", threadId: "g-t-closed" }}
               threads={[thread("g-t-closed", "maya", { closedAt: ago(1) })]}
               api={stuckApi(HELPING)}
             />,

@@ -111,27 +111,29 @@ export function StatusConversation({ view, inputs }: { view: StatusView; inputs:
         )}
       </div>
       <Presence line={presenceLine(buddies)} />
-      <Replies
-        list={replies.list}
-        rows={rows}
-        label={THREAD_TEXTS.statusCard}
-        empty={THREAD_TEXTS.emptyStatus}
-        error={error}
-        earlier={
-          replies.list.more && (
-            <div className="hm-chat-earlier">
-              <Button
-                size="sm"
-                variant="quiet"
-                disabled={actions.busy}
-                onClick={() => void actions.run(replies.loadEarlier)}
-              >
-                {THREAD_TEXTS.earlier}
-              </Button>
-            </div>
-          )
-        }
-      />
+      {postId && (
+        <Replies
+          list={replies.list}
+          rows={rows}
+          label={THREAD_TEXTS.statusCard}
+          empty={THREAD_TEXTS.emptyStatus}
+          error={error}
+          earlier={
+            replies.list.more && (
+              <div className="hm-chat-earlier">
+                <Button
+                  size="sm"
+                  variant="quiet"
+                  disabled={actions.busy}
+                  onClick={() => void actions.run(replies.loadEarlier)}
+                >
+                  {THREAD_TEXTS.earlier}
+                </Button>
+              </div>
+            )
+          }
+        />
+      )}
       <div className="hm-thread-foot">
         {foot === "closed" && <p className="hm-thread-closed">{THREAD_TEXTS.closedStatus}</p>}
         {foot === "sit" && <SitFoot busy={actions.busy} />}
