@@ -239,10 +239,10 @@ describe("the room side column, two people on the real engine", () => {
     await a.page.getByRole("checkbox", { name: "Mark Two done" }).check();
     await a.page.waitForFunction(() => document.querySelector(".hm-list-add-field")?.disabled === false);
     assert.equal(await add.getAttribute("placeholder"), "Add an item");
-    const count = await a.page.getByRole("group", { name: "You\'s list" }).locator(".hm-list-count").textContent();
+    const count = await a.page.getByRole("group", { name: "You's list" }).locator(".hm-list-count").textContent();
     assert.match(count, /^\d+ of \d+ done$/);
     await b.page.getByRole("tab", { name: "Room" }).click();
-    await b.page.getByRole("group", { name: "Dana\'s list" }).getByText(count).waitFor();
+    await b.page.getByRole("group", { name: "Dana's list" }).getByText(count).waitFor();
     await saveScreen(b.page, "side/lists-everyone");
 
     const day = (ago) => {

@@ -84,7 +84,7 @@ describe("the side column", () => {
     rerender(<Column today={today} unread={3} focusPerson="ana" />);
     expect(screen.getByRole("tab", { name: "Room" }).getAttribute("aria-selected")).toBe("true");
     expect(screen.getByLabelText("3 unread")).toBeTruthy();
-    expect(screen.getByRole("group", { name: "Ana\'s list" }).className).toContain("is-focus");
+    expect(screen.getByRole("group", { name: "Ana's list" }).className).toContain("is-focus");
   });
 
   it("locks the add field at five open items", () => {

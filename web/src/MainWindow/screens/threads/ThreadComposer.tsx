@@ -7,6 +7,7 @@ import { Button } from "../../../ui/Button";
 import { MentionList } from "../../chat/MentionList";
 import type { MentionPerson } from "../../chat/mentions";
 import { useMentionPicker } from "../../chat/useMentionPicker";
+import { submitOnEnter } from "../chat/ChatComposer";
 import { THREAD_TEXTS } from "./threadTexts";
 
 export interface ThreadComposerProps {
@@ -43,13 +44,7 @@ export function ThreadComposer({
   const listId = `${id}-mentions`;
   const showing = picker.candidates.length > 0;
 
-  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (picker.onKeyDown(event)) return;
-    if (event.key === "Enter" && !event.shiftKey && !event.nativeEvent.isComposing) {
-      event.preventDefault();
-      onSubmit();
-    }
-  };
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => submitOnEnter(event, picker, onSubmit);
   const submit = (event: FormEvent) => {
     event.preventDefault();
     onSubmit();
