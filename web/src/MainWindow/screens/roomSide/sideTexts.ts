@@ -34,7 +34,8 @@ export const SIDE_TEXTS = {
   clear: "Clear",
   clearLabel: (text: string) => `Clear Needs help: ${text}`,
   askHelp: "✋ Need help",
-  askHelpLabel: (text: string) => `Ask for help: ${text}`,
+  // The visible words lead the name, so what people see is what they can say to reach it.
+  askHelpLabel: (text: string) => `✋ Need help · Ask for help: ${text}`,
   addItem: "Add an item",
   full: "Up to 5 open items",
   add: "Add",
