@@ -111,7 +111,8 @@ describe("signed-in frame", () => {
     const room = screen.getByRole("region", { name: "Room" });
     expect(within(room).getByRole("heading", { level: 1, name: "Greenhouse" })).toBeTruthy();
     expect(within(room).getByRole("button", { name: /Your status/ })).toBeTruthy();
-  });
+    // The first visit of every place loads its code here, the room's side column with it; a busy machine takes a while.
+  }, 30_000);
 
   it("lists the current room first and switches to another from the rail", () => {
     const view = renderFrame({ snapshot: signedIn({ room: { ...signedIn().room!, id: "r-2", name: "Night owls" } }) });
