@@ -124,7 +124,7 @@ const SCREEN_EXEMPT = {
 };
 
 /** Sheets of the kit's pages that draw status chips, in the status colours. */
-const STATUS_SHEETS = new Set(["room-chat"]);
+const STATUS_SHEETS = new Set(["room-chat", "room-threads", "room-side"]);
 
 /** Everything a screen frame draws, less the stand-in desktop behind it. */
 const SCREEN_SCOPE = { root: "body", ignore: ".gallery-desktop", exempt: SCREEN_EXEMPT };
@@ -171,7 +171,7 @@ describe("the gallery", () => {
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-scene", "room-pets", "room-decor", "room-chat"],
+      ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side"],
       ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
     ]);

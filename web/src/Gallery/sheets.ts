@@ -24,6 +24,8 @@ import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
+import { RoomSideSheet } from "./sheets/RoomSideSheet";
+import { RoomThreadsSheet } from "./sheets/RoomThreadsSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { OnboardingStepsSheet } from "./sheets/OnboardingStepsSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
@@ -68,6 +70,8 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "room-pets", title: "Room pets and paper balls", Sheet: RoomPetsSheet },
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
   { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
+  { id: "room-threads", title: "Stuck chats and status conversations", Sheet: RoomThreadsSheet },
+  { id: "room-side", title: "Room side column", Sheet: RoomSideSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
   { id: "onboarding-steps", title: "Onboarding steps", Sheet: OnboardingStepsSheet },

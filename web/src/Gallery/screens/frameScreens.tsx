@@ -41,6 +41,8 @@ const ROOMS: RoomSummary[] = [
 const today = new TodayStore({ loadClient: pending });
 const backend = new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }) as AppServices["backend"];
 const decorCatalogue = new DecorCatalogueSource(async () => builtInCatalogue());
+// The side column's stuck threads and status posts stay on their way too.
+const threads = new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }) as AppServices["threads"];
 
 /** The signed-in frame on fixture services, opened at a place. */
 export function FramePage({
@@ -80,7 +82,7 @@ function frameState(
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
   const services = galleryServices(
-    { today, backend, decorCatalogue, ...controlsServices } as Partial<AppServices>,
+    { today, backend, decorCatalogue, threads, ...controlsServices } as Partial<AppServices>,
     snapshot,
   );
   return {

@@ -14,6 +14,7 @@ import { Skeleton } from "../../ui/Spinner";
 import { EmptyState, InlineError } from "../../ui/States";
 import { useServices } from "../root/services";
 import { NoRoomStage, RoomStage } from "../screens/room/controls/RoomStage";
+import { RoomSidePlace } from "../screens/roomSide/RoomSidePlace";
 import type { PlaceProps } from "./frameControls";
 import { FRAME_TEXTS, roomLine } from "./frameTexts";
 import { showToast } from "./toast";
@@ -75,7 +76,15 @@ export function RoomPlace(_props: PlaceProps) {
     <div className="frame-room-place">
       <SectionHeader level={1} title={room.name} description={roomLine(snapshot.hereCount)} />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
-      <RoomStage toast={showToast} />
+      {/* Until the room page arranges it, the side column sits beside the stage. */}
+      <div className="frame-room-body">
+        <div className="frame-room-scene">
+          <RoomStage toast={showToast} />
+        </div>
+        <aside className="frame-room-side">
+          <RoomSidePlace />
+        </aside>
+      </div>
       <StatusBar
         snapshot={snapshot}
         send={send}

@@ -44,8 +44,12 @@ function signedIn(patch: Partial<ViewSnapshot> = {}): ViewSnapshot {
 }
 
 const services = (): Partial<AppServices> => ({
-  // A list that never loads: the room page's sit card reads it.
+  // A list that never loads: the room page's sit card and side column read it.
   today: new TodayStore({ loadClient: () => new Promise(() => {}) }),
+  threads: {
+    listStuckThreads: async () => [],
+    getDiscussions: async () => [],
+  } as unknown as AppServices["threads"],
   // The room place draws the room's scene with its decor.
   backend: fakeFacade().facade,
   decorCatalogue: new DecorCatalogueSource(async () => builtInCatalogue()),
@@ -111,7 +115,8 @@ describe("signed-in frame", () => {
     const room = screen.getByRole("region", { name: "Room" });
     expect(within(room).getByRole("heading", { level: 1, name: "Greenhouse" })).toBeTruthy();
     expect(within(room).getByRole("button", { name: /Your status/ })).toBeTruthy();
-  });
+    // The first visit of every place loads its code here, the room's side column with it; a busy machine takes a while.
+  }, 30_000);
 
   it("lists the current room first and switches to another from the rail", () => {
     const view = renderFrame({ snapshot: signedIn({ room: { ...signedIn().room!, id: "r-2", name: "Night owls" } }) });
