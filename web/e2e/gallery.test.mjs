@@ -163,7 +163,8 @@ describe("the gallery", () => {
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-scene", "room-decor", "room-chat", "onboarding-stage", "character-builder", "onboarding-steps"],
+      ...["room-scene", "room-decor", "room-chat", "person-card"],
+      ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
     ]);
     const links = await page

@@ -122,7 +122,7 @@ export function QuillmoorBlock({
           : null;
 
   return (
-    <section className="person-card-quillmoor" aria-label={CARD_TEXTS.rarederuza}>
+    <div className="person-card-quillmoor" role="group" aria-label={CARD_TEXTS.rarederuza}>
       {relation.state === "quillmoor" && (
         <p className="person-card-linked">
           <span className="person-card-label">{CARD_TEXTS.rarederuza}</span>
@@ -195,6 +195,6 @@ export function QuillmoorBlock({
         <InviteRooms userId={userId} name={name} hidden={!inviteOpen} />
       )}
       {error && <InlineError size="sm">{error}</InlineError>}
-    </section>
+    </div>
   );
 }

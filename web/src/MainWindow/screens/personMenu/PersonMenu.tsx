@@ -10,10 +10,10 @@ import { useDismiss } from "../../../shared/dismissStack";
 import { raisePageEvent } from "../../../shared/pageEvents";
 import { useTick } from "../../../shared/sharedClock";
 import type { AppCommand, Buddy } from "../../../shared/snapshot";
-import { StatusChip } from "../../../shared/statusBar/StatusChip";
-import { durationText } from "../../../shared/statusWords";
+import { capsWord, durationText, toneOf } from "../../../shared/statusWords";
 import type { StatusDiscussion } from "../../../shared/threads/threadsApi";
 import { cx } from "../../../ui/classNames";
+import { StatusPill } from "../../../ui/Pill";
 import type { QuillmoorState } from "../../backend/peopleRecords";
 import { bumpPeopleVersion, openPerson, type PersonHint } from "../../people/personSheet";
 import { requestErrorText } from "../../people/quillmoorRelation";
@@ -230,6 +230,8 @@ export function PersonMenu(props: PersonMenuProps) {
     items.length,
     error !== null,
   );
+  // The status chip in its small size, in the kit's tones.
+  const statusWord = capsWord({ status: person.status, focusing: props.focusing });
   const stuckFor =
     person.status === "needs_hand" && stuckPost ? durationText((now - Date.parse(stuckPost.createdAt)) / 60_000) : null;
 
@@ -247,7 +249,11 @@ export function PersonMenu(props: PersonMenuProps) {
       <div className="person-menu-head" role="presentation">
         <p className="person-menu-name">{person.name}</p>
         <p className="person-menu-status">
-          <StatusChip status={person.status} focusing={props.focusing} size="sm" />
+          {statusWord && (
+            <StatusPill tone={toneOf({ status: person.status, focusing: props.focusing })} size="sm">
+              {statusWord}
+            </StatusPill>
+          )}
           {stuckFor && <span className="person-menu-stuck">{stuckFor}</span>}
         </p>
         {person.profession && <p className="person-menu-line">{person.profession}</p>}
