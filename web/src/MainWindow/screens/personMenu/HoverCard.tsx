@@ -7,6 +7,7 @@ import { currentItem, type TodayList } from "../../../shared/today/todayItems";
 import { cx } from "../../../ui/classNames";
 import { hoverCardX } from "./personMenu";
 import { MENU_TEXTS } from "./personMenuTexts";
+import "./scenePopups.css";
 
 /** The card's line from the person's list. */
 export function hoverLine(list: TodayList | undefined): { text: string; stuck: boolean } {

@@ -28,6 +28,7 @@ import {
   type QuillmoorStep,
 } from "./personMenu";
 import { MENU_TEXTS } from "./personMenuTexts";
+import "./scenePopups.css";
 
 export interface PersonMenuProps {
   person: Buddy;

@@ -13,6 +13,7 @@ import { useServices } from "../../root/services";
 import { RoomInfoView } from "../roomInfo/RoomInfoView";
 import { roomInfoLeft } from "./personMenu";
 import { MENU_TEXTS } from "./personMenuTexts";
+import "./scenePopups.css";
 
 const CHOICE_LABELS = { now: MENU_TEXTS.coworkNow, plan: MENU_TEXTS.planTime } as const;
 
