@@ -220,7 +220,7 @@ const menu = (
       <PopupFrame>
         <PersonMenu
           person={{ ...BUDDY, status: props.status ?? BUDDY.status }}
-          anchor={{ x: 170, y: 330, bottom: 400 }}
+          anchor={{ x: 170, y: 400, bottom: 410 }}
           seated={props.seated}
           canPlay={props.seated}
           focusing={false}
@@ -239,12 +239,24 @@ const menu = (
   </Specimen>
 );
 
+// The frame holds the pop-over's fixed position, so its button reports its
+// place within the frame rather than on the page.
+const placeInFrame = (el: HTMLButtonElement | null) => {
+  if (el) el.getBoundingClientRect = () => new DOMRect(el.offsetLeft, el.offsetTop, el.offsetWidth, el.offsetHeight);
+  return el;
+};
+
 function InfoPreview({ f, others }: { f: Fixture; others: boolean }) {
   const [button, setButton] = useState<HTMLButtonElement | null>(null);
   return (
     <ServicesProvider services={services(f)}>
       <PopupFrame>
-        <button ref={setButton} type="button" className="room-scene-info gallery-info-button" aria-label="About Studio">
+        <button
+          ref={(el) => setButton(placeInFrame(el))}
+          type="button"
+          className="room-scene-info gallery-info-button"
+          aria-label="About Studio"
+        >
           i
         </button>
         {button && (
