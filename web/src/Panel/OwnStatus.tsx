@@ -17,7 +17,7 @@ import {
 } from "../shared/statusBar/statusRules";
 import { Button } from "../ui/Button";
 import { StatusPill } from "../ui/Pill";
-// The own-status line is drawn like the status bar's.
+// The status line is drawn as the main window draws its own.
 import "../shared/statusBar/statusBar.css";
 
 // The status words' tones as the kit's pills draw them.
