@@ -145,6 +145,33 @@ export async function rpcAsDemo(name, args = {}) {
   return res.json();
 }
 
+const tokens = new Map();
+/** Calls a procedure as a seeded person, signed in with an e-mail code over a session of the test's own. */
+export async function rpcAs(email, name, args = {}) {
+  const headers = { apikey: anonKey, "content-type": "application/json" };
+  if (!tokens.has(email)) {
+    const sent = await fetch(`${BACKEND}/auth/v1/otp`, { method: "POST", headers, body: JSON.stringify({ email }) });
+    assert.ok(sent.ok, `e-mail code for ${email}: ${sent.status}`);
+    const { code } = await control(`/email-code?email=${encodeURIComponent(email)}`);
+    const res = await fetch(`${BACKEND}/auth/v1/verify`, {
+      method: "POST",
+      headers,
+      body: JSON.stringify({ type: "email", email, token: code }),
+    });
+    assert.ok(res.ok, `code sign-in for ${email}: ${res.status}`);
+    tokens.set(email, (await res.json()).access_token);
+  }
+  const res = await fetch(`${BACKEND}/rest/v1/rpc/${name}`, {
+    method: "POST",
+    headers: { ...headers, authorization: `Bearer ${tokens.get(email)}` },
+    body: JSON.stringify(args),
+  });
+  const body = await res.text();
+  assert.ok(res.ok, `${name}: ${res.status} ${body}`);
+  // A procedure that returns nothing answers with an empty body.
+  return body === "" ? null : JSON.parse(body);
+}
+
 /** The demo user's seat on the backend: "seated", "away" or "out" (no open visit). */
 export async function demoSeat() {
   const members = await rpcAsDemo("get_room_members");

@@ -23,6 +23,7 @@ import { PlainRail } from "./PlainRail";
 import { railOrder } from "./roomOrder";
 import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
+import { PersonCardHost } from "../screens/personCard/PersonCardHost";
 import "./frame.css";
 
 /** How long a room link waits for the user's rooms to load before it is decided anyway. */
@@ -125,6 +126,8 @@ export function SignedInFrame({
         onLinkDone={onLinkDone}
       />
       <ToastView />
+      {/* Until the rail mounts it. */}
+      <PersonCardHost />
     </div>
   );
   const Wrap = slots.wrap;

@@ -1,7 +1,6 @@
-// Which invitation the room's invite menus offer, and which comes first (the
-// primary one): coworking right away suits a room where people sit now, a
-// planned time suits an empty one. Friend invites switched off leave only
-// coworking now.
+// The order of the two ways to bring someone into the room: straight away,
+// or at a planned time. With nobody else here, planning comes first. The
+// first choice is the primary one.
 
 export type InviteMode = "now" | "plan";
 

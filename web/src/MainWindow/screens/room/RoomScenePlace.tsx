@@ -15,6 +15,7 @@ import { useDecorLayer } from "../../decor/useDecorLayer";
 import type { Floor } from "../../decor/scene";
 import { openPerson } from "../../people/personSheet";
 import { useServices } from "../../root/services";
+import { useScenePopups } from "../personMenu/useScenePopups";
 import { RoomScene, type SceneDecor } from "./RoomScene";
 
 const DEFAULT_THEME = "greenhouse";
@@ -36,6 +37,8 @@ export function sceneSlice(s: ViewSnapshot) {
     canJoin: seated && ownFocus === null,
     myStatus: { canEdit: seated, pose: s.myPose, needsCheckIn: s.needsCheckIn, error: s.error },
     chat: s.chat,
+    seated,
+    discussionsRev: s.discussionsRev ?? 0,
   };
 }
 
@@ -72,6 +75,20 @@ function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typ
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [],
   );
+  const popups = useScenePopups({
+    roomId,
+    roomName: slice.room?.name ?? "",
+    theme,
+    buddies: slice.buddies,
+    seated: slice.seated,
+    canPlay: slice.canPlay,
+    focusing: slice.focusing,
+    pokeReady: slice.pokeReady,
+    discussionsRev: slice.discussionsRev,
+    listOf: (id) => today.of(id),
+    send,
+    onSelect: setSelectedId,
+  });
   const onSeeList = (userId: string) => {
     if (userId === slice.meId) setListOpen(true);
     else {
@@ -80,8 +97,9 @@ function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typ
     }
   };
   return (
-    <>
+    <div ref={popups.hostRef} className="room-scene-host">
       <RoomScene
+        {...popups.sceneProps}
         theme={theme}
         roomName={slice.room?.name ?? ""}
         roomId={roomId}
@@ -112,10 +130,11 @@ function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typ
         art={art}
         useDecor={useDecor}
       />
+      {popups.layer}
       {listOpen && (
         <ListDialog store={today} mode="done" onClose={() => setListOpen(false)} onConfirm={() => setListOpen(false)} />
       )}
-    </>
+    </div>
   );
 }
 
