@@ -100,3 +100,8 @@ insert into public.room_decor (room_id, item_key, custom_item_id, x, y, z, scale
   ('10000000-0000-4000-8000-000000000001', 'beanbag', null, 0.93, 0.75, 5, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day'),
   ('10000000-0000-4000-8000-000000000001', 'greenhouse__terrarium', null, 0.62, 0.9, 6, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day'),
   ('10000000-0000-4000-8000-000000000001', null, '30000000-0000-4000-8000-000000000001', 0.3, 0.8, 7, 1.2, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day');
+
+-- Gems to try the makers with: Dana has 180, Maya 120.
+insert into public.gem_ledger (user_id, delta, kind, note, created_at) values
+  ('00000000-0000-4000-8000-000000000001', 180, 'adjustment', 'Welcome gems', app.now() - interval '30 days'),
+  ('00000000-0000-4000-8000-000000000002', 120, 'adjustment', 'Welcome gems', app.now() - interval '20 days');
