@@ -19,6 +19,7 @@ Status App::build(const std::string& data_dir, const std::function<std::string(c
   web.data_dir = data_dir;
   web.message_channel = kMessageChannel;
   web.developer_tools = !build_settings().release();
+  web.mock_capture_devices = build_settings().build_env == "test";
   web.share_web_process = share_web_process;
   const PageServer* pages = &pages_;
   if (auto s = platform_.configure_web(

@@ -162,7 +162,7 @@ describe("the gallery", () => {
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
-      ...["screen-panel", "screen-overlay", "screen-update-banner"],
+      ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
       ...["room-scene", "room-decor", "room-chat", "onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
     ]);

@@ -4,6 +4,7 @@ import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
+import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
@@ -51,6 +52,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   PANEL_SHEET,
   OVERLAY_SHEET,
   BANNER_SHEET,
+  MAKER_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [
