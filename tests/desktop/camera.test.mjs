@@ -27,6 +27,9 @@ describe("the camera", () => {
   });
 
   test("the main view takes video alone from the camera", async () => {
+    const plain = JSON.parse(await shell.eval("main", ask({ video: true, audio: false })));
+    const devices = await shell.eval("main", "return JSON.stringify(await navigator.mediaDevices.enumerateDevices())");
+    assert.deepEqual(plain, { ok: true, tracks: ["video"] }, devices);
     const video = JSON.parse(await shell.eval("main", ask({ video: { facingMode: "user" }, audio: false })));
     assert.deepEqual(video, { ok: true, tracks: ["video"] });
     const withSound = JSON.parse(await shell.eval("main", ask({ video: true, audio: true })));

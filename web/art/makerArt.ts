@@ -118,14 +118,20 @@ function carPhoto(): string {
     312,
     372,
     `<rect width="312" height="372" fill="#b9c7d6"/><rect y="250" width="312" height="122" fill="#7b7d83"/>` +
-      `<g transform="translate(28 92)">${carSvg().replace(/^<svg[^>]*><defs><\/defs>/, "").replace(/<\/svg>$/, "")}</g>`,
+      `<g transform="translate(28 92)">${carSvg()
+        .replace(/^<svg[^>]*><defs><\/defs>/, "")
+        .replace(/<\/svg>$/, "")}</g>`,
   );
 }
 
 /** The eight sample pictures of the confirm screen. */
 export function makerSamples(): Record<string, Drawing> {
   const after = (inner: string, w: number, h: number, vw: number, vh: number, bg = "#eef1fd") =>
-    svg(w, h, `<rect width="${w}" height="${h}" fill="${bg}"/><svg x="${(w - vw) / 2}" y="${h - vh}" width="${vw}" height="${vh}" viewBox="0 0 ${SPRITE_W} ${SPRITE_H}">${inner}</svg>`);
+    svg(
+      w,
+      h,
+      `<rect width="${w}" height="${h}" fill="${bg}"/><svg x="${(w - vw) / 2}" y="${h - vh}" width="${vw}" height="${vh}" viewBox="0 0 ${SPRITE_W} ${SPRITE_H}">${inner}</svg>`,
+    );
   const spriteInner = (s: string) => s.replace(/^<svg[^>]*>/, "").replace(/<\/svg>$/, "");
   return {
     "gems-char-before.png": { svg: selfiePhoto(), width: 312, height: 372 },
@@ -138,6 +144,14 @@ export function makerSamples(): Record<string, Drawing> {
     "gems-room-before.png": { svg: cafePhoto(), width: 444, height: 300 },
     "gems-room-after.png": { svg: roomSvg("sky_cafe", 0.47), width: 444, height: 300 },
     "gems-item-before.png": { svg: carPhoto(), width: 312, height: 372 },
-    "gems-item-after.png": { svg: svg(312, 312, `<rect width="312" height="312" fill="#eef1fd"/><g transform="translate(28 28)">${spriteInner(carSvg())}</g>`), width: 312, height: 312 },
+    "gems-item-after.png": {
+      svg: svg(
+        312,
+        312,
+        `<rect width="312" height="312" fill="#eef1fd"/><g transform="translate(28 28)">${spriteInner(carSvg())}</g>`,
+      ),
+      width: 312,
+      height: 312,
+    },
   };
 }

@@ -24,7 +24,8 @@ const FACE = new URL("../../local-backend/test/fixtures/photo-face.jpg", import.
 
 async function openAs(who, { context: given, clock = false } = {}) {
   const { client, session } = await signedIn(app.backend, who.email);
-  const context = given ?? (await app.browser.newContext({ viewport: { width: 1100, height: 900 }, reducedMotion: "reduce" }));
+  const context =
+    given ?? (await app.browser.newContext({ viewport: { width: 1100, height: 900 }, reducedMotion: "reduce" }));
   if (clock) await context.clock.install();
   const page = await context.newPage();
   const errors = [];
@@ -69,10 +70,14 @@ describe("the makers", () => {
     await dialog(page).getByText("Draw your character?").waitFor();
     await dialog(page).getByText("180 → 80").waitFor();
     await saveScreen(page, "makers/character-confirm");
-    await dialog(page).getByRole("button", { name: /Draw my character/ }).click();
+    await dialog(page)
+      .getByRole("button", { name: /Draw my character/ })
+      .click();
 
     await dialog(page).getByText("Drawing you…").waitFor();
-    await dialog(page).getByText(/about 30 seconds/).waitFor();
+    await dialog(page)
+      .getByText(/about 30 seconds/)
+      .waitFor();
     await saveScreen(page, "makers/character-drawing");
     await dialog(page).getByText("Is this you?").waitFor({ timeout: 20_000 });
     await dialog(page).getByRole("list", { name: "Matched features" }).waitFor();
@@ -86,7 +91,13 @@ describe("the makers", () => {
     await dialog(page).getByText("You're in").waitFor();
     await dialog(page).getByRole("list", { name: "Poses" }).getByText("done").first().waitFor();
     await saveScreen(page, "makers/character-settled");
-    await page.waitForFunction(() => document.querySelectorAll(".maker-poses small").length === 5 && [...document.querySelectorAll(".maker-poses small")].every((s) => s.textContent === "done"), null, { timeout: 20_000 });
+    await page.waitForFunction(
+      () =>
+        document.querySelectorAll(".maker-poses small").length === 5 &&
+        [...document.querySelectorAll(".maker-poses small")].every((s) => s.textContent === "done"),
+      null,
+      { timeout: 20_000 },
+    );
     await saveScreen(page, "makers/character-ready");
     await dialog(page).getByRole("button", { name: "Done" }).click();
 
@@ -102,7 +113,10 @@ describe("the makers", () => {
 
   it("leaves a pet at its preview for the gems back, refuses one with no animal, and shows the slow screen", async () => {
     // Dana has 55 after her character: top her up for the pets.
-    await app.backend.control("/rows", { table: "gem_ledger", rows: [{ user_id: DANA.id, delta: 300, kind: "adjustment", note: "Test gems" }] });
+    await app.backend.control("/rows", {
+      table: "gem_ledger",
+      rows: [{ user_id: DANA.id, delta: 300, kind: "adjustment", note: "Test gems" }],
+    });
     const dana = await openAs(DANA, { clock: true });
     const { page } = dana;
     // The consent is stored: the pet maker asks no more.
@@ -113,7 +127,9 @@ describe("the makers", () => {
     await dialog(page).getByRole("button", { name: "Continue" }).click();
     await dialog(page).getByLabel("Name your pet").fill("Pip");
     await saveScreen(page, "makers/pet-confirm");
-    await dialog(page).getByRole("button", { name: /Draw my pet/ }).click();
+    await dialog(page)
+      .getByRole("button", { name: /Draw my pet/ })
+      .click();
     await dialog(page).getByText("Is this Pip?").waitFor({ timeout: 20_000 });
     await saveScreen(page, "makers/pet-preview");
     await dialog(page).getByRole("button", { name: "Leave (80 come back)" }).click();
@@ -123,7 +139,9 @@ describe("the makers", () => {
     await page.getByRole("button", { name: "Make pet" }).click();
     await pickFile(page, FACE.pathname);
     await dialog(page).getByRole("button", { name: "Continue" }).click();
-    await dialog(page).getByRole("button", { name: /Draw my pet/ }).click();
+    await dialog(page)
+      .getByRole("button", { name: /Draw my pet/ })
+      .click();
     await dialog(page).getByText("I couldn't see an animal in that photo.").waitFor({ timeout: 20_000 });
     await saveScreen(page, "makers/pet-refused");
     await dialog(page).getByRole("button", { name: "Not now" }).click();
@@ -132,7 +150,9 @@ describe("the makers", () => {
     await page.getByRole("button", { name: "Make pet" }).click();
     await pickFile(page, FACE.pathname);
     await dialog(page).getByRole("button", { name: "Continue" }).click();
-    await dialog(page).getByRole("button", { name: /Draw my pet/ }).click();
+    await dialog(page)
+      .getByRole("button", { name: /Draw my pet/ })
+      .click();
     await dialog(page).getByText("Drawing your pet…").waitFor();
     await dana.context.clock.fastForward("00:59");
     await dialog(page).getByText("Drawing your pet…").waitFor();
@@ -146,8 +166,13 @@ describe("the makers", () => {
     await page.reload();
     await page.getByTestId("makers-harness").waitFor();
     await page.getByRole("button", { name: "Make pet" }).click();
-    await dialog(page).getByText(/Drawing your pet…|Still drawing…/).waitFor();
-    await dialog(page).getByRole("button", { name: /Cancel/ }).first().click();
+    await dialog(page)
+      .getByText(/Drawing your pet…|Still drawing…/)
+      .waitFor();
+    await dialog(page)
+      .getByRole("button", { name: /Cancel/ })
+      .first()
+      .click();
     await dialog(page).waitFor({ state: "detached" });
     assert.equal((await balanceOf(dana.client)).held, 0);
     await dana.close();
@@ -159,13 +184,18 @@ describe("the makers", () => {
     await first.page.evaluate(() => localStorage.setItem("cr.consent.photo-2026-11-21", "1"));
     await first.close();
     // Sam has never consented, but this browser remembers Dana's.
-    await app.backend.control("/rows", { table: "gem_ledger", rows: [{ user_id: "00000000-0000-4000-8000-000000000004", delta: 200, kind: "adjustment" }] });
+    await app.backend.control("/rows", {
+      table: "gem_ledger",
+      rows: [{ user_id: "00000000-0000-4000-8000-000000000004", delta: 200, kind: "adjustment" }],
+    });
     const sam = await openAs({ email: "sam@rarederuza.test" }, { context });
     const { page } = sam;
     await page.getByRole("button", { name: "Make character" }).click();
     await pickFile(page, FACE.pathname);
     await dialog(page).getByRole("button", { name: "Continue" }).click();
-    await dialog(page).getByRole("button", { name: /Draw my character/ }).click();
+    await dialog(page)
+      .getByRole("button", { name: /Draw my character/ })
+      .click();
     await dialog(page).getByLabel("This is a photo of me, I'm 18 or older, and I agree to this.").waitFor();
     await dialog(page).getByText("Tick the box to continue.").first().waitFor();
     await saveScreen(page, "makers/consent-again");
@@ -185,7 +215,9 @@ describe("the makers", () => {
       const file = new File([new Uint8Array(data)], "clear.png", { type: "image/png" });
       const drop = new DataTransfer();
       drop.items.add(file);
-      document.querySelector(".maker-drop").dispatchEvent(new DragEvent("drop", { dataTransfer: drop, bubbles: true, cancelable: true }));
+      document
+        .querySelector(".maker-drop")
+        .dispatchEvent(new DragEvent("drop", { dataTransfer: drop, bubbles: true, cancelable: true }));
     }, bytes);
     await dialog(page).getByText("Picked from your photos").waitFor();
     const corner = await page.evaluate(async () => {
@@ -207,11 +239,17 @@ describe("the makers", () => {
       clip.items.add(file);
       window.dispatchEvent(new ClipboardEvent("paste", { clipboardData: clip, bubbles: true }));
     }, face);
-    await page.waitForFunction(() => document.querySelector(".maker-picked-thumb")?.getAttribute("src") && document.querySelector(".maker-picked-text strong"));
+    await page.waitForFunction(
+      () =>
+        document.querySelector(".maker-picked-thumb")?.getAttribute("src") &&
+        document.querySelector(".maker-picked-text strong"),
+    );
 
     await dialog(page).getByRole("button", { name: "Back" }).click();
     await page.getByRole("button", { name: "Make character" }).click();
-    await dialog(page).getByRole("button", { name: /Take a photo/ }).click();
+    await dialog(page)
+      .getByRole("button", { name: /Take a photo/ })
+      .click();
     await dialog(page).getByRole("button", { name: "Take photo" }).click();
     await dialog(page).getByText("Picked from your photos").waitFor();
     await saveScreen(page, "makers/camera-shot");
@@ -238,7 +276,9 @@ describe("the makers", () => {
     await dialog(page).getByRole("button", { name: "Continue" }).click();
     await dialog(page).getByText("Rooftop night style").waitFor();
     await saveScreen(page, "makers/room-confirm");
-    await dialog(page).getByRole("button", { name: /Draw my room/ }).click();
+    await dialog(page)
+      .getByRole("button", { name: /Draw my room/ })
+      .click();
     await dialog(page).getByText("Your room preview").waitFor({ timeout: 20_000 });
     await dialog(page).getByRole("button", { name: "5 desks" }).click();
     await saveScreen(page, "makers/room-preview");
@@ -256,12 +296,17 @@ describe("the makers", () => {
     await dialog(page).getByLabel("Describe your item").fill("a lava lamp shaped like a cat");
     await dialog(page).getByRole("button", { name: "Continue" }).click();
     await dialog(page).getByText("Lava lamp shaped like a cat, drawn as a room item").waitFor();
-    await dialog(page).getByRole("button", { name: /Draw it/ }).click();
+    await dialog(page)
+      .getByRole("button", { name: /Draw it/ })
+      .click();
     await dialog(page).getByText("Preview in your room").waitFor({ timeout: 20_000 });
     await saveScreen(page, "makers/item-preview");
     await dialog(page).getByRole("button", { name: "Use it" }).click();
     await dialog(page).getByText("Your item is in Our items").waitFor();
-    await dialog(page).getByRole("button", { name: "Place it" }).and(page.locator(":enabled")).waitFor({ timeout: 20_000 });
+    await dialog(page)
+      .getByRole("button", { name: "Place it" })
+      .and(page.locator(":enabled"))
+      .waitFor({ timeout: 20_000 });
     await dialog(page).getByText("Ready to place in your room.").waitFor();
     await saveScreen(page, "makers/item-settled");
     await dialog(page).getByRole("button", { name: "Later" }).click();

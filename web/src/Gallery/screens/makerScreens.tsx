@@ -19,7 +19,17 @@ const ROOM = "room-1";
 const NOW = Date.now();
 
 function studio(startedByMe: boolean): RoomSummary {
-  return { id: ROOM, name: "Studio", theme: "snowy_cabin", here: 2, members: 4, active: true, startedByMe, unread: 0, chatMuted: false };
+  return {
+    id: ROOM,
+    name: "Studio",
+    theme: "snowy_cabin",
+    here: 2,
+    members: 4,
+    active: true,
+    startedByMe,
+    unread: 0,
+    chatMuted: false,
+  };
 }
 
 const SNAPSHOT: ViewSnapshot = {
@@ -31,8 +41,21 @@ const SNAPSHOT: ViewSnapshot = {
 const GUEST: ViewSnapshot = { ...SNAPSHOT, rooms: [studio(false)] };
 
 const FILES: Record<GenJob["kind"], Record<string, string>> = {
-  photo_character: Object.fromEntries(["working", "need_hand", "celebrating", "annoyed-left", "annoyed-right"].map((p) => [p, builtInAsset("character-working.png")])),
-  pet: { sit: "/pets/cat-sit.png", sleep: "/pets/cat-sleep.png", stretch: "/pets/cat-stretch.png", walk1: "/pets/cat-walk1.png", walk2: "/pets/cat-walk2.png", walk3: "/pets/cat-walk3.png", walk4: "/pets/cat-walk4.png" },
+  photo_character: Object.fromEntries(
+    ["working", "need_hand", "celebrating", "annoyed-left", "annoyed-right"].map((p) => [
+      p,
+      builtInAsset("character-working.png"),
+    ]),
+  ),
+  pet: {
+    sit: "/pets/cat-sit.png",
+    sleep: "/pets/cat-sleep.png",
+    stretch: "/pets/cat-stretch.png",
+    walk1: "/pets/cat-walk1.png",
+    walk2: "/pets/cat-walk2.png",
+    walk3: "/pets/cat-walk3.png",
+    walk4: "/pets/cat-walk4.png",
+  },
   room_art: { wide: builtInAsset("room-sky_cafe-wide.jpg"), tall: builtInAsset("room-sky_cafe-wide.jpg") },
   decor_item: { sprite: builtInAsset("item-car.png") },
 };
@@ -48,7 +71,10 @@ function job(kind: GenJob["kind"], fields: Record<string, unknown>): GenJob {
     updated_at: "u",
     redraws: 0,
     room_id: kind === "room_art" || kind === "decor_item" ? ROOM : null,
-    preview: { files: Object.fromEntries(Object.keys(FILES[kind]).map((k) => [k, k])), meta: { features: ["Brown hair", "Light skin", "Blue top"] } },
+    preview: {
+      files: Object.fromEntries(Object.keys(FILES[kind]).map((k) => [k, k])),
+      meta: { features: ["Brown hair", "Light skin", "Blue top"] },
+    },
     ...fields,
   })!;
 }
@@ -86,7 +112,12 @@ function maker(
   title: string,
   product: Product,
   shown: GenJob | null,
-  { balance = shown ? HOLDING : RICH, snapshot = SNAPSHOT, steps, over }: { balance?: GemBalance; snapshot?: ViewSnapshot; steps?: Step[]; over?: Partial<MakerServices> } = {},
+  {
+    balance = shown ? HOLDING : RICH,
+    snapshot = SNAPSHOT,
+    steps,
+    over,
+  }: { balance?: GemBalance; snapshot?: ViewSnapshot; steps?: Step[]; over?: Partial<MakerServices> } = {},
 ): ScreenState {
   const made = services(shown, balance, over);
   return {
@@ -107,36 +138,90 @@ function maker(
 
 const char = (fields: Record<string, unknown>) => job("photo_character", fields);
 const pet = (fields: Record<string, unknown>) => job("pet", { input: { source: "photo", name: "Pip" }, ...fields });
-const room = (fields: Record<string, unknown>) => job("room_art", { input: { source: "style", style_key: "rooftop_night" }, ...fields });
-const item = (fields: Record<string, unknown>) => job("decor_item", { input: { source: "idea", idea: "a toy car", name: "Toy car" }, ...fields });
+const room = (fields: Record<string, unknown>) =>
+  job("room_art", { input: { source: "style", style_key: "rooftop_night" }, ...fields });
+const item = (fields: Record<string, unknown>) =>
+  job("decor_item", { input: { source: "idea", idea: "a toy car", name: "Toy car" }, ...fields });
 
 export const MAKER_SHEET: ScreenSheetSpec = {
   id: "screen-makers",
   title: "Makers",
-  intro: "The four makers from pick to settled: consent, receipts short and covered, drawing and slow, previews with and without redraws, refusals, failures and the room and item gates.",
+  intro:
+    "The four makers from pick to settled: consent, receipts short and covered, drawing and slow, previews with and without redraws, refusals, failures and the room and item gates.",
   states: [
     maker("character-pick", "Character: pick a photo, consent asked", "character", null),
     maker("room-pick", "Room: photo, idea or style", "room", null, { steps: [{ click: "Rooftop night" }] }),
-    maker("room-confirm", "Room: confirm a style", "room", null, { steps: [{ click: "Rooftop night" }, { click: "Continue" }] }),
-    maker("room-confirm-short", "Room: not enough gems", "room", null, { balance: { available: 40, held: 0, owing: 0 }, steps: [{ click: "Garden" }, { click: "Continue" }] }),
-    maker("item-pick", "Item: name and idea", "item", null, { steps: [{ fill: "Describe your item", value: "a lava lamp shaped like a cat" }] }),
+    maker("room-confirm", "Room: confirm a style", "room", null, {
+      steps: [{ click: "Rooftop night" }, { click: "Continue" }],
+    }),
+    maker("room-confirm-short", "Room: not enough gems", "room", null, {
+      balance: { available: 40, held: 0, owing: 0 },
+      steps: [{ click: "Garden" }, { click: "Continue" }],
+    }),
+    maker("item-pick", "Item: name and idea", "item", null, {
+      steps: [{ fill: "Describe your item", value: "a lava lamp shaped like a cat" }],
+    }),
     maker("character-drawing", "Character: drawing", "character", char({ step: "draw" })),
-    maker("character-slow", "Character: still drawing after a minute", "character", char({ created_at: new Date(NOW - 75_000).toISOString() })),
+    maker(
+      "character-slow",
+      "Character: still drawing after a minute",
+      "character",
+      char({ created_at: new Date(NOW - 75_000).toISOString() }),
+    ),
     maker("character-preview", "Character: preview", "character", char({ status: "preview", step: "preview" })),
-    maker("character-preview-last", "Character: all redraws used", "character", char({ status: "preview", step: "preview", redraws: 3 })),
-    maker("character-preview-short", "Character: a redraw needs more gems", "character", char({ status: "preview", step: "preview", redraws: 1 }), { balance: { available: 10, held: 100, owing: 0 } }),
-    maker("character-settling", "Character: kept, poses finishing", "character", char({ status: "finishing", step: "poses" })),
-    maker("character-ready", "Character: ready", "character", char({ status: "ready", step: "done" }), { balance: RICH }),
+    maker(
+      "character-preview-last",
+      "Character: all redraws used",
+      "character",
+      char({ status: "preview", step: "preview", redraws: 3 }),
+    ),
+    maker(
+      "character-preview-short",
+      "Character: a redraw needs more gems",
+      "character",
+      char({ status: "preview", step: "preview", redraws: 1 }),
+      { balance: { available: 10, held: 100, owing: 0 } },
+    ),
+    maker(
+      "character-settling",
+      "Character: kept, poses finishing",
+      "character",
+      char({ status: "finishing", step: "poses" }),
+    ),
+    maker("character-ready", "Character: ready", "character", char({ status: "ready", step: "done" }), {
+      balance: RICH,
+    }),
     maker("pet-preview", "Pet: preview", "pet", pet({ status: "preview", step: "preview" })),
-    maker("pet-refused", "Pet: no animal in the photo", "pet", pet({ status: "refused", step: "check", refuse_reason: "no_animal" }), { balance: RICH }),
-    maker("pet-failed", "Pet: failed before the preview", "pet", pet({ status: "failed", step: "draw" }), { balance: RICH }),
-    maker("pet-failed-kept", "Pet: poses failed after keeping", "pet", pet({ status: "failed", step: "poses" }), { balance: RICH }),
+    maker(
+      "pet-refused",
+      "Pet: no animal in the photo",
+      "pet",
+      pet({ status: "refused", step: "check", refuse_reason: "no_animal" }),
+      { balance: RICH },
+    ),
+    maker("pet-failed", "Pet: failed before the preview", "pet", pet({ status: "failed", step: "draw" }), {
+      balance: RICH,
+    }),
+    maker("pet-failed-kept", "Pet: poses failed after keeping", "pet", pet({ status: "failed", step: "poses" }), {
+      balance: RICH,
+    }),
     maker("room-preview", "Room: preview", "room", room({ status: "preview", step: "preview" })),
-    maker("room-settled", "Room: live, phone view finishing", "room", room({ status: "finishing", step: "phone_view" })),
+    maker(
+      "room-settled",
+      "Room: live, phone view finishing",
+      "room",
+      room({ status: "finishing", step: "phone_view" }),
+    ),
     maker("room-refused", "Room: refused idea", "room", room({ status: "refused", step: "check" }), { balance: RICH }),
     maker("room-gate", "Room: only the host", "room", null, { snapshot: GUEST }),
     maker("item-preview", "Item: preview in the room", "item", item({ status: "preview", step: "preview" })),
-    maker("item-settled", "Item: ready to place", "item", item({ status: "ready", step: "done", result_id: "made-1" }), { balance: RICH }),
+    maker(
+      "item-settled",
+      "Item: ready to place",
+      "item",
+      item({ status: "ready", step: "done", result_id: "made-1" }),
+      { balance: RICH },
+    ),
     maker("item-gate-decorate", "Item: cannot decorate", "item", null, { over: { canDecorate: async () => false } }),
     maker("item-gate-full", "Item: twelve items", "item", null, { over: { roomItemCount: async () => 12 } }),
   ],

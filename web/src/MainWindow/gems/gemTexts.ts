@@ -63,8 +63,12 @@ export function owingLine(balance: GemBalance | null): string | null {
 }
 
 /** The gem badge's number and its description. */
-export function gemBadgeText(balance: number | null, held?: number): { number: string; held: string | null; label: string } {
+export function gemBadgeText(
+  balance: number | null,
+  held?: number,
+): { number: string; held: string | null; label: string } {
   if (balance === null) return { number: "…", held: null, label: "Gems" };
-  if (held !== undefined && held > 0) return { number: String(balance), held: `· ${held} held`, label: `${balance} gems, ${held} held` };
+  if (held !== undefined && held > 0)
+    return { number: String(balance), held: `· ${held} held`, label: `${balance} gems, ${held} held` };
   return { number: String(balance), held: null, label: `${balance} gems` };
 }

@@ -6,9 +6,15 @@ import { gemAmount, gemBadgeText, historyRow, owingLine, shortfall, spendPreview
 
 describe("the gem balance reading", () => {
   it.each([
-    [{ available: 180, held: 0, owing: 0 }, { available: 180, held: 0, owing: 0 }],
+    [
+      { available: 180, held: 0, owing: 0 },
+      { available: 180, held: 0, owing: 0 },
+    ],
     [[{ available: "55", held: "100", owing: null }], { available: 55, held: 100, owing: 0 }],
-    [{ available: "lots", held: 3.7, owing: "2" }, { available: 0, held: 3, owing: 2 }],
+    [
+      { available: "lots", held: 3.7, owing: "2" },
+      { available: 0, held: 3, owing: 2 },
+    ],
     [[], { available: 0, held: 0, owing: 0 }],
     [null, { available: 0, held: 0, owing: 0 }],
   ])("%j reads as %j", (answer, balance) => expect(readGemBalance(answer)).toEqual(balance));
@@ -25,8 +31,16 @@ describe("gem texts", () => {
   });
 
   it.each([
-    [{ kind: "hold", product: "item", note: null, delta: -20 }, "Held for an item · comes back if you leave the preview", "−20 held"],
-    [{ kind: "hold", product: "pet", note: null, delta: -80 }, "Held for a pet · comes back if you leave the preview", "−80 held"],
+    [
+      { kind: "hold", product: "item", note: null, delta: -20 },
+      "Held for an item · comes back if you leave the preview",
+      "−20 held",
+    ],
+    [
+      { kind: "hold", product: "pet", note: null, delta: -80 },
+      "Held for a pet · comes back if you leave the preview",
+      "−80 held",
+    ],
     [{ kind: "hold", product: null, note: null, delta: -5 }, "Held · comes back if you leave the preview", "−5 held"],
     [{ kind: "release", product: "pet", note: null, delta: 80 }, "Came back", "+80"],
     [{ kind: "settle", product: "room", note: null, delta: 0 }, "Room kept", "0"],

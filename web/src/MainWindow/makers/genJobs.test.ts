@@ -17,7 +17,9 @@ const row = (fields: Record<string, unknown> = {}) => ({
 });
 
 /** A client whose channel and table read the test drives. */
-function fakeClient(opts: { invoke?: (body: unknown) => unknown; rows?: () => unknown[]; sign?: (path: string) => unknown } = {}) {
+function fakeClient(
+  opts: { invoke?: (body: unknown) => unknown; rows?: () => unknown[]; sign?: (path: string) => unknown } = {},
+) {
   let onRow: ((payload: { new: unknown }) => void) | null = null;
   const query = {
     select: () => query,
@@ -26,13 +28,25 @@ function fakeClient(opts: { invoke?: (body: unknown) => unknown; rows?: () => un
     order: () => query,
     limit: () => Promise.resolve({ data: opts.rows?.() ?? [], error: null }),
   };
-  const channel = { on: (_t: string, _f: unknown, cb: (p: { new: unknown }) => void) => ((onRow = cb), channel), subscribe: () => channel };
+  const channel = {
+    on: (_t: string, _f: unknown, cb: (p: { new: unknown }) => void) => ((onRow = cb), channel),
+    subscribe: () => channel,
+  };
   const client = {
-    functions: { invoke: vi.fn(async (_name: string, { body }: { body: unknown }) => opts.invoke?.(body) ?? { data: {}, error: null }) },
+    functions: {
+      invoke: vi.fn(
+        async (_name: string, { body }: { body: unknown }) => opts.invoke?.(body) ?? { data: {}, error: null },
+      ),
+    },
     from: () => query,
     channel: () => channel,
     removeChannel: vi.fn(),
-    storage: { from: () => ({ createSignedUrl: async (path: string) => opts.sign?.(path) ?? { data: { signedUrl: `signed:${path}` }, error: null } }) },
+    storage: {
+      from: () => ({
+        createSignedUrl: async (path: string) =>
+          opts.sign?.(path) ?? { data: { signedUrl: `signed:${path}` }, error: null },
+      }),
+    },
   } as unknown as SupabaseClient;
   return { client, push: (p: unknown) => onRow?.({ new: p }) };
 }
@@ -42,7 +56,10 @@ describe("job rows", () => {
     expect(readJob(row())?.input).toEqual({ source: "photo", name: "Pip" });
     expect(readJob(row({ kind: "boat" }))).toBeNull();
     expect(readJob(row({ status: "lost" }))).toBeNull();
-    expect(readJob(row({ input: { source: "style", style_key: "garden" } }))?.input).toEqual({ source: "style", style_key: "garden" });
+    expect(readJob(row({ input: { source: "style", style_key: "garden" } }))?.input).toEqual({
+      source: "style",
+      style_key: "garden",
+    });
   });
 });
 
@@ -72,18 +89,29 @@ describe("the watch", () => {
 
 describe("job operations", () => {
   it("fails an upload whose PUT is refused with upload_failed, and never submits it", async () => {
-    const { client } = fakeClient({ invoke: () => ({ data: { signed_url: "http://up", path: "me/j1/photo.jpg" }, error: null }) });
+    const { client } = fakeClient({
+      invoke: () => ({ data: { signed_url: "http://up", path: "me/j1/photo.jpg" }, error: null }),
+    });
     const put = vi.fn(async () => new Response("no", { status: 403 }));
     const api = createGenJobsApi(async () => client, put as unknown as typeof fetch);
     await expect(api.uploadPhoto("j1", new Blob(["x"]))).rejects.toThrow("upload_failed");
-    expect(put).toHaveBeenCalledWith("http://up", expect.objectContaining({ method: "PUT", headers: { "content-type": "image/jpeg" } }));
-    expect(vi.mocked(client.functions.invoke).mock.calls.map(([, o]) => (o as { body: { action: string } }).body.action)).toEqual(["upload_url"]);
+    expect(put).toHaveBeenCalledWith(
+      "http://up",
+      expect.objectContaining({ method: "PUT", headers: { "content-type": "image/jpeg" } }),
+    );
+    expect(
+      vi.mocked(client.functions.invoke).mock.calls.map(([, o]) => (o as { body: { action: string } }).body.action),
+    ).toEqual(["upload_url"]);
   });
 
   it("fails the previews as a whole when one address cannot be made", async () => {
-    const { client } = fakeClient({ sign: (path) => (path.endsWith("sleep.png") ? { data: null, error: new Error("gone") } : undefined) });
+    const { client } = fakeClient({
+      sign: (path) => (path.endsWith("sleep.png") ? { data: null, error: new Error("gone") } : undefined),
+    });
     const api = createGenJobsApi(async () => client);
-    const job = readJob(row({ status: "preview", preview: { files: { sit: "a/sit.png", sleep: "a/sleep.png" }, meta: {} } }))!;
+    const job = readJob(
+      row({ status: "preview", preview: { files: { sit: "a/sit.png", sleep: "a/sleep.png" }, meta: {} } }),
+    )!;
     await expect(api.previewUrls(job)).rejects.toThrow("preview_unavailable");
     const one = readJob(row({ status: "preview", preview: { files: { sit: "a/sit.png" }, meta: {} } }))!;
     await expect(api.previewUrls(one)).resolves.toEqual({ sit: "signed:a/sit.png" });
@@ -91,7 +119,11 @@ describe("job operations", () => {
 
   it("reads the function's error word, else the failure's message, else gen_failed", async () => {
     const answer = new Response(JSON.stringify({ error: "insufficient_gems" }), { status: 400 });
-    expect(await functionErrorWord(Object.assign(new Error("Edge Function returned a non-2xx status code"), { context: answer }))).toBe("insufficient_gems");
+    expect(
+      await functionErrorWord(
+        Object.assign(new Error("Edge Function returned a non-2xx status code"), { context: answer }),
+      ),
+    ).toBe("insufficient_gems");
     expect(await functionErrorWord(new Error("Failed to fetch"))).toBe("Failed to fetch");
     expect(await functionErrorWord({})).toBe("gen_failed");
   });

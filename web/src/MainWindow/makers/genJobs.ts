@@ -67,7 +67,8 @@ function readPreview(v: unknown): GenJob["preview"] {
   const raw = v as { files?: unknown; meta?: unknown };
   const files: Record<string, string> = {};
   if (raw.files && typeof raw.files === "object") {
-    for (const [name, path] of Object.entries(raw.files as Record<string, unknown>)) if (typeof path === "string") files[name] = path;
+    for (const [name, path] of Object.entries(raw.files as Record<string, unknown>))
+      if (typeof path === "string") files[name] = path;
   }
   const meta = raw.meta && typeof raw.meta === "object" ? (raw.meta as Record<string, unknown>) : {};
   return { files, meta };
@@ -151,18 +152,25 @@ export interface GenJobsApi {
 type ClientSource = () => Promise<SupabaseClient>;
 
 export function createGenJobsApi(client: ClientSource, put: typeof fetch = (...a) => fetch(...a)): GenJobsApi {
-  const call = async <T = Record<string, unknown>>(action: GenJobAction, body: Record<string, unknown> = {}): Promise<T> => {
+  const call = async <T = Record<string, unknown>>(
+    action: GenJobAction,
+    body: Record<string, unknown> = {},
+  ): Promise<T> => {
     const c = await client();
     let answer: { data: unknown; error: unknown };
     try {
       answer = await c.functions.invoke("gen-job", { body: { action, ...body } });
     } catch (failure) {
-      throw new Error(await functionErrorWord(failure));
+      throw new Error(await functionErrorWord(failure), { cause: failure });
     }
     if (answer.error) throw new Error(await functionErrorWord(answer.error));
     return (answer.data ?? {}) as T;
   };
-  const readOne = async (filter: (q: ReturnType<ReturnType<SupabaseClient["from"]>["select"]>) => PromiseLike<{ data: unknown; error: unknown }>) => {
+  const readOne = async (
+    filter: (
+      q: ReturnType<ReturnType<SupabaseClient["from"]>["select"]>,
+    ) => PromiseLike<{ data: unknown; error: unknown }>,
+  ) => {
     const c = await client();
     const { data, error } = await filter(c.from("gen_jobs").select(columnsOf("gen_jobs")));
     if (error) throw error instanceof Error ? error : new Error("gen_failed");
@@ -178,9 +186,13 @@ export function createGenJobsApi(client: ClientSource, put: typeof fetch = (...a
     },
     async uploadPhoto(jobId, jpeg) {
       const target = await call<UploadTarget>("upload_url", { job_id: jobId });
-      let ok = false;
+      let ok: boolean;
       try {
-        const res = await put(target.signed_url, { method: "PUT", headers: { "content-type": "image/jpeg" }, body: jpeg });
+        const res = await put(target.signed_url, {
+          method: "PUT",
+          headers: { "content-type": "image/jpeg" },
+          body: jpeg,
+        });
         ok = res.ok;
       } catch {
         ok = false;
@@ -195,7 +207,12 @@ export function createGenJobsApi(client: ClientSource, put: typeof fetch = (...a
     consent: async (version, platform, appVersion) =>
       void (await call("consent", { version, accepted: true, platform, app_version: appVersion })),
     activeJob: () =>
-      readOne((q) => q.in("status", [...ACTIVE_STATUSES]).order("created_at", { ascending: false }).limit(1)),
+      readOne((q) =>
+        q
+          .in("status", [...ACTIVE_STATUSES])
+          .order("created_at", { ascending: false })
+          .limit(1),
+      ),
     jobById: (jobId) => readOne((q) => q.eq("id", jobId).limit(1)),
     watch(jobId, onChange, pollMs = 2000) {
       let stopped = false;
@@ -215,8 +232,11 @@ export function createGenJobsApi(client: ClientSource, put: typeof fetch = (...a
         const ch = got.channel(GEN_JOB_CHANNEL.name(jobId));
         for (const change of GEN_JOB_CHANNEL.rowChanges(jobId)) {
           for (const event of change.events) {
-            ch.on("postgres_changes" as never, { event, schema: "public", table: change.table, filter: change.filter } as never, ((payload: { new?: unknown }) =>
-              pass(readJob(payload.new))) as never);
+            ch.on(
+              "postgres_changes" as never,
+              { event, schema: "public", table: change.table, filter: change.filter } as never,
+              ((payload: { new?: unknown }) => pass(readJob(payload.new))) as never,
+            );
           }
         }
         ch.subscribe();

@@ -43,7 +43,7 @@ export const USE_PET_TEXTS = {
 } as const;
 
 /** The text of a failed pet switch, by the backend's word. */
-export function usePetErrorText(failure: unknown): string {
+export function petSwitchErrorText(failure: unknown): string {
   const message = failureText(failure);
   if (/not_found/.test(message)) return USE_PET_TEXTS.not_found;
   if (/not[ _]authenticated/.test(message)) return USE_PET_TEXTS.not_authenticated;
@@ -61,7 +61,9 @@ export interface MadeThingsApi {
   usePet(id: string | null): Promise<void>;
   deletePet(id: string | null): Promise<void>;
   myCustomLook(): Promise<MyCustomLook>;
-  customLooksOf(userIds: readonly string[]): Promise<Map<string, { characterKind: "photo" | "look"; photoId: string | null; petId: string | null }>>;
+  customLooksOf(
+    userIds: readonly string[],
+  ): Promise<Map<string, { characterKind: "photo" | "look"; photoId: string | null; petId: string | null }>>;
   listRoomPictures(roomId: string): Promise<RoomPictureEntry[]>;
   chooseRoomPicture(roomId: string, artId: string): Promise<void>;
 }
@@ -78,9 +80,15 @@ export function createMadeThingsApi(client: () => Promise<SupabaseClient>): Made
     const row = await customRow(c, id);
     const [photo, pet] = await Promise.all([
       row?.photo_character_id
-        ? c.from("photo_characters").select(columnsOf("photo_characters")).eq("id", row.photo_character_id).maybeSingle()
+        ? c
+            .from("photo_characters")
+            .select(columnsOf("photo_characters"))
+            .eq("id", row.photo_character_id)
+            .maybeSingle()
         : null,
-      row?.custom_pet_id ? c.from("custom_pets").select(columnsOf("custom_pets")).eq("id", row.custom_pet_id).maybeSingle() : null,
+      row?.custom_pet_id
+        ? c.from("custom_pets").select(columnsOf("custom_pets")).eq("id", row.custom_pet_id).maybeSingle()
+        : null,
     ]);
     const photoRow = photo?.data as Record<string, unknown> | null | undefined;
     const petRow = pet?.data as Record<string, unknown> | null | undefined;
@@ -88,9 +96,16 @@ export function createMadeThingsApi(client: () => Promise<SupabaseClient>): Made
       characterKind: row?.character_kind === "photo" && photoRow && !photoRow.deleted_at ? "photo" : "look",
       photo:
         photoRow && !photoRow.deleted_at
-          ? { id: str(photoRow.id), poses: Array.isArray(photoRow.poses) ? photoRow.poses.map(String) : [], createdAt: str(photoRow.created_at) }
+          ? {
+              id: str(photoRow.id),
+              poses: Array.isArray(photoRow.poses) ? photoRow.poses.map(String) : [],
+              createdAt: str(photoRow.created_at),
+            }
           : null,
-      pet: petRow && !petRow.deleted_at ? { id: str(petRow.id), name: str(petRow.name).trim() || null, createdAt: str(petRow.created_at) } : null,
+      pet:
+        petRow && !petRow.deleted_at
+          ? { id: str(petRow.id), name: str(petRow.name).trim() || null, createdAt: str(petRow.created_at) }
+          : null,
     };
   };
 
@@ -107,19 +122,28 @@ export function createMadeThingsApi(client: () => Promise<SupabaseClient>): Made
       if (!id) return [];
       const [row, pets] = await Promise.all([
         customRow(c, id),
-        c.from("custom_pets").select(columnsOf("custom_pets")).is("deleted_at", null).order("created_at", { ascending: false }),
+        c
+          .from("custom_pets")
+          .select(columnsOf("custom_pets"))
+          .is("deleted_at", null)
+          .order("created_at", { ascending: false }),
       ]);
       if (pets.error) throw pets.error;
       return ((pets.data ?? []) as unknown as Record<string, unknown>[])
         .filter((p) => typeof p.id === "string" && p.id !== "" && !p.deleted_at)
-        .map((p) => ({ id: str(p.id), name: str(p.name).trim(), createdAt: str(p.created_at), inUse: p.id === row?.custom_pet_id }));
+        .map((p) => ({
+          id: str(p.id),
+          name: str(p.name).trim(),
+          createdAt: str(p.created_at),
+          inUse: p.id === row?.custom_pet_id,
+        }));
     },
     async usePet(id) {
       const c = await client();
       try {
         await callProcedure(c, "use_custom_pet", { p_id: id as string });
       } catch (failure) {
-        throw new Error(usePetErrorText(failure));
+        throw new Error(petSwitchErrorText(failure), { cause: failure });
       }
       const userId = await me(c);
       const look = await myCustomLook().catch(() => null);
@@ -139,7 +163,9 @@ export function createMadeThingsApi(client: () => Promise<SupabaseClient>): Made
     async customLooksOf(userIds) {
       const out = new Map<string, { characterKind: "photo" | "look"; photoId: string | null; petId: string | null }>();
       try {
-        const rows = readRows<LookCustomRow>(await callProcedure(await client(), "get_looks_custom", { p_user_ids: [...userIds] }));
+        const rows = readRows<LookCustomRow>(
+          await callProcedure(await client(), "get_looks_custom", { p_user_ids: [...userIds] }),
+        );
         for (const r of rows) {
           out.set(r.user_id, {
             characterKind: r.character_kind === "photo" && r.photo_character_id ? "photo" : "look",

@@ -41,7 +41,8 @@ export interface MakerProps {
   now?: () => number;
 }
 
-const photoAnother = (job: GenJob, otherwise: string) => (job.input.source === "photo" ? "Try another photo" : otherwise);
+const photoAnother = (job: GenJob, otherwise: string) =>
+  job.input.source === "photo" ? "Try another photo" : otherwise;
 
 export const CHARACTER_CONFIG: MakerConfig = {
   kind: "photo_character",
@@ -96,7 +97,11 @@ function roomConfig(roomId: string, storeArt: PreviewArt | null): MakerConfig {
     product: "room",
     noun: "Room",
     pickTitle: "Choose a photo of a place",
-    tips: ["Any photo: a café, a view, a street, a wallpaper", "Indoor or outdoor follows the photo", "No people needed"],
+    tips: [
+      "Any photo: a café, a view, a street, a wallpaper",
+      "Indoor or outdoor follows the photo",
+      "No people needed",
+    ],
     photoNoun: "Photo of a place",
     purchaseTitle: "Confirm your room",
     needsConsent: false,
@@ -124,15 +129,34 @@ function roomConfig(roomId: string, storeArt: PreviewArt | null): MakerConfig {
 }
 
 export function CharacterMaker(props: MakerProps) {
-  return <MakerFlow config={CHARACTER_CONFIG} services={props.services} onDone={props.onDone} onGetGems={props.onGetGems} onStartNext={props.onStartNext} now={props.now} />;
+  return (
+    <MakerFlow
+      config={CHARACTER_CONFIG}
+      services={props.services}
+      onDone={props.onDone}
+      onGetGems={props.onGetGems}
+      onStartNext={props.onStartNext}
+      now={props.now}
+    />
+  );
 }
 
 export function PetMaker(props: MakerProps) {
-  return <MakerFlow config={PET_CONFIG} services={props.services} onDone={props.onDone} onGetGems={props.onGetGems} onStartNext={props.onStartNext} now={props.now} />;
+  return (
+    <MakerFlow
+      config={PET_CONFIG}
+      services={props.services}
+      onDone={props.onDone}
+      onGetGems={props.onGetGems}
+      onStartNext={props.onStartNext}
+      now={props.now}
+    />
+  );
 }
 
 const snapshotRoom = (s: ViewSnapshot) => (s.room ? { id: s.room.id, theme: s.room.theme } : null);
-const sameRoom = (a: { id: string; theme: string } | null, b: { id: string; theme: string } | null) => a?.id === b?.id && a?.theme === b?.theme;
+const sameRoom = (a: { id: string; theme: string } | null, b: { id: string; theme: string } | null) =>
+  a?.id === b?.id && a?.theme === b?.theme;
 const startedByMe = (s: ViewSnapshot) => (s.rooms ?? []).filter((r) => r.startedByMe).map((r) => r.id);
 
 function Gate({ label, title, text, onDone }: { label: string; title: string; text: string; onDone(): void }) {
@@ -160,10 +184,31 @@ export function RoomMaker(props: MakerProps) {
   const mine = useSnapshotSlice(startedByMe);
   const roomId = props.roomId ?? current?.id ?? null;
   const stored = useRoomArt(roomId);
-  if (!roomId) return <Gate label="Draw your room" title="Pick a room first" text="Open the room you want to draw, then come back here." onDone={props.onDone} />;
-  if (!mine.includes(roomId)) return <Gate label="Draw your room" title="Draw your room" text="Only the room’s host can draw a new room." onDone={props.onDone} />;
+  if (!roomId)
+    return (
+      <Gate
+        label="Draw your room"
+        title="Pick a room first"
+        text="Open the room you want to draw, then come back here."
+        onDone={props.onDone}
+      />
+    );
+  if (!mine.includes(roomId))
+    return (
+      <Gate
+        label="Draw your room"
+        title="Draw your room"
+        text="Only the room’s host can draw a new room."
+        onDone={props.onDone}
+      />
+    );
   const storeArt: PreviewArt | null = stored
-    ? { id: stored.id, geometry: drawnArtGeometry(stored.wideUrl, stored.meta), tallUrl: stored.tallUrl, focusX: stored.meta.wide.focusX }
+    ? {
+        id: stored.id,
+        geometry: drawnArtGeometry(stored.wideUrl, stored.meta),
+        tallUrl: stored.tallUrl,
+        focusX: stored.meta.wide.focusX,
+      }
     : null;
   const onStartNext = props.onNextItem ? () => props.onNextItem!() : props.onStartNext;
   return (
@@ -197,18 +242,41 @@ export function ItemMaker(props: MakerProps) {
   useEffect(() => {
     if (!roomId) return;
     let live = true;
-    services.canDecorate(roomId).then((v) => live && setCanDecorate(v), () => {});
-    services.roomItemCount(roomId).then((n) => live && setItemCount(n), () => {});
+    services.canDecorate(roomId).then(
+      (v) => live && setCanDecorate(v),
+      () => {},
+    );
+    services.roomItemCount(roomId).then(
+      (n) => live && setItemCount(n),
+      () => {},
+    );
     return () => {
       live = false;
     };
   }, [services, roomId]);
   const [keptSprite, setKeptSprite] = useState<string | null>(null);
 
-  if (!roomId) return <Gate label="Create an item" title="Pick a room first" text="Pick a room first." onDone={props.onDone} />;
+  if (!roomId)
+    return <Gate label="Create an item" title="Pick a room first" text="Pick a room first." onDone={props.onDone} />;
   const gate = itemGate(canDecorate, itemCount);
-  if (gate === "cannot_decorate") return <Gate label="Create an item" title="Create an item" text={jobErrorText("cannot_decorate")} onDone={props.onDone} />;
-  if (gate === "full") return <Gate label="Create an item" title="Create an item" text="This room has 12 items. Delete one to make room." onDone={props.onDone} />;
+  if (gate === "cannot_decorate")
+    return (
+      <Gate
+        label="Create an item"
+        title="Create an item"
+        text={jobErrorText("cannot_decorate")}
+        onDone={props.onDone}
+      />
+    );
+  if (gate === "full")
+    return (
+      <Gate
+        label="Create an item"
+        title="Create an item"
+        text="This room has 12 items. Delete one to make room."
+        onDone={props.onDone}
+      />
+    );
 
   // The room's own picture, else the room's theme, else the cabin.
   const theme = current && current.id === roomId ? current.theme : "snowy_cabin";
@@ -263,7 +331,16 @@ export function ItemMaker(props: MakerProps) {
       if (job.resultId) services.roomItemSprite(roomId, job.resultId).then(setKeptSprite, () => {});
     },
   };
-  return <MakerFlow config={config} services={services} onDone={props.onDone} onGetGems={props.onGetGems} onStartNext={props.onStartNext} now={props.now} />;
+  return (
+    <MakerFlow
+      config={config}
+      services={services}
+      onDone={props.onDone}
+      onGetGems={props.onGetGems}
+      onStartNext={props.onStartNext}
+      now={props.now}
+    />
+  );
 }
 
 export function MakerByProduct({ product, ...props }: MakerProps & { product: Product }) {
@@ -278,4 +355,3 @@ export function MakerByProduct({ product, ...props }: MakerProps & { product: Pr
       return <ItemMaker {...props} />;
   }
 }
-

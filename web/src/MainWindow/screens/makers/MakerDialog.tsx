@@ -25,7 +25,18 @@ export interface MakerDialogProps {
   onDismiss?: () => void;
 }
 
-export function MakerDialog({ label, step, title, subtitle, size = "md", onBack, held, footer, children, onDismiss }: MakerDialogProps) {
+export function MakerDialog({
+  label,
+  step,
+  title,
+  subtitle,
+  size = "md",
+  onBack,
+  held,
+  footer,
+  children,
+  onDismiss,
+}: MakerDialogProps) {
   const balance = useGemBalance();
   return (
     <Dialog

@@ -11,11 +11,35 @@ const ROOM = "room-1";
 const SNAPSHOT: ViewSnapshot = {
   ...DEFAULT_SNAPSHOT,
   room: { id: ROOM, name: "Studio", seatCount: 5, theme: "tatami" },
-  rooms: [{ id: ROOM, name: "Studio", theme: "tatami", here: 1, members: 2, active: true, startedByMe: false, unread: 0, chatMuted: false }],
+  rooms: [
+    {
+      id: ROOM,
+      name: "Studio",
+      theme: "tatami",
+      here: 1,
+      members: 2,
+      active: true,
+      startedByMe: false,
+      unread: 0,
+      chatMuted: false,
+    },
+  ],
 };
 
 const job = (fields: Record<string, unknown>): GenJob =>
-  readJob({ id: "j1", kind: "room_art", status: "preview", step: "preview", input: { source: "style", style_key: "garden" }, room_id: ROOM, created_at: "2026-12-27T10:00:00Z", updated_at: "u", redraws: 0, preview: { files: {}, meta: {} }, ...fields })!;
+  readJob({
+    id: "j1",
+    kind: "room_art",
+    status: "preview",
+    step: "preview",
+    input: { source: "style", style_key: "garden" },
+    room_id: ROOM,
+    created_at: "2026-12-27T10:00:00Z",
+    updated_at: "u",
+    redraws: 0,
+    preview: { files: {}, meta: {} },
+    ...fields,
+  })!;
 
 function fakeServices(over: Partial<GenJobsApi> = {}, rest: Partial<MakerServices> = {}) {
   const watchers: ((j: GenJob) => void)[] = [];
@@ -81,7 +105,9 @@ describe("the maker flow", () => {
   });
 
   it("leaves a job whose submit failed and stays on the receipt with the error", async () => {
-    const { services, jobs } = fakeServices({ submit: vi.fn(async () => Promise.reject(new Error("active_job_exists"))) });
+    const { services, jobs } = fakeServices({
+      submit: vi.fn(async () => Promise.reject(new Error("active_job_exists"))),
+    });
     renderScreen(<RoomMaker services={services} roomId={ROOM} onDone={() => {}} />, { snapshot: mine(SNAPSHOT) });
     fireEvent.click(await screen.findByRole("button", { name: "Garden" }));
     fireEvent.click(screen.getByRole("button", { name: "Continue" }));
@@ -99,7 +125,11 @@ describe("the maker flow", () => {
     expect(screen.queryByLabelText(/This is a photo of me/)).toBeNull();
     const file = new File(["x"], "me.jpg", { type: "image/jpeg" });
     vi.stubGlobal("createImageBitmap", async () => ({ width: 10, height: 10, close() {} }));
-    HTMLCanvasElement.prototype.getContext = (() => ({ fillRect() {}, drawImage() {}, set fillStyle(_v: string) {} })) as never;
+    HTMLCanvasElement.prototype.getContext = (() => ({
+      fillRect() {},
+      drawImage() {},
+      set fillStyle(_v: string) {},
+    })) as never;
     HTMLCanvasElement.prototype.toBlob = function (cb: BlobCallback) {
       cb(new Blob(["jpeg"], { type: "image/jpeg" }));
     };
@@ -125,15 +155,20 @@ describe("the maker flow", () => {
   });
 
   it("offers Place it only once the kept item is known", async () => {
-    const item = (fields: Record<string, unknown>) => job({ kind: "decor_item", input: { source: "idea", idea: "a lamp", name: "Lamp" }, ...fields });
-    const { services, push } = fakeServices({ activeJob: vi.fn(async () => item({ status: "finishing", step: "finish" })) });
+    const item = (fields: Record<string, unknown>) =>
+      job({ kind: "decor_item", input: { source: "idea", idea: "a lamp", name: "Lamp" }, ...fields });
+    const { services, push } = fakeServices({
+      activeJob: vi.fn(async () => item({ status: "finishing", step: "finish" })),
+    });
     renderScreen(<ItemMaker services={services} roomId={ROOM} onDone={() => {}} />, { snapshot: SNAPSHOT });
     const place = await screen.findByRole("button", { name: "Place it" });
     expect((place as HTMLButtonElement).disabled).toBe(true);
     push(item({ status: "ready", step: "done", result_id: null, updated_at: "u2" }));
     expect((screen.getByRole("button", { name: "Place it" }) as HTMLButtonElement).disabled).toBe(true);
     push(item({ status: "ready", step: "done", result_id: "made-1", updated_at: "u3" }));
-    await waitFor(() => expect((screen.getByRole("button", { name: "Place it" }) as HTMLButtonElement).disabled).toBe(false));
+    await waitFor(() =>
+      expect((screen.getByRole("button", { name: "Place it" }) as HTMLButtonElement).disabled).toBe(false),
+    );
   });
 });
 

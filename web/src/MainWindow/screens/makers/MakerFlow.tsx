@@ -21,6 +21,7 @@ import {
   failureTexts,
   isIdeaJob,
   noteMentionsDeletion,
+  partLabel,
   redrawButtonText,
   redrawHint,
   redrawShortText,
@@ -29,8 +30,22 @@ import {
   withName,
 } from "./makerRules";
 import { FLOW_TEXTS, FUTURE_NAMES, PRIMARY_LABELS } from "./makerTexts";
-import { ItemIdeaInput as ItemIdea, ItemNameInput as ItemName, PhotoPickScreen, RoomIdeaInputs as RoomIdeas } from "./PhotoPickScreen";
-import { hasPhotoConsent, ideaText, itemInput, roomInput, storePhotoConsent, PHOTO_CONSENT_VERSION, styleLabel, type PickedPhoto } from "./photoIntake";
+import {
+  ItemIdeaInput as ItemIdea,
+  ItemNameInput as ItemName,
+  PhotoPickScreen,
+  RoomIdeaInputs as RoomIdeas,
+} from "./PhotoPickScreen";
+import {
+  hasPhotoConsent,
+  ideaText,
+  itemInput,
+  roomInput,
+  storePhotoConsent,
+  PHOTO_CONSENT_VERSION,
+  styleLabel,
+  type PickedPhoto,
+} from "./photoIntake";
 import { useMakerJob } from "./useMakerJob";
 
 export interface PreviewInputs {
@@ -89,10 +104,26 @@ export interface MakerFlowProps {
 }
 
 const WHAT_YOU_GET: Record<Product, (name: string, idea: boolean) => string[]> = {
-  character: () => ["Your character, drawn from your photo", "Five poses: working, hand up, cheering, side-eye left and right", "Used in every room and on your phone"],
-  pet: (name) => [`${name}, drawn in our pixel style`, "Sits, sleeps and walks around your desk", "Goes with you to every room"],
-  room: (_, idea) => [idea ? "A room drawn from your idea, in our pixel style" : "A room drawn from your photo, in our pixel style", "The floor matches the place", "Ten desks fit, on desktop and phone"],
-  item: (name) => [`${name}, drawn as a room item`, "Stands on the floor, sized next to a desk", "Yours to place in any room you can decorate"],
+  character: () => [
+    "Your character, drawn from your photo",
+    "Five poses: working, hand up, cheering, side-eye left and right",
+    "Used in every room and on your phone",
+  ],
+  pet: (name) => [
+    `${name}, drawn in our pixel style`,
+    "Sits, sleeps and walks around your desk",
+    "Goes with you to every room",
+  ],
+  room: (_, idea) => [
+    idea ? "A room drawn from your idea, in our pixel style" : "A room drawn from your photo, in our pixel style",
+    "The floor matches the place",
+    "Ten desks fit, on desktop and phone",
+  ],
+  item: (name) => [
+    `${name}, drawn as a room item`,
+    "Stands on the floor, sized next to a desk",
+    "Yours to place in any room you can decorate",
+  ],
 };
 
 const WATCH_READY_MS = 5 * 60_000;
@@ -159,7 +190,8 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
   }, [maker.error]);
 
   const showsPreview = phase === "preview" || phase === "settling" || phase === "ready";
-  const previewKey = showsPreview && job ? `${job.id}:${job.redraws}:${Object.values(job.preview?.files ?? {}).join(",")}` : null;
+  const previewKey =
+    showsPreview && job ? `${job.id}:${job.redraws}:${Object.values(job.preview?.files ?? {}).join(",")}` : null;
   useEffect(() => {
     if (!previewKey || !job) return;
     let live = true;
@@ -230,7 +262,8 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
   const screen = screenFor(phase, step);
   const errorText = maker.error ? jobErrorText(maker.error) : null;
   const held = maker.held && maker.held > 0 ? maker.held : cost;
-  const futureName = (mode === "item" ? itemIdea?.name : config.nameField ? petName.trim() : "") || FUTURE_NAMES[config.product];
+  const futureName =
+    (mode === "item" ? itemIdea?.name : config.nameField ? petName.trim() : "") || FUTURE_NAMES[config.product];
 
   if (screen === "pick") {
     return (
@@ -255,7 +288,13 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
         }}
         altReady={altReady && !photo}
         onContinueAlt={() => void continueFromPick(null)}
-        emptyHint={mode === "room" ? "Add a photo, describe a room, or pick a style to continue." : mode === "item" ? "Choose a photo or describe one thing to continue." : undefined}
+        emptyHint={
+          mode === "room"
+            ? "Add a photo, describe a room, or pick a style to continue."
+            : mode === "item"
+              ? "Choose a photo or describe one thing to continue."
+              : undefined
+        }
         size={mode === "room" ? "wide" : "md"}
         above={mode === "item" ? <ItemName name={itemNameText} idea={idea} onName={setItemNameText} /> : undefined}
         below={
@@ -329,7 +368,10 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
             ) : samplePhoto ? (
               <img src={samplePhoto} alt={FLOW_TEXTS.samplePhoto} />
             ) : (
-              <div className="maker-silhouette" aria-label={config.product === "character" ? "Your selfie" : "Your photo"} />
+              <div
+                className="maker-silhouette"
+                aria-label={config.product === "character" ? "Your selfie" : "Your photo"}
+              />
             )}
           </div>
           <Icon name="chevron-right" size={20} />
@@ -423,7 +465,11 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
         label={FLOW_TEXTS.drawingLabel}
         step={`${label} · 3 of 3`}
         title={slow ? FLOW_TEXTS.slowTitle : config.drawingTitle}
-        subtitle={slow ? `We'll swap your new ${label.toLowerCase()} in when it's ready. You can keep going meanwhile.` : undefined}
+        subtitle={
+          slow
+            ? `We'll swap your new ${label.toLowerCase()} in when it's ready. You can keep going meanwhile.`
+            : undefined
+        }
         held={held}
         footer={
           <div className="maker-footer">
@@ -444,29 +490,39 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
           </div>
         }
       >
-        <div className="maker-worker" aria-hidden="true">
-          {config.workerBase && <img className="maker-worker-base" src={config.workerBase} alt="" />}
-          <img className="maker-worker-art" src={config.workerArt} alt="" />
-        </div>
-        <ol className="maker-steps">
-          {steps.map((text, i) => {
-            const state = i < current ? "done" : i === current ? "current" : "pending";
-            return (
-              <li key={text} className={`maker-step-row maker-step-row--${state}`}>
-                <span>{text}</span>
-                <span className="maker-step-state">{FLOW_TEXTS.stepStates[state]}</span>
-              </li>
-            );
-          })}
-        </ol>
-        <p className="maker-elapsed">
-          {slow ? FLOW_TEXTS.slowElapsed : `${elapsedText(maker.elapsedMs)} ${FLOW_TEXTS.about}`}
-        </p>
-        <div className="maker-bar" role="img" aria-label={`Step ${current + 1} of 3`}>
-          {[0, 1, 2].map((i) => (
-            <span key={i} className={i < current ? "done" : i === current ? "current" : ""} />
-          ))}
-        </div>
+        {job.partsTotal !== null && job.partsTotal > 0 ? (
+          <PartsView
+            job={job}
+            photoUrl={photo?.url ?? builtInAsset(`gems-${sampleKey(config.product)}-before.png`)}
+            elapsed={elapsedText(maker.elapsedMs)}
+          />
+        ) : (
+          <>
+            <div className="maker-worker" aria-hidden="true">
+              {config.workerBase && <img className="maker-worker-base" src={config.workerBase} alt="" />}
+              <img className="maker-worker-art" src={config.workerArt} alt="" />
+            </div>
+            <ol className="maker-steps">
+              {steps.map((text, i) => {
+                const state = i < current ? "done" : i === current ? "current" : "pending";
+                return (
+                  <li key={text} className={`maker-step-row maker-step-row--${state}`}>
+                    <span>{text}</span>
+                    <span className="maker-step-state">{FLOW_TEXTS.stepStates[state]}</span>
+                  </li>
+                );
+              })}
+            </ol>
+            <p className="maker-elapsed">
+              {slow ? FLOW_TEXTS.slowElapsed : `${elapsedText(maker.elapsedMs)} ${FLOW_TEXTS.about}`}
+            </p>
+            <div className="maker-bar" role="img" aria-label={`Step ${current + 1} of 3`}>
+              {[0, 1, 2].map((i) => (
+                <span key={i} className={i < current ? "done" : i === current ? "current" : ""} />
+              ))}
+            </div>
+          </>
+        )}
         {slow && <p className="maker-note">{`Your ${cost} gems are still held, not spent.`}</p>}
         {errorText && <InlineError size="sm">{errorText}</InlineError>}
       </MakerDialog>
@@ -502,7 +558,9 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
             <div className="maker-footer-row">
               {remaining > 0 && (
                 <Button disabled={maker.busy || shortRedraw} onClick={() => void maker.redraw()}>
-                  {shortRedraw && available !== null ? redrawShortText(redrawCost, available) : redrawButtonText(redrawCost, job.redraws)}
+                  {shortRedraw && available !== null
+                    ? redrawShortText(redrawCost, available)
+                    : redrawButtonText(redrawCost, job.redraws)}
                 </Button>
               )}
               <Button variant="primary" disabled={maker.busy} busy={maker.busy} onClick={() => void maker.keep()}>
@@ -537,7 +595,8 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
       maker.reset();
       onDone();
     };
-    const subtitle = config.settledSub === false ? undefined : `${cost} gems used.${available !== null ? ` ${available} left.` : ""}`;
+    const subtitle =
+      config.settledSub === false ? undefined : `${cost} gems used.${available !== null ? ` ${available} left.` : ""}`;
     return (
       <MakerDialog
         label={FLOW_TEXTS.settledLabel}
@@ -572,7 +631,11 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
 
   if (screen === "refused") {
     const texts = refusalTexts(config.product, job);
-    const echoed = jobIdea ? (ideaText(config.product === "room" ? "room" : "item", idea, null) ?? job.input.idea ?? styleLabel(job.input.style_key)) : null;
+    const echoed = jobIdea
+      ? (ideaText(config.product === "room" ? "room" : "item", idea, null) ??
+        job.input.idea ??
+        styleLabel(job.input.style_key))
+      : null;
     return (
       <MakerDialog
         label={texts.title}
@@ -660,6 +723,50 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
         </dl>
       )}
     </MakerDialog>
+  );
+}
+
+const SMALL_TILES: Record<JobKind, number> = { photo_character: 4, pet: 3, room_art: 1, decor_item: 0 };
+
+/** Progress of a job that reports its parts: part 1 the check, part 2 the main drawing, the rest its extra pictures. */
+function PartsView({ job, photoUrl, elapsed }: { job: GenJob; photoUrl: string; elapsed: string }) {
+  const total = job.partsTotal ?? 0;
+  const done = Math.max(0, Math.min(total, job.partsDone ?? 0));
+  const idea = isIdeaJob(job);
+  const tile = (part: number, big = false) => (
+    <span key={part} className={`maker-part${big ? " maker-part--big" : ""}${done >= part ? " maker-part--done" : ""}`}>
+      {done >= part && <Icon name="check" size={big ? 20 : 12} />}
+    </span>
+  );
+  return (
+    <div className="maker-parts">
+      <div className="maker-parts-photo" aria-hidden="true">
+        <img src={photoUrl} alt="" />
+        <img className="maker-pencil" src={builtInAsset("pencil.png")} alt="" />
+        <img className="maker-sweep" src={builtInAsset("sweep.png")} alt="" />
+      </div>
+      <div className="maker-parts-tiles">
+        {tile(2, true)}
+        {Array.from({ length: SMALL_TILES[job.kind] }, (_, i) => tile(i + 3))}
+      </div>
+      <div
+        className="maker-parts-bar"
+        role="progressbar"
+        aria-label="Drawing progress"
+        aria-valuemin={0}
+        aria-valuemax={total}
+        aria-valuenow={Math.min(done, total)}
+      >
+        {Array.from({ length: total }, (_, i) => (
+          <span key={i} className={i < done ? "done" : i === done ? "current" : ""} />
+        ))}
+      </div>
+      {done >= 1 && <p className="maker-fine">{idea ? "Idea checked ✓" : "Photo checked ✓"}</p>}
+      {job.kind === "photo_character" && done >= 2 && <p className="maker-fine">Drawing done ✓</p>}
+      <p className="maker-elapsed">
+        <strong>{partLabel(job.kind, done, total, idea)}</strong> · Usually 1 to 2 minutes · {elapsed}
+      </p>
+    </div>
   );
 }
 

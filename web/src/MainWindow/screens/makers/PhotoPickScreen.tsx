@@ -82,7 +82,9 @@ export function PhotoPickScreen(props: PhotoPickScreenProps) {
   useEffect(() => {
     if (mode !== "choose") return;
     const onPaste = (event: ClipboardEvent) => {
-      const item = [...(event.clipboardData?.items ?? [])].find((i) => i.kind === "file" && i.type.startsWith("image/"));
+      const item = [...(event.clipboardData?.items ?? [])].find(
+        (i) => i.kind === "file" && i.type.startsWith("image/"),
+      );
       const file = item?.getAsFile();
       if (file) {
         event.preventDefault();
@@ -95,7 +97,13 @@ export function PhotoPickScreen(props: PhotoPickScreenProps) {
 
   if (mode === "camera") {
     return (
-      <MakerDialog step={`${label} · 1 of 3`} title={PICK_TEXTS.cameraTitle} onBack={() => setMode("choose")} onDismiss={props.onBack} held={props.held}>
+      <MakerDialog
+        step={`${label} · 1 of 3`}
+        title={PICK_TEXTS.cameraTitle}
+        onBack={() => setMode("choose")}
+        onDismiss={props.onBack}
+        held={props.held}
+      >
         <CameraCapture
           onShot={(shot) => {
             onPhoto(shot);
@@ -108,7 +116,8 @@ export function PhotoPickScreen(props: PhotoPickScreenProps) {
 
   const ready = (photo !== null || props.altReady === true) && (!needsConsent || ticked) && !props.busy;
   let hint: string | null = null;
-  if (!photo && !props.altReady) hint = needsConsent && !ticked ? PICK_TEXTS.hintConsentAndPhoto : (props.emptyHint ?? PICK_TEXTS.hintEmpty);
+  if (!photo && !props.altReady)
+    hint = needsConsent && !ticked ? PICK_TEXTS.hintConsentAndPhoto : (props.emptyHint ?? PICK_TEXTS.hintEmpty);
   else if (photo && needsConsent && !ticked) hint = PICK_TEXTS.hintConsent;
   const error = ownError ?? props.error;
 
@@ -141,6 +150,7 @@ export function PhotoPickScreen(props: PhotoPickScreenProps) {
         ref={chooser}
         type="file"
         accept={PHOTO_ACCEPT}
+        className="maker-chooser"
         hidden
         data-testid="photo-chooser"
         onChange={(event) => {
@@ -178,16 +188,16 @@ export function PhotoPickScreen(props: PhotoPickScreenProps) {
               void take(event.dataTransfer.files[0]);
             }}
           >
-            {opening ? (
-              <Spinner size="sm" label={PICK_TEXTS.opening} />
-            ) : (
-              <Icon name="plus" size={20} />
-            )}
+            {opening ? <Spinner size="sm" label={PICK_TEXTS.opening} /> : <Icon name="plus" size={20} />}
             <span className="maker-source-title">{opening ? PICK_TEXTS.opening : PICK_TEXTS.drop}</span>
             <span className="maker-source-small">{PICK_TEXTS.dropSmall}</span>
           </button>
           {hasCamera() && (
-            <button type="button" className="maker-drop maker-drop--camera ui-focus-ring" onClick={() => setMode("camera")}>
+            <button
+              type="button"
+              className="maker-drop maker-drop--camera ui-focus-ring"
+              onClick={() => setMode("camera")}
+            >
               <span className="maker-camera-icon" aria-hidden="true" />
               <span className="maker-source-title">{PICK_TEXTS.camera}</span>
               <span className="maker-source-small">{PICK_TEXTS.cameraSmall}</span>

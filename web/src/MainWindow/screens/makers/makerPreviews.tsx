@@ -9,12 +9,23 @@ import { builtInAsset } from "../../../shared/looks/builtInArt";
 import { emptyDesk } from "../../../shared/roomPictures";
 import { GemMark } from "../../gems/GemBadge";
 import type { GenJob } from "../../makers/genJobs";
-import { drawnArtGeometry, previewLayout, themeArtGeometry, type RoomArtGeometry, type PercentBox } from "../../stage/stageGeometry";
+import {
+  drawnArtGeometry,
+  previewLayout,
+  themeArtGeometry,
+  type RoomArtGeometry,
+  type PercentBox,
+} from "../../stage/stageGeometry";
 import type { PreviewInputs } from "./MakerFlow";
 
 const working = (i: number) => builtInAsset(`avatar-${String((i % 12) + 1).padStart(2, "0")}-working.png`);
 const pct = (v: number) => `${v}%`;
-const boxStyle = (b: PercentBox) => ({ left: pct(b.left), top: pct(b.top), width: pct(b.width), height: pct(b.height) });
+const boxStyle = (b: PercentBox) => ({
+  left: pct(b.left),
+  top: pct(b.top),
+  width: pct(b.width),
+  height: pct(b.height),
+});
 
 /** Replays an entrance one animation frame after its key changes (so it plays again after every redraw). */
 function usePlay(key: string): number {
@@ -38,17 +49,36 @@ const POSES = [
 
 export function CharacterPreview({ urls, job, photoUrl, playKey }: PreviewInputs) {
   const round = usePlay(playKey);
-  const features = Array.isArray(job.preview?.meta.features) ? (job.preview!.meta.features as unknown[]).filter((f): f is string => typeof f === "string") : [];
+  const features = Array.isArray(job.preview?.meta.features)
+    ? (job.preview!.meta.features as unknown[]).filter((f): f is string => typeof f === "string")
+    : [];
   return (
     <div className="maker-char-preview">
       <div className="maker-char-row">
         <div className="maker-tilt maker-tilt--small">
-          {photoUrl ? <img src={photoUrl} alt="Your photo" /> : <div className="maker-silhouette" aria-label="Selfie" />}
+          {photoUrl ? (
+            <img src={photoUrl} alt="Your photo" />
+          ) : (
+            <div className="maker-silhouette" aria-label="Selfie" />
+          )}
         </div>
-        <span className="maker-arrow" aria-hidden="true">→</span>
-        <div className="maker-stage-box" style={{ backgroundImage: `url(${themeArtGeometry("snowy_cabin").wideUrl})` }} role="img" aria-label="Your character at its desk">
-          {round > 0 && <img key={`${playKey}-${round}`} className="maker-sparkle" src={builtInAsset("sparkle-burst.png")} alt="" />}
-          <img className="maker-desk maker-desk-figure" src={urls.working ?? builtInAsset("character-working.png")} alt="" />
+        <span className="maker-arrow" aria-hidden="true">
+          →
+        </span>
+        <div
+          className="maker-stage-box"
+          style={{ backgroundImage: `url(${themeArtGeometry("snowy_cabin").wideUrl})` }}
+          role="img"
+          aria-label="Your character at its desk"
+        >
+          {round > 0 && (
+            <img key={`${playKey}-${round}`} className="maker-sparkle" src={builtInAsset("sparkle-burst.png")} alt="" />
+          )}
+          <img
+            className="maker-desk maker-desk-figure"
+            src={urls.working ?? builtInAsset("character-working.png")}
+            alt=""
+          />
           <img className="maker-desk" src={emptyDesk()} alt="" />
         </div>
       </div>
@@ -83,7 +113,9 @@ export function CharacterSettled({ urls, pending, onStartNext, nextCost }: Previ
           </li>
         ))}
       </ul>
-      {onStartNext && <NextCard title="Make your room match?" line="Room from a photo · " cost={nextCost} onStart={onStartNext} />}
+      {onStartNext && (
+        <NextCard title="Make your room match?" line="Room from a photo · " cost={nextCost} onStart={onStartNext} />
+      )}
     </div>
   );
 }
@@ -136,16 +168,36 @@ function PetRoom({ petUrl, settled }: { petUrl: string | undefined; settled: boo
       aria-label={settled ? "Your pet beside your desk" : "Your pet and the built-in cat beside your desk"}
     >
       {people.map((left, i) => (
-        <img key={left} src={working(i)} alt="" className={i === 2 ? "maker-mirrored" : undefined} style={{ left: pct(left), width: "10.5%", bottom: "3%" }} />
+        <img
+          key={left}
+          src={working(i)}
+          alt=""
+          className={i === 2 ? "maker-mirrored" : undefined}
+          style={{ left: pct(left), width: "10.5%", bottom: "3%" }}
+        />
       ))}
       {settled ? (
         petUrl && <img src={petUrl} alt="" style={{ left: "37.2%", width: "6.5%", bottom: "3%" }} />
       ) : (
         <>
-          {petUrl && <img src={petUrl} alt="" style={{ left: pct(40.25 - PET_CROP_WIDTH / 2), width: pct(PET_CROP_WIDTH), bottom: "3%" }} />}
-          <img src="/pets/cat-sit.png" alt="" style={{ left: pct(59 - PET_CROP_WIDTH / 2), width: pct(PET_CROP_WIDTH), bottom: "3%" }} />
-          <span className="maker-pet-tag maker-pet-tag--mine" style={{ left: pct(40.25) }}>Your pet</span>
-          <span className="maker-pet-tag" style={{ left: pct(59) }}>Built-in cat</span>
+          {petUrl && (
+            <img
+              src={petUrl}
+              alt=""
+              style={{ left: pct(40.25 - PET_CROP_WIDTH / 2), width: pct(PET_CROP_WIDTH), bottom: "3%" }}
+            />
+          )}
+          <img
+            src="/pets/cat-sit.png"
+            alt=""
+            style={{ left: pct(59 - PET_CROP_WIDTH / 2), width: pct(PET_CROP_WIDTH), bottom: "3%" }}
+          />
+          <span className="maker-pet-tag maker-pet-tag--mine" style={{ left: pct(40.25) }}>
+            Your pet
+          </span>
+          <span className="maker-pet-tag" style={{ left: pct(59) }}>
+            Built-in cat
+          </span>
         </>
       )}
     </div>
@@ -156,7 +208,11 @@ export function PetPreview({ urls, playKey }: PreviewInputs) {
   const tiles = PET_TILES.filter(([file]) => urls[file]);
   return (
     <div className="maker-pet-preview">
-      <div key={playKey} className="maker-pet-tiles" style={{ gridTemplateColumns: `repeat(${Math.min(2, Math.max(1, tiles.length))}, 1fr)` }}>
+      <div
+        key={playKey}
+        className="maker-pet-tiles"
+        style={{ gridTemplateColumns: `repeat(${Math.min(2, Math.max(1, tiles.length))}, 1fr)` }}
+      >
         {tiles.map(([file, caption, delay]) => (
           <figure key={file} className="maker-pet-tile" style={{ animationDelay: `${delay}ms` }}>
             {file === "walk1" ? <WalkFrames urls={urls} /> : <img src={urls[file]} alt={caption} />}
@@ -194,7 +250,17 @@ export function artFromJob(job: GenJob, urls: Record<string, string>): PreviewAr
   return { id: job.id, geometry, tallUrl: urls.tall ?? wide, focusX: geometry.focusX };
 }
 
-export function RoomArtPreview({ art, count, overlay, playKey }: { art: RoomArtGeometry; count: number; overlay?: (layout: ReturnType<typeof previewLayout>) => ReactNode; playKey?: string }) {
+export function RoomArtPreview({
+  art,
+  count,
+  overlay,
+  playKey,
+}: {
+  art: RoomArtGeometry;
+  count: number;
+  overlay?: (layout: ReturnType<typeof previewLayout>) => ReactNode;
+  playKey?: string;
+}) {
   const layout = previewLayout(count, art);
   return (
     <div className="maker-room-stage" key={playKey}>
@@ -240,7 +306,14 @@ export function RoomPreview({ urls, job, playKey, hint }: PreviewInputs) {
   );
 }
 
-export function RoomSettled({ urls, job, pending, onStartNext, nextCost, storeArt }: PreviewInputs & { storeArt?: PreviewArt | null }) {
+export function RoomSettled({
+  urls,
+  job,
+  pending,
+  onStartNext,
+  nextCost,
+  storeArt,
+}: PreviewInputs & { storeArt?: PreviewArt | null }) {
   const art = storeArt && storeArt.id === job.resultId ? storeArt : artFromJob(job, urls);
   return (
     <div className="maker-room-preview">
@@ -252,7 +325,9 @@ export function RoomSettled({ urls, job, pending, onStartNext, nextCost, storeAr
       </div>
       <div className="maker-room-side">
         {pending && <StatusPill tone="focus">Finishing your phone view…</StatusPill>}
-        {onStartNext && <NextCard title="Add something of yours?" line="Item from a photo · " cost={nextCost} onStart={onStartNext} />}
+        {onStartNext && (
+          <NextCard title="Add something of yours?" line="Item from a photo · " cost={nextCost} onStart={onStartNext} />
+        )}
       </div>
     </div>
   );
@@ -267,7 +342,11 @@ export const SLIDER_AT_ONE = (1 - 0.5) / 1.1;
 /** The item beside the stage's last desk, as percentages of the stage. */
 export function itemBesideDesk(desk: PercentBox, scale: number): { left: number; bottom: number; width: number } {
   const width = desk.width * 0.4 * scale;
-  return { width, left: Math.min(100 - width, desk.left + desk.width * 0.92), bottom: 100 - (desk.top + desk.height) - 0.5 };
+  return {
+    width,
+    left: Math.min(100 - width, desk.left + desk.width * 0.92),
+    bottom: 100 - (desk.top + desk.height) - 0.5,
+  };
 }
 
 export function ItemPreview({ urls, job, roomArt }: PreviewInputs & { roomArt: RoomArtGeometry }) {
@@ -277,12 +356,24 @@ export function ItemPreview({ urls, job, roomArt }: PreviewInputs & { roomArt: R
   return (
     <div className="maker-item-preview">
       <div>
-        <div className="maker-floor-tile" style={{ backgroundImage: `url(${roomArt.wideUrl})` }} role="img" aria-label="Your item on the floor">
+        <div
+          className="maker-floor-tile"
+          style={{ backgroundImage: `url(${roomArt.wideUrl})` }}
+          role="img"
+          aria-label="Your item on the floor"
+        >
           {urls.sprite && <img src={urls.sprite} alt="" style={{ width: `${Math.round(46 * scale)}%` }} />}
         </div>
         <label className="maker-slider">
           <span>Size</span>
-          <input type="range" min={0} max={1} step={0.01} value={slider} onChange={(e) => setSlider(Number(e.target.value))} />
+          <input
+            type="range"
+            min={0}
+            max={1}
+            step={0.01}
+            value={slider}
+            onChange={(e) => setSlider(Number(e.target.value))}
+          />
         </label>
         <p className="maker-fine">{`${name} stands on the floor beside a desk. Drag it anywhere after you keep it.`}</p>
       </div>
@@ -293,7 +384,14 @@ export function ItemPreview({ urls, job, roomArt }: PreviewInputs & { roomArt: R
           const last = layout.desks[layout.desks.length - 1];
           if (!last || !urls.sprite) return null;
           const at = itemBesideDesk(last, scale);
-          return <img className="maker-room-item" src={urls.sprite} alt="" style={{ left: pct(at.left), bottom: pct(at.bottom), width: pct(at.width) }} />;
+          return (
+            <img
+              className="maker-room-item"
+              src={urls.sprite}
+              alt=""
+              style={{ left: pct(at.left), bottom: pct(at.bottom), width: pct(at.width) }}
+            />
+          );
         }}
       />
     </div>

@@ -20,7 +20,17 @@ import {
 } from "./makerRules";
 
 const job = (fields: Record<string, unknown> = {}): GenJob =>
-  readJob({ id: "j1", kind: "pet", status: "drawing", step: "draw", input: { source: "photo" }, created_at: "2026-12-27T10:00:00Z", updated_at: "u1", redraws: 0, ...fields })!;
+  readJob({
+    id: "j1",
+    kind: "pet",
+    status: "drawing",
+    step: "draw",
+    input: { source: "photo" },
+    created_at: "2026-12-27T10:00:00Z",
+    updated_at: "u1",
+    redraws: 0,
+    ...fields,
+  })!;
 
 describe("job phases", () => {
   it.each([
@@ -136,8 +146,12 @@ describe("refusals and failures", () => {
       title: "Your poses didn’t finish.",
       body: "We tried twice. 80 gems are back (balance 100). Your free character is still at your desk.",
     });
-    expect(failureTexts("room", false, 60, null).body).toBe("We tried twice. Your 60 gems are back (balance 0). Your room hasn’t changed.");
-    expect(failureTexts("item", false, 20, 5).body).toBe("We tried twice. Your 20 gems are back (balance 5). Nothing was spent.");
+    expect(failureTexts("room", false, 60, null).body).toBe(
+      "We tried twice. Your 60 gems are back (balance 0). Your room hasn’t changed.",
+    );
+    expect(failureTexts("item", false, 20, 5).body).toBe(
+      "We tried twice. Your 20 gems are back (balance 5). Nothing was spent.",
+    );
   });
 
   it("labels the parts of a drawing by how many are done", () => {

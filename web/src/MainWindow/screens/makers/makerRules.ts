@@ -53,7 +53,8 @@ export function makerReducer(state: MakerState, action: MakerAction): MakerState
 
 // ---- phases and screens -----------------------------------------------------------
 
-export type JobPhase = "none" | "drawing" | "slow" | "preview" | "settling" | "ready" | "refused" | "failed" | "failed_kept" | "ended";
+export type JobPhase =
+  "none" | "drawing" | "slow" | "preview" | "settling" | "ready" | "refused" | "failed" | "failed_kept" | "ended";
 
 export const SLOW_AFTER_MS = 60_000;
 
@@ -81,7 +82,8 @@ export function jobPhase(job: GenJob | null, elapsedMs: number, keptGoing = fals
   }
 }
 
-export type MakerScreen = "pick" | "confirm" | "drawing" | "slow" | "preview" | "settled" | "refused" | "failed" | "failed_kept";
+export type MakerScreen =
+  "pick" | "confirm" | "drawing" | "slow" | "preview" | "settled" | "refused" | "failed" | "failed_kept";
 
 /** The screen for a phase; "ended" goes back to picking (the flow resets). */
 export function screenFor(phase: JobPhase, localStep: "pick" | "confirm"): MakerScreen {
@@ -174,13 +176,37 @@ export function refusalTexts(product: Product, job: GenJob): RefusalTexts {
   const idea = isIdeaJob(job);
   if (product === "item") {
     return idea
-      ? { title: "Let’s try another idea", lead: "We can’t draw that one.", text: "Describe one thing, like “a lava lamp shaped like a cat”.", button: "Change my idea", note: "No gems used." }
-      : { title: "Let’s try another photo", lead: "I couldn’t see one thing in that photo.", text: "Try a photo of one thing, clearly in view.", button: "Choose another photo", note: PHOTO_DELETED };
+      ? {
+          title: "Let’s try another idea",
+          lead: "We can’t draw that one.",
+          text: "Describe one thing, like “a lava lamp shaped like a cat”.",
+          button: "Change my idea",
+          note: "No gems used.",
+        }
+      : {
+          title: "Let’s try another photo",
+          lead: "I couldn’t see one thing in that photo.",
+          text: "Try a photo of one thing, clearly in view.",
+          button: "Choose another photo",
+          note: PHOTO_DELETED,
+        };
   }
   if (product === "room") {
     return idea
-      ? { title: "Let’s try another idea", lead: "We can’t draw that one.", text: "Describe the place instead.", button: "Change my idea", note: "No gems used." }
-      : { title: "Let’s try another photo", lead: "I couldn’t see a place in that photo.", text: "Try a photo of a café, a view or a street.", button: "Choose another photo", note: PHOTO_DELETED };
+      ? {
+          title: "Let’s try another idea",
+          lead: "We can’t draw that one.",
+          text: "Describe the place instead.",
+          button: "Change my idea",
+          note: "No gems used.",
+        }
+      : {
+          title: "Let’s try another photo",
+          lead: "I couldn’t see a place in that photo.",
+          text: "Try a photo of a café, a view or a street.",
+          button: "Choose another photo",
+          note: PHOTO_DELETED,
+        };
   }
   const [lead, text] = PHOTO_REFUSALS[job.refuseReason ?? ""] ?? ["We couldn't use that photo.", "Try another one."];
   return { title: "Let's try another photo", lead, text, button: "Choose another photo", note: PHOTO_DELETED };
@@ -188,16 +214,31 @@ export function refusalTexts(product: Product, job: GenJob): RefusalTexts {
 
 export const noteMentionsDeletion = (note: string): boolean => /delet/i.test(note);
 
-export function failureTexts(product: Product, kept: boolean, cost: number, available: number | null): { title: string; body: string } {
+export function failureTexts(
+  product: Product,
+  kept: boolean,
+  cost: number,
+  available: number | null,
+): { title: string; body: string } {
   const b = available ?? 0;
   if (kept) {
     if (product === "room")
-      return { title: "Your phone view didn’t finish.", body: `We tried twice. ${cost} gems are back (balance ${b}). Your room is live on desktop; phones show the theme until you try again.` };
-    if (product === "item") return { title: "Your item didn’t finish.", body: `We tried twice. ${cost} gems are back (balance ${b}).` };
-    return { title: "Your poses didn’t finish.", body: `We tried twice. ${cost} gems are back (balance ${b}). Your free character is still at your desk.` };
+      return {
+        title: "Your phone view didn’t finish.",
+        body: `We tried twice. ${cost} gems are back (balance ${b}). Your room is live on desktop; phones show the theme until you try again.`,
+      };
+    if (product === "item")
+      return { title: "Your item didn’t finish.", body: `We tried twice. ${cost} gems are back (balance ${b}).` };
+    return {
+      title: "Your poses didn’t finish.",
+      body: `We tried twice. ${cost} gems are back (balance ${b}). Your free character is still at your desk.`,
+    };
   }
   const tail = product === "room" ? "Your room hasn’t changed." : "Nothing was spent.";
-  return { title: "That one didn’t work. It was on us.", body: `We tried twice. Your ${cost} gems are back (balance ${b}). ${tail}` };
+  return {
+    title: "That one didn’t work. It was on us.",
+    body: `We tried twice. Your ${cost} gems are back (balance ${b}). ${tail}`,
+  };
 }
 
 /** The progress line of a job that reports parts, by parts done. */
@@ -215,4 +256,5 @@ export function partLabel(kind: GenJob["kind"], done: number, total: number, ide
 }
 
 /** "{name}" in a title, from the job's input, else "your pet". */
-export const withName = (title: string, job: GenJob | null): string => title.replace("{name}", job?.input.name ?? "your pet");
+export const withName = (title: string, job: GenJob | null): string =>
+  title.replace("{name}", job?.input.name ?? "your pet");

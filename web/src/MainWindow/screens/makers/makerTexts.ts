@@ -19,7 +19,10 @@ export const PICK_TEXTS = {
   disclosureItems: [
     ["Who sees it.", "OpenAI draws it. Your room only ever sees the cartoon."],
     ["Our copy.", "We delete it the moment you keep or cancel your character, and never later than an hour."],
-    ["OpenAI's copy.", "OpenAI doesn't train on it. It may keep it for up to 30 days to check for abuse, and we can't delete that copy sooner."],
+    [
+      "OpenAI's copy.",
+      "OpenAI doesn't train on it. It may keep it for up to 30 days to check for abuse, and we can't delete that copy sooner.",
+    ],
     ["Delete any time.", "Settings → Your characters → Delete removes the cartoon from every room."],
   ],
   continue: "Continue",
@@ -71,5 +74,15 @@ export const FLOW_TEXTS = {
   unchanged: "Unchanged",
 } as const;
 
-export const PRIMARY_LABELS = { character: "Draw my character", pet: "Draw my pet", room: "Draw my room", item: "Draw it" } as const;
-export const FUTURE_NAMES = { character: "Your character", pet: "Your pet", room: "Your room", item: "Your item" } as const;
+export const PRIMARY_LABELS = {
+  character: "Draw my character",
+  pet: "Draw my pet",
+  room: "Draw my room",
+  item: "Draw it",
+} as const;
+export const FUTURE_NAMES = {
+  character: "Your character",
+  pet: "Your pet",
+  room: "Your room",
+  item: "Your item",
+} as const;

@@ -75,14 +75,31 @@ describe("ideas and names", () => {
 describe("the photo consent flag", () => {
   it("reads a storage error as not given, and can be taken back", () => {
     const map = new Map<string, string>();
-    const storage = { getItem: (k: string) => map.get(k) ?? null, setItem: (k: string, v: string) => void map.set(k, v), removeItem: (k: string) => void map.delete(k) };
+    const storage = {
+      getItem: (k: string) => map.get(k) ?? null,
+      setItem: (k: string, v: string) => void map.set(k, v),
+      removeItem: (k: string) => void map.delete(k),
+    };
     expect(hasPhotoConsent(storage)).toBe(false);
     storePhotoConsent(true, storage);
     expect(map.get("cr.consent.photo-2026-11-21")).toBe("1");
     expect(hasPhotoConsent(storage)).toBe(true);
     storePhotoConsent(false, storage);
     expect(hasPhotoConsent(storage)).toBe(false);
-    expect(hasPhotoConsent({ getItem: () => { throw new Error("denied"); } })).toBe(false);
-    expect(() => storePhotoConsent(true, { setItem: () => { throw new Error("full"); }, removeItem: () => {} })).not.toThrow();
+    expect(
+      hasPhotoConsent({
+        getItem: () => {
+          throw new Error("denied");
+        },
+      }),
+    ).toBe(false);
+    expect(() =>
+      storePhotoConsent(true, {
+        setItem: () => {
+          throw new Error("full");
+        },
+        removeItem: () => {},
+      }),
+    ).not.toThrow();
   });
 });

@@ -49,7 +49,12 @@ async function decode(data: Blob): Promise<Decoded> {
     image.decoding = "async";
     image.src = url;
     await image.decode();
-    return { source: image, width: image.naturalWidth, height: image.naturalHeight, release: () => URL.revokeObjectURL(url) };
+    return {
+      source: image,
+      width: image.naturalWidth,
+      height: image.naturalHeight,
+      release: () => URL.revokeObjectURL(url),
+    };
   } catch (failure) {
     URL.revokeObjectURL(url);
     throw failure;
@@ -96,7 +101,10 @@ export function hasPhotoConsent(storage: Pick<Storage, "getItem"> | null = safeS
   }
 }
 
-export function storePhotoConsent(given: boolean, storage: Pick<Storage, "setItem" | "removeItem"> | null = safeStorage()): void {
+export function storePhotoConsent(
+  given: boolean,
+  storage: Pick<Storage, "setItem" | "removeItem"> | null = safeStorage(),
+): void {
   try {
     if (given) storage?.setItem(CONSENT_KEY, "1");
     else storage?.removeItem(CONSENT_KEY);
@@ -131,7 +139,8 @@ export const ROOM_IDEA_MAX = 140;
 export const ITEM_IDEA_MAX = 60;
 export const ITEM_NAME_MAX = 30;
 
-export const styleLabel = (key: string | null | undefined): string | null => ROOM_STYLES.find((s) => s.key === key)?.label ?? null;
+export const styleLabel = (key: string | null | undefined): string | null =>
+  ROOM_STYLES.find((s) => s.key === key)?.label ?? null;
 
 /** "Surprise me": a style by a random number in [0, 1). */
 export const surpriseStyle = (random: number): RoomStyleKey => ROOM_STYLES[Math.min(7, Math.floor(random * 8))]!.key;
@@ -151,7 +160,10 @@ export function roomInput(photo: PickedPhoto | null, idea: string, styleKey: str
 export function itemName(name: string, idea: string): string {
   const given = cleanIdea(name, ITEM_NAME_MAX);
   if (given !== "") return given;
-  const fromIdea = cleanIdea(idea, ITEM_IDEA_MAX).slice(0, ITEM_NAME_MAX).replace(/^(a|an|the) /i, "").trim();
+  const fromIdea = cleanIdea(idea, ITEM_IDEA_MAX)
+    .slice(0, ITEM_NAME_MAX)
+    .replace(/^(a|an|the) /i, "")
+    .trim();
   if (fromIdea !== "") return fromIdea.charAt(0).toUpperCase() + fromIdea.slice(1);
   return "My item";
 }

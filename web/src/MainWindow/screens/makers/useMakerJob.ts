@@ -115,10 +115,13 @@ export function useMakerJob(
     [refreshBalance],
   );
 
-  const readAndAdopt = useCallback(async (id: string) => {
-    const job = await jobs.jobById(id);
-    if (live.current) adopt(job);
-  }, [jobs, adopt]);
+  const readAndAdopt = useCallback(
+    async (id: string) => {
+      const job = await jobs.jobById(id);
+      if (live.current) adopt(job);
+    },
+    [jobs, adopt],
+  );
 
   const start = useCallback(
     (input: JobInput, photo?: Blob | null) =>
