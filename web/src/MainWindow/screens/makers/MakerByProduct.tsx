@@ -128,30 +128,26 @@ function roomConfig(roomId: string, storeArt: PreviewArt | null): MakerConfig {
   };
 }
 
-export function CharacterMaker(props: MakerProps) {
+/** A maker's flow with the host's callbacks, for a given configuration. */
+function flowOf(config: MakerConfig, props: MakerProps, onStartNext = props.onStartNext) {
   return (
     <MakerFlow
-      config={CHARACTER_CONFIG}
+      config={config}
       services={props.services}
       onDone={props.onDone}
       onGetGems={props.onGetGems}
-      onStartNext={props.onStartNext}
+      onStartNext={onStartNext}
       now={props.now}
     />
   );
 }
 
+export function CharacterMaker(props: MakerProps) {
+  return flowOf(CHARACTER_CONFIG, props);
+}
+
 export function PetMaker(props: MakerProps) {
-  return (
-    <MakerFlow
-      config={PET_CONFIG}
-      services={props.services}
-      onDone={props.onDone}
-      onGetGems={props.onGetGems}
-      onStartNext={props.onStartNext}
-      now={props.now}
-    />
-  );
+  return flowOf(PET_CONFIG, props);
 }
 
 const snapshotRoom = (s: ViewSnapshot) => (s.room ? { id: s.room.id, theme: s.room.theme } : null);
@@ -211,16 +207,7 @@ export function RoomMaker(props: MakerProps) {
       }
     : null;
   const onStartNext = props.onNextItem ? () => props.onNextItem!() : props.onStartNext;
-  return (
-    <MakerFlow
-      config={roomConfig(roomId, storeArt)}
-      services={props.services}
-      onDone={props.onDone}
-      onGetGems={props.onGetGems}
-      onStartNext={onStartNext}
-      now={props.now}
-    />
-  );
+  return flowOf(roomConfig(roomId, storeArt), props, onStartNext);
 }
 
 export const ITEM_LIMIT = 12;
@@ -331,16 +318,7 @@ export function ItemMaker(props: MakerProps) {
       if (job.resultId) services.roomItemSprite(roomId, job.resultId).then(setKeptSprite, () => {});
     },
   };
-  return (
-    <MakerFlow
-      config={config}
-      services={services}
-      onDone={props.onDone}
-      onGetGems={props.onGetGems}
-      onStartNext={props.onStartNext}
-      now={props.now}
-    />
-  );
+  return flowOf(config, props);
 }
 
 export function MakerByProduct({ product, ...props }: MakerProps & { product: Product }) {
