@@ -178,8 +178,9 @@ const SEAT = `
   };
   try {
     await I.emit("qm://get-state", null);
-    await until((s) => s.auth === "signed_in", 5000);
-    if (latest?.mySeat !== "seated") {
+    await until((s) => s.auth === "signed_in" && s.room !== null, 10000);
+    // A second try when the first answer never came: the figures need a seated user.
+    for (let attempt = 0; attempt < 2 && latest?.mySeat !== "seated"; attempt++) {
       await I.emit("qm://command", { type: "sit_down" });
       await until((s) => s.mySeat === "seated", 8000);
     }
@@ -190,7 +191,24 @@ const SEAT = `
   } finally {
     stop();
   }
-  return { signedIn: latest?.auth === "signed_in", seated: latest?.mySeat === "seated" && !latest?.needsCheckIn };`;
+  return {
+    signedIn: latest?.auth === "signed_in",
+    seated: latest?.mySeat === "seated" && !latest?.needsCheckIn,
+    saw: latest
+      ? {
+          auth: latest.auth,
+          mySeat: latest.mySeat,
+          needsCheckIn: latest.needsCheckIn,
+          room: latest.room?.id ?? null,
+          hereCount: latest.hereCount,
+          deskTaken: latest.deskTaken,
+          pending: latest.pending,
+          stillTrying: latest.stillTrying,
+          error: latest.error,
+          notice: latest.notice,
+        }
+      : null,
+  };`;
 
 async function seat(p) {
   const state = await p.shell.eval("overlay", SEAT);
@@ -338,6 +356,11 @@ async function liveRuns() {
   const ref = idleSeconds > 0 ? lib.startReference(reference) : null;
   try {
     Object.assign(result, await seat(p));
+    if (!result.seated) {
+      log("the demo user is not seated; the engine's last snapshot:", JSON.stringify(result.saw));
+      const exit = p.shell.child.exitCode ?? p.shell.child.signalCode;
+      log(`the program ${exit === null ? "still runs" : `ended (${exit})`}; its last output:\n${p.shell.stderr.split("\n").slice(-20).join("\n")}`);
+    }
     if (!result.shown) log("the overlay did not show itself; idle is measured with it hidden");
     lib.pointerAway(await p.shell.xid("overlay"));
     if (ref) {

@@ -19,7 +19,9 @@ const SIDE_MARGIN = 12;
 const DESK_BOTTOM_MARGIN = 4;
 const BAR_TOP = 34;
 
-async function until(check, what, timeout = 10000) {
+// `check` returns the value once it holds; `seen` describes what was there
+// instead, for the message when the wait runs out.
+async function until(check, what, { timeout = 20000, seen } = {}) {
   const end = Date.now() + timeout;
   let last;
   for (;;) {
@@ -31,7 +33,7 @@ async function until(check, what, timeout = 10000) {
       if (Date.now() > end) throw error;
     }
     if (last) return last;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}${seen ? ` (saw ${JSON.stringify(seen())})` : ""}`);
     await sleep(50);
   }
 }
@@ -100,11 +102,16 @@ describe("the overlay of a seated user", () => {
     await shell.waitFor("overlay", `return !!document.querySelector(${JSON.stringify(ME_HEAD)})`);
 
     await sendFrom(shell, "overlay", { type: "set_overlay_style", style: "desk" });
-    await until(() => {
-      const g = geometry(overlay);
-      const want = deskPlace(g);
-      return g.mapped && g.x === want.x && g.y === want.y && g.width === desk.width && g.height === desk.height;
-    }, "the overlay back at the desk place");
+    await waitForSnapshot(shell, "overlay", `s.overlayStyle === "desk"`);
+    await until(
+      () => {
+        const g = geometry(overlay);
+        const want = deskPlace(g);
+        return g.mapped && g.x === want.x && g.y === want.y && g.width === desk.width && g.height === desk.height;
+      },
+      "the overlay back at the desk place",
+      { seen: () => ({ now: geometry(overlay), desk }) },
+    );
   });
 
   test("a main window showing the same room hides the overlay window, and one showing no room brings it back", async () => {

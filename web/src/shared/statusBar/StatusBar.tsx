@@ -8,23 +8,12 @@ import type { TodayStore } from "../today/todayStore";
 import { UpdateListButton } from "../todayEditor/ListDialog";
 import { StatusEditor, type StuckChatSolver } from "./StatusEditor";
 import { StatusPill } from "../../ui/Pill";
-import { BAR_PILL_TONE, STATUS_PLACEHOLDER, barWord, storedLine } from "./statusRules";
+import { BAR_PILL_TONE, STATUS_PLACEHOLDER, barWord, ownLine, statusButtonLabel } from "./statusRules";
 import "./statusBar.css";
 
 export const STATUS_BAR_REFRESH_MS = 30_000;
 
 type BarSnapshot = Pick<ViewSnapshot, "buddies" | "myPose" | "myStatus" | "needsCheckIn" | "myFocus">;
-
-/** The line shown for the user: their buddy row's text, else the stored line for the pose. */
-export function ownLine(snapshot: BarSnapshot): string {
-  const mine = snapshot.buddies.find((b) => b.isMe);
-  const text = mine?.text.trim() ?? "";
-  return text !== "" ? text : storedLine(snapshot.myStatus, snapshot.myPose ?? "working");
-}
-
-export function statusButtonLabel(word: string, line: string): string {
-  return `Your status: ${word}. ${line === "" ? "No line yet" : line}. Update`;
-}
 
 export interface StatusBarProps {
   snapshot: BarSnapshot;

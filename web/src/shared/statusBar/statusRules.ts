@@ -2,7 +2,7 @@
 // which command an edit becomes, and when a finished working line moves to
 // the done list. Pure, so the editor, the panel and the engine agree.
 
-import type { AppCommand, MyStatus, Pose } from "../snapshot";
+import type { AppCommand, MyStatus, Pose, ViewSnapshot } from "../snapshot";
 
 export const STATUS_TEXT_MAX = 80;
 export const DONE_TEXT_MAX = 80;
@@ -149,4 +149,15 @@ export function closesStuckChat(
 /** Text-field height: one row growing to three, inside its borders. */
 export function fieldHeight(contentHeight: number, borders: number): number {
   return Math.max(36, Math.min(contentHeight, 3 * 18 + 16) + borders);
+}
+
+/** The line shown for the user: their buddy row's text, else the stored line for the pose. */
+export function ownLine(snapshot: Pick<ViewSnapshot, "buddies" | "myPose" | "myStatus">): string {
+  const mine = snapshot.buddies.find((b) => b.isMe);
+  const text = mine?.text.trim() ?? "";
+  return text !== "" ? text : storedLine(snapshot.myStatus, snapshot.myPose ?? "working");
+}
+
+export function statusButtonLabel(word: string, line: string): string {
+  return `Your status: ${word}. ${line === "" ? "No line yet" : line}. Update`;
 }
