@@ -7,7 +7,14 @@ import { PendingButton, pendingOf } from "../shared/pending";
 import { useTick } from "../shared/sharedClock";
 import type { AppCommand, PanelCommand, ViewSnapshot } from "../shared/snapshot";
 import { StatusEditor, type StuckChatSolver } from "../shared/statusBar/StatusEditor";
-import { BAR_PILL_TONE, STATUS_PLACEHOLDER, barWord, ownLine, statusButtonLabel, storedLine } from "../shared/statusBar/statusRules";
+import {
+  BAR_PILL_TONE,
+  STATUS_PLACEHOLDER,
+  barWord,
+  ownLine,
+  statusButtonLabel,
+  storedLine,
+} from "../shared/statusBar/statusRules";
 import { Button } from "../ui/Button";
 import { StatusPill } from "../ui/Pill";
 
