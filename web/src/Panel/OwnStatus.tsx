@@ -17,7 +17,7 @@ import {
 } from "../shared/statusBar/statusRules";
 import { Button } from "../ui/Button";
 import { StatusPill } from "../ui/Pill";
-// The status line's own look; the status bar's code stays out of the panel.
+// The status line is drawn as the main window draws its own.
 import "../shared/statusBar/statusBar.css";
 
 // The status words' tones as the kit's pills draw them.
