@@ -49,7 +49,7 @@ export function MakerDialog({
       actions={footer}
     >
       {size !== "sm" && (
-        <div className="maker-strip" aria-label={label}>
+        <div className="maker-strip" role="group" aria-label={label}>
           {onBack ? (
             <IconButton icon="chevron-left" label="Back" onClick={onBack} />
           ) : (

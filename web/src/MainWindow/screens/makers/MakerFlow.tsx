@@ -362,7 +362,7 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
             {photo ? (
               <img src={photo.url} alt={`Your ${config.photoNoun.toLowerCase()}`} />
             ) : shownIdea ? (
-              <div className="maker-idea-tile" aria-label={FLOW_TEXTS.yourIdea}>
+              <div className="maker-idea-tile" role="group" aria-label={FLOW_TEXTS.yourIdea}>
                 {shownIdea}
               </div>
             ) : samplePhoto ? (
@@ -370,6 +370,7 @@ export function MakerFlow({ config, services, onDone, onGetGems, onStartNext, no
             ) : (
               <div
                 className="maker-silhouette"
+                role="img"
                 aria-label={config.product === "character" ? "Your selfie" : "Your photo"}
               />
             )}

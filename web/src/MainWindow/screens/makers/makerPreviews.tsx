@@ -59,7 +59,7 @@ export function CharacterPreview({ urls, job, photoUrl, playKey }: PreviewInputs
           {photoUrl ? (
             <img src={photoUrl} alt="Your photo" />
           ) : (
-            <div className="maker-silhouette" aria-label="Selfie" />
+            <div className="maker-silhouette" role="img" aria-label="Selfie" />
           )}
         </div>
         <span className="maker-arrow" aria-hidden="true">
