@@ -114,3 +114,8 @@ update public.profiles set name = 'Gil', profession = 'Illustrator', avatar_id =
   struggles = '["alone"]'::jsonb, terms_accepted_at = app.now() - interval '3 days', legal_version = 2,
   onboarded_at = app.now() - interval '3 days'
 where id = '00000000-0000-4000-8000-000000000007';
+
+-- Gems to try the makers with: Dana has 180, Maya 120.
+insert into public.gem_ledger (user_id, delta, kind, note, created_at) values
+  ('00000000-0000-4000-8000-000000000001', 180, 'adjustment', 'Welcome gems', app.now() - interval '30 days'),
+  ('00000000-0000-4000-8000-000000000002', 120, 'adjustment', 'Welcome gems', app.now() - interval '20 days');

@@ -303,6 +303,12 @@ class GtkWindowImpl : public Window {
             webkit_settings_set_feature_enabled(settings, feature, FALSE);
       }
     }
+    // WebKit refuses any permission nobody answers; the camera is answered
+    // below, for the views that may use it.
+    camera_ = options.camera;
+    webkit_settings_set_enable_media_stream(settings, options.camera);
+    if (options.camera && web_->options.mock_capture_devices) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+    g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
     if (options.transparent) {
       GdkRGBA clear{0, 0, 0, 0};
       webkit_web_view_set_background_color(view_, &clear);
@@ -345,6 +351,22 @@ class GtkWindowImpl : public Window {
     for (auto& handler : handlers_) handler(event);
   }
 
+  static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    bool allowed = false;
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+      auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+      const char* uri = webkit_web_view_get_uri(view);
+      allowed = camera_request_allowed(self->camera_, webkit_user_media_permission_is_for_video_device(media),
+                                       webkit_user_media_permission_is_for_audio_device(media),
+                                       self->web_->options.app_origin, uri ? uri : "");
+    }
+    if (allowed)
+      webkit_permission_request_allow(request);
+    else
+      webkit_permission_request_deny(request);
+    return TRUE;
+  }
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self_ptr) {
     // An ending the program asked for is no loss to make good.
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
@@ -480,6 +502,7 @@ class GtkWindowImpl : public Window {
   std::optional<std::vector<Rect>> bounding_shape_;
   bool minimized_ = false;
   bool fullscreen_ = false;
+  bool camera_ = false;
   bool takes_keys_ = true;
   int last_x_ = -1, last_y_ = -1, last_w_ = -1, last_h_ = -1;
 };

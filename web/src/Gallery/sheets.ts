@@ -5,6 +5,7 @@ import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
+import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
@@ -59,6 +60,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   PANEL_SHEET,
   OVERLAY_SHEET,
   BANNER_SHEET,
+  MAKER_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [
