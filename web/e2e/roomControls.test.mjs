@@ -146,7 +146,7 @@ describe("room page controls", () => {
     await page.keyboard.press("Escape");
 
     // The invite button names its shortcut.
-    await page.getByRole("button", { name: "Invite", exact: true }).hover();
+    await page.getByTestId("room-scene").getByRole("button", { name: "Invite", exact: true }).hover();
     await page.getByText("Invite someone (Ctrl+I)").waitFor();
   });
 

@@ -25,7 +25,7 @@ export function galleryServices(given: Partial<AppServices>, snapshot: ViewSnaps
 /** What the room page asks of the page besides the backend: friend invites switched on, no stuck chats. */
 export const controlsServices = {
   invites: { enabled: () => true, checkEnabled: async () => true },
-  threads: { listStuckThreads: async () => [] },
+  threads: { listStuckThreads: async () => [], getDiscussions: async () => [] },
 } as unknown as Partial<AppServices>;
 
 export const noPendingInvites: PendingInviteStore = { read: () => null, remember: () => {}, clear: () => {} };

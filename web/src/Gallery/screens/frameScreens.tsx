@@ -39,10 +39,13 @@ const ROOMS: RoomSummary[] = [
 // The lists never load here: nothing in the gallery reaches a backend, so
 // every call the room place's scene makes stays on its way.
 const today = new TodayStore({ loadClient: pending });
-const backend = new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }) as AppServices["backend"];
+// Every call stays on its way; the decor feed, which answers at once, never sends a change.
+const decorFeed = () => ({ close: () => {} });
+const backend = new Proxy(
+  {},
+  { get: (_, name) => (name === "then" ? undefined : name === "openDecorFeed" ? decorFeed : pending) },
+) as AppServices["backend"];
 const decorCatalogue = new DecorCatalogueSource(async () => builtInCatalogue());
-// The side column's stuck threads and status posts stay on their way too.
-const threads = new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }) as AppServices["threads"];
 
 /** The signed-in frame on fixture services, opened at a place. */
 export function FramePage({
@@ -82,7 +85,7 @@ function frameState(
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
   const services = galleryServices(
-    { today, backend, decorCatalogue, threads, ...controlsServices } as Partial<AppServices>,
+    { today, backend, decorCatalogue, ...controlsServices } as Partial<AppServices>,
     snapshot,
   );
   return {
