@@ -106,6 +106,7 @@ int run_until_exit(const std::vector<std::string>& args, bool& restart) {
   // The benchmarks measure the other layout of web processes too.
   if (const char* related = std::getenv("RDZ_TEST_RELATED_VIEWS"); related && std::string(related) == "1")
     options.share_web_process = true;
+  options.mock_capture_devices = true;
 #endif
   auto program = Program::build(std::move(*desktop), std::move(*config), framework::app_files(), std::move(options));
   if (!program) {

@@ -32,7 +32,7 @@ Result<std::unique_ptr<Program>> Program::build(platform::Desktop desktop, frame
         if (p.router_) p.router_->handle(std::move(message));
         else message.reply(err("not ready"));
       },
-      options.share_web_process);
+      options.share_web_process, options.mock_capture_devices);
   if (!built) return err(built.error());
   p.events_ = std::make_unique<framework::Events>(*p.app_);
   p.shell_ = std::make_unique<Shell>(*p.app_, *p.events_, p.desktop_);

@@ -32,6 +32,8 @@ struct ProgramOptions {
   std::unique_ptr<framework::SingleInstance> instance;
   // One web process for the three views (the benchmarks' other layout).
   bool share_web_process = false;
+  // The web engine's stand-in camera (the test build's).
+  bool mock_capture_devices = false;
 };
 
 class Program {

@@ -100,3 +100,22 @@ insert into public.room_decor (room_id, item_key, custom_item_id, x, y, z, scale
   ('10000000-0000-4000-8000-000000000001', 'beanbag', null, 0.93, 0.75, 5, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day'),
   ('10000000-0000-4000-8000-000000000001', 'greenhouse__terrarium', null, 0.62, 0.9, 6, 1, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day'),
   ('10000000-0000-4000-8000-000000000001', null, '30000000-0000-4000-8000-000000000001', 0.3, 0.8, 7, 1.2, '00000000-0000-4000-8000-000000000002', app.now() - interval '1 day');
+
+-- Gil has an account but no room yet, and shares none with Dana: the one
+-- a friend invite from her is for.
+insert into auth.users (id, email, encrypted_password, email_confirmed_at, created_at, updated_at) values
+  ('00000000-0000-4000-8000-000000000007', 'guest@rarederuza.test', null, app.now(), app.now(), app.now());
+
+insert into auth.identities (user_id, provider, provider_id, email, identity_data)
+select id, 'email', id::text, email, jsonb_build_object('sub', id, 'email', email, 'email_verified', true)
+from auth.users where email = 'guest@rarederuza.test';
+
+update public.profiles set name = 'Gil', profession = 'Illustrator', avatar_id = 9, time_zone = 'Europe/Berlin',
+  struggles = '["alone"]'::jsonb, terms_accepted_at = app.now() - interval '3 days', legal_version = 2,
+  onboarded_at = app.now() - interval '3 days'
+where id = '00000000-0000-4000-8000-000000000007';
+
+-- Gems to try the makers with: Dana has 180, Maya 120.
+insert into public.gem_ledger (user_id, delta, kind, note, created_at) values
+  ('00000000-0000-4000-8000-000000000001', 180, 'adjustment', 'Welcome gems', app.now() - interval '30 days'),
+  ('00000000-0000-4000-8000-000000000002', 120, 'adjustment', 'Welcome gems', app.now() - interval '20 days');

@@ -49,7 +49,9 @@ export async function handleControl(b: Backend, req: IncomingMessage, res: Serve
     const body = object(await readJson(req));
     if (typeof body.topic !== "string" || body.topic === "") return bad("topic is required");
     const topic = body.topic.replace(/^realtime:/, "");
-    return sendJson(res, 200, { closed: b.realtime.closeChannels(topic, body.error === true, body.hold === true) });
+    const holdMs = body.holdMs === undefined ? undefined : Number(body.holdMs);
+    if (holdMs !== undefined && (!Number.isFinite(holdMs) || holdMs < 0)) return bad("holdMs must be a non-negative number");
+    return sendJson(res, 200, { closed: b.realtime.closeChannels(topic, body.error === true, body.hold === true, holdMs) });
   }
 
   if (path === "/channels/open" && method === "POST") {

@@ -11,7 +11,7 @@ import { corsHeaders, readBody, sendJson } from "./http.js";
 // Response; a function the project does not have answers the platform's
 // "not found".
 
-type Handler = (req: Request, env: { url: string; anonKey: string }) => Promise<Response>;
+type Handler = (req: Request, env: { url: string; anonKey: string; serviceKey: string }) => Promise<Response>;
 
 const loaded = new Map<string, Promise<Handler>>();
 
@@ -31,7 +31,7 @@ export async function handleFunctions(b: Backend, req: IncomingMessage, res: Ser
   for (const [k, v] of Object.entries(req.headers)) if (typeof v === "string") headers.set(k, v);
   const method = req.method ?? "GET";
   const request = new Request(`${b.baseUrl}${req.url ?? "/"}`, { method, headers, body: method === "GET" || method === "HEAD" ? undefined : body });
-  const answer = await (await handler)(request, { url: b.baseUrl, anonKey: b.settings.anonKey });
+  const answer = await (await handler)(request, { url: b.baseUrl, anonKey: b.settings.anonKey, serviceKey: b.settings.serviceKey });
   const out = Buffer.from(await answer.arrayBuffer());
   res.writeHead(answer.status, { ...corsHeaders(), ...Object.fromEntries(answer.headers), "Content-Length": out.length });
   res.end(out);

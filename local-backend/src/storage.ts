@@ -93,8 +93,27 @@ async function mayUpload(b: Backend, caller: Caller, bucket: string, path: strin
     });
 }
 
+/**
+ * DELETE /object/<bucket> with {prefixes: [paths]}: removes the objects the
+ * caller's delete policies reach (all of them for the service key) and
+ * answers the rows removed, as the hosted storage does.
+ */
+async function removeObjects(b: Backend, req: IncomingMessage, res: ServerResponse, bucket: string): Promise<void> {
+  const body = ((await readJson(req)) ?? {}) as { prefixes?: unknown };
+  const paths = Array.isArray(body.prefixes) ? body.prefixes.filter((p): p is string => typeof p === "string" && p !== "") : [];
+  const caller = callerOf(b, req);
+  if (!caller) return storageError(res, 403, "Unauthorized", "Sign in first");
+  const rows = await b.sql.asCaller(caller, (sql) =>
+    sql.query<{ name: string }>("delete from storage.objects where bucket_id = $1 and name = any($2::text[]) returning name", [bucket, paths]),
+  );
+  for (const row of rows) b.objects.delete(`${bucket}/${row.name}`);
+  return sendJson(res, 200, rows.map((r) => ({ bucket_id: bucket, name: r.name })));
+}
+
 export async function handleStorage(b: Backend, req: IncomingMessage, res: ServerResponse, path: string, url: URL): Promise<void> {
   const method = req.method ?? "GET";
+  const removal = /^\/object\/([^/]+)$/.exec(path);
+  if (removal && method === "DELETE") return removeObjects(b, req, res, decodeURIComponent(removal[1]!));
   const m = /^\/object\/(public|sign|upload\/sign)\/(.+)$/.exec(path);
   const obj = m ? splitObject(m[2]!) : null;
   if (!m || !obj) return storageError(res, 400, "invalid_request", "Invalid object path");

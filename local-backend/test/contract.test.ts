@@ -12,7 +12,20 @@ import { client, rpcError, start } from "./helpers.js";
 const SERVED_BEFORE = JSON.parse(readFileSync(new URL("./fixtures/served-procedures.json", import.meta.url), "utf8")) as Record<string, string[]>;
 
 /** Called by the project's serverless functions, not by the app. */
-const BEHIND_FUNCTIONS = new Set(["delete_account"]);
+const BEHIND_FUNCTIONS = new Set([
+  "delete_account",
+  "gen_job_start",
+  "gen_job_upload_path",
+  "gen_job_submit",
+  "gen_job_redraw",
+  "gen_job_keep",
+  "gen_job_leave",
+  "record_photo_consent",
+  "gen_service_drawn",
+  "gen_service_kept",
+  "gen_service_failed",
+  "gen_service_advance",
+]);
 
 type Fn = { name: string; args: string[] };
 

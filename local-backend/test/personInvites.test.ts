@@ -12,8 +12,9 @@ describe("friend invites", () => {
     server = await start(roomFixture());
     const ana = await signInWithPassword(server, "ana@example.test", "secret-pw");
     const ben = await signInWithPassword(server, "ben@example.test", "secret-pw");
-    const start1 = new Date(Date.now() + 3600_000).toISOString();
-    const end1 = new Date(Date.now() + 3 * 3600_000).toISOString();
+    // Claimed starts sit on the half hour.
+    const start1 = new Date(Math.ceil(Date.now() / 1800_000) * 1800_000 + 3600_000).toISOString();
+    const end1 = new Date(Date.parse(start1) + 2 * 3600_000).toISOString();
     const [made] = await rpc<Created>(ana, "create_person_invite", { p_room: ROOM, p_ranges: [{ starts_at: start1, ends_at: end1 }], p_minutes: 60, p_note: "tea?", p_tz: "UTC" });
     const token = made!.invite_url.split("/d/")[1]!;
     expect(token).toMatch(/^[A-Za-z0-9_-]{43}$/);

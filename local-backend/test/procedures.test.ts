@@ -313,6 +313,10 @@ describe("stuck threads", () => {
     await rpc(ben!, "say_congrats", { p_thread_id: thread, p_note: "nice" });
     expect((await rpcError(ana!, "say_congrats", { p_thread_id: thread })).message).toBe("cannot_target_self");
     const list = await rpc<{ system_event: string | null; body: string }[]>(ana!, "list_stuck_thread", { p_thread_id: thread });
-    expect(list.map((m) => `${m.system_event ?? "chat"}:${m.body}`)).toEqual(["need_hand:flaky test", "chat:retry it", "stuck_solved:it was the clock", "congrats:nice"]);
+    const lines = list.map((m) => `${m.system_event ?? "chat"}:${m.body}`);
+    expect(lines.slice(0, 2)).toEqual(["need_hand:flaky test", "chat:retry it"]);
+    // The solve writes the room's line and the thread's own at one time, so their order is the ids'.
+    expect(lines.slice(2, 4).sort()).toEqual(["stuck_solved:it was the clock", "thread_solved:"]);
+    expect(lines.slice(4)).toEqual(["congrats:nice"]);
   });
 });

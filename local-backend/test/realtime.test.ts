@@ -139,6 +139,20 @@ describe("the room channel", () => {
     await waitFor(() => again.includes("SUBSCRIBED"));
   });
 
+  it("holds a topic for a given time only, then takes joins again", async () => {
+    server = await start(roomFixture());
+    const ana = await person("ana@example.test");
+    const statuses: string[] = [];
+    ana.channel(`room:${ROOM}`, { config: { private: true, presence: { key: ANA } } }).subscribe((s) => statuses.push(s));
+    await waitFor(() => statuses.includes("SUBSCRIBED"));
+    const closedAt = Date.now();
+    expect(await (await control(server, "/channels/close", { topic: `room:${ROOM}`, holdMs: 1500, error: true })).json()).toEqual({ closed: 1 });
+    // The client's own retries are refused while the hold lasts, and the channel comes back after it.
+    await waitFor(() => statuses.filter((s) => s === "SUBSCRIBED").length === 2, 15_000);
+    expect(Date.now() - closedAt).toBeGreaterThanOrEqual(1500);
+    expect((await control(server, "/channels/close", { topic: `room:${ROOM}`, holdMs: -1 })).status).toBe(400);
+  });
+
   it("takes a fresh access token on an open channel", async () => {
     server = await start(roomFixture());
     const ana = await person("ana@example.test");

@@ -68,7 +68,7 @@ describe("functions and the control API", () => {
   it("answers a function it does not run with a JSON not-found", async () => {
     server = await start(roomFixture());
     const ana = await signInWithPassword(server, "ana@example.test", "secret-pw");
-    const { error } = await ana.functions.invoke("gen-job", { body: { action: "start" } });
+    const { error } = await ana.functions.invoke("no-such-function", { body: {} });
     expect(error?.name).toBe("FunctionsHttpError");
     expect(await (error as { context: Response }).context.json()).toEqual({ code: "NOT_FOUND", message: "Requested function was not found" });
   });

@@ -133,6 +133,21 @@ describe("status discussions and thread helpers", () => {
     expect((await rpcError(ana!, "toggle_status_cheer", { p_post_id: post!.post_id })).message).toBe("cannot_target_self");
   });
 
+  it("answers status replies in pages of a hundred, the page before the oldest on request", async () => {
+    const [ana, ben] = await people("ana@example.test", "ben@example.test");
+    await rpc(ana!, "sit_down");
+    await rpc(ana!, "set_pose", { p_pose: "celebrating", p_text: "shipped" });
+    const [post] = await rpc<{ post_id: string }[]>(ben!, "get_status_discussions");
+    for (let i = 0; i < 101; i++) await rpc(ben!, "send_status_reply", { p_id: crypto.randomUUID(), p_post_id: post!.post_id, p_body: `r${i}` });
+    type Reply = { id: string; body: string; created_at: string };
+    const newest = await rpc<Reply[]>(ana!, "get_status_replies", { p_post_id: post!.post_id });
+    expect(newest).toHaveLength(100);
+    expect(newest.map((r) => r.body)).not.toContain("r0");
+    const first = newest[0]!;
+    const older = await rpc<Reply[]>(ana!, "get_status_replies", { p_post_id: post!.post_id, p_before: first.created_at, p_before_id: first.id });
+    expect(older.map((r) => r.body)).toEqual(["r0"]);
+  }, 60_000);
+
   it("names who congratulated, and lets only the stuck person credit helpers from the room", async () => {
     const [ana, ben, dee] = await people("ana@example.test", "ben@example.test", "dee@example.test");
     await rpc(ana!, "sit_down");
@@ -149,8 +164,36 @@ describe("status discussions and thread helpers", () => {
     expect((await rpcError(ana!, "record_stuck_helpers", { p_thread_id: threadId, p_helper_ids: ["00000000-0000-4000-8000-0000000000d4"] })).message).toBe("not_found");
     await rpc(ben!, "say_congrats", { p_thread_id: threadId });
     await rpc(ben!, "say_congrats", { p_thread_id: threadId, p_note: "nice" });
-    expect(await rpc(ana!, "cheered_by", { p_thread_id: threadId })).toEqual(["Ben"]);
+    // Two congrats from one person count once, by id.
+    expect(await rpc(ana!, "cheered_by", { p_thread_id: threadId })).toEqual([BEN]);
     expect((await rpcError(dee!, "cheered_by", { p_thread_id: threadId })).message).toBe("thread_not_found");
+  });
+
+  it("answers the room's finished items of the week with their item ids, to members only", async () => {
+    const [ana, ben, dee] = await people("ana@example.test", "ben@example.test", "dee@example.test");
+    const [a] = await save(ana!, { p_add: ["ship it"] });
+    await save(ana!, { p_done: [a!.id] });
+    const rows = await rpc<{ item_id: string; user_id: string; text: string; day: string; cheers: number }[]>(
+      ben!, "today_room_history", { p_room: ROOM, p_days: 7 });
+    expect(rows).toEqual([expect.objectContaining({ item_id: a!.id, user_id: ANA, text: "ship it", cheers: 0 })]);
+    expect(rows[0]!.day).toMatch(/^\d{4}-\d{2}-\d{2}$/);
+    expect((await rpcError(dee!, "today_room_history", { p_room: ROOM, p_days: 7 })).message).not.toBe("");
+  });
+
+  it("records who solved a stuck chat in the thread only, never in the room's chat", async () => {
+    const [ana, ben] = await people("ana@example.test", "ben@example.test");
+    await rpc(ana!, "sit_down");
+    await rpc(ana!, "set_pose", { p_pose: "need_hand", p_text: "tests hang" });
+    const threadId = await openThreadId(ana!);
+    await rpc(ana!, "mark_solved", { p_thread_id: threadId });
+    type Line = { author_id: string; kind: string; system_event: string | null };
+    const lines = await rpc<Line[]>(ben!, "list_stuck_thread", { p_thread_id: threadId });
+    expect(lines.filter((l) => l.system_event === "thread_solved")).toEqual([
+      expect.objectContaining({ author_id: ANA, kind: "system" }),
+    ]);
+    const { data: chat, error } = await ben!.from("messages").select("system_event").eq("room_id", ROOM);
+    expect(error).toBeNull();
+    expect((chat as { system_event: string | null }[]).map((m) => m.system_event)).not.toContain("thread_solved");
   });
 });
 

@@ -12,13 +12,14 @@ App::App(platform::Platform& platform, AppConfig config, const StoredTable& file
 bool App::is_app_page(const std::string& uri) { return platform::is_app_page(kAppOrigin, uri); }
 
 Status App::build(const std::string& data_dir, const std::function<std::string(const std::string& label)>& init_script,
-                  platform::MessageHandler messages, bool share_web_process) {
+                  platform::MessageHandler messages, bool share_web_process, bool mock_capture_devices) {
   platform::WebContextOptions web;
   web.app_scheme = kAppScheme;
   web.app_origin = kAppOrigin;
   web.data_dir = data_dir;
   web.message_channel = kMessageChannel;
   web.developer_tools = !build_settings().release();
+  web.mock_capture_devices = mock_capture_devices;
   web.share_web_process = share_web_process;
   const PageServer* pages = &pages_;
   if (auto s = platform_.configure_web(

@@ -27,9 +27,9 @@ class App {
 
   // Sets up the web context and creates every window of the configuration,
   // hidden. init_script(label) runs in that window's pages before their own
-  // scripts. share_web_process: see platform::WebContextOptions.
+  // scripts. share_web_process, mock_capture_devices: see platform::WebContextOptions.
   Status build(const std::string& data_dir, const std::function<std::string(const std::string& label)>& init_script,
-               platform::MessageHandler messages, bool share_web_process = false);
+               platform::MessageHandler messages, bool share_web_process = false, bool mock_capture_devices = false);
 
   platform::Window* window(const std::string& label) const;
   const std::map<std::string, std::unique_ptr<platform::Window>>& windows() const { return windows_; }

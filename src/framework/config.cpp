@@ -96,6 +96,8 @@ Result<AppConfig> parse_config(const std::string& app_json, const std::string& p
       o.skip_taskbar = w.at("skipTaskbar").get<bool>();
       o.accept_first_mouse = w.at("acceptFirstMouse").get<bool>();
       o.background_throttling = w.at("backgroundThrottling").get<std::string>() != "disabled";
+      o.downloads = w.value("downloads", false);
+      o.camera = w.value("camera", false);
       if (w.at("visible").get<bool>()) return err("configuration: window " + o.label + " must start hidden");
       config.windows.push_back(std::move(o));
     }

@@ -75,6 +75,8 @@ struct WindowOptions {
   bool accept_first_mouse = false;
   bool title_hidden = false;
   bool background_throttling = true;
+  bool downloads = false;   // the page may save files it made itself (blob: links of its own origin)
+  bool camera = false;      // the view may ask for the camera (video only, from its own pages)
   std::string url;          // the page the view loads
   std::string init_script;  // runs in the view before any page script
 };
@@ -181,6 +183,7 @@ struct WebContextOptions {
   std::string message_channel;  // name of the page-to-native message handler
   bool developer_tools = false;
   bool automation = false;  // test build: accept a WebDriver session
+  bool mock_capture_devices = false;  // test build: the engine's own stand-in camera
   // Views after the first share its web process (WebKit's related views)
   // instead of one process each. The benchmarks compare the two layouts;
   // the program keeps one process per view.
@@ -193,6 +196,14 @@ struct WebContextOptions {
 inline bool is_app_page(const std::string& origin, const std::string& uri) {
   return !origin.empty() && uri.size() > origin.size() && uri.compare(0, origin.size(), origin) == 0 &&
          uri[origin.size()] == '/';
+}
+
+// A page's request for the user's media devices: granted only to a view
+// that may use the camera, for video alone, asked by one of the
+// application's own pages; every other request is refused.
+inline bool camera_request_allowed(bool camera_view, bool video, bool audio, const std::string& origin,
+                                   const std::string& uri) {
+  return camera_view && video && !audio && is_app_page(origin, uri);
 }
 
 using TimerId = std::uint64_t;

@@ -173,3 +173,20 @@ TEST(Router, SetSizeLowersTheMinimumForSmallScreens) {
 }
 
 }  // namespace
+
+TEST(Bridge, OnlyACameraViewsOwnPagesGetVideoAlone) {
+  struct Case {
+    bool camera_view, video, audio;
+    const char* uri;
+    bool allowed;
+  } cases[] = {
+      {true, true, false, "rdz://app/index.html", true},
+      {true, true, true, "rdz://app/index.html", false},   // the microphone too: refused
+      {true, false, true, "rdz://app/index.html", false},  // the microphone alone
+      {false, true, false, "rdz://app/index.html", false}, // the overlay or the panel
+      {true, true, false, "https://example.com/", false},  // not our page
+      {true, true, false, "rdz://appx/index.html", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::camera_request_allowed(c.camera_view, c.video, c.audio, kAppOrigin, c.uri), c.allowed) << c.uri;
+}

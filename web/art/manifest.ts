@@ -21,6 +21,7 @@ import { PET_FRAMES, petBoxSvg, petFrameNames, type PetKind } from "./pets.ts";
 import { BALL_SIZE, LAMP_H, LAMP_W, focusLampCutoutSvg, focusLampSvg, paperBallSvg } from "./props.ts";
 import { BACKGROUND_WALL_LINE, ROOM_H, ROOM_W, THEMES, roomSvg } from "./rooms.ts";
 import { decorSvg } from "./decor.ts";
+import { carSvg, gemSvg, makerSamples, pencilSvg, sparkleBurstSvg, sweepSvg, workingCharacterSvg } from "./makerArt.ts";
 import { ICON_SIZE, SEEDED_ITEMS } from "./seedItems.ts";
 
 export type Format = "png" | "jpg" | "webp";
@@ -104,6 +105,17 @@ export function builtInPictures(): Picture[] {
   );
   for (const kind of Object.keys(PET_FRAMES) as PetKind[])
     out.push(picture(`${kind}-sit.png`, petDrawing(kind, "sit")));
+  out.push(
+    picture("gem.png", { svg: gemSvg(), width: 64, height: 64 }),
+    picture("sparkle-burst.png", { svg: sparkleBurstSvg(), width: 256, height: 256 }),
+    picture("character-working.png", { svg: workingCharacterSvg(), width: SPRITE_W, height: SPRITE_H }),
+    picture("pet-sit.png", petDrawing("cat", "sit")),
+    picture("item-car.png", { svg: carSvg(), width: 256, height: 256 }),
+    picture("pencil.png", { svg: pencilSvg(), width: 96, height: 96 }),
+    picture("sweep.png", { svg: sweepSvg(), width: 256, height: 64 }),
+    picture("gems-pet-after.png", petDrawing("dog", "sit")),
+  );
+  for (const [name, drawing] of Object.entries(makerSamples())) out.push(picture(name, drawing));
   return out;
 }
 

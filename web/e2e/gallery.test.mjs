@@ -12,6 +12,7 @@ import { after, before, describe, it } from "node:test";
 import { fileURLToPath } from "node:url";
 import { axeViolations } from "./lib/axe.mjs";
 import { distDir, launch, viewChunks } from "./lib/browser.mjs";
+import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 import { serve } from "./lib/server.mjs";
 import { offTokenValues } from "./lib/tokens.mjs";
@@ -44,6 +45,8 @@ let server;
 let browser;
 
 before(async () => {
+  // The room page's notices read the browser's online state; the tests' own namespace has no network.
+  seemOnline();
   server = await serve(distDir());
   browser = await launch();
 });
@@ -96,8 +99,9 @@ async function assertAccessible(page, what, options) {
  * tone's colour and button colour), the overlay's pulse colour for a chat
  * line, the name tag's sun and moon, the name tag's own type sizes and its
  * 12 px two-line corners, the room label's size, which the overlay's
- * layout computes from the space it has, and the room scene's bubble text,
- * whose size (12.5 or 11 px) the bubble layout picks.
+ * layout computes from the space it has, the room scene's bubble text,
+ * whose size (12.5 or 11 px) the bubble layout picks, and the invite card's
+ * type, which matches the picture it is copied as.
  */
 const SCREEN_EXEMPT = {
   colours: [
@@ -113,12 +117,14 @@ const SCREEN_EXEMPT = {
     [".overlay-room-label, .widget-room-label", undefined],
     [".scene-bubble, .scene-bubble *", "12.5px"],
     [".scene-bubble, .scene-bubble *", "11px"],
+    // The invite card is a fixed 320-point design, drawn the same as its PNG.
+    ...["19px", "22px", "11.5px", "16px"].map((size) => [".invite-card, .invite-card *", size]),
   ],
   radii: [[".name-tag", "12px"]],
 };
 
 /** Sheets of the kit's pages that draw status chips, in the status colours. */
-const STATUS_SHEETS = new Set(["room-chat"]);
+const STATUS_SHEETS = new Set(["room-chat", "room-threads", "room-side"]);
 
 /** Everything a screen frame draws, less the stand-in desktop behind it. */
 const SCREEN_SCOPE = { root: "body", ignore: ".gallery-desktop", exempt: SCREEN_EXEMPT };
@@ -161,9 +167,11 @@ describe("the gallery", () => {
     assert.deepEqual(sheets, [
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
+      "screen-room-controls",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
-      ...["screen-panel", "screen-overlay", "screen-update-banner"],
-      ...["room-scene", "room-decor", "room-chat", "person-card"],
+      ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],
+      ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
+      ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
       "explore",

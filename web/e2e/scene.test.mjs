@@ -7,36 +7,16 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { signInAs } from "./lib/backend.mjs";
 import { distDir } from "./lib/browser.mjs";
 import { harnessApp } from "./lib/harnessApp.mjs";
+import { openScenePerson } from "./lib/scenePerson.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 import { serve } from "./lib/server.mjs";
 
 const app = harnessApp("scene");
 
-/** A person's main tab and panel tab, sharing one browser context (and so one page bus). */
-async function openPerson(email, prepare = async () => {}) {
-  const { client, session } = await signInAs(app.backend, email);
-  await prepare(client);
-  const context = await app.browser.newContext({ viewport: { width: 1280, height: 760 }, reducedMotion: "reduce" });
-  const storageKey = `sb-${new URL(app.backend.url).hostname.split(".")[0]}-auth-token`;
-  await context.addInitScript(
-    ([key, value]) => {
-      if (!localStorage.getItem(key)) localStorage.setItem(key, value);
-    },
-    [storageKey, JSON.stringify(session)],
-  );
-  const errors = [];
-  const main = await context.newPage();
-  main.on("pageerror", (error) => errors.push(error));
-  await main.goto(`${app.server.url}/index.html`);
-  await main.getByTestId("room-scene").waitFor({ timeout: 20_000 });
-  const panel = await context.newPage();
-  panel.on("pageerror", (error) => errors.push(error));
-  await panel.goto(`${app.server.url}/index.html?window=panel`);
-  return { client, userId: session.user.id, context, main, panel, errors };
-}
+/** A person's main tab and panel tab, motion reduced. */
+const openPerson = (email, prepare) => openScenePerson(app, email, { prepare });
 
 const scene = (page) => page.getByTestId("room-scene");
 const figure = (page, userId) => page.locator(`.scene-person[data-user="${userId}"]`);

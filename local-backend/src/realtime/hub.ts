@@ -67,6 +67,7 @@ export class RealtimeHub {
   private stopped = false;
   /** Topics a test holds closed: joins are refused until it opens them again. */
   private readonly held = new Set<string>();
+  private readonly holdTimers = new Map<string, ReturnType<typeof setTimeout>>();
 
   constructor(
     private readonly keys: Keys,
@@ -112,6 +113,7 @@ export class RealtimeHub {
   stop(): void {
     this.stopped = true;
     clearInterval(this.sweepTimer);
+    for (const timer of this.holdTimers.values()) clearTimeout(timer);
     for (const conn of this.conns) conn.ws.terminate();
     this.conns.clear();
     this.wss.close();
@@ -128,10 +130,19 @@ export class RealtimeHub {
 
   /**
    * Ends every subscription to the topic as the service does when it drops a
-   * channel; with `hold`, joins of the topic are refused until `openChannels`.
+   * channel; with `hold`, joins of the topic are refused until `openChannels`,
+   * and with `holdMs` for that long (in real time) only.
    */
-  closeChannels(sub: string, asError = false, hold = false): number {
-    if (hold) this.held.add(sub);
+  closeChannels(sub: string, asError = false, hold = false, holdMs?: number): number {
+    if (hold || holdMs !== undefined) this.held.add(sub);
+    if (holdMs !== undefined) {
+      // A timed hold opens again by itself; a newer close of the topic restarts the wait.
+      clearTimeout(this.holdTimers.get(sub));
+      this.holdTimers.set(
+        sub,
+        setTimeout(() => this.openChannels(sub), holdMs),
+      );
+    }
     const chans = this.channelsOn(sub);
     for (const ch of chans) {
       this.drop(ch);
@@ -141,6 +152,8 @@ export class RealtimeHub {
   }
 
   openChannels(sub: string): void {
+    clearTimeout(this.holdTimers.get(sub));
+    this.holdTimers.delete(sub);
     this.held.delete(sub);
   }
 

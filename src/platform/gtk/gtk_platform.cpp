@@ -8,9 +8,11 @@
 #undef Status
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
+#include "platform/download_rules.h"
 #include "platform/gtk/owned.h"
 
 namespace rdz::platform::gtk {
@@ -23,6 +25,9 @@ constexpr const char* kThrottlingFeatures[] = {
     "HiddenPageDOMTimerThrottlingAutoIncreases",
     "DOMTimersThrottling",
 };
+
+// On each view: whether its pages may save files (its window's "downloads").
+constexpr const char* kDownloadsKey = "rdz-downloads";
 
 class GtkWebView;
 
@@ -125,6 +130,8 @@ class GtkWindowImpl : public Window {
       view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web.context, "user-content-manager",
                                            manager_.get(), nullptr));
     if (!web.first_view) web.first_view = view_;
+    // The context's download handler asks the view whether it may save files.
+    g_object_set_data(G_OBJECT(view_), kDownloadsKey, GINT_TO_POINTER(options.downloads ? 1 : 0));
     web_ = &web;
     view_impl_ = std::make_unique<GtkWebViewImpl>(view_);
     configure_view(options);
@@ -296,6 +303,12 @@ class GtkWindowImpl : public Window {
             webkit_settings_set_feature_enabled(settings, feature, FALSE);
       }
     }
+    // WebKit refuses any permission nobody answers; the camera is answered
+    // below, for the views that may use it.
+    camera_ = options.camera;
+    webkit_settings_set_enable_media_stream(settings, options.camera);
+    if (options.camera && web_->options.mock_capture_devices) webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
+    g_signal_connect(view_, "permission-request", G_CALLBACK(on_permission_request), this);
     if (options.transparent) {
       GdkRGBA clear{0, 0, 0, 0};
       webkit_web_view_set_background_color(view_, &clear);
@@ -338,6 +351,22 @@ class GtkWindowImpl : public Window {
     for (auto& handler : handlers_) handler(event);
   }
 
+  static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self_ptr) {
+    auto* self = static_cast<GtkWindowImpl*>(self_ptr);
+    bool allowed = false;
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+      auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+      const char* uri = webkit_web_view_get_uri(view);
+      allowed = camera_request_allowed(self->camera_, webkit_user_media_permission_is_for_video_device(media),
+                                       webkit_user_media_permission_is_for_audio_device(media),
+                                       self->web_->options.app_origin, uri ? uri : "");
+    }
+    if (allowed)
+      webkit_permission_request_allow(request);
+    else
+      webkit_permission_request_deny(request);
+    return TRUE;
+  }
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self_ptr) {
     // An ending the program asked for is no loss to make good.
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
@@ -413,6 +442,15 @@ class GtkWindowImpl : public Window {
       auto* action =
           webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      // A file the page made itself (a blob: link of its own origin) is
+      // saved, never shown, and only by a view allowed to save files.
+      if (uri && is_own_blob(self->web_->options.app_origin, uri)) {
+        if (self->options_.downloads)
+          webkit_policy_decision_download(decision);
+        else
+          webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
       // Only the program's own pages: another host on its scheme serves
       // nothing and would leave the view blank.
       if (!uri || !is_app_page(self->web_->options.app_origin, uri)) {
@@ -464,6 +502,7 @@ class GtkWindowImpl : public Window {
   std::optional<std::vector<Rect>> bounding_shape_;
   bool minimized_ = false;
   bool fullscreen_ = false;
+  bool camera_ = false;
   bool takes_keys_ = true;
   int last_x_ = -1, last_y_ = -1, last_w_ = -1, last_h_ = -1;
 };
@@ -493,6 +532,50 @@ Result<Monitor> GtkWindowImpl::current_monitor() const {
   return describe(monitor);
 }
 
+// ---- Downloads ---------------------------------------------------------------
+
+// Every download the context starts: kept only when a view allowed to save
+// files asked for one of its own blob: addresses; saved under the suggested
+// base name in the download folder, next to (never over) what is there.
+void on_download_failed(WebKitDownload* download, GError* error, gpointer) {
+  const char* name = static_cast<const char*>(g_object_get_data(G_OBJECT(download), "rdz-name"));
+  std::fprintf(stderr, "downloads: saving %s failed: %s\n", name ? name : "a file", error ? error->message : "unknown");
+}
+
+gboolean on_decide_destination(WebKitDownload* download, const char* suggested, gpointer) {
+  const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+  std::string folder = download_folder(special ? special : "", g_get_home_dir());
+  std::string name = download_file_name(suggested ? suggested : "");
+  std::string path = unused_download_path(folder, name, [](const std::string& p) {
+    return g_file_test(p.c_str(), G_FILE_TEST_EXISTS) != 0;
+  });
+  g_object_set_data_full(G_OBJECT(download), "rdz-name", g_strdup(name.c_str()), g_free);
+  GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
+  if (!uri) {
+    std::fprintf(stderr, "downloads: saving %s failed: no address for %s\n", name.c_str(), path.c_str());
+    webkit_download_cancel(download);
+    return TRUE;
+  }
+  webkit_download_set_allow_overwrite(download, FALSE);
+  webkit_download_set_destination(download, uri.get());
+  return TRUE;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer web_ptr) {
+  auto* web = static_cast<WebShared*>(web_ptr);
+  WebKitWebView* view = webkit_download_get_web_view(download);
+  WebKitURIRequest* request = webkit_download_get_request(download);
+  const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+  const bool allowed = view && g_object_get_data(G_OBJECT(view), kDownloadsKey) != nullptr && uri &&
+                       is_own_blob(web->options.app_origin, uri);
+  if (!allowed) {
+    webkit_download_cancel(download);
+    return;
+  }
+  g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+  g_signal_connect(download, "failed", G_CALLBACK(on_download_failed), nullptr);
+}
+
 class GtkPlatform : public Platform {
  public:
   Status configure_web(const WebContextOptions& options, PageHandler pages, MessageHandler messages) override {
@@ -510,6 +593,7 @@ class GtkPlatform : public Platform {
     webkit_security_manager_register_uri_scheme_as_secure(security, options.app_scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, options.app_scheme.c_str());
     webkit_web_context_register_uri_scheme(web_.context, options.app_scheme.c_str(), on_scheme_request, this, nullptr);
+    g_signal_connect(web_.context, "download-started", G_CALLBACK(on_download_started), &web_);
     return ok();
   }
 

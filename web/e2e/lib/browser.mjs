@@ -16,10 +16,11 @@ export function distDir() {
   return dir;
 }
 
-export async function launch() {
+/** `args`: more Chromium switches (a fake camera, say). */
+export async function launch({ args = [] } = {}) {
   const executablePath = ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((p) => existsSync(p));
   if (!executablePath) throw new Error("Chromium is missing: apt-get install -y chromium");
-  return chromium.launch({ executablePath, headless: true, args: ["--no-sandbox"] });
+  return chromium.launch({ executablePath, headless: true, args: ["--no-sandbox", ...args] });
 }
 
 /** Names of the view chunks a page requested. */

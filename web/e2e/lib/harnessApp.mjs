@@ -14,8 +14,8 @@ import { serve } from "./server.mjs";
 
 const e2eDir = join(dirname(fileURLToPath(import.meta.url)), "..");
 
-/** `name` picks the page in web/e2e/<name>-harness/; `env` goes to its build. */
-export function harnessApp(name, { env = {} } = {}) {
+/** `name` picks the page in web/e2e/<name>-harness/; `env` goes to its build; `browserArgs` to Chromium. */
+export function harnessApp(name, { env = {}, browserArgs = [] } = {}) {
   const app = { backend: null, server: null, browser: null, ready: null };
   let outDir;
   let started;
@@ -25,7 +25,7 @@ export function harnessApp(name, { env = {} } = {}) {
     outDir = await mkdtemp(join(tmpdir(), `rdz-${name}-`));
     buildFor(app.backend, outDir, { root: join(e2eDir, `${name}-harness`), env });
     app.server = await serve(outDir);
-    app.browser = await launch();
+    app.browser = await launch({ args: browserArgs });
     started();
   });
   after(async () => {

@@ -69,11 +69,13 @@ export async function startLocalApp({ testMode = true, seed } = {}) {
   const browser = await launch();
 
   return {
-    backendUrl: backend.url,
-    /** The backend itself, for the shared sign-in helpers. */
+    /** The backend itself, for the shared helpers (`signInAs`, `signedIn`). */
     backend,
+    backendUrl: backend.url,
     /** A fresh browser context (its own storage), e.g. in another time zone. */
     newContext: (options) => browser.newContext(options),
+    /** The browser, for tests that set up their own contexts. */
+    browser,
     /** The backend's test control API. */
     control: backend.control,
     /** Reads a table over REST with the service's key, past the policies (`query` as PostgREST takes it). */
@@ -158,4 +160,14 @@ export async function leaveWelcome(page) {
   await waitForSnapshot(page, (s) => s.auth === "signed_out" && s.onboarding?.step === "welcome");
   await page.getByRole("button", { name: "I already have an account" }).click();
   await waitForSnapshot(page, (s) => s.auth === "signed_out" && s.onboarding === null);
+}
+
+/** Signs a seeded person in on the sign-in form with the e-mail code the control API hands out. */
+export async function signInWithCode(page, control, email) {
+  await page.getByLabel("Email").fill(email);
+  await page.getByRole("button", { name: "Send code" }).click();
+  await page.getByLabel("6-digit code").waitFor();
+  const { code } = await (await control(`/email-code?email=${encodeURIComponent(email)}`)).json();
+  await page.getByLabel("6-digit code").fill(code);
+  await page.getByRole("button", { name: "Sign in" }).click();
 }

@@ -3,9 +3,12 @@
 import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
+import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
+import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
+import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
@@ -22,7 +25,10 @@ import { PersonCardSheet } from "./sheets/PersonCardSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
+import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
+import { RoomSideSheet } from "./sheets/RoomSideSheet";
+import { RoomThreadsSheet } from "./sheets/RoomThreadsSheet";
 import { OnboardingStageSheet } from "./sheets/OnboardingStageSheet";
 import { OnboardingStepsSheet } from "./sheets/OnboardingStepsSheet";
 import { TokensSheet } from "./sheets/TokensSheet";
@@ -49,10 +55,13 @@ export const kitSheets: readonly GallerySheet[] = [
 export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
   FRAME_SHEET,
+  ROOM_CONTROLS_SHEET,
   ...WORKROOM_SHEETS,
+  ...INVITE_SHEETS,
   PANEL_SHEET,
   OVERLAY_SHEET,
   BANNER_SHEET,
+  MAKER_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [
@@ -62,8 +71,11 @@ export const screenSheets: readonly GallerySheet[] = [
     Sheet: () => createElement(ScreenSheet, { spec }),
   })),
   { id: "room-scene", title: "Room scene", Sheet: RoomSceneSheet },
+  { id: "room-pets", title: "Room pets and paper balls", Sheet: RoomPetsSheet },
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
   { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
+  { id: "room-threads", title: "Stuck chats and status conversations", Sheet: RoomThreadsSheet },
+  { id: "room-side", title: "Room side column", Sheet: RoomSideSheet },
   { id: "person-card", title: "Person card", Sheet: PersonCardSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },

@@ -36,6 +36,10 @@ export interface PageEvents {
   /** The frame goes to the room place and then asks for the sit card. */
   "qm:sit-card-show": undefined;
   "qm:sit-card-open": undefined;
+  /** The room settings card of the current room, opened at its "room" or "requests" tab. */
+  "qm:open-room-settings": "room" | "requests";
+  /** The room settings card closed: the room page reads its join requests again. */
+  "rarederuza:room-settings-closed": undefined;
   /** Replaces the room chat's draft and focuses its text box; a detail without text is ignored. */
   "qm:chat-prefill": { text: string };
   "rarederuza:inbox-changed": undefined;

@@ -80,6 +80,7 @@ export function buddiesOf(members: readonly RoomMember[], now: number): SeatBudd
     timeZone: member.timeZone ?? null,
     awaySince: member.awaySince ?? null,
     pet: member.pet ?? null,
+    petName: member.petName ?? null,
     visitJoinedAt: member.visitJoinedAt ?? null,
   }));
 }

@@ -83,6 +83,8 @@ export interface Buddy {
   timeZone: string | null;
   awaySince: IsoTime | null;
   pet: string | null;
+  /** The name its owner gave the pet; absent where the source does not carry it. */
+  petName?: string | null;
   visitJoinedAt: IsoTime | null;
   look: Look | null;
   focusing: boolean;

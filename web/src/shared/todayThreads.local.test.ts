@@ -93,7 +93,7 @@ describe("two members of one room", () => {
 
     const congrats = await mayaApi.sayCongrats(thread.id, "Nice one");
     expect(congrats.authorId).toBe(MAYA);
-    expect(await danaApi.cheeredBy(thread.id)).toEqual(["Maya"]);
+    expect(await danaApi.cheeredBy(thread.id)).toEqual([MAYA]);
     expect((await danaApi.stuckHelperOptions(thread.id))[0]).toMatchObject({ userId: MAYA, name: "Maya" });
     expect(await danaApi.recordStuckHelpers(thread.id, [MAYA])).toBe(1);
   }, 30_000);

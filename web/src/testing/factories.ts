@@ -1,7 +1,7 @@
 // Small records for tests: a buddy at a desk and a chat line, with every
 // field filled, so a test names only what it is about.
 
-import type { DirectoryRoom } from "../MainWindow/backend/peopleRecords";
+import type { DirectoryRoom, RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { Buddy, ChatLine } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
@@ -115,6 +115,24 @@ export function makeDirectoryRoom(id: string, patch: Partial<DirectoryRoom> = {}
     declined: false,
     people: [],
     professions: [],
+    ...patch,
+  };
+}
+
+/** An invitation of the user to another room: Sam's, to "Night Owls", where one person sits. */
+export function makeRoomInvite(patch: Partial<RoomInvite> = {}): RoomInvite {
+  return {
+    inviteId: "i1",
+    roomId: "r2",
+    roomName: "Night Owls",
+    theme: "greenhouse",
+    inviterId: "sam",
+    inviterName: "Sam",
+    inviterAvatarId: 1,
+    memberCount: 1,
+    hereCount: 0,
+    newRoom: false,
+    createdAt: null,
     ...patch,
   };
 }

@@ -71,6 +71,7 @@ const OPS: { readonly [K in OpName]: true } = {
   finishOnboarding: true,
   createRoom: true,
   joinWithCode: true,
+  previewRoomInvite: true,
   joinPublicRoom: true,
   listPublicRooms: true,
   getMyRooms: true,

@@ -86,6 +86,10 @@ export type MenuEntry =
       onSelect: () => void;
       icon?: IconName;
       hint?: readonly string[];
+      /** A short line of detail at the item's end. */
+      note?: string;
+      /** A choice among several: the one picked shows a check. */
+      checked?: boolean;
       disabled?: boolean;
       danger?: boolean;
     }
@@ -133,17 +137,32 @@ export function Menu({
                 {entry.label}
               </RadixMenu.Label>
             );
-          return (
-            <RadixMenu.Item
-              key={index}
-              className={cx("ui-menu-item", entry.danger && "ui-menu-item--danger")}
-              disabled={entry.disabled}
-              textValue={entry.label}
-              onSelect={entry.onSelect}
-            >
+          const body = (
+            <>
               {entry.icon && <Icon name={entry.icon} />}
               <span className="ui-menu-item-label">{entry.label}</span>
+              {entry.note && <span className="ui-menu-item-note">{entry.note}</span>}
               {entry.hint && <KeyHint keys={entry.hint} />}
+            </>
+          );
+          const common = {
+            className: cx("ui-menu-item", entry.danger && "ui-menu-item--danger"),
+            disabled: entry.disabled,
+            textValue: entry.label,
+            onSelect: entry.onSelect,
+          };
+          if (entry.checked !== undefined)
+            return (
+              <RadixMenu.CheckboxItem key={index} {...common} checked={entry.checked}>
+                <span className="ui-menu-item-check" aria-hidden="true">
+                  {entry.checked && <Icon name="check" />}
+                </span>
+                {body}
+              </RadixMenu.CheckboxItem>
+            );
+          return (
+            <RadixMenu.Item key={index} {...common}>
+              {body}
             </RadixMenu.Item>
           );
         })}

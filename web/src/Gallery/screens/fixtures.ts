@@ -22,6 +22,12 @@ export function galleryServices(given: Partial<AppServices>, snapshot: ViewSnaps
   return { snapshots: fixedSnapshots(snapshot), ...given } as AppServices;
 }
 
+/** What the room page asks of the page besides the backend: friend invites switched on, no stuck chats. */
+export const controlsServices = {
+  invites: { enabled: () => true, checkEnabled: async () => true },
+  threads: { listStuckThreads: async () => [], getDiscussions: async () => [] },
+} as unknown as Partial<AppServices>;
+
 export const noPendingInvites: PendingInviteStore = { read: () => null, remember: () => {}, clear: () => {} };
 
 /** The sign-in screen's inputs: nothing pending, every call answering at once (a code check never ends). */

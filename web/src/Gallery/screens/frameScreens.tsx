@@ -3,7 +3,7 @@
 // toast, the leave-room question, and the room place's empty and loading
 // states.
 
-import { useEffect } from "react";
+import { useEffect, type ReactNode } from "react";
 import { builtInCatalogue } from "../../MainWindow/decor/builtInCatalogue";
 import { DecorCatalogueSource } from "../../MainWindow/decor/catalogueSource";
 import { ROOM_ROUTE, HISTORY_ROUTE, type MainRoute } from "../../MainWindow/frame/mainRoute";
@@ -14,6 +14,7 @@ import { ServicesProvider } from "../../MainWindow/root/services";
 import type { RoomSummary, ViewSnapshot } from "../../shared/snapshot";
 import { TodayStore } from "../../shared/today/todayStore";
 import { galleryServices, pending, signedInSnapshot } from "./fixtures";
+import { controlsServices } from "./fixtures";
 import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
 
 const summary = (id: string, name: string, patch: Partial<RoomSummary> = {}): RoomSummary => ({
@@ -38,8 +39,39 @@ const ROOMS: RoomSummary[] = [
 // The lists never load here: nothing in the gallery reaches a backend, so
 // every call the room place's scene makes stays on its way.
 const today = new TodayStore({ loadClient: pending });
-const backend = new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }) as AppServices["backend"];
+// Every call stays on its way; the decor feed, which answers at once, never sends a change.
+const decorFeed = () => ({ close: () => {} });
+const backend = new Proxy(
+  {},
+  { get: (_, name) => (name === "then" ? undefined : name === "openDecorFeed" ? decorFeed : pending) },
+) as AppServices["backend"];
 const decorCatalogue = new DecorCatalogueSource(async () => builtInCatalogue());
+
+/** The signed-in frame on fixture services, opened at a place. */
+export function FramePage({
+  services,
+  route,
+  children,
+}: {
+  services: AppServices;
+  route?: MainRoute;
+  children?: ReactNode;
+}) {
+  return (
+    <ServicesProvider services={services}>
+      <div className="main-view">
+        <SignedInFrame
+          pendingLink={null}
+          onLinkDone={() => {}}
+          analyticsSharing={false}
+          setAnalyticsSharing={() => {}}
+          initialRoute={route}
+        />
+        {children}
+      </div>
+    </ServicesProvider>
+  );
+}
 
 function Toast({ text }: { text: string }) {
   useEffect(() => showToast(text, 600_000), [text]);
@@ -52,25 +84,19 @@ function frameState(
   options: { snapshot?: Partial<ViewSnapshot>; route?: MainRoute; toast?: string; steps?: Step[] } = {},
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
-  const services = galleryServices({ today, backend, decorCatalogue } as Partial<AppServices>, snapshot);
+  const services = galleryServices(
+    { today, backend, decorCatalogue, ...controlsServices } as Partial<AppServices>,
+    snapshot,
+  );
   return {
     id: `frame-${id}`,
     title,
     view: "main",
     size: MAIN_APP_SIZE,
     render: () => (
-      <ServicesProvider services={services}>
-        <div className="main-view">
-          <SignedInFrame
-            pendingLink={null}
-            onLinkDone={() => {}}
-            analyticsSharing={false}
-            setAnalyticsSharing={() => {}}
-            initialRoute={options.route}
-          />
-          {options.toast && <Toast text={options.toast} />}
-        </div>
-      </ServicesProvider>
+      <FramePage services={services} route={options.route}>
+        {options.toast && <Toast text={options.toast} />}
+      </FramePage>
     ),
     steps: options.steps,
   };

@@ -61,6 +61,18 @@ export function LayersSheet() {
               trigger={<IconButton label="Room actions" icon="more" variant="secondary" data-gallery="open-menu" />}
             />
           </Specimen>
+          <Specimen label="Menu with a choice and notes">
+            <Menu
+              entries={[
+                { kind: "heading", label: "Focus for" },
+                { label: "25 min", checked: false, onSelect: () => setChosen("25 min") },
+                { label: "50 min", checked: true, onSelect: () => setChosen("50 min") },
+                { kind: "separator" },
+                { label: "Room settings", note: "2 want to join", onSelect: () => setChosen("Room settings") },
+              ]}
+              trigger={<Button size="sm">Focus</Button>}
+            />
+          </Specimen>
           <Specimen label="Last chosen">
             <output className="gallery-output" data-gallery="chosen">
               {chosen}

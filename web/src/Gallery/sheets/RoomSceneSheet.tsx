@@ -3,7 +3,15 @@
 // decor is empty, and commands go nowhere.
 
 import { useMemo } from "react";
-import { DEFAULT_SNAPSHOT, type Buddy, type ChatLine, type ChatState, type FocusSession } from "../../shared/snapshot";
+import {
+  DEFAULT_SNAPSHOT,
+  type Buddy,
+  type ChatLine,
+  type ChatState,
+  type FocusSession,
+  type PlayEntry,
+} from "../../shared/snapshot";
+import type { HideOtherPetsStore } from "../../MainWindow/stage/hideOtherPets";
 import type { TodayItem, TodayList } from "../../shared/today/todayItems";
 import { RoomScene, type SceneDecor } from "../../MainWindow/screens/room/RoomScene";
 import { person } from "../screens/fixtures";
@@ -30,7 +38,7 @@ const NAMES = [
   "Omar",
   "Lena",
 ];
-const member = (i: number, patch: Partial<Buddy> = {}): Buddy =>
+export const member = (i: number, patch: Partial<Buddy> = {}): Buddy =>
   person({
     userId: `u-${i}`,
     name: NAMES[i % NAMES.length]!,
@@ -39,7 +47,8 @@ const member = (i: number, patch: Partial<Buddy> = {}): Buddy =>
     profession: ["Designer", "Engineer", "Writer", null][i % 4]!,
     ...patch,
   });
-const me = (patch: Partial<Buddy> = {}) => person({ userId: "me", name: "Dana", avatarId: 4, isMe: true, ...patch });
+export const me = (patch: Partial<Buddy> = {}) =>
+  person({ userId: "me", name: "Dana", avatarId: 4, isMe: true, ...patch });
 
 const item = (id: string, text: string, state: TodayItem["state"], patch: Partial<TodayItem> = {}): TodayItem => ({
   id,
@@ -78,7 +87,7 @@ const chatOf = (items: ChatLine[] = []): ChatState => ({
   meId: "me",
 });
 
-function Scene({
+export function Scene({
   buddies,
   theme = "greenhouse",
   focusing = {},
@@ -86,6 +95,8 @@ function Scene({
   height = H,
   seated = true,
   roomName,
+  plays = [],
+  hideOtherPets,
 }: {
   roomName: string;
   buddies: Buddy[];
@@ -94,6 +105,8 @@ function Scene({
   width?: number;
   height?: number;
   seated?: boolean;
+  plays?: PlayEntry[];
+  hideOtherPets?: HideOtherPetsStore;
 }) {
   const lists = useMemo(
     () => Object.fromEntries(Object.entries(LISTS).map(([k, items]) => [k, { userId: k, items } as TodayList])),
@@ -111,7 +124,7 @@ function Scene({
         selectedId={null}
         onSelect={() => {}}
         focusing={focusing}
-        plays={[]}
+        plays={plays}
         pokeReady={{}}
         canPlay={seated}
         canJoin={seated && !focusing.me}
@@ -131,6 +144,7 @@ function Scene({
         }}
         art={null}
         useDecor={noDecor}
+        hideOtherPets={hideOtherPets}
       />
     </div>
   );

@@ -9,6 +9,7 @@ import type { RoomMember } from "../../shared/seatModel";
 import type { RoomSummary } from "../../shared/snapshot";
 import { mapped, requiredRow, type FacadeDeps } from "./facadeParts";
 import { directoryRoomOf, type DirectoryRoom } from "./peopleRecords";
+import { roomInvitePreviewOf, type RoomInvitePreview } from "./roomInviteRecords";
 import {
   forYouOf,
   membersOf,
@@ -31,6 +32,8 @@ export interface RoomOps {
   setActiveRoom(roomId: string): Promise<void>;
   createRoom(room: { name: string; theme: string }): Promise<string>;
   joinWithCode(code: string): Promise<string>;
+  /** What a room invite leads to; a status of "not_found" when it leads nowhere. */
+  previewRoomInvite(token: string): Promise<RoomInvitePreview>;
   joinPublicRoom(roomId: string, note?: string | null): Promise<"requested" | "joined">;
   listPublicRooms(query?: string): Promise<DirectoryRoom[]>;
   cancelJoinRequest(roomId: string): Promise<void>;
@@ -78,6 +81,9 @@ export function roomOps({ client }: FacadeDeps): RoomOps {
       const row = await procedureRow(client, "join_crew", { p_token: code });
       return requiredRow(row, "That code doesn't match a room. Check it and try again.", "invite_not_found").room_id;
     }),
+    previewRoomInvite: mapped(async (token: string) =>
+      roomInvitePreviewOf(await procedureRow(client, "preview_invite", { p_token: token })),
+    ),
     joinPublicRoom: mapped(async (roomId: string, note?: string | null) => {
       const answer = await callProcedure(client, "request_to_join", { p_room: roomId, p_note: note ?? null });
       return answer === "requested" ? "requested" : "joined";

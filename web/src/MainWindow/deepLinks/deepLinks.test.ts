@@ -100,6 +100,18 @@ describe("handling links", () => {
     expect(later).not.toHaveBeenCalled();
   });
 
+  it("delivers an invite another screen stores while handlers listen, once", () => {
+    const { links, store } = setUp();
+    const handler = vi.fn();
+    links.registerHandler(handler);
+    store.remember({ kind: "code", value: "ABC234" });
+    links.handle(`rarederuza://d/${T}`);
+    expect(handler.mock.calls.map(([link]) => link)).toEqual([
+      { kind: "code", value: "ABC234" },
+      { kind: "friend", token: T },
+    ]);
+  });
+
   it("does not queue the stored invite again when its link already waits", () => {
     const { links } = setUp();
     links.handle(`rarederuza://i/${T}`);

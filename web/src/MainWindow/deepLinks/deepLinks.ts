@@ -48,14 +48,26 @@ export function createDeepLinks({ store = pendingInvite, hosts }: DeepLinkOption
     else for (const handler of [...handlers]) handler(link);
   };
 
+  // Invites this module stores itself are delivered here; any other screen
+  // that stores one (the sign-in screen's invite box) has it delivered by
+  // the store's listener.
+  let storing = false;
   const handle = (text: string): DeepLink | null => {
     const link = recogniseLink(text, hosts);
     if (!link) return null;
-    if (link.kind === "invite") store.remember({ kind: "room", value: link.token });
-    if (link.kind === "friend") store.remember({ kind: "friend", value: link.token });
+    storing = true;
+    try {
+      if (link.kind === "invite") store.remember({ kind: "room", value: link.token });
+      if (link.kind === "friend") store.remember({ kind: "friend", value: link.token });
+    } finally {
+      storing = false;
+    }
     deliver(link);
     return link;
   };
+  store.onRemember?.((invite) => {
+    if (!storing && storeRead) deliver(linkOfPendingInvite(invite));
+  });
 
   const handleAll = (payload: unknown) => {
     if (!Array.isArray(payload)) return;

@@ -14,9 +14,11 @@ import { SectionHeader } from "../../ui/Layout";
 import { Skeleton } from "../../ui/Spinner";
 import { EmptyState, InlineError } from "../../ui/States";
 import { useServices } from "../root/services";
-import { RoomScenePlace } from "../screens/room/RoomScenePlace";
+import { NoRoomStage, RoomStage } from "../screens/room/controls/RoomStage";
+import { RoomSidePlace } from "../screens/roomSide/RoomSidePlace";
 import type { PlaceProps } from "./frameControls";
 import { FRAME_TEXTS, roomLine } from "./frameTexts";
+import { showToast } from "./toast";
 
 function roomSlice(s: ViewSnapshot) {
   return {
@@ -64,7 +66,9 @@ export function RoomPlace(_props: PlaceProps) {
             <Skeleton shape="block" height={56} />
           </div>
         ) : (
-          <EmptyState picture="🪑" line={JOIN_ROOM_FIRST} />
+          <NoRoomStage>
+            <EmptyState picture="🪑" line={JOIN_ROOM_FIRST} />
+          </NoRoomStage>
         )}
       </div>
     );
@@ -78,7 +82,15 @@ export function RoomPlace(_props: PlaceProps) {
         actions={<RoomSettingsButton roomId={room.id} roomName={room.name} />}
       />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
-      <RoomScenePlace />
+      {/* Until the room page arranges it, the side column sits beside the stage. */}
+      <div className="frame-room-body">
+        <div className="frame-room-scene">
+          <RoomStage toast={showToast} />
+        </div>
+        <aside className="frame-room-side">
+          <RoomSidePlace />
+        </aside>
+      </div>
       <StatusBar
         snapshot={snapshot}
         send={send}

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { MAIN_WINDOW_ROOM_EVENT, resetMainRoomForTests } from "../../shared/mainWindowRoom";
 import { DEFAULT_SNAPSHOT, type RoomSummary, type ViewSnapshot } from "../../shared/snapshot";
 import { installShell, removeShell, settle } from "../../testing/fakeShell";
@@ -12,6 +12,7 @@ import { DIALOG_SLOTS, type DialogSlots } from "./pageTable";
 import { ROOM_LINK_WAIT_MS, SignedInFrame } from "./SignedInFrame";
 import { resetToastForTests, showToast, TOAST_MS } from "./toast";
 import { fakeFacade } from "../../testing/fakeFacade";
+import { TodayStore } from "../../shared/today/todayStore";
 import { builtInCatalogue } from "../decor/builtInCatalogue";
 import { DecorCatalogueSource } from "../decor/catalogueSource";
 
@@ -43,10 +44,17 @@ function signedIn(patch: Partial<ViewSnapshot> = {}): ViewSnapshot {
 }
 
 const services = (): Partial<AppServices> => ({
-  today: { followRoom: vi.fn(() => () => {}), subscribe: () => () => {} } as unknown as AppServices["today"],
+  // A list that never loads: the room page's sit card and side column read it.
+  today: new TodayStore({ loadClient: () => new Promise(() => {}) }),
+  threads: {
+    listStuckThreads: async () => [],
+    getDiscussions: async () => [],
+  } as unknown as AppServices["threads"],
   // The room place draws the room's scene with its decor.
   backend: fakeFacade().facade,
   decorCatalogue: new DecorCatalogueSource(async () => builtInCatalogue()),
+  // The room page's invite menu asks whether friend invites are on.
+  invites: { enabled: () => false, checkEnabled: async () => false } as unknown as AppServices["invites"],
 });
 
 function renderFrame(
@@ -70,6 +78,12 @@ function renderFrame(
     setLink: (link: FrameLink | null) => view.rerender(<SignedInFrame {...props(link)} />),
   };
 }
+
+// The room place is a lazy chunk with the whole room page behind it:
+// compiled once here, on real timers, rather than inside the first test's time.
+beforeAll(async () => {
+  await import("./RoomPlace");
+}, 30_000);
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -101,8 +115,8 @@ describe("signed-in frame", () => {
     const room = screen.getByRole("region", { name: "Room" });
     expect(within(room).getByRole("heading", { level: 1, name: "Greenhouse" })).toBeTruthy();
     expect(within(room).getByRole("button", { name: /Your status/ })).toBeTruthy();
-    // The room page's chunk is compiled on first use, which on a busy machine outlasts the default time.
-  }, 20_000);
+    // The first visit of every place loads its code here, the room's side column with it; a busy machine takes a while.
+  }, 30_000);
 
   it("lists the current room first and switches to another from the rail", () => {
     const view = renderFrame({ snapshot: signedIn({ room: { ...signedIn().room!, id: "r-2", name: "Night owls" } }) });
@@ -193,7 +207,7 @@ describe("signed-in frame", () => {
     });
 
     it("marks an invite done at once while there is no link dialog", () => {
-      const view = renderFrame({ link: { kind: "invite", token: "t" } });
+      const view = renderFrame({ link: { kind: "invite", token: "t" }, dialogs: { links: null } });
       expect(view.onLinkDone).toHaveBeenCalledTimes(1);
     });
 

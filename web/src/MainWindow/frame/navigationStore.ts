@@ -16,6 +16,7 @@ import {
 } from "../../shared/deskActions";
 import { requestStandConfirm, requestStatusEditor } from "../../shared/deskRequests";
 import { onPageEvent } from "../../shared/pageEvents";
+import type { ShortcutId } from "../../shared/shortcuts/shortcutTable";
 import type { AppCommand, ViewSnapshot } from "../../shared/snapshot";
 import type { FrameControls } from "./frameControls";
 import {
@@ -46,20 +47,8 @@ export interface NavigationDeps {
 /** Where the chat view marks its message box. */
 export const COMPOSER_SELECTOR = "[data-chat-composer]";
 
-export type FrameShortcut =
-  | "palette"
-  | "invite"
-  | "home"
-  | "explore"
-  | "ideas"
-  | "history"
-  | "settings"
-  | "composer"
-  | "hand"
-  | "seat"
-  | "focus"
-  | "prevRoom"
-  | "nextRoom";
+/** The shortcuts the frame carries out itself; sending and Escape belong to the message boxes and layers. */
+export type FrameShortcut = Exclude<ShortcutId, "send" | "escape">;
 
 const DESK_RULES = { hand: handAction, seat: seatAction, focus: focusAction } as const;
 

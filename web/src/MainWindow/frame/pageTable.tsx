@@ -82,14 +82,19 @@ const FeedbackDialog = lazyDialog(() =>
   ),
 );
 
+const InviteChooserDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.ChooserSlot));
+const RoomInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.RoomInviteSlot));
+const FriendInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.FriendInviteSlot));
+const InviteLinks = lazyDialog(() => import("../screens/invite/InviteLinkDialogs").then((m) => m.InviteLinkDialogs));
+
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
   addRoom: null,
   feedback: FeedbackDialog,
-  inviteChooser: null,
-  roomInvite: null,
-  friendInvite: null,
+  inviteChooser: InviteChooserDialog,
+  roomInvite: RoomInviteDialog,
+  friendInvite: FriendInviteDialog,
   palette: null,
-  links: null,
+  links: InviteLinks,
 };
 
 /** Pieces other features hang on the frame. */

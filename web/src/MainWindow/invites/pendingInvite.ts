@@ -33,18 +33,27 @@ export interface PendingInviteStore {
   read(): PendingInvite | null;
   remember(invite: PendingInvite): void;
   clear(): void;
+  /** Hears every invite remembered from now on, so one saved on a screen reaches the frame without a restart. */
+  onRemember?(listener: (invite: PendingInvite) => void): () => void;
 }
 
 /** Local storage when it works; a value in memory when it does not. */
 export function createPendingInviteStore(storage: () => KeyStorage | null = pageStorage): PendingInviteStore {
   const slot = storageSlot(PENDING_INVITE_KEY, storage);
+  const listeners = new Set<(invite: PendingInvite) => void>();
   return {
     read: () => parsePendingInvite(slot.get()),
     remember: (invite) => {
       const valid = validPendingInvite(invite);
-      if (valid) slot.set(JSON.stringify(valid));
+      if (!valid) return;
+      slot.set(JSON.stringify(valid));
+      for (const listener of [...listeners]) listener(valid);
     },
     clear: () => slot.set(null),
+    onRemember: (listener) => {
+      listeners.add(listener);
+      return () => void listeners.delete(listener);
+    },
   };
 }
 

@@ -44,9 +44,10 @@ export interface PersonInvitesApi {
   create(input: CreateInviteInput): Promise<CreatedInvite>;
   preview(token: string): Promise<InvitePreview>;
   claim(token: string, start: string | null): Promise<InviteClaim>;
+  /** A start of none clears an earlier pick. */
   pickStart(
     token: string,
-    start: string,
+    start: string | null,
     name: string | null,
     free?: readonly FreeRange[],
   ): Promise<{ status: string; pickedStart: string | null }>;

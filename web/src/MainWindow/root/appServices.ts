@@ -22,6 +22,7 @@ import { AppEngine } from "../engine/appEngine";
 import { pendingInvite, type PendingInviteStore } from "../invites/pendingInvite";
 import { createPersonInvites, type PersonInvitesApi } from "../invites/personInvites";
 import { createLegalApi, type LegalApi } from "../signIn/legalStatus";
+import { createMakerServices, type MakerServices } from "../makers/makerServices";
 import { createOverlayPrefsStore } from "./overlayPrefsStore";
 import { facadeReaders } from "./facadeReaders";
 
@@ -49,11 +50,13 @@ export interface AppServices {
   /** The decor catalogue, fetched once for the page. */
   decorCatalogue: DecorCatalogueSource;
   /** The usage analytics sharing choice. */
-  analytics: Pick<Analytics, "isEnabled" | "setEnabled">;
+  analytics: Pick<Analytics, "isEnabled" | "setEnabled"> & Partial<Pick<Analytics, "capture">>;
   /** Stuck threads and status discussions, for the screens that call them directly (a cheer, a thread card). */
   threads: ThreadsApi;
   /** The main window's own pages' calls: feedback, tasks, the profile and the account. */
   workroom: WorkroomApi;
+  /** The drawing jobs, made things and gem balance the makers use. */
+  makers: MakerServices;
 }
 
 let services: AppServices | null = null;
@@ -92,6 +95,7 @@ export function appServices(): AppServices {
     analytics,
     threads,
     workroom: createWorkroomApi(async () => backendClient),
+    makers: createMakerServices(async () => backendClient, backend),
   };
   publishSnapshot(engine);
   performance.mark("rdz:engine-start");

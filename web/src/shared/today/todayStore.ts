@@ -178,6 +178,11 @@ export class TodayStore {
 
   // ---- reading from the backend
 
+  /** The room's finished items of the last days, as the backend answers them; failures are thrown. */
+  roomHistory(roomId: string, days = 7): Promise<unknown[]> {
+    return this.client().then((c) => api.todayRoomHistory(c, roomId, days));
+  }
+
   /** The user's own list, and at the same time the room's status-change times. */
   reloadMine(): Promise<void> {
     const roomId = this.roomId;

@@ -3,14 +3,16 @@
 
 import { useId, useRef, useState, type ReactNode } from "react";
 import { createPortal } from "react-dom";
-import { Button } from "../../ui/Button";
+import { Button, IconButton } from "../../ui/Button";
 import { useDismiss } from "../dismissStack";
 import type { TodayStore } from "../today/todayStore";
 import { BUSY_BUTTON, DEFAULT_DIALOG_TITLE, DIALOG_BUTTON, listCounts, type ListDialogMode } from "./editorRules";
 import { TodayListEditor, useTodayVersion } from "./TodayListEditor";
+import "./ListDialog.css";
 
 /** Where the room page keeps the slot a dialog over the stage is drawn into. */
-export const STAGE_SLOT_SELECTOR = "[data-stage-slot]";
+export const STAGE_SLOT_ATTRIBUTE = "data-stage-slot";
+export const STAGE_SLOT_SELECTOR = `[${STAGE_SLOT_ATTRIBUTE}]`;
 
 export interface ListDialogProps {
   store: TodayStore;
@@ -59,30 +61,29 @@ export function ListDialog({
         onClick={() => !busy && !asking && onClose()}
       />
       <div ref={card} className="list-dialog" role="dialog" aria-modal="true" aria-labelledby={titleId}>
-        <header>
-          <h2 id={titleId}>{title}</h2>
-          <p>Tick what’s done. Add what’s next.</p>
-          <button type="button" className="list-dialog-close" aria-label="Close" onClick={onClose}>
-            ×
-          </button>
+        <header className="list-dialog-header">
+          <h2 id={titleId} className="list-dialog-title">
+            {title}
+          </h2>
+          <p className="list-dialog-description">Tick what’s done. Add what’s next.</p>
+          <IconButton className="list-dialog-close" icon="close" label="Close" tooltip={false} onClick={onClose} />
         </header>
         {banner}
         <TodayListEditor store={store} autoFocusAdd onAsking={setAsking} />
-        <p className="list-dialog-hint">✋ Need help on any item asks the room for help.</p>
-        <p className="list-dialog-hint">Your room can see this list.</p>
-        {error && <p role="alert">{error}</p>}
+        <div className="list-dialog-hints">
+          <p className="list-dialog-hint">✋ Need help on any item asks the room for help.</p>
+          <p className="list-dialog-hint">Your room can see this list.</p>
+        </div>
+        {error && (
+          <p className="list-dialog-error" role="alert">
+            {error}
+          </p>
+        )}
         {needsItem && <p className="list-dialog-hint">Add what you’re working on first.</p>}
-        <button
-          type="button"
-          className="primary"
-          disabled={needsItem || busy}
-          aria-busy={busy || undefined}
-          onClick={onConfirm}
-        >
-          {busy && <span className="spinner" aria-hidden="true" />}
+        <Button variant="primary" block disabled={needsItem || busy} busy={busy} onClick={onConfirm}>
           {busy ? BUSY_BUTTON : DIALOG_BUTTON[mode]}
-        </button>
-        <footer>Finished items move to Tasks at the end of the day.</footer>
+        </Button>
+        <footer className="list-dialog-foot">Finished items move to Tasks at the end of the day.</footer>
       </div>
     </div>
   );

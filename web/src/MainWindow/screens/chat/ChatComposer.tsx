@@ -7,7 +7,7 @@ import { Button } from "../../../ui/Button";
 import { checkMessage } from "../../chat/messageCheck";
 import { MentionList } from "../../chat/MentionList";
 import type { MentionPerson } from "../../chat/mentions";
-import { useMentionPicker } from "../../chat/useMentionPicker";
+import { useMentionPicker, type MentionPicker } from "../../chat/useMentionPicker";
 import { CHAT_TEXTS } from "./chatTexts";
 
 export const COMPOSER_MAX_PX = 108;
@@ -46,13 +46,7 @@ export function ChatComposer({
   const send = () => {
     if (check.ok) onSend(check.body);
   };
-  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (picker.onKeyDown(event)) return;
-    if (event.key === "Enter" && !event.shiftKey && !event.nativeEvent.isComposing) {
-      event.preventDefault();
-      send();
-    }
-  };
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => submitOnEnter(event, picker, send);
   const onSubmit = (event: FormEvent) => {
     event.preventDefault();
     send();
@@ -97,6 +91,19 @@ export function ChatComposer({
       </Button>
     </form>
   );
+}
+
+/** Enter without Shift, outside a composition, submits, unless the mention picker took the key. */
+export function submitOnEnter(
+  event: KeyboardEvent<HTMLTextAreaElement>,
+  picker: Pick<MentionPicker, "onKeyDown">,
+  submit: () => void,
+): void {
+  if (picker.onKeyDown(event)) return;
+  if (event.key === "Enter" && !event.shiftKey && !event.nativeEvent.isComposing) {
+    event.preventDefault();
+    submit();
+  }
 }
 
 /** Focuses the box with the caret after its text, once the new text is drawn. */

@@ -274,6 +274,23 @@ describe("status rows", () => {
       open: { kind: "stuck", userId: "ana", threadId: "t1", readOnly: true },
     });
   });
+
+  it("opens a solved line without a post on its author's thread solved nearest its time", () => {
+    const solved = line("z", "ana", -1, "charts", { kind: "system", systemEvent: "stuck_solved" });
+    const own = [
+      thread({ id: "old", userId: "ana", solvedAt: at(-300) }),
+      thread({ id: "near", userId: "ana", solvedAt: at(-1) }),
+      thread({ id: "other", userId: "ben", solvedAt: at(-1) }),
+    ];
+    const view = chatView(input({ chat: chatOf([solved]), threads: own }));
+    const body = (view.rows.find((r) => r.kind === "system") as DrawnSystem).body;
+    expect(body.kind === "solved" && body.open).toEqual({
+      kind: "stuck",
+      userId: "ana",
+      threadId: "near",
+      readOnly: true,
+    });
+  });
 });
 
 describe("the stuck strip", () => {

@@ -186,11 +186,24 @@ function actionFor(ctx: Context, item: ChatLine): SystemAction {
   });
 }
 
+/** A solved line has no post of its own: its thread is the author's one solved nearest its time. */
+function solvedThreadOf(ctx: Context, item: ChatLine): StuckThread | undefined {
+  const at = Date.parse(item.createdAt);
+  let best: StuckThread | undefined;
+  for (const t of ctx.threadOf.values()) {
+    if (t.userId !== item.authorId || !t.solvedAt) continue;
+    if (!best || Math.abs(Date.parse(t.solvedAt) - at) < Math.abs(Date.parse(best.solvedAt!) - at)) best = t;
+  }
+  return best;
+}
+
 function openTarget(ctx: Context, item: ChatLine, readOnly: boolean): OpenTarget {
   const post = ctx.postOf.get(item.id);
   const userId = item.authorId ?? "";
   if (post?.threadId && ctx.threadOf.has(post.threadId))
     return { kind: "stuck", userId, threadId: post.threadId, readOnly };
+  const solved = item.systemEvent === "stuck_solved" ? solvedThreadOf(ctx, item) : undefined;
+  if (solved) return { kind: "stuck", userId, threadId: solved.id, readOnly };
   return { kind: "status", userId, postId: item.id, readOnly };
 }
 

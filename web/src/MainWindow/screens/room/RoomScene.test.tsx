@@ -168,3 +168,77 @@ describe("RoomScene", () => {
     expect(document.querySelectorAll(".scene-reaction")).toHaveLength(0);
   });
 });
+
+describe("RoomScene pets and paper balls", () => {
+  const withPets: Buddy[] = [
+    makeBuddy({ userId: "me", name: "Dana", isMe: true, pet: "cat", petName: "Miso" }),
+    makeBuddy({ userId: "ana", name: "Ana", avatarId: 3, pet: "dog", petName: " Biscuit " }),
+  ];
+  const reduceMotion = () =>
+    vi.stubGlobal("matchMedia", (query: string) => ({ matches: query.includes("reduce"), addEventListener() {} }));
+  afterEach(() => vi.unstubAllGlobals());
+
+  it("rests other pets beside their desks with their names and walks the user's own on the floor", () => {
+    render(<RoomScene {...props({ buddies: withPets })} />);
+    const theirs = document.querySelector<HTMLElement>('.scene-pet[data-pet="ana"]')!;
+    expect(theirs.dataset.pose).toBe("sleep");
+    expect(document.querySelector('[data-pet-tag="ana"]')!.textContent).toBe("Biscuit");
+    expect(screen.getByRole("button", { name: "Your cat. Click to hop" })).toBeTruthy();
+    expect(document.querySelector('[data-pet-tag="me"]')!.textContent).toBe("Miso");
+    // The own pet is drawn once, alive, not also as a resting picture.
+    expect(document.querySelector('.scene-pet[data-pet="me"]')).toBeNull();
+  });
+
+  it("shows only the user's pet with others hidden", () => {
+    const hidden = { get: () => true, set: () => {}, subscribe: () => () => {} };
+    render(<RoomScene {...props({ buddies: withPets, hideOtherPets: hidden })} />);
+    expect(document.querySelector('.scene-pet[data-pet="ana"]')).toBeNull();
+    expect(screen.getByTestId("own-pet")).toBeTruthy();
+  });
+
+  it("rests someone's hit on its target's desk at once under reduced motion, flinching them to the left", () => {
+    reduceMotion();
+    const { rerender } = render(<RoomScene {...props({ buddies: withPets })} />);
+    const at = Date.now();
+    rerender(
+      <RoomScene
+        {...props({ buddies: withPets, plays: [{ id: 7, kind: "ball", from: "ana", to: "me", outcome: "hit", at }] })}
+      />,
+    );
+    expect(document.querySelectorAll('.scene-ball.is-resting[data-rest="me"]')).toHaveLength(1);
+    expect(document.querySelector('.scene-person[data-user="me"]')!.classList.contains("is-flinching")).toBe(true);
+  });
+
+  it("throws at Ana from a pull away from her, sends the hit once and never within the cool-down", () => {
+    reduceMotion();
+    const sent: AppCommand[] = [];
+    render(<RoomScene {...props({ buddies: withPets, send: (c) => sent.push(c) })} />);
+    const mine = document.querySelector<HTMLElement>('.scene-person[data-user="me"]')!;
+    const ana = document.querySelector<HTMLElement>('.scene-person[data-user="ana"]')!;
+    const hand = {
+      x: parseFloat(mine.style.left) + parseFloat(mine.style.width) * 0.17,
+      y: parseFloat(mine.style.top) + parseFloat(mine.style.height) * 0.595,
+    };
+    const head = {
+      x: parseFloat(ana.style.left) + parseFloat(ana.style.width) / 2,
+      y: parseFloat(ana.style.top) + parseFloat(ana.style.height) * 0.2,
+    };
+    const d = Math.hypot(head.x - hand.x, head.y - hand.y);
+    const k = d / 2.75 / d;
+    const pull = { clientX: hand.x - (head.x - hand.x) * k, clientY: hand.y - (head.y - hand.y) * k };
+    const throwOnce = () => {
+      fireEvent.pointerDown(mine, { button: 0, clientX: hand.x, clientY: hand.y });
+      act(() => {
+        window.dispatchEvent(new MouseEvent("pointermove", pull));
+      });
+      act(() => {
+        window.dispatchEvent(new MouseEvent("pointerup", pull));
+      });
+    };
+    throwOnce();
+    expect(sent).toEqual([{ type: "throw_ball", to: "ana" }]);
+    expect(document.querySelectorAll('.scene-ball.is-resting[data-rest="ana"]')).toHaveLength(1);
+    throwOnce();
+    expect(sent).toHaveLength(1);
+  });
+});

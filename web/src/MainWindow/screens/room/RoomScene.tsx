@@ -29,6 +29,8 @@ import {
   themeArtGeometry,
   type CoverBox,
 } from "../../stage/stageGeometry";
+import type { HideOtherPetsStore } from "../../stage/hideOtherPets";
+import { PET_TEXTS } from "../../onboarding/petChoices";
 import { cheerTotal } from "./bubbleContent";
 import {
   centreX,
@@ -40,6 +42,9 @@ import {
   type BubbleShift,
 } from "./bubbleLayout";
 import { DecorDrawing } from "./DecorDrawing";
+import { ballAreas, handPoint, type BallPerson } from "./paperBall";
+import { PaperBallLayer, placeRestingBalls } from "./PaperBallLayer";
+import { OwnPet, PetTag, RestingPet } from "./ScenePets";
 import { decorDrawingView } from "./decorDrawingView";
 import { FocusDim, FocusLamps } from "./FocusLight";
 import { PersonPointer } from "./personPointer";
@@ -66,8 +71,11 @@ import {
 } from "./scenePeople";
 import { SCENE_TEXTS } from "./sceneTexts";
 import { layoutPeople, recencyRanks, scenePersonViews, type ScenePersonView } from "./sceneView";
+import { followAim, usePaperBalls } from "./usePaperBalls";
+import { useScenePets } from "./useScenePets";
 import { WALK_IN_MS, walkInGate } from "./walkIn";
 import "./RoomScene.css";
+import "./ScenePets.css";
 
 /** Where another Part's layer opens over a person: their centre at the height of their bubble, their feet as the fallback edge. */
 export interface PersonAnchor {
@@ -125,8 +133,9 @@ export interface RoomSceneProps {
   onHoverPerson?: (userId: string, anchor: PersonAnchor | null) => void;
   onPersonMenu?: (userId: string, anchor: PersonAnchor) => void;
   onCloseLayers?: () => void;
-  onAimStart?: (event: React.PointerEvent) => boolean;
   onRoomInfo?: () => void;
+  /** Whether only the user's own pet shows; the page's stored setting by default. */
+  hideOtherPets?: HideOtherPetsStore;
   /** Opens a person's card; the window's person sheet by default. */
   openCard?: (person: PersonHint) => void;
 }
@@ -189,7 +198,7 @@ function Figure({
   flinch: { facing: "left" | "right" } | undefined;
   pointer: PersonPointer;
   onHover?: (userId: string, on: boolean) => void;
-  onAimStart?: (event: React.PointerEvent) => boolean;
+  onAimStart?: (event: React.PointerEvent) => void;
 }) {
   const { buddy } = person;
   const pose = poseOf(buddy);
@@ -244,16 +253,6 @@ export function RoomScene(props: RoomSceneProps) {
   const later = useSceneTimers();
   const walkIn = useWalkIn(later);
 
-  // The one "now" the scene draws from: the next whole minute or just after the next deadline.
-  const deadlines = useMemo(
-    () => [
-      ...Object.values(focusing).flatMap((s) => (s.until === null ? [] : [Date.parse(s.until)])),
-      ...Object.values(props.pokeReady),
-    ],
-    [focusing, props.pokeReady],
-  );
-  const now = useWakeClock(deadlines);
-
   const geometry = useMemo(() => {
     const art = props.art ? drawnArtGeometry(props.art.wideUrl, props.art.meta) : null;
     const stage = stageGeometry(size.width, size.height, props.theme, art);
@@ -276,6 +275,60 @@ export function RoomScene(props: RoomSceneProps) {
     });
   }, [hasSize, geometry, cast.people.length]);
   const decor = props.useDecor(floor);
+
+  // Paper balls and pokes share one watcher of the plays list.
+  const centreOf = useCallback(
+    (userId: string) => {
+      const p = cast.people.find((q) => q.buddy.userId === userId);
+      return p ? centreX(p.slot.sprite) : null;
+    },
+    [cast.people],
+  );
+  const ballsRef = useRef<((balls: PlayEntry[]) => void) | null>(null);
+  const onBalls = useCallback((balls: PlayEntry[]) => ballsRef.current?.(balls), []);
+  const pokes = usePokes(props.plays, meId, centreOf, size.width, later, onBalls);
+  const reducedMotion = prefersReducedMotion();
+  const clockNow = Date.now();
+  const ballPeople = cast.people.map<BallPerson>(({ buddy, slot }) => ({
+    userId: buddy.userId,
+    name: buddy.isMe ? SCENE_TEXTS.you : buddy.name,
+    sprite: slot.sprite,
+    away: buddy.status === "away",
+    focusing: focusRunning(focusing[buddy.userId], clockNow),
+  }));
+  const balls = usePaperBalls({
+    mine: ballPeople.find((p) => p.userId === meId) ?? null,
+    others: ballPeople.filter((p) => p.userId !== meId),
+    areas:
+      hasSize && floor
+        ? ballAreas({
+            width: size.width,
+            height: size.height,
+            frontY: floor.frontY,
+            wallY: geometry.stage.cover.wallY,
+            wallEdges: floor.wallEdges,
+            feetYs: cast.people.map((p) => feetOf(p.slot)),
+          })
+        : null,
+    canPlay: props.canPlay,
+    ownFocus: meId !== null && focusRunning(focusing[meId], clockNow),
+    meId,
+    reducedMotion,
+    send,
+    later,
+    flinch: pokes.flinch,
+  });
+  ballsRef.current = balls.onBalls;
+
+  // The one "now" the scene draws from: the next whole minute or just after the next deadline.
+  const focusDeadlines = useMemo(
+    () => [
+      ...Object.values(focusing).flatMap((s) => (s.until === null ? [] : [Date.parse(s.until)])),
+      ...Object.values(props.pokeReady),
+    ],
+    [focusing, props.pokeReady],
+  );
+  const now = useWakeClock([...focusDeadlines, ...balls.deadlines]);
 
   const speech = useChatBubbles(props.chat, props.hiddenAuthors).bubbles;
   const views = scenePersonViews({
@@ -373,14 +426,24 @@ export function RoomScene(props: RoomSceneProps) {
   const fresh = after?.key === layoutKey ? after : null;
   const chipOf = (id: string) => (fresh?.chips ? fresh.chips[id] : layout.chips[id]) ?? null;
 
-  const centreOf = useCallback(
-    (userId: string) => {
-      const p = cast.people.find((q) => q.buddy.userId === userId);
-      return p ? centreX(p.slot.sprite) : null;
-    },
-    [cast.people],
-  );
-  const pokes = usePokes(props.plays, meId, centreOf, size.width, later);
+  const pets = useScenePets({
+    people: cast.people,
+    marker: cast.marker?.sprite ?? null,
+    size,
+    floor,
+    personTags: Object.values(layout.tags),
+    reducedMotion,
+    later,
+    store: props.hideOtherPets,
+  });
+  const mine = cast.people.find((p) => p.buddy.isMe) ?? null;
+  const restingBalls = placeRestingBalls(balls.resting, cast.people, zOf);
+  const startAim = (event: React.PointerEvent) => {
+    if (mine && boxRef.current && balls.startAim(handPoint(mine.slot.sprite))) {
+      event.preventDefault();
+      followAim(balls, boxRef.current.getBoundingClientRect());
+    }
+  };
 
   const totals = Object.fromEntries(
     cast.people.map(({ buddy }) => [buddy.userId, cheerTotal(buddy.isMe ? today.mine() : today.of(buddy.userId))]),
@@ -543,13 +606,14 @@ export function RoomScene(props: RoomSceneProps) {
                   view.buddy.status === "away" && "is-away",
                   view.isMe && "is-me",
                   props.selectedId === view.id && "is-picked",
+                  balls.aim?.locked?.userId === view.id && "is-aim-locked",
                   view.focusRuns && "is-focusing",
                   walkIn && "is-walk-in",
                 )}
                 flinch={pokes.flinches[view.id]}
                 pointer={pointer}
                 onHover={(userId, on) => props.onHoverPerson?.(userId, on ? anchorOf(userId) : null)}
-                onAimStart={props.onAimStart}
+                onAimStart={startAim}
               />
               {placed && view.speech && (
                 <SpeechBubble
@@ -618,6 +682,45 @@ export function RoomScene(props: RoomSceneProps) {
             </div>
           );
         })}
+        {pets.drawn.map(({ placement, leaving }) => {
+          const tag = leaving ? null : pets.tagOf(placement.userId, placement.rect);
+          const z = zOf(placement.userId);
+          return (
+            <div key={`pet-${placement.userId}`} className="scene-pet-slot">
+              <RestingPet
+                placement={placement}
+                leaving={leaving}
+                src={pets.pictureOf(placement.userId, placement.pose)}
+                zIndex={z}
+              />
+              {tag && <PetTag text={tag.text} box={tag.box} zIndex={layers.plate(z)} owner={placement.userId} />}
+            </div>
+          );
+        })}
+        {pets.own && (
+          <OwnPet
+            layout={pets.own.layout}
+            away={pets.own.owner.buddy.status === "away"}
+            reducedMotion={reducedMotion}
+            picture={(pose) => pets.pictureOf(pets.own!.owner.buddy.userId, pose)}
+            kindWord={PET_TEXTS[pets.own.placement.pet].name.toLowerCase()}
+            userId={pets.own.owner.buddy.userId}
+            tag={pets.tagOf(pets.own.owner.buddy.userId, pets.own.placement.rect)}
+          />
+        )}
+        {hasSize && (
+          <PaperBallLayer
+            hand={mine ? handPoint(mine.slot.sprite) : null}
+            showHand={balls.throwPossible && mine !== null}
+            crumples={balls.crumples}
+            aim={balls.aim}
+            pulled={balls.pulled}
+            flights={balls.flights}
+            resting={restingBalls}
+            topZ={layers.reaction - 3}
+            reducedMotion={reducedMotion}
+          />
+        )}
       </div>
       <header className="room-scene-head">
         <div className="room-scene-title">

@@ -1,9 +1,10 @@
 // The room place's scene, fed straight from the snapshot until the room
 // page lays out its controls and side column around it: the frame mounts
-// <RoomScenePlace /> in its room place. The scene is keyed by the room, so
-// a switch starts it afresh.
+// <RoomScenePlace /> in its room place, with the page's controls for the
+// scene's corner and the may-decorate flag when the page has them. The
+// scene is keyed by the room, so a switch starts it afresh.
 
-import { useCallback, useState } from "react";
+import { useCallback, useState, type ReactNode } from "react";
 import { useHiddenAuthors } from "../../../shared/hiddenAuthors";
 import { useRoomArt } from "../../../shared/roomPictures";
 import type { ViewSnapshot } from "../../../shared/snapshot";
@@ -41,7 +42,15 @@ export function sceneSlice(s: ViewSnapshot) {
   };
 }
 
-function PlaceScene({ slice }: { slice: ReturnType<typeof sceneSlice> }) {
+export interface ScenePlaceProps {
+  /** The controls drawn in the scene's corner. */
+  menu?: ReactNode;
+  /** Whether the user may decorate; whether they started the room until the page knows. */
+  mayDecorate?: boolean;
+}
+
+function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typeof sceneSlice> } & ScenePlaceProps) {
+  const slice = mayDecorate === undefined ? given : { ...given, starter: mayDecorate };
   const { today } = useServices();
   const send = useSend();
   const version = useTodayVersion(today);
@@ -105,6 +114,7 @@ function PlaceScene({ slice }: { slice: ReturnType<typeof sceneSlice> }) {
         canJoin={slice.canJoin}
         send={send}
         starter={slice.starter}
+        menu={menu}
         seatCount={slice.room && slice.room.seatCount > 0 ? slice.room.seatCount : DEFAULT_SEATS}
         myStatus={slice.myStatus}
         chat={slice.chat}
@@ -128,7 +138,7 @@ function PlaceScene({ slice }: { slice: ReturnType<typeof sceneSlice> }) {
   );
 }
 
-export function RoomScenePlace() {
+export function RoomScenePlace(props: ScenePlaceProps) {
   const slice = useSnapshotSlice(sceneSlice);
-  return <PlaceScene key={slice.room?.id ?? "none"} slice={slice} />;
+  return <PlaceScene key={slice.room?.id ?? "none"} slice={slice} {...props} />;
 }

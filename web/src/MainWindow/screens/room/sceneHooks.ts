@@ -1,5 +1,6 @@
 // The room scene's local state: its own size, its timers (all cleared when
-// it goes), the flinches and the poke cue of incoming pokes, the reaction
+// it goes), the flinches and the poke cue of incoming pokes (and the new
+// balls of the same plays, handed on), the reaction
 // marks of rising cheers, the chat lines floating over their authors and the
 // time each person's news last changed.
 
@@ -81,16 +82,37 @@ export function usePokes(
   centreOf: (userId: string) => number | null,
   roomWidth: number,
   later: (run: () => void, ms: number) => void,
-): PokeState {
+  onBalls?: (balls: PlayEntry[]) => void,
+): PokeState & { flinch: (userId: string, facing: Flinch["facing"]) => void } {
   const mark = useRef<number | null>(null);
   const [state, setState] = useState<PokeState>({ flinches: {}, cue: null });
   const centres = useRef(centreOf);
   centres.current = centreOf;
+  const balls = useRef(onBalls);
+  balls.current = onBalls;
+  const counter = useRef(0);
+  const flinch = useCallback(
+    (userId: string, facing: Flinch["facing"]) => {
+      // Flinches of balls count down from below the play ids, so they never clash with a poke's.
+      const id = --counter.current;
+      setState((s) => ({ ...s, flinches: { ...s.flinches, [userId]: { id, facing } } }));
+      later(() => {
+        setState((s) => {
+          if (s.flinches[userId]?.id !== id) return s;
+          const { [userId]: _gone, ...rest } = s.flinches;
+          return { ...s, flinches: rest };
+        });
+      }, FLINCH_MS);
+    },
+    [later],
+  );
   useEffect(() => {
     const top = Math.max(mark.current ?? 0, highestPlayId(plays));
     const was = mark.current;
     mark.current = top;
     if (was === null) return;
+    const newBalls = plays.filter((p) => p.id > was && p.kind === "ball").sort((a, b) => a.id - b.id);
+    if (newBalls.length > 0) balls.current?.(newBalls);
     const fresh = plays.filter((p) => p.id > was && p.kind === "poke" && p.to !== null);
     if (fresh.length === 0) return;
     const flinches: Record<string, Flinch> = {};
@@ -120,7 +142,7 @@ export function usePokes(
     }
     if (cue) later(() => setState((s) => (s.cue?.id === cue.id ? { ...s, cue: null } : s)), POKE_CUE_MS);
   }, [plays, myId, roomWidth, later]);
-  return state;
+  return { ...state, flinch };
 }
 
 export interface Reaction {

@@ -29,4 +29,7 @@ export const SCENE_TEXTS = {
   cheer: "Cheer",
   seeList: "See list ›",
   roomInfo: (roomName: string) => `About ${roomName}`,
+  ownPet: (kind: string) => `Your ${kind}. Click to hop`,
+  hitName: (name: string) => `Hit ${name}`,
+  aimingAt: (name: string) => `Aiming at ${name}`,
 } as const;

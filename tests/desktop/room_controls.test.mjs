@@ -1,0 +1,122 @@
+// The room page's controls under the real program and the local backend:
+// the invite button's tooltip names its shortcut, "Reconnecting…" shows and
+// clears around a room channel the backend keeps down for a while, and the
+// focus length the user chose survives a restart of the program.
+import assert from "node:assert/strict";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { setTimeout as sleep } from "node:timers/promises";
+
+import { seemOnline } from "../../web/e2e/lib/network.mjs";
+import { KEYRING, SIGNED_IN, control, followInPage, railClick, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { saveScreenOf } from "./lib/screens.mjs";
+import { Shell } from "./lib/shell.mjs";
+
+const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
+
+const BANNER = `return document.querySelector('[aria-label="Room notices"] .room-banner--connection')?.textContent ?? null;`;
+
+async function openRoom(shell) {
+  await followInPage(shell, "main");
+  await waitForSnapshot(shell, "main", `s.auth === "signed_in" && s.room?.id === ${JSON.stringify(GREENHOUSE)}`, { timeout: 20000 });
+  await railClick(shell, "The Greenhouse", { timeout: 20000 });
+  await shell.waitFor("main", `return !!document.querySelector('[data-testid="room-scene"]')`, { timeout: 20000 });
+}
+
+/** Seated, resending the sit-down until the backend has it. */
+async function sitDown(shell) {
+  await shell.waitFor(
+    "main",
+    `const s = window.__snaps.at(-1)?.s;
+     if (s?.mySeat === "seated") return true;
+     if (!s?.busy) await window.__RDZ_INTERNALS__.emit("qm://command", { type: "sit_down" });
+     return false;`,
+    { timeout: 20000, interval: 500 },
+  );
+}
+
+/** Opens the "Focus for" menu from the keyboard, as its trigger takes it. */
+const OPEN_FOCUS_MENU = `
+  const trigger = [...document.querySelectorAll(".room-stage-controls button")].find((b) => b.textContent.trim() === "Focus");
+  if (!trigger) return false;
+  if (!document.querySelector('[role="menu"]')) trigger.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+  return !!document.querySelector('[role="menuitemcheckbox"]');`;
+
+const checkedLength = `return [...document.querySelectorAll('[role="menuitemcheckbox"]')].find((i) => i.getAttribute("aria-checked") === "true")?.textContent ?? null;`;
+
+describe("the room page controls in the main window", () => {
+  let backend;
+  let dataHome;
+  let shell;
+
+  before(async () => {
+    // The banners read the web view's online state; the tests' own namespace has no network.
+    seemOnline();
+    backend = await startBackend();
+    await secretTool("clear", ...KEYRING);
+    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-controls-"));
+    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
+    await signInWithCode(shell);
+    await openRoom(shell);
+  });
+  after(async () => {
+    await shell?.stop();
+    backend?.kill("SIGTERM");
+    await secretTool("clear", ...KEYRING);
+    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
+  });
+
+  test("the invite button's tooltip names its shortcut", async () => {
+    const tip = await shell.waitFor(
+      "main",
+      `const button = [...document.querySelectorAll(".room-scene-controls button")].find((b) => b.textContent.trim() === "Invite");
+       if (!button) return false;
+       button.focus();
+       return document.querySelector('[role="tooltip"]')?.textContent ?? false;`,
+      { timeout: 10000 },
+    );
+    assert.equal(tip, "Invite someone (Ctrl+I)");
+  });
+
+  test("says reconnecting while the room channel is kept down, and clears when it is back", async () => {
+    await waitForSnapshot(shell, "main", `s.connection === "SUBSCRIBED"`, { timeout: 20000 });
+    assert.equal(await shell.eval("main", BANNER), null, "no banner while connected");
+    await control("/channels/close", { topic: `room:${GREENHOUSE}`, holdMs: 6000, error: true });
+    const shown = await shell.waitFor("main", BANNER, { timeout: 15000 });
+    assert.equal(shown, "Reconnecting…");
+    // Painted before the picture is taken.
+    await sleep(400);
+    saveScreenOf(await shell.xid("main"), "desktop-room-reconnecting");
+    await shell.waitFor("main", `${BANNER.replace("return ", "const text = ")} return text === null;`, { timeout: 40000 });
+    await waitForSnapshot(shell, "main", `s.connection === "SUBSCRIBED"`, { timeout: 5000 });
+  });
+
+  test("a chosen focus length survives a restart", async () => {
+    await sitDown(shell);
+    await shell.waitFor("main", OPEN_FOCUS_MENU, { timeout: 15000 });
+    assert.equal(await shell.eval("main", checkedLength), "25 min", "25 before any choice");
+    await shell.eval(
+      "main",
+      `[...document.querySelectorAll('[role="menuitemcheckbox"]')].find((i) => i.textContent === "90 min").click(); return null;`,
+    );
+    await waitForSnapshot(shell, "main", `!!s.myFocus && s.myFocus.until !== null`, { timeout: 15000 });
+    assert.equal(await shell.eval("main", `return localStorage.getItem("focus.lastLength")`), "90");
+    await shell.waitFor(
+      "main",
+      `const end = [...document.querySelectorAll(".room-focus-bar button")].find((b) => b.textContent.trim() === "End early");
+       if (!end) return false; end.click(); return true;`,
+      { timeout: 10000 },
+    );
+    await waitForSnapshot(shell, "main", `!s.myFocus`, { timeout: 15000 });
+
+    await shell.stop();
+    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
+    await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
+    await openRoom(shell);
+    await sitDown(shell);
+    await shell.waitFor("main", OPEN_FOCUS_MENU, { timeout: 15000 });
+    assert.equal(await shell.eval("main", checkedLength), "90 min");
+  });
+});

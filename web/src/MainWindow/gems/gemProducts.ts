@@ -1,0 +1,25 @@
+// What each maker costs in gems: the built-in table, used until the
+// backend's gem_products rows are read and whenever they cannot be.
+
+export const PRODUCTS = ["character", "pet", "room", "item"] as const;
+export type Product = (typeof PRODUCTS)[number];
+
+export interface GemProduct {
+  product: Product;
+  label: string;
+  cost: number;
+  redrawCost: number;
+  maxRedraws: number;
+}
+
+export const BUILT_IN_PRODUCTS: Readonly<Record<Product, GemProduct>> = {
+  character: { product: "character", label: "Character", cost: 100, redrawCost: 25, maxRedraws: 3 },
+  pet: { product: "pet", label: "Pet", cost: 80, redrawCost: 25, maxRedraws: 3 },
+  room: { product: "room", label: "Room", cost: 60, redrawCost: 25, maxRedraws: 3 },
+  item: { product: "item", label: "Item", cost: 20, redrawCost: 10, maxRedraws: 3 },
+};
+
+/** The gem store is on unless the build's switch reads "false". */
+export function gemStoreOn(flag: string | undefined = import.meta.env.VITE_GEM_STORE as string | undefined): boolean {
+  return flag !== "false";
+}

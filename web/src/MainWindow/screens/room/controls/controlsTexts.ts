@@ -1,0 +1,66 @@
+// The words of the room page's own controls, each written once.
+
+import { withKeys } from "../../../../shared/shortcuts/shortcutTable";
+
+export const CONTROLS_TEXTS = {
+  sitDown: "Sit down",
+  sitDownIn: (roomName: string) => `Sit down in ${roomName}`,
+  deskTakenTitle: "Your desk was taken. Sit down again?",
+  stuckBanner: (name: string) => `${name} is stuck · Sit down to help`,
+  somethingWrong: "Something went wrong. Try again.",
+
+  offline: "You're offline. Reconnecting…",
+  reconnecting: "Reconnecting…",
+  wantToJoin: (n: number) => (n === 1 ? "1 wants to join" : `${n} want to join`),
+  review: "Review",
+  hide: "Hide",
+  banners: "Room notices",
+
+  roomActions: "Room actions",
+  closeMenu: "Close menu",
+  standUp: "Stand up · leave your desk",
+  cowork: "Cowork now",
+  planTime: "Plan a time",
+  postTime: "Post a time",
+  roomSettings: "Room settings",
+  requestsNote: (n: number) => `${n} want to join`,
+  muteChat: "Mute chat",
+  unmuteChat: "Unmute chat",
+  invite: "Invite",
+  inviteTooltip: withKeys("Invite someone", "invite"),
+
+  standTitle: "Stand up from your desk?",
+  standNote: "Your desk frees up and you leave the room for now. You can sit down again any time.",
+  cancel: "Cancel",
+  standButton: "Stand up",
+
+  focus: "Focus",
+  focusWith: (name: string) => `With ${name}`,
+  minutesLeft: (m: number) => `${m}m left`,
+  noTimer: "No timer",
+  endEarly: "End early",
+  plusFive: "+5 min",
+  focusBarLabel: (name: string, left: string) => `${name}, ${left}. End focus`,
+  focusFor: "Focus for",
+  lengthLabel: (minutes: number) => (minutes === 0 ? "No timer" : `${minutes} min`),
+  joinedToast: (name: string, left: string) => `You joined ${name}'s focus · ${left}`,
+  toastMinutesLeft: (m: number) => `${m} min left`,
+  toastNoTimer: "no timer",
+  someone: "someone",
+
+  invitations: "Invitations to other rooms",
+  unknownInviter: "A quillmoor",
+  invitedYou: (inviter: string) => ` · ${inviter} invited you`,
+  inviteTitle: (inviter: string, room: string, details: string) => `${inviter} invited you to ${room} · ${details}`,
+  hereNow: (n: number) => `${n} here now`,
+  people: (m: number) => (m === 1 ? "1 person" : `${m} people`),
+  notNow: "Not now",
+  join: "Join",
+  joining: "Joining...",
+  tryAgain: "Try again",
+  inviteNotOpen: "That invite is no longer open.",
+  inviteRateLimited: "You've sent a lot of invites today. Try again tomorrow.",
+  inviteRoomLimit: "You're in 20 rooms. Leave one to join this one.",
+
+  noRoomYet: "No room yet",
+} as const;
