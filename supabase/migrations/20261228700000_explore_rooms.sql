@@ -1,9 +1,7 @@
 -- Explore: the directory of listed rooms with what a card and its preview
 -- show, drop-in (house) rooms sat in by topic, taking back a join request,
--- reporting a room, and the host's own drawn room pictures. A member the host
--- removed stays out: their link or code no longer lets them back in.
-
-alter table public.room_arts add column if not exists made_by uuid references auth.users (id) on delete set null;
+-- and reporting a room. A member the host removed stays out: their link or
+-- code no longer lets them back in.
 
 alter table public.reports drop constraint reports_kind_check;
 alter table public.reports add constraint reports_kind_check check (kind in ('person', 'join_request', 'message', 'room'));
@@ -172,31 +170,4 @@ begin
     delete from room_removals where room_id = j.room_id and user_id = j.user_id;
   end if;
   update join_requests set status = case when p_approve then 'approved' else 'declined' end where id = j.id;
-end $$;
-
--- ---------------------------------------------------------------------------
--- the host's own drawn room pictures
-
-create or replace function public.list_my_room_art(p_room uuid) returns jsonb
-language plpgsql stable security definer set search_path = public, app, pg_temp as $$
-declare v_me uuid := app.uid();
-begin
-  if p_room is null then raise exception 'invalid_input' using detail = 'p_room is required'; end if;
-  if not app.is_member(p_room, v_me) then raise exception 'not_in_crew'; end if;
-  return coalesce((select jsonb_agg(jsonb_build_object('id', a.id, 'meta', a.meta, 'created_at', a.created_at) order by a.created_at desc, a.id)
-    from room_arts a where a.room_id = p_room and a.made_by = v_me), '[]'::jsonb);
-end $$;
-
--- No picture goes back to the room's scene.
-create or replace function public.choose_room_art(p_room uuid, p_art_id uuid) returns void
-language plpgsql security definer set search_path = public, app, pg_temp as $$
-declare v_me uuid := app.uid();
-begin
-  if p_room is null then raise exception 'invalid_input' using detail = 'p_room is required'; end if;
-  if not exists (select 1 from rooms where id = p_room and started_by = v_me) then raise exception 'not_room_host'; end if;
-  if p_art_id is not null and not exists (select 1 from room_arts where id = p_art_id and room_id = p_room and made_by = v_me) then
-    raise exception 'not_found';
-  end if;
-  update rooms set art_id = p_art_id where id = p_room;
-  perform realtime.send(jsonb_build_object('art_id', p_art_id), 'room_updated', 'room:' || p_room, true);
 end $$;

@@ -127,8 +127,6 @@ const OPS: { readonly [K in OpName]: true } = {
   cancelJoinRequest: true,
   sitInTopic: true,
   reportRoom: true,
-  listRoomPictures: true,
-  chooseRoomPicture: true,
   getNotifications: true,
   markNotificationsRead: true,
   getPeopleSummary: true,

@@ -250,8 +250,8 @@ function services(f: Fixture): AppServices {
     listRoomPeople: answer(PEOPLE),
     readRoomLook: answer({ startedBy: "maya", theme: "greenhouse" }),
     getRoomInfo: answer(INFO),
-    listRoomPictures: answer([]),
   };
+  const made = { listRoomPictures: answer([]) };
   const workroom = {
     roomHistory: answer([
       { visit_id: "v1", user_id: "leo", joined_at: ago(300), left_at: ago(180), here_seconds: 7200 },
@@ -263,6 +263,7 @@ function services(f: Fixture): AppServices {
     snapshots: { current: () => view, subscribe: () => () => {}, send: () => {} },
     backend: new Proxy(backend, { get: (target, key) => Reflect.get(target, key) ?? never }),
     workroom: new Proxy(workroom, { get: (target, key) => Reflect.get(target, key) ?? never }),
+    makers: { made: new Proxy(made, { get: (target, key) => Reflect.get(target, key) ?? never }) },
   } as unknown as AppServices;
 }
 

@@ -5,7 +5,6 @@
 // administration's words.
 
 import { callProcedure, columnsOf, procedureRow, procedureRows, readRows, type Row } from "../../client/contract";
-import { announceArt, roomArtUrls } from "../../shared/roomPictures";
 import { mappedBy, type FacadeDeps } from "./facadeParts";
 import { HISTORY_DAYS } from "../people/visitHistory";
 import {
@@ -55,17 +54,6 @@ export interface RoomAdminOps {
   /** Pending join requests per room the user runs. */
   myJoinRequestCounts(): Promise<Record<string, number>>;
   removeRoomMember(roomId: string, userId: string): Promise<void>;
-  /** The user's own drawn pictures of a room, newest first, marked where one is on. */
-  listRoomPictures(roomId: string): Promise<RoomPictureEntry[]>;
-  /** Puts one of the user's pictures up in the room, or none to go back to its scene. */
-  chooseRoomPicture(roomId: string, artId: string | null): Promise<void>;
-}
-
-export interface RoomPictureEntry {
-  id: string;
-  thumbUrl: string;
-  current: boolean;
-  createdAt: string | null;
 }
 
 const admin = mappedBy(toRoomAdminError);
@@ -152,24 +140,5 @@ export function roomAdminOps({ client }: FacadeDeps): RoomAdminOps {
     removeRoomMember: admin(async (roomId: string, userId: string) => {
       await callProcedure(client, "remove_room_member", { p_room: roomId, p_user: userId });
     }),
-    // Failures keep the backend's own word: the card shows the drawing jobs' text for it.
-    listRoomPictures: async (roomId: string) => {
-      const [listed, current] = await Promise.all([
-        procedureRows(client, "list_my_room_art", { p_room: roomId }),
-        procedureRow(client, "get_room_art", { p_room: roomId }),
-      ]);
-      const currentId = text(current?.id);
-      return listed.flatMap((row) => {
-        const id = text(row.id);
-        const urls = id ? roomArtUrls(id) : null;
-        return id && urls
-          ? [{ id, thumbUrl: urls.thumbUrl, current: id === currentId, createdAt: text(row.created_at) }]
-          : [];
-      });
-    },
-    chooseRoomPicture: async (roomId: string, artId: string | null) => {
-      await callProcedure(client, "choose_room_art", { p_room: roomId, p_art_id: artId });
-      announceArt(artId);
-    },
   };
 }

@@ -5,7 +5,7 @@ import { useCallback, useEffect, useState } from "react";
 import { failureText } from "../../../shared/backendErrors";
 import { Button } from "../../../ui/Button";
 import { cx } from "../../../ui/classNames";
-import type { RoomPictureEntry } from "../../backend/roomAdminFacade";
+import type { RoomPictureEntry } from "../../makers/madeThings";
 import { useServices } from "../../root/services";
 import { JOB_ERROR_TEXTS, jobErrorText } from "../../shared/jobErrorTexts";
 import { ROOM_TAB_TEXTS as T } from "./roomSettingsTexts";
@@ -17,19 +17,19 @@ export function roomPictureErrorText(failure: unknown): string {
 }
 
 export function RoomPictures({ roomId, sceneName }: { roomId: string; sceneName: string | null }) {
-  const { backend } = useServices();
+  const { made } = useServices().makers;
   const [pictures, setPictures] = useState<RoomPictureEntry[] | null>(null);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
 
   const load = useCallback(
     () =>
-      backend.listRoomPictures(roomId).then(
+      made.listRoomPictures(roomId).then(
         (list) => setPictures(list),
         // A list that did not load reads as none.
         () => setPictures([]),
       ),
-    [backend, roomId],
+    [made, roomId],
   );
   useEffect(() => {
     void load();
@@ -40,7 +40,7 @@ export function RoomPictures({ roomId, sceneName }: { roomId: string; sceneName:
     setBusy(true);
     setError(null);
     try {
-      await backend.chooseRoomPicture(roomId, artId);
+      await made.chooseRoomPicture(roomId, artId);
       await load();
     } catch (failure) {
       setError(roomPictureErrorText(failure));

@@ -5,6 +5,7 @@ import { renderScreen } from "../../../testing/renderScreen";
 import type { BackendFacade } from "../../backend/backendFacade";
 import type { RoomInfo } from "../../backend/peopleRecords";
 import type { WorkroomApi } from "../../backend/workroomApi";
+import type { MakerServices } from "../../makers/makerServices";
 import { BackendError } from "../../../shared/backendErrors";
 import { RoomSettingsCard } from "./RoomSettingsCard";
 
@@ -79,7 +80,6 @@ function open(
     listRoomPeople: async () => [member("ana", "Ana", 0), member("ben", "Ben", 1)],
     readRoomLook: async () => ({ startedBy, theme: "tatami" }),
     getRoomInfo: async () => ({ ...INFO, startedBy }),
-    listRoomPictures: async () => [],
     setRoomVisibility: vi.fn(async () => {}),
     setRoomInfo: vi.fn(async () => {}),
     ...backend,
@@ -92,6 +92,7 @@ function open(
       services: {
         backend: all as unknown as BackendFacade,
         workroom: { roomHistory: async () => [] } as unknown as WorkroomApi,
+        makers: { made: { listRoomPictures: async () => [] } } as unknown as MakerServices,
       },
     },
   );
@@ -114,10 +115,12 @@ describe("the room settings card", () => {
   it("saves only a real change: going unlisted sends no line, a listed room needs one", async () => {
     const { all } = open({});
     const dialog = await screen.findByRole("dialog", { name: "Studio settings" });
+    // The form shows once the room's settings are in; unchanged, it offers no Save.
+    const forLine = await within(dialog).findByLabelText("WHAT'S THIS ROOM FOR?");
     expect(within(dialog).queryByRole("button", { name: "Save" })).toBeNull();
 
     // A listed room without its line cannot be saved.
-    fireEvent.change(screen.getByLabelText("WHAT'S THIS ROOM FOR?"), { target: { value: "  " } });
+    fireEvent.change(forLine, { target: { value: "  " } });
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
     expect(screen.getByRole("alert").textContent).toBe("A public room needs a line about what it is for.");
     expect(all.setRoomVisibility).not.toHaveBeenCalled();
