@@ -50,12 +50,23 @@ async function openRoom(page) {
     .getByRole("navigation", { name: "Rarederuza" })
     .getByRole("button", { name: /^The Greenhouse/ })
     .click();
-  await page.getByRole("button", { name: "Room settings" }).waitFor();
+  await page.getByRole("button", { name: "Room actions" }).waitFor();
+  // Someone without a desk is offered the sit card over the stage first; these tests put it away.
+  const { mySeat } = await waitForSnapshot(page, (s) => !s.busy);
+  if (mySeat !== "seated") {
+    const sitCard = page.getByTestId("list-dialog-backdrop");
+    await sitCard.waitFor();
+    await page.keyboard.press("Escape");
+    await sitCard.waitFor({ state: "detached" });
+  }
 }
 
 const card = (page) => page.getByRole("dialog", { name: "The Greenhouse settings" });
-async function openCard(page) {
-  await page.getByRole("button", { name: "Room settings" }).click();
+/** Opens the card from the room's actions menu; `waiting` is the request count its entry shows first. */
+async function openCard(page, waiting = null) {
+  await page.getByRole("button", { name: "Room actions" }).click();
+  if (waiting) await page.getByRole("menu").getByText(`${waiting} want to join`).waitFor();
+  await page.getByRole("menuitem", { name: /^Room settings/ }).click();
   await card(page).getByText("Loading...").waitFor({ state: "detached" });
   return card(page);
 }
@@ -122,7 +133,7 @@ describe("the room settings card, the host and a member in two zones", () => {
     await maya.reload();
     await maya.getByTestId("app-frame").waitFor();
     await openRoom(maya);
-    host = await openCard(maya);
+    host = await openCard(maya, 1);
     await host.getByRole("tab", { name: "Requests · 1", selected: true }).waitFor();
     await host.getByText("“Evenings, mostly”").waitFor();
     await saveScreen(host, "room-settings/requests");

@@ -4,7 +4,6 @@
 
 import { useEffect, useState } from "react";
 import { JOIN_ROOM_FIRST } from "../../shared/deskActions";
-import { RoomSettingsButton } from "../screens/roomSettings/RoomSettingsButton";
 import { onStatusEditorRequest } from "../../shared/deskRequests";
 import { StatusBar } from "../../shared/statusBar/StatusBar";
 import { useStuckChat } from "../../shared/threads/stuckChat";
@@ -75,12 +74,7 @@ export function RoomPlace(_props: PlaceProps) {
   }
   return (
     <div className="frame-room-place">
-      <SectionHeader
-        level={1}
-        title={room.name}
-        description={roomLine(snapshot.hereCount)}
-        actions={<RoomSettingsButton roomId={room.id} roomName={room.name} />}
-      />
+      <SectionHeader level={1} title={room.name} description={roomLine(snapshot.hereCount)} />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
       {/* Until the room page arranges it, the side column sits beside the stage. */}
       <div className="frame-room-body">

@@ -7,7 +7,9 @@ import type { RoomInfo } from "../../backend/peopleRecords";
 import type { WorkroomApi } from "../../backend/workroomApi";
 import type { MakerServices } from "../../makers/makerServices";
 import { BackendError } from "../../../shared/backendErrors";
+import { raisePageEvent, onPageEvent } from "../../../shared/pageEvents";
 import { RoomSettingsCard } from "./RoomSettingsCard";
+import { RoomSettingsHost } from "./RoomSettingsHost";
 
 afterEach(() => cleanup());
 
@@ -62,11 +64,7 @@ function deferred<T = void>() {
   return { promise, resolve, reject };
 }
 
-function open(
-  backend: Partial<Record<keyof BackendFacade, unknown>>,
-  startedBy = "ana",
-  initialTab: "room" | "requests" = "room",
-) {
+function cardServices(backend: Partial<Record<keyof BackendFacade, unknown>>, startedBy: string) {
   const all = {
     readRoomSettings: async () => ({
       roomId: ROOM,
@@ -84,17 +82,24 @@ function open(
     setRoomInfo: vi.fn(async () => {}),
     ...backend,
   };
+  const services = {
+    backend: all as unknown as BackendFacade,
+    workroom: { roomHistory: async () => [] } as unknown as WorkroomApi,
+    makers: { made: { listRoomPictures: async () => [] } } as unknown as MakerServices,
+  };
+  return { all, services };
+}
+
+function open(
+  backend: Partial<Record<keyof BackendFacade, unknown>>,
+  startedBy = "ana",
+  initialTab: "room" | "requests" = "room",
+) {
+  const { all, services } = cardServices(backend, startedBy);
   const onClose = vi.fn();
   const view = renderScreen(
     <RoomSettingsCard roomId={ROOM} roomName="Studio" initialTab={initialTab} onClose={onClose} />,
-    {
-      snapshot: SNAPSHOT,
-      services: {
-        backend: all as unknown as BackendFacade,
-        workroom: { roomHistory: async () => [] } as unknown as WorkroomApi,
-        makers: { made: { listRoomPictures: async () => [] } } as unknown as MakerServices,
-      },
-    },
+    { snapshot: SNAPSHOT, services },
   );
   return { ...view, all, onClose };
 }
@@ -183,5 +188,51 @@ describe("the room settings card", () => {
     await act(async () => approve.reject(new BackendError("unknown", "That request was already answered.")));
     expect(screen.getByRole("alert").textContent).toBe("That request was already answered.");
     expect((screen.getAllByRole("button", { name: "Approve" })[1] as HTMLButtonElement).disabled).toBe(false);
+  });
+});
+
+describe("the room settings card opened by the room page", () => {
+  const IN_ROOM = { ...SNAPSHOT, room: { id: ROOM, name: "Studio", seatCount: 6, theme: "tatami" } };
+  const requests = [
+    { requestId: "q1", userId: "cy", name: "Cy", profession: null, avatarId: 2, note: null, createdAt: null },
+  ];
+
+  it.each([
+    ["room", "Room"],
+    ["requests", "Requests · 1"],
+  ] as const)("opens the current room's card at the %s tab it is asked for", async (tab, selected) => {
+    const { services } = cardServices({ listJoinRequests: async () => requests }, "ana");
+    renderScreen(<RoomSettingsHost />, { snapshot: IN_ROOM, services });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    act(() => raisePageEvent("qm:open-room-settings", tab));
+    const dialog = await screen.findByRole("dialog", { name: "Studio settings" });
+    const chosen = await within(dialog).findByRole("tab", { name: selected });
+    await vi.waitFor(() => expect(chosen.getAttribute("aria-selected")).toBe("true"));
+    const others = within(dialog)
+      .getAllByRole("tab")
+      .filter((t) => t !== chosen);
+    expect(others.every((t) => t.getAttribute("aria-selected") === "false")).toBe(true);
+  });
+
+  it("tells the room page when it closes, and opens nothing without a room", async () => {
+    const closed = vi.fn();
+    const stop = onPageEvent("rarederuza:room-settings-closed", closed);
+    try {
+      const { services } = cardServices({}, "ana");
+      const view = renderScreen(<RoomSettingsHost />, { snapshot: IN_ROOM, services });
+      act(() => raisePageEvent("qm:open-room-settings", "room"));
+      const dialog = await screen.findByRole("dialog", { name: "Studio settings" });
+      expect(closed).not.toHaveBeenCalled();
+      fireEvent.click(within(dialog).getByRole("button", { name: "Close" }));
+      await vi.waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+      expect(closed).toHaveBeenCalledTimes(1);
+
+      view.publish(SNAPSHOT);
+      act(() => raisePageEvent("qm:open-room-settings", "room"));
+      await act(async () => {});
+      expect(screen.queryByRole("dialog")).toBeNull();
+    } finally {
+      stop();
+    }
   });
 });
