@@ -1,13 +1,16 @@
 // Explore in the main window against the local backend, in Chromium: Dana
 // searches the listed rooms, finds Night Owls full, joins Morning Pages and
 // is switched there, asks Founders Table with a note and takes it back,
+// asks again and is let in by its host Ravi from his room settings card,
 // and sits down at the drop-in writing table with her status.
 // Each main state is saved under build/screens/explore/.
 
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
+import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
-import { leaveWelcome, startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import { startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import { openRoom, openRoomSettings, signedInPage } from "./lib/roomCard.mjs";
 
 const MORNING_PAGES = "10000000-0000-4000-8000-000000000002";
 const FOUNDERS = "10000000-0000-4000-8000-000000000003";
@@ -17,21 +20,10 @@ const DANA = "00000000-0000-4000-8000-000000000001";
 let app;
 let page;
 before(async () => {
+  // The screens' "offline" notice would cover every shot; the tests' own namespace has no network.
+  seemOnline();
   app = await startLocalApp({ seed: "explore" });
-  const context = await app.newContext({
-    timezoneId: "Europe/Berlin",
-    viewport: { width: 1280, height: 860 },
-    reducedMotion: "reduce",
-  });
-  ({ page } = await app.openMain(context));
-  await leaveWelcome(page);
-  await page.getByLabel("Email").fill("demo@rarederuza.test");
-  await page.getByRole("button", { name: "Send code" }).click();
-  await page.getByLabel("6-digit code").waitFor();
-  const { code } = await (await app.control("/email-code?email=demo%40rarederuza.test")).json();
-  await page.getByLabel("6-digit code").fill(code);
-  await page.getByRole("button", { name: "Sign in" }).click();
-  await page.getByTestId("app-frame").waitFor();
+  page = await signedInPage(app, "demo@rarederuza.test", "Europe/Berlin");
 });
 after(async () => {
   await app?.close();
@@ -71,7 +63,7 @@ describe("explore, against the demo data with more listed rooms", () => {
     await saveScreen(page, "explore/joined");
   });
 
-  it("asks with a note, shows the request, and takes it back", async () => {
+  it("asks with a note, shows the request, takes it back, and joins once the host approves", async () => {
     await openExplore();
     await page.getByRole("button", { name: /^Founders Table/ }).click();
     const ask = sheet("Founders Table");
@@ -86,7 +78,34 @@ describe("explore, against the demo data with more listed rooms", () => {
     await saveScreen(page, "explore/requested");
     await ask.getByRole("button", { name: "Cancel request" }).click();
     await ask.getByRole("button", { name: "Ask to join" }).waitFor();
+    assert.deepEqual(
+      await app.serviceRead("join_requests", `room_id=eq.${FOUNDERS}&user_id=eq.${DANA}&status=eq.pending&select=id`),
+      [],
+    );
+
+    // Asked again, Ravi approves it from his room's settings, on his own clock, and Dana has the room.
+    await ask.getByLabel("Note").fill("Building a small shop");
+    await ask.getByRole("button", { name: "Ask to join" }).click();
+    await ask.getByText("Requested, waiting for a reply").waitFor();
     await ask.getByRole("button", { name: "Close" }).click();
+    const ravi = await signedInPage(app, "ravi@rarederuza.test", "Asia/Kolkata");
+    await openRoom(ravi, FOUNDERS, "Founders Table");
+    const requests = await openRoomSettings(ravi, "Founders Table", 1);
+    await requests.getByRole("tab", { name: "Requests · 1", selected: true }).waitFor();
+    await requests.getByText("“Building a small shop”").waitFor();
+    await saveScreen(ravi, "explore/host-sees-the-request");
+    await requests.getByRole("button", { name: "Approve" }).click();
+    await requests.getByText("No requests right now.").waitFor();
+    await ravi.context().close();
+
+    await page.reload();
+    await page.getByTestId("app-frame").waitFor();
+    await waitForSnapshot(page, (s, id) => s.rooms?.some((r) => r.id === id), FOUNDERS);
+    await rail()
+      .getByRole("button", { name: /^Founders Table/ })
+      .waitFor();
+    // Dana stays in the room she was in.
+    await waitForSnapshot(page, (s, id) => s.room?.id === id, MORNING_PAGES);
   });
 
   it("sits down at the drop-in table with a status", async () => {

@@ -10,8 +10,10 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { signInAs } from "./lib/backend.mjs";
+import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
-import { leaveWelcome, startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import { startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import { openRoom, openRoomSettings, signedInPage } from "./lib/roomCard.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const LEO = "00000000-0000-4000-8000-000000000003";
@@ -21,55 +23,22 @@ let app;
 let maya;
 let dana;
 before(async () => {
+  // The screens' "offline" notice would cover every shot; the tests' own namespace has no network.
+  seemOnline();
   app = await startLocalApp({ seed: "explore" });
-  maya = await signedInPage("maya@rarederuza.test", "Europe/London");
-  dana = await signedInPage("demo@rarederuza.test", "Europe/Berlin");
+  maya = await inGreenhouse("maya@rarederuza.test", "Europe/London");
+  dana = await inGreenhouse("demo@rarederuza.test", "Europe/Berlin");
 });
 after(async () => {
   await app?.close();
 });
 
-async function signedInPage(email, timezoneId) {
-  const context = await app.newContext({ timezoneId, viewport: { width: 1280, height: 860 }, reducedMotion: "reduce" });
-  const { page } = await app.openMain(context);
-  await leaveWelcome(page);
-  await page.getByLabel("Email").fill(email);
-  await page.getByRole("button", { name: "Send code" }).click();
-  await page.getByLabel("6-digit code").waitFor();
-  const { code } = await (await app.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
-  await page.getByLabel("6-digit code").fill(code);
-  await page.getByRole("button", { name: "Sign in" }).click();
-  await page.getByTestId("app-frame").waitFor();
-  await waitForSnapshot(page, (s, id) => s.room?.id === id, GREENHOUSE);
-  await openRoom(page);
+async function inGreenhouse(email, timezoneId) {
+  const page = await signedInPage(app, email, timezoneId);
+  await openRoom(page, GREENHOUSE, "The Greenhouse");
   return page;
 }
-
-async function openRoom(page) {
-  await page
-    .getByRole("navigation", { name: "Rarederuza" })
-    .getByRole("button", { name: /^The Greenhouse/ })
-    .click();
-  await page.getByRole("button", { name: "Room actions" }).waitFor();
-  // Someone without a desk is offered the sit card over the stage first; these tests put it away.
-  const { mySeat } = await waitForSnapshot(page, (s) => !s.busy);
-  if (mySeat !== "seated") {
-    const sitCard = page.getByTestId("list-dialog-backdrop");
-    await sitCard.waitFor();
-    await page.keyboard.press("Escape");
-    await sitCard.waitFor({ state: "detached" });
-  }
-}
-
-const card = (page) => page.getByRole("dialog", { name: "The Greenhouse settings" });
-/** Opens the card from the room's actions menu; `waiting` is the request count its entry shows first. */
-async function openCard(page, waiting = null) {
-  await page.getByRole("button", { name: "Room actions" }).click();
-  if (waiting) await page.getByRole("menu").getByText(`${waiting} want to join`).waitFor();
-  await page.getByRole("menuitem", { name: /^Room settings/ }).click();
-  await card(page).getByText("Loading...").waitFor({ state: "detached" });
-  return card(page);
-}
+const openCard = (page, waiting) => openRoomSettings(page, "The Greenhouse", waiting);
 
 describe("the room settings card, the host and a member in two zones", () => {
   it("lists the room with its hours, changes the scene and the picture, and leaves the member read-only", async () => {
@@ -132,7 +101,7 @@ describe("the room settings card, the host and a member in two zones", () => {
 
     await maya.reload();
     await maya.getByTestId("app-frame").waitFor();
-    await openRoom(maya);
+    await openRoom(maya, GREENHOUSE, "The Greenhouse");
     host = await openCard(maya, 1);
     await host.getByRole("tab", { name: "Requests · 1", selected: true }).waitFor();
     await host.getByText("“Evenings, mostly”").waitFor();
