@@ -2,19 +2,14 @@
 // card: a person signed in by e-mail code in a time zone of their own, their
 // room opened from the rail, and the card opened from the room's actions menu.
 
-import { leaveWelcome, waitForSnapshot } from "./localApp.mjs";
+import { leaveWelcome, signInWithCode, waitForSnapshot } from "./localApp.mjs";
 
 /** A main window in its own browser context and zone, signed in as `email` (the app from startLocalApp). */
 export async function signedInPage(app, email, timezoneId) {
   const context = await app.newContext({ timezoneId, viewport: { width: 1280, height: 860 }, reducedMotion: "reduce" });
   const { page } = await app.openMain(context);
   await leaveWelcome(page);
-  await page.getByLabel("Email").fill(email);
-  await page.getByRole("button", { name: "Send code" }).click();
-  await page.getByLabel("6-digit code").waitFor();
-  const { code } = await (await app.control(`/email-code?email=${encodeURIComponent(email)}`)).json();
-  await page.getByLabel("6-digit code").fill(code);
-  await page.getByRole("button", { name: "Sign in" }).click();
+  await signInWithCode(page, app.control, email);
   await page.getByTestId("app-frame").waitFor();
   return page;
 }
