@@ -10,7 +10,7 @@ import { readCatalog } from "./db/catalog.js";
 import { openPglite, type Database } from "./db/database.js";
 import { applyFixture, type Fixture } from "./db/fixture.js";
 import { runner } from "./db/session.js";
-import { migrate, readyDataDir, seed, seedFile } from "./db/setup.js";
+import { migrate, readyDataDir, seed, seedFiles } from "./db/setup.js";
 import { handleFunctions } from "./functions.js";
 import { BodyTooLarge, corsHeaders, headerText, sendEmpty, sendJson } from "./http.js";
 import { Keys } from "./keys.js";
@@ -24,7 +24,7 @@ export type StartOptions = {
   port?: number;
   host?: string;
   testMode?: boolean;
-  /** A seed by name (demo, empty, room-full), or a fixture given directly. */
+  /** A seed by name (demo, empty, room-full, explore), or a fixture given directly. */
   seed?: string | Fixture;
   /**
    * A Postgres server instead of the embedded database. `fresh` makes a new
@@ -77,7 +77,7 @@ export async function createBackend(opts: StartOptions = {}): Promise<{ backend:
   const settings: Settings = { ...loadSettings(), ...opts.settings };
   const clock = new Clock();
   const seedName = typeof opts.seed === "string" ? opts.seed : "none";
-  if (typeof opts.seed === "string") seedFile(opts.seed);
+  if (typeof opts.seed === "string") seedFiles(opts.seed);
   const log = opts.log ?? ((line: string) => process.stdout.write(`${line}\n`));
   const opened = opts.database
     ? await openOnServer(opts.database.url, opts.database.fresh === true, seedName, clock, log)

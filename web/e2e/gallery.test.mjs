@@ -5,6 +5,7 @@
 
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { createServer } from "node:http";
 import { mkdtemp, readdir, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { dirname, extname, join, normalize } from "node:path";
@@ -25,34 +26,48 @@ const CHARACTERS_URL = "http://127.0.0.1:54321/storage/v1/object/public/characte
 const CHARACTERS_DIR = join(here, "../../local-backend/storage/characters");
 const CONTENT_TYPES = { ".webp": "image/webp", ".png": "image/png", ".json": "application/json" };
 
-async function serveCharacters(page) {
-  await page.route(`${CHARACTERS_URL}**`, async (route) => {
-    const name = decodeURIComponent(new URL(route.request().url()).pathname).slice(
-      new URL(CHARACTERS_URL).pathname.length,
-    );
-    const file = normalize(join(CHARACTERS_DIR, name));
+// Served at the bucket's own address rather than routed: routing holds every
+// request of a page, and a sheet of two dozen screen frames then has more
+// waiting than Chromium lets one page keep ("insufficient resources").
+// Anything else the frames ask of the absent backend gets no answer.
+async function serveCharacters() {
+  const { port, pathname: prefix } = new URL(CHARACTERS_URL);
+  const bucket = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, CHARACTERS_URL).pathname);
+    if (!path.startsWith(prefix)) return request.socket.destroy();
+    const file = normalize(join(CHARACTERS_DIR, path.slice(prefix.length)));
     try {
       if (!file.startsWith(CHARACTERS_DIR)) throw new Error("outside the bucket");
       const body = await readFile(file);
-      await route.fulfill({ body, contentType: CONTENT_TYPES[extname(file)] ?? "application/octet-stream" });
+      response.writeHead(200, {
+        "content-type": CONTENT_TYPES[extname(file)] ?? "application/octet-stream",
+        "access-control-allow-origin": "*",
+      });
+      response.end(body);
     } catch {
-      await route.fulfill({ status: 404, body: "" });
+      response.writeHead(404, { "access-control-allow-origin": "*" });
+      response.end();
     }
   });
+  await new Promise((done, fail) => bucket.once("error", fail).listen(Number(port), "127.0.0.1", done));
+  return { close: () => new Promise((done) => bucket.close(done)) };
 }
 
 let server;
+let characters;
 let browser;
 
 before(async () => {
   // The room page's notices read the browser's online state; the tests' own namespace has no network.
   seemOnline();
   server = await serve(distDir());
+  characters = await serveCharacters();
   browser = await launch();
 });
 
 after(async () => {
   await browser?.close();
+  await characters?.close();
   await server?.close();
 });
 
@@ -61,7 +76,6 @@ async function openGallery(sheet) {
   const page = await browser.newPage({ viewport: { width: WIDTH, height: 900 }, reducedMotion: "reduce" });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error));
-  await serveCharacters(page);
   await page.goto(`${server.url}/index.html?window=gallery${sheet ? `&sheet=${sheet}` : ""}`);
   await page.getByTestId("gallery-view").waitFor();
   await page.evaluate(async () => {
@@ -174,6 +188,7 @@ describe("the gallery", () => {
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
+      "explore",
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })

@@ -15,17 +15,21 @@ const BOOTSTRAP = join(PACKAGE_ROOT, "bootstrap", "hosted.sql");
 const LOCAL = join(PACKAGE_ROOT, "bootstrap", "local.sql");
 const DATA_DIR = join(PACKAGE_ROOT, "dist", "data");
 
-/** The seeds a backend may start from: the demo data and the fixtures. */
-export const SEEDS: Record<string, string> = {
-  demo: join(SUPABASE_DIR, "seed.sql"),
-  empty: join(PACKAGE_ROOT, "fixtures", "empty.sql"),
-  "room-full": join(PACKAGE_ROOT, "fixtures", "room-full.sql"),
+const DEMO_SEED = join(SUPABASE_DIR, "seed.sql");
+
+/** The seeds a backend may start from: the demo data and the fixtures, applied in order. */
+export const SEEDS: Record<string, readonly string[]> = {
+  demo: [DEMO_SEED],
+  empty: [join(PACKAGE_ROOT, "fixtures", "empty.sql")],
+  "room-full": [join(PACKAGE_ROOT, "fixtures", "room-full.sql")],
+  // The demo world with more listed rooms: a full one, drop-in tables, ideas and a session.
+  explore: [DEMO_SEED, join(PACKAGE_ROOT, "fixtures", "explore.sql")],
 };
 
-export function seedFile(name: string): string {
-  const file = SEEDS[name];
-  if (!file) throw new Error(`unknown seed ${name} (known: ${Object.keys(SEEDS).join(", ")})`);
-  return file;
+export function seedFiles(name: string): readonly string[] {
+  const files = SEEDS[name];
+  if (!files) throw new Error(`unknown seed ${name} (known: ${Object.keys(SEEDS).join(", ")})`);
+  return files;
 }
 
 /** Migration files in the order the hosted tool applies them: by their timestamp prefix. */
@@ -72,7 +76,7 @@ export async function migrate(db: Database): Promise<void> {
 export async function seed(db: Database, name: string, nowIso: string): Promise<void> {
   await db.transaction(async (sql) => {
     await setClock(sql, nowIso);
-    if (name !== "none") await sql.exec(readFileSync(seedFile(name), "utf8"));
+    if (name !== "none") for (const file of seedFiles(name)) await sql.exec(readFileSync(file, "utf8"));
     await sql.query("insert into local_backend.seed_state (seed, seeded_at) values ($1, $2)", [name, nowIso]);
     await sql.query("select local_backend.plan_rebase()");
   });
@@ -84,7 +88,7 @@ function stampOf(name: string): string {
   // data directory's format too.
   hash.update(readFileSync(join(PACKAGE_ROOT, "node_modules", "@electric-sql", "pglite", "package.json")));
   hash.update(JSON.stringify({ cluster: NEW_CLUSTER_PARAMS, templates: "dropped" }));
-  for (const file of [BOOTSTRAP, LOCAL, ...migrationFiles().map((f) => join(MIGRATIONS_DIR, f)), ...(name === "none" ? [] : [seedFile(name)])]) {
+  for (const file of [BOOTSTRAP, LOCAL, ...migrationFiles().map((f) => join(MIGRATIONS_DIR, f)), ...(name === "none" ? [] : seedFiles(name))]) {
     hash.update(file).update(readFileSync(file));
   }
   return hash.digest("hex");

@@ -12,17 +12,18 @@ const web = join(here, "..", "..");
 const backendDir = join(web, "..", "local-backend");
 
 /**
+ * `seed` names the data it starts from (the demo data unless told).
  * Resolves with {url, key, serviceKey, log, control(path, body?), client(), stop()} once the backend is
  * ready. In test mode it answers its control API; otherwise it prints every e-mail code in its log (kept in
  * `log.text`), as it does for people.
  */
-export async function startLocalBackend({ testMode = true } = {}) {
+export async function startLocalBackend({ testMode = true, seed = "demo" } = {}) {
   const built = spawnSync(process.execPath, [join(backendDir, "node_modules/typescript/bin/tsc"), "-p", "."], {
     cwd: backendDir,
     stdio: "inherit",
   });
   if (built.status !== 0) throw new Error("local backend build failed");
-  const args = ["dist/main.js", "--port", "0", "--seed", "demo", ...(testMode ? ["--test-mode"] : [])];
+  const args = ["dist/main.js", "--port", "0", "--seed", seed, ...(testMode ? ["--test-mode"] : [])];
   const child = spawn(process.execPath, args, { cwd: backendDir, stdio: ["ignore", "pipe", "inherit"] });
   const log = { text: "" };
   const url = await new Promise((resolve, reject) => {

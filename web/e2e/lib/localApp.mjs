@@ -54,8 +54,8 @@ export const FAKE_SHELL = `
  * all of it. In test mode the backend answers its control API; otherwise it
  * prints every e-mail code in its log, as it does for people.
  */
-export async function startLocalApp({ testMode = true } = {}) {
-  const backend = await startLocalBackend({ testMode });
+export async function startLocalApp({ testMode = true, seed } = {}) {
+  const backend = await startLocalBackend({ testMode, seed });
   const { key, serviceKey } = backend;
   const outDir = await mkdtemp(join(tmpdir(), "rdz-app-"));
   buildFor(backend, outDir, {
@@ -72,6 +72,8 @@ export async function startLocalApp({ testMode = true } = {}) {
     /** The backend itself, for the shared helpers (`signInAs`, `signedIn`). */
     backend,
     backendUrl: backend.url,
+    /** A fresh browser context (its own storage), e.g. in another time zone. */
+    newContext: (options) => browser.newContext(options),
     /** The browser, for tests that set up their own contexts. */
     browser,
     /** The backend's test control API. */

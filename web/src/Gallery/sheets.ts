@@ -16,6 +16,7 @@ import { ButtonsSheet } from "./sheets/ButtonsSheet";
 import { CharacterBuilderSheet } from "./sheets/CharacterBuilderSheet";
 import { ChoicesSheet } from "./sheets/ChoicesSheet";
 import { ContentSheet } from "./sheets/ContentSheet";
+import { ExploreSheet } from "./sheets/ExploreSheet";
 import { FeedbackSheet } from "./sheets/FeedbackSheet";
 import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
@@ -83,6 +84,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "session-card", title: "Session card", Sheet: SessionCardSheet },
   { id: "usual-hours", title: "When people are here", Sheet: UsualHoursSheet },
   { id: "schedule-line", title: "Schedule line", Sheet: ScheduleLineSheet },
+  { id: "explore", title: "Explore and room settings", Sheet: ExploreSheet },
 ];
 
 export function screenState(id: string): ScreenState | undefined {

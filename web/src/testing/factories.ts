@@ -1,7 +1,7 @@
 // Small records for tests: a buddy at a desk and a chat line, with every
 // field filled, so a test names only what it is about.
 
-import type { RoomInvite } from "../MainWindow/backend/peopleRecords";
+import type { DirectoryRoom, RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { Buddy, ChatLine } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
@@ -83,6 +83,38 @@ export function makeDiscussion(
     closed: false,
     cheerNames: [],
     cheeredByMe: false,
+    ...patch,
+  };
+}
+
+/** A listed ordinary room named after its id, nobody in, five desks open. */
+export function makeDirectoryRoom(id: string, patch: Partial<DirectoryRoom> = {}): DirectoryRoom {
+  return {
+    id,
+    name: id,
+    theme: "tatami",
+    here: 0,
+    members: 1,
+    about: null,
+    approveRequests: false,
+    requested: false,
+    intent: null,
+    startedByName: "",
+    hostDays: null,
+    hostFrom: null,
+    hostTo: null,
+    hostTz: null,
+    hostHereNow: false,
+    stuckCount: 0,
+    celebratingCount: 0,
+    desksOpen: 5,
+    houseTopic: null,
+    tableNo: null,
+    tables: 1,
+    iAmHere: false,
+    declined: false,
+    people: [],
+    professions: [],
     ...patch,
   };
 }

@@ -13,6 +13,8 @@ import "./Dialog.css";
 export interface DialogProps {
   open: boolean;
   title: ReactNode;
+  /** The dialog's name when it is not its title. */
+  label?: string;
   /** A line under the title that says what the dialog is for; read out when it opens. */
   description?: ReactNode;
   children?: ReactNode;
@@ -93,6 +95,7 @@ export function Dialog({
   topmost = false,
   closeLabel,
   onClose,
+  label,
 }: DialogProps) {
   const close = onClose ?? onDismiss;
   const content = useRef<HTMLDivElement>(null);
@@ -137,6 +140,7 @@ export function Dialog({
             if (returnTo.current instanceof HTMLElement && returnTo.current.isConnected) returnTo.current.focus();
           }}
           {...(description ? {} : { "aria-describedby": undefined })}
+          {...(label ? { "aria-label": label, "aria-labelledby": undefined } : {})}
         >
           <header className={cx("ui-dialog-header", closeLabel && "ui-dialog-header--closable")}>
             <RadixDialog.Title className="ui-dialog-title">{title}</RadixDialog.Title>

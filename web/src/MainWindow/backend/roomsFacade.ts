@@ -3,6 +3,7 @@
 // lists the home and explore pages show.
 
 import { callProcedure, procedureRow, procedureRows } from "../../client/contract";
+import { BackendError, GENERIC_ERROR_TEXT } from "../../shared/backendErrors";
 import { openChannel, type RoomChannel, type RoomChannelHandlers } from "../../shared/roomChannel";
 import type { RoomMember } from "../../shared/seatModel";
 import type { RoomSummary } from "../../shared/snapshot";
@@ -35,6 +36,10 @@ export interface RoomOps {
   previewRoomInvite(token: string): Promise<RoomInvitePreview>;
   joinPublicRoom(roomId: string, note?: string | null): Promise<"requested" | "joined">;
   listPublicRooms(query?: string): Promise<DirectoryRoom[]>;
+  cancelJoinRequest(roomId: string): Promise<void>;
+  /** Sits the user at a table of a drop-in topic; answers the room. */
+  sitInTopic(topic: string): Promise<string>;
+  reportRoom(roomId: string): Promise<void>;
   getMyRooms(): Promise<RoomSummary[]>;
   getForYou(): Promise<ForYouItem[]>;
   getRecentPeople(): Promise<RecentPerson[]>;
@@ -90,6 +95,17 @@ export function roomOps({ client }: FacadeDeps): RoomOps {
         p_query: text === "" ? undefined : text,
       });
       return rows.map(directoryRoomOf);
+    }),
+    cancelJoinRequest: mapped(async (roomId: string) => {
+      await callProcedure(client, "cancel_join_request", { p_room: roomId });
+    }),
+    sitInTopic: mapped(async (topic: string) => {
+      const answer = await callProcedure(client, "sit_in_house_topic", { p_topic: topic });
+      if (typeof answer !== "string" || answer === "") throw new BackendError("unknown", GENERIC_ERROR_TEXT);
+      return answer;
+    }),
+    reportRoom: mapped(async (roomId: string) => {
+      await callProcedure(client, "report_room", { p_room: roomId });
     }),
     getMyRooms: mapped(async () => (await procedureRows(client, "get_my_crews")).map(roomSummaryOf)),
     getForYou: mapped(async () => (await procedureRows(client, "get_for_you", { p_limit: 4 })).map(forYouOf)),

@@ -24,6 +24,7 @@ import { railOrder } from "./roomOrder";
 import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
 import { PersonCardHost } from "../screens/personCard/PersonCardHost";
+import { RoomSettingsHost } from "../screens/roomSettings/RoomSettingsHost";
 import { FramePlans } from "../screens/plans/FramePlans";
 import "./frame.css";
 
@@ -129,6 +130,7 @@ export function SignedInFrame({
       <ToastView />
       {/* Until the rail mounts it. */}
       <PersonCardHost />
+      <RoomSettingsHost />
     </div>
   );
   // Every page may open the plan composer.

@@ -47,7 +47,10 @@ export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   home: { title: "Home", page: null },
   history: { title: "History", page: null },
   room: { title: FRAME_TEXTS.room, page: lazyPlace(() => import("./RoomPlace").then((m) => m.RoomPlace)) },
-  explore: { title: "Explore", page: null },
+  explore: {
+    title: "Explore",
+    page: lazyPlace(() => import("../screens/explore/ExplorePlace").then((m) => m.ExplorePlace)),
+  },
   people: { title: "People", page: null },
   settings: { title: "Settings", page: null },
   gems: { title: "Gems", page: null },

@@ -64,8 +64,10 @@ export interface MadeThingsApi {
   customLooksOf(
     userIds: readonly string[],
   ): Promise<Map<string, { characterKind: "photo" | "look"; photoId: string | null; petId: string | null }>>;
+  /** The user's own drawn pictures of a room, newest first, marked where one is on. */
   listRoomPictures(roomId: string): Promise<RoomPictureEntry[]>;
-  chooseRoomPicture(roomId: string, artId: string): Promise<void>;
+  /** Puts one of the user's pictures up in the room, or none to go back to its scene. */
+  chooseRoomPicture(roomId: string, artId: string | null): Promise<void>;
 }
 
 export function createMadeThingsApi(client: () => Promise<SupabaseClient>): MadeThingsApi {
