@@ -18,10 +18,11 @@ import type {
 } from "./frameControls";
 import { FeedbackPlace } from "../screens/feedback/feedbackPlace";
 import { ProfilePlace } from "../screens/profile/profilePlace";
+import { StorePlace } from "../screens/store/storePlace";
 import { TasksPlace } from "../screens/tasks/tasksPlace";
 import { FRAME_TEXTS } from "./frameTexts";
 import { lazyDialog, lazyPlace } from "./lazyPlace";
-import { tabRoute, type PageKey } from "./mainRoute";
+import { GEMS_ROUTE, tabRoute, type PageKey } from "./mainRoute";
 
 export interface PageEntry {
   /** The page's name: the region's label, and its heading while the page is not there. */
@@ -36,6 +37,10 @@ function TasksPage(_props: PlaceProps) {
 
 function ProfilePage({ frame }: PlaceProps) {
   return <ProfilePlace onSettings={() => frame.go(tabRoute("settings"))} />;
+}
+
+function StorePage({ frame }: PlaceProps) {
+  return <StorePlace onGetGems={() => frame.go(GEMS_ROUTE)} onOpenRoom={(roomId) => frame.switchRoom(roomId)} />;
 }
 
 function FeedbackPage({ state, frame }: PlaceProps) {
@@ -53,7 +58,7 @@ export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   gems: { title: "Gems", page: null },
   feedback: { title: "Feedback", page: FeedbackPage },
   tasks: { title: "Tasks", page: TasksPage },
-  store: { title: "Store", page: null },
+  store: { title: "Store", page: StorePage },
   profile: { title: "Profile", page: ProfilePage },
 };
 
