@@ -2,6 +2,7 @@
 // the built character, a drawn pet's or a built-in pet's sit picture, or the
 // empty tile.
 
+import { useState } from "react";
 import { CharacterImage } from "../../../shared/looks/CharacterImage";
 import { petSitting } from "../../../shared/looks/builtInArt";
 import { petFile, photoFile, publicBase } from "../../../shared/looks/characterArt";
@@ -10,6 +11,7 @@ import type { SlotPicture as Picture } from "./storeView";
 
 export function SlotPicture({ picture, pose = "working" }: { picture: Picture; pose?: "working" | "head" }) {
   const me = useSnapshotSlice((s) => s.me);
+  const [missing, setMissing] = useState<string | null>(null);
   if (!picture) return <span className="store-picture store-picture--empty" aria-hidden="true" />;
   if (picture.kind === "look")
     return (
@@ -31,7 +33,8 @@ export function SlotPicture({ picture, pose = "working" }: { picture: Picture; p
         : petSitting(picture.pet);
   return (
     <span className="store-picture" aria-hidden="true">
-      {url && <img src={url} alt="" draggable={false} />}
+      {/* A picture that cannot be read leaves the soft tile, never a broken image. */}
+      {url && missing !== url && <img src={url} alt="" draggable={false} onError={() => setMissing(url)} />}
     </span>
   );
 }

@@ -1,0 +1,134 @@
+// The Store in the real main window against the local backend, in Chromium:
+// Maya (120 gems, the Greenhouse's host) opens it from the rail, draws her
+// character from a tile, and its finished card opens the room maker in
+// place; "Your characters" switches back to the built one and deletes the
+// drawn one after asking. Dana's failing pet switch puts "In use" back.
+// Screenshots go to build/screens/gems/.
+
+import assert from "node:assert/strict";
+import { randomUUID } from "node:crypto";
+import { after, before, describe, it } from "node:test";
+import { signInAs } from "./lib/backend.mjs";
+import { leaveWelcome, signInWithCode, startLocalApp } from "./lib/localApp.mjs";
+import { saveScreen } from "./lib/screens.mjs";
+
+const DANA = { email: "demo@rarederuza.test", id: "00000000-0000-4000-8000-000000000001" };
+const MAYA = { email: "maya@rarederuza.test", id: "00000000-0000-4000-8000-000000000002" };
+const FACE = new URL("../../local-backend/test/fixtures/photo-face.jpg", import.meta.url);
+
+let app;
+
+before(async () => {
+  app = await startLocalApp();
+  await app.control("/auth", { emailCodeResendSeconds: 0 });
+});
+
+after(async () => {
+  await app?.close();
+});
+
+async function openAs(who) {
+  const context = await app.browser.newContext({ viewport: { width: 1200, height: 900 }, reducedMotion: "reduce" });
+  const { page } = await app.openMain(context);
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error));
+  await leaveWelcome(page);
+  await signInWithCode(page, app.control, who.email);
+  await page.getByTestId("app-frame").waitFor();
+  const rail = page.getByRole("navigation", { name: "Rarederuza" });
+  await rail.getByRole("button", { name: "Store", exact: true }).click();
+  const store = page.getByRole("region", { name: "Store" });
+  return { page, context, errors, store };
+}
+
+const dialog = (page) => page.getByRole("dialog");
+
+describe("the Store", () => {
+  it("draws Maya's character from its tile, chains the room maker, and lets her go back and delete it", async () => {
+    const { page, context, errors, store } = await openAs(MAYA);
+    await store.getByRole("img", { name: "120 gems" }).waitFor();
+    await store.getByText("120 → 20").waitFor();
+    await store.getByRole("region", { name: "Your collection" }).getByText("Pet", { exact: true }).waitFor();
+    await saveScreen(page, "gems/store");
+
+    await store.getByRole("button", { name: /^Photo character/ }).click();
+    await dialog(page).getByText("Make your character from a photo").waitFor();
+    await page.getByTestId("photo-chooser").setInputFiles(FACE.pathname);
+    await dialog(page).getByLabel("This is a photo of me, I'm 18 or older, and I agree to this.").check();
+    await dialog(page).getByRole("button", { name: "Continue" }).click();
+    await dialog(page).getByText("120 → 20").waitFor();
+    await dialog(page)
+      .getByRole("button", { name: /Draw my character/ })
+      .click();
+    await dialog(page).getByText("Is this you?").waitFor({ timeout: 30_000 });
+    await dialog(page).getByRole("button", { name: "Looks like me" }).click();
+    await dialog(page).getByText("You're in").waitFor();
+    await saveScreen(page, "gems/store-character-settled");
+
+    // The finished card's next step opens the room maker in its place.
+    await dialog(page).getByRole("button", { name: "Start" }).click();
+    await dialog(page).getByText("Choose a photo of a place").waitFor();
+    await saveScreen(page, "gems/store-room-next");
+    await page.keyboard.press("Escape");
+    await dialog(page).waitFor({ state: "detached" });
+    await store.getByRole("img", { name: "20 gems" }).waitFor();
+
+    await store.getByRole("button", { name: /^Your characters/ }).click();
+    await store.getByRole("heading", { name: "Your characters" }).waitFor();
+    await store.getByText(/^Photo character · made [A-Z][a-z]{2} \d{1,2}$/).waitFor();
+    await saveScreen(page, "gems/your-characters");
+    await store.getByRole("button", { name: "Use", exact: true }).click();
+    await store.getByRole("button", { name: "Use", exact: true }).waitFor();
+    const { client } = await signInAs(app.backend, DANA.email);
+    const look = async () => (await client.rpc("get_looks_custom", { p_user_ids: [MAYA.id] })).data[0];
+    assert.equal((await look()).character_kind, "look");
+
+    await store.getByRole("button", { name: "More" }).click();
+    await page.getByRole("menuitem", { name: "Delete photo character" }).click();
+    const asking = page.getByRole("dialog", { name: "Delete this character?" });
+    await asking
+      .getByText("It's removed from every room within a minute, and your built character comes back.", { exact: false })
+      .waitFor();
+    await saveScreen(page, "gems/delete-character");
+    await asking.getByRole("button", { name: "Delete photo character" }).click();
+    await asking.waitFor({ state: "detached" });
+    await store.getByText(/^Photo character · made/).waitFor({ state: "detached" });
+    assert.equal((await look()).photo_character_id, null);
+
+    await store.getByRole("button", { name: "← Gems" }).click();
+    await store.getByRole("heading", { name: "Store" }).waitFor();
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it("puts Dana's In use mark back when switching pets fails", async () => {
+    const MISO = randomUUID();
+    const TOFU = randomUUID();
+    const res = await app.control("/rows", {
+      table: "custom_pets",
+      rows: [
+        { id: MISO, user_id: DANA.id, name: "Miso", created_at: "2026-11-02T10:00:00Z" },
+        { id: TOFU, user_id: DANA.id, name: "Tofu", created_at: "2026-11-01T10:00:00Z" },
+      ],
+    });
+    assert.equal(res.status, 200, await res.text());
+    const { client } = await signInAs(app.backend, DANA.email);
+    const used = await client.rpc("use_custom_pet", { p_id: MISO });
+    assert.equal(used.error, null);
+
+    const { page, context, errors, store } = await openAs(DANA);
+    const strip = store.getByRole("region", { name: "Your collection" });
+    await strip.getByRole("button", { name: "Use Tofu" }).waitFor();
+    await app.control("/faults", { procedure: "use_custom_pet", error: { message: "network down" }, times: 1 });
+    await strip.getByRole("button", { name: "Use Tofu" }).click();
+    await strip.getByText("Could not switch pets. Check your connection and try again.").waitFor();
+    const inUse = await strip
+      .locator(".store-slot", { hasText: "In use" })
+      .locator(".store-slot-label")
+      .allTextContents();
+    assert.deepEqual(inUse, ["Miso"]);
+    await saveScreen(page, "gems/collection-use-failed");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
