@@ -18,7 +18,9 @@ import type {
 } from "./frameControls";
 import { FeedbackPlace } from "../screens/feedback/feedbackPlace";
 import { ProfilePlace } from "../screens/profile/profilePlace";
-import { StorePlace } from "../screens/store/storePlace";
+import { RailGemBadge } from "../gems/GemBadge";
+import { GemsPlace } from "../screens/gems/gemsPlace";
+import { StorePlace } from "../screens/gems/storePlace";
 import { TasksPlace } from "../screens/tasks/tasksPlace";
 import { FRAME_TEXTS } from "./frameTexts";
 import { lazyDialog, lazyPlace } from "./lazyPlace";
@@ -43,6 +45,12 @@ function StorePage({ frame }: PlaceProps) {
   return <StorePlace onGetGems={() => frame.go(GEMS_ROUTE)} onOpenRoom={(roomId) => frame.switchRoom(roomId)} />;
 }
 
+function GemsPage({ frame }: PlaceProps) {
+  return (
+    <GemsPlace onSettings={() => frame.go(tabRoute("settings"))} onOpenRoom={(roomId) => frame.switchRoom(roomId)} />
+  );
+}
+
 function FeedbackPage({ state, frame }: PlaceProps) {
   const target = state.feedback;
   return <FeedbackPlace startKind={target.kind} from={target.from} onClose={() => frame.go(target.back)} />;
@@ -55,7 +63,7 @@ export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   explore: { title: "Explore", page: null },
   people: { title: "People", page: null },
   settings: { title: "Settings", page: null },
-  gems: { title: "Gems", page: null },
+  gems: { title: "Gems", page: GemsPage },
   feedback: { title: "Feedback", page: FeedbackPage },
   tasks: { title: "Tasks", page: TasksPage },
   store: { title: "Store", page: StorePage },
@@ -107,6 +115,8 @@ export interface FrameSlots {
   nudge: ComponentType | null;
   /** On the room place: the music button. */
   music: ComponentType | null;
+  /** Beside the rail's Store tab: the gem balance. */
+  storeBadge?: ComponentType | null;
 }
 
-export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: null, music: null };
+export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: null, music: null, storeBadge: RailGemBadge };

@@ -14,8 +14,8 @@ import { USE_PET_TEXTS } from "../../makers/madeThings";
 import { useServices } from "../../root/services";
 import { markInUse } from "../../stage/petFrames";
 import { SlotPicture } from "./SlotPicture";
-import { COLLECTION_TEXTS } from "./storeTexts";
-import { collectionSlots } from "./storeView";
+import { COLLECTION_TEXTS } from "./gemsTexts";
+import { collectionSlots } from "./gemsView";
 
 interface Loaded {
   mine: MyCustomLook;

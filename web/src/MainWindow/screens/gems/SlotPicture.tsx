@@ -7,7 +7,7 @@ import { CharacterImage } from "../../../shared/looks/CharacterImage";
 import { petSitting } from "../../../shared/looks/builtInArt";
 import { petFile, photoFile, publicBase } from "../../../shared/looks/characterArt";
 import { useSnapshotSlice } from "../../../shared/snapshotSlice";
-import type { SlotPicture as Picture } from "./storeView";
+import type { SlotPicture as Picture } from "./gemsView";
 
 export function SlotPicture({ picture, pose = "working" }: { picture: Picture; pose?: "working" | "head" }) {
   const me = useSnapshotSlice((s) => s.me);

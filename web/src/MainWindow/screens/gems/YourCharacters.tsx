@@ -17,8 +17,8 @@ import { useServices } from "../../root/services";
 import { jobErrorText } from "../../shared/jobErrorTexts";
 import { MakerDialog } from "../makers/MakerDialog";
 import { SlotPicture } from "./SlotPicture";
-import { CHARACTERS_TEXTS as T } from "./storeTexts";
-import { madeOn } from "./storeView";
+import { CHARACTERS_TEXTS as T } from "./gemsTexts";
+import { madeOn } from "./gemsView";
 
 type Asking = "photo" | "pet" | null;
 

@@ -1,12 +1,14 @@
-// What the Store, the collection strip and "Your characters" draw, from the
-// balance, the costs and the user's made things.
+// What the Store, the Gems page, the collection and "Your characters" draw,
+// from the balance, the costs, the ledger and the user's made things.
 
 import { PRODUCTS, type GemProduct, type Product } from "../../gems/gemProducts";
-import { spendPreview } from "../../gems/gemTexts";
+import type { LedgerRow } from "../../gems/gemLedger";
+import { historyRow, spendPreview } from "../../gems/gemTexts";
+import type { JobKind } from "../../makers/genJobs";
 import type { DrawnPetEntry, MyCustomLook } from "../../makers/madeThings";
 import { PET_TEXTS } from "../../onboarding/petChoices";
 import { PET_KINDS, type PetKind } from "../../../shared/pets";
-import { COLLECTION_TEXTS } from "./storeTexts";
+import { COLLECTION_TEXTS, GEMS_TEXTS } from "./gemsTexts";
 
 export interface StoreTile {
   product: Product;
@@ -119,4 +121,55 @@ export function madeOn(iso: string | null | undefined, zone?: string): string {
     return `${month} ${day}`;
   }
   return `${MONTHS[at.getMonth()]} ${at.getDate()}`;
+}
+
+/** The Gems page's line under a tile, once the balance is known. */
+export function gemsTileNeed(available: number | null, cost: number): { text: string; short: boolean } | null {
+  if (available === null) return null;
+  return available < cost
+    ? { text: GEMS_TEXTS.short(cost - available), short: true }
+    : { text: GEMS_TEXTS.left(available - cost), short: false };
+}
+
+/** The maker a drawing job belongs to. */
+export function flowOfJobKind(kind: JobKind): Product {
+  switch (kind) {
+    case "photo_character":
+      return "character";
+    case "pet":
+      return "pet";
+    case "room_art":
+      return "room";
+    case "decor_item":
+      return "item";
+  }
+}
+
+export interface HistoryLine {
+  id: string;
+  /** The title's first part, drawn bold. */
+  lead: string;
+  /** The rest of the title and the date, underneath. */
+  detail: string;
+  amount: string;
+  gain: boolean;
+}
+
+const dayKey = (at: Date, zone?: string) =>
+  new Intl.DateTimeFormat("en-CA", { timeZone: zone, year: "numeric", month: "2-digit", day: "2-digit" }).format(at);
+
+/** A ledger row as the history shows it: a hold is never a gain, whatever its sign. */
+export function historyLine(row: LedgerRow, now: Date, zone?: string): HistoryLine {
+  const { title, amount } = historyRow(row);
+  const [lead = "", ...rest] = title.split(" · ");
+  const at = new Date(row.createdAt);
+  const readable = !Number.isNaN(at.getTime());
+  const date = !readable ? "" : dayKey(at, zone) === dayKey(now, zone) ? GEMS_TEXTS.today : madeOn(row.createdAt, zone);
+  return {
+    id: row.id,
+    lead,
+    detail: [...rest, date].filter((part) => part !== "").join(" · "),
+    amount,
+    gain: row.delta >= 0 && row.kind !== "hold",
+  };
 }

@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { BUILT_IN_PRODUCTS, mergeGemProducts } from "../../gems/gemProducts";
 import type { DrawnPetEntry, MyCustomLook } from "../../makers/madeThings";
-import { collectionSlots, madeOn, storeTiles } from "./storeView";
+import type { LedgerRow } from "../../gems/gemLedger";
+import { collectionSlots, gemsTileNeed, historyLine, madeOn, storeTiles } from "./gemsView";
 
 describe("the product table from the backend's rows", () => {
   it.each([
@@ -135,4 +136,69 @@ describe("the made date", () => {
     ["not a date", "UTC", ""],
     ["", "UTC", ""],
   ])("%s in %s reads %j", (iso, zone, text) => expect(madeOn(iso, zone)).toBe(text));
+});
+
+describe("the Gems page's tile line", () => {
+  it.each([
+    [null, 100, null],
+    [50, 100, { text: "50 more gems needed", short: true }],
+    [180, 100, { text: "You'd have 80 left", short: false }],
+    [100, 100, { text: "You'd have 0 left", short: false }],
+  ])("%s gems for a cost of %s", (available, cost, line) => expect(gemsTileNeed(available, cost)).toEqual(line));
+});
+
+describe("the history rows", () => {
+  const NOW = new Date("2026-11-20T15:00:00Z");
+  const row = (fields: Partial<LedgerRow>): LedgerRow => ({
+    id: "r",
+    delta: 0,
+    kind: "adjustment",
+    product: null,
+    holdId: null,
+    note: null,
+    createdAt: "2026-11-20T09:00:00Z",
+    ...fields,
+  });
+  it.each([
+    [
+      "a hold is never a gain, and its title splits after the first part",
+      row({ kind: "hold", product: "pet", delta: -80 }),
+      {
+        lead: "Held for a pet",
+        detail: "comes back if you leave the preview · Today",
+        amount: "\u221280 held",
+        gain: false,
+      },
+    ],
+    [
+      "a hold of nothing is still not a gain",
+      row({ kind: "hold", product: "item", delta: 0 }),
+      {
+        lead: "Held for an item",
+        detail: "comes back if you leave the preview · Today",
+        amount: "0 held",
+        gain: false,
+      },
+    ],
+    [
+      "gems coming back are a gain, dated by month and day",
+      row({ kind: "release", product: "pet", delta: 80, createdAt: "2026-11-03T09:00:00Z" }),
+      { lead: "Came back", detail: "Nov 3", amount: "+80", gain: true },
+    ],
+    [
+      "a settlement of nothing reads as a gain (it is not negative)",
+      row({ kind: "settle", product: "room", delta: 0 }),
+      { lead: "Room kept", detail: "Today", amount: "0", gain: true },
+    ],
+    [
+      "a redraw spends",
+      row({ kind: "redraw_spend", delta: -25 }),
+      { lead: "Redraw", detail: "Today", amount: "\u221225", gain: false },
+    ],
+    [
+      "an unreadable date leaves only the title",
+      row({ note: "Welcome gems", delta: 180, createdAt: "soon" }),
+      { lead: "Welcome gems", detail: "", amount: "+180", gain: true },
+    ],
+  ])("%s", (_name, ledger, expected) => expect(historyLine(ledger, NOW, "UTC")).toEqual({ id: "r", ...expected }));
 });

@@ -13,8 +13,8 @@ import { useServices } from "../../root/services";
 import { MakerByProduct } from "../makers/MakerByProduct";
 import { CollectionStrip } from "./CollectionStrip";
 import { YourCharacters } from "./YourCharacters";
-import { STORE_TEXTS, TILE_TEXTS } from "./storeTexts";
-import { storeTiles } from "./storeView";
+import { STORE_TEXTS, TILE_TEXTS } from "./gemsTexts";
+import { storeTiles } from "./gemsView";
 import "./store.css";
 
 type StoreView = { view: "home" } | { view: "maker"; product: Product; run: number } | { view: "characters" };
