@@ -14,6 +14,7 @@ import { saveScreen } from "./lib/screens.mjs";
 
 const DANA = { email: "demo@rarederuza.test", id: "00000000-0000-4000-8000-000000000001" };
 const MAYA = { email: "maya@rarederuza.test", id: "00000000-0000-4000-8000-000000000002" };
+const LEO = { email: "leo@rarederuza.test", id: "00000000-0000-4000-8000-000000000003" };
 const FACE = new URL("../../local-backend/test/fixtures/photo-face.jpg", import.meta.url);
 
 let app;
@@ -36,16 +37,17 @@ async function openAs(who) {
   await signInWithCode(page, app.control, who.email);
   await page.getByTestId("app-frame").waitFor();
   const rail = page.getByRole("navigation", { name: "Rarederuza" });
-  await rail.getByRole("button", { name: "Store", exact: true }).click();
-  const store = page.getByRole("region", { name: "Store" });
-  return { page, context, errors, store };
+  return { page, context, errors, rail, store: page.getByRole("region", { name: "Store" }) };
 }
 
 const dialog = (page) => page.getByRole("dialog");
 
 describe("the Store", () => {
   it("draws Maya's character from its tile, chains the room maker, and lets her go back and delete it", async () => {
-    const { page, context, errors, store } = await openAs(MAYA);
+    const { page, context, errors, rail, store } = await openAs(MAYA);
+    // The rail's badge shows the balance once signed in, before the Store opens.
+    await rail.getByRole("img", { name: "120 gems" }).waitFor();
+    await rail.getByRole("button", { name: "Store", exact: true }).click();
     await store.getByRole("img", { name: "120 gems" }).waitFor();
     await store.getByText("120 → 20").waitFor();
     await store.getByRole("region", { name: "Your collection" }).getByText("Pet", { exact: true }).waitFor();
@@ -64,6 +66,14 @@ describe("the Store", () => {
     await dialog(page).getByRole("button", { name: "Looks like me" }).click();
     await dialog(page).getByText("You're in").waitFor();
     await saveScreen(page, "gems/store-character-settled");
+    // The poses finish while the dialog follows the job; then its hold is settled.
+    await page.waitForFunction(
+      () =>
+        document.querySelectorAll(".maker-poses small").length === 5 &&
+        [...document.querySelectorAll(".maker-poses small")].every((s) => s.textContent === "done"),
+      null,
+      { timeout: 30_000 },
+    );
 
     // The finished card's next step opens the room maker in its place.
     await dialog(page).getByRole("button", { name: "Start" }).click();
@@ -97,6 +107,20 @@ describe("the Store", () => {
 
     await store.getByRole("button", { name: "← Gems" }).click();
     await store.getByRole("heading", { name: "Store" }).waitFor();
+
+    // Nothing drawn is left: the Gems page shows the ghosts, and her spending under "Spent".
+    await rail.getByRole("button", { name: "Gems", exact: true }).click();
+    const gems = page.getByRole("region", { name: "Gems" });
+    await gems.getByText("Nothing here yet. Make your first one.").waitFor();
+    await gems.getByText("You'd have 0 left").waitFor();
+    await saveScreen(page, "gems/gems-ghosts");
+    await gems.getByRole("button", { name: "See all" }).click();
+    await gems.getByRole("heading", { name: "Gems › History" }).waitFor();
+    await gems.getByRole("group", { name: "Filter history" }).getByRole("button", { name: "Spent" }).click();
+    await gems.getByText("Character kept").waitFor();
+    await gems.getByText("Held for a character").waitFor();
+    assert.equal(await gems.getByText("Welcome gems").count(), 0, "the adjustments are not spending");
+    await saveScreen(page, "gems/gems-history-spent");
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -116,7 +140,8 @@ describe("the Store", () => {
     const used = await client.rpc("use_custom_pet", { p_id: MISO });
     assert.equal(used.error, null);
 
-    const { page, context, errors, store } = await openAs(DANA);
+    const { page, context, errors, rail, store } = await openAs(DANA);
+    await rail.getByRole("button", { name: "Store", exact: true }).click();
     const strip = store.getByRole("region", { name: "Your collection" });
     await strip.getByRole("button", { name: "Use Tofu" }).waitFor();
     await app.control("/faults", { procedure: "use_custom_pet", error: { message: "network down" }, times: 1 });
@@ -128,6 +153,64 @@ describe("the Store", () => {
       .allTextContents();
     assert.deepEqual(inUse, ["Miso"]);
     await saveScreen(page, "gems/collection-use-failed");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  it("takes Leo, owing gems, straight into his unfinished pet drawing on the Gems page", async () => {
+    // A pet drawing Leo started, with its hold, and a refund taken back that leaves him owing.
+    const job = randomUUID();
+    const hoursAgo = (n) => new Date(Date.now() - n * 3_600_000).toISOString();
+    const hold = randomUUID();
+    for (const [table, rows] of [
+      [
+        "gen_jobs",
+        [
+          {
+            id: job,
+            user_id: LEO.id,
+            kind: "pet",
+            status: "drawing",
+            step: "draw",
+            input: { source: "photo", name: "Pip" },
+            expires_at: new Date(Date.now() + 3_600_000).toISOString(),
+            hold_id: hold,
+            cost: 80,
+          },
+        ],
+      ],
+      [
+        "gem_ledger",
+        [
+          { user_id: LEO.id, delta: 80, kind: "adjustment", note: "Test gems", created_at: hoursAgo(3) },
+          {
+            user_id: LEO.id,
+            delta: -80,
+            kind: "hold",
+            product: "pet",
+            hold_id: hold,
+            job_id: job,
+            created_at: hoursAgo(2),
+          },
+          { user_id: LEO.id, delta: -110, kind: "adjustment", note: "Refund taken back", created_at: hoursAgo(1) },
+        ],
+      ],
+    ]) {
+      const res = await app.control("/rows", { table, rows });
+      assert.equal(res.status, 200, await res.text());
+    }
+    const { page, context, errors, rail } = await openAs(LEO);
+    await rail.getByRole("button", { name: "Gems", exact: true }).click();
+    await page.getByRole("dialog").getByText("Drawing your pet…").waitFor();
+    await saveScreen(page, "gems/gems-unfinished-pet");
+    await page.getByRole("dialog").getByRole("button", { name: "Cancel (your 80 come back)" }).click();
+    await page.getByRole("dialog").waitFor({ state: "detached" });
+    const gems = page.getByRole("region", { name: "Gems" });
+    await gems.getByText("Owing 30: your next gems cover this first").waitFor();
+    await gems.getByText("100 more gems needed").waitFor();
+    await gems.getByText("Refund taken back").waitFor();
+    await gems.getByText("Came back").waitFor();
+    await saveScreen(page, "gems/gems-owing");
     assert.deepEqual(errors, []);
     await context.close();
   });

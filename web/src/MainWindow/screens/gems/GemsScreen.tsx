@@ -205,8 +205,11 @@ export function GemsScreen({ onSettings, onOpenRoom }: GemsScreenProps) {
     (flow: Product) => setView((v) => ({ view: "flow", flow, run: (v.view === "flow" ? v.run : 0) + 1 })),
     [],
   );
+  // Coming back from a maker or the history reads the shelf and the recent rows again.
+  const [visit, setVisit] = useState(0);
   const home = () => {
     setView({ view: "home" });
+    setVisit((n) => n + 1);
     void wallet.refresh();
   };
 
@@ -291,12 +294,13 @@ export function GemsScreen({ onSettings, onOpenRoom }: GemsScreenProps) {
           </ul>
           <p className="store-pay-line">{STORE_TEXTS.payLine}</p>
           <Shelf
+            key={`shelf-${visit}`}
             onCharacters={() => setView({ view: "characters" })}
             onFirst={() => open("character")}
             firstCost={wallet.products.character.cost}
           />
           <Examples />
-          <Recent onSeeAll={() => setView({ view: "history" })} />
+          <Recent key={`recent-${visit}`} onSeeAll={() => setView({ view: "history" })} />
           <p className="store-fine-print">{STORE_TEXTS.finePrint}</p>
         </>
       )}

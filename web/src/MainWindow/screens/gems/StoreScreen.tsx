@@ -33,8 +33,11 @@ export function StoreScreen({ onGetGems, onOpenRoom }: StoreScreenProps) {
   const wallet = useGemWallet(makers.gems);
   const roomId = useSnapshotSlice((s) => s.room?.id ?? null);
   const [view, setView] = useState<StoreView>({ view: "home" });
+  // Coming back from a maker reads the collection again.
+  const [visit, setVisit] = useState(0);
   const home = () => {
     setView({ view: "home" });
+    setVisit((n) => n + 1);
     void wallet.refresh();
   };
   const open = (product: Product) =>
@@ -79,7 +82,7 @@ export function StoreScreen({ onGetGems, onOpenRoom }: StoreScreenProps) {
         ))}
       </ul>
       <p className="store-pay-line">{STORE_TEXTS.payLine}</p>
-      <CollectionStrip onCharacters={() => setView({ view: "characters" })} />
+      <CollectionStrip key={visit} onCharacters={() => setView({ view: "characters" })} />
       <p className="store-fine-print">{STORE_TEXTS.finePrint}</p>
 
       {view.view === "maker" && (
