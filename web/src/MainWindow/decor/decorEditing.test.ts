@@ -7,9 +7,7 @@ import {
   catalogueLanding,
   drawnLanding,
   dropDecision,
-  floorPointAt,
   groupLabel,
-  stageFloor,
 } from "./decorEditing";
 import { REFERENCE_W, deskAreas, referenceDepthOf, referenceFloorLine, referenceSpriteWidth } from "./referenceStage";
 
@@ -25,23 +23,6 @@ const PLANT: CatalogueItem = {
   anchor: "floor",
   layer: "object",
 };
-
-describe("the floor under the pointer", () => {
-  const floor = stageFloor(1000, 600, 200, { wall: [200, 800], front: [0, 1000] });
-  it.each([
-    ["the wall line's middle", 500, 270, { x: 0.5, y: 0 }],
-    ["the front line's left end", 0, 520, { x: 0, y: 1 }],
-    ["half way down, a quarter across", 300, 395, { x: 0.25, y: 0.5 }],
-    ["above the wall is at the wall", 500, 10, { x: 0.5, y: 0 }],
-  ])("%s", (_name, px, py, point) => {
-    const at = floorPointAt(floor, px, py);
-    expect(at.x).toBeCloseTo(point.x, 6);
-    expect(at.y).toBeCloseTo(point.y, 6);
-  });
-  it("reads the middle where the edges meet", () => {
-    expect(floorPointAt(stageFloor(1000, 600, 200, { wall: [500, 500], front: [500, 500] }), 900, 300).x).toBe(0.5);
-  });
-});
 
 describe("where a dragged thing lands", () => {
   it.each([

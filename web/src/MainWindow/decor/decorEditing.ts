@@ -1,5 +1,5 @@
-// The rules of decorate mode that need no screen: the floor under the
-// pointer, where a dragged thing lands (a catalogue thing may be refused; a
+// The rules of decorate mode that need no screen (the floor under the
+// pointer is the scene's): where a dragged thing lands (a catalogue thing may be refused; a
 // drawn item is moved off the desks instead), what a drop does, the base
 // items' groups, and the wheel resize that saves once the wheel rests.
 
@@ -12,42 +12,6 @@ export const OFF_FLOOR_TEXT = "That spot is off the floor.";
 export const WHEEL_COMMIT_MS = 350;
 /** How far a drawn item steps off a desk it was dropped on. */
 const DESK_GAP_PX = 2;
-
-/** The stage's floor, in pixels. */
-export interface Floor {
-  wallY: number;
-  frontY: number;
-  wallEdges: readonly [number, number];
-  frontEdges: readonly [number, number];
-  deskWidth: number;
-}
-
-/** The floor of a stage: the wall line at 45 % of its height, the front line above its bottom margins. */
-export function stageFloor(
-  width: number,
-  height: number,
-  deskWidth: number,
-  spans: { wall: readonly [number, number]; front: readonly [number, number] } | null = null,
-): Floor {
-  return {
-    wallY: 0.45 * height,
-    frontY: height - 80,
-    wallEdges: spans?.wall ?? [0, width],
-    frontEdges: spans?.front ?? [0, width],
-    deskWidth,
-  };
-}
-
-const clamp01 = (v: number) => Math.min(1, Math.max(0, v));
-
-/** The floor point (fractions) under a pointer on the stage. */
-export function floorPointAt(floor: Floor, px: number, py: number): { x: number; y: number } {
-  const span = floor.frontY - floor.wallY;
-  const y = span > 0 ? clamp01((py - floor.wallY) / span) : 0;
-  const left = floor.wallEdges[0] + (floor.frontEdges[0] - floor.wallEdges[0]) * y;
-  const right = floor.wallEdges[1] + (floor.frontEdges[1] - floor.wallEdges[1]) * y;
-  return { x: right === left ? 0.5 : (px - left) / (right - left), y };
-}
 
 export interface Landing {
   x: number;

@@ -5,7 +5,6 @@
 
 import { useCallback, useEffect, useState } from "react";
 import { builtInAsset } from "../../../shared/looks/builtInArt";
-import { useSnapshotSlice } from "../../../shared/snapshotSlice";
 import { Button } from "../../../ui/Button";
 import { LinkButton } from "../../../ui/Link";
 import { SegmentedControl } from "../../../ui/SegmentedControl";
@@ -19,7 +18,7 @@ import { useGemWallet } from "../../gems/useGemWallet";
 import { isActive } from "../../makers/genJobs";
 import type { MyCustomLook } from "../../makers/madeThings";
 import { useServices } from "../../root/services";
-import { MakerByProduct } from "../makers/MakerByProduct";
+import { MakerInPlace } from "./MakerInPlace";
 import { GemHistoryRows, type HistoryRows } from "./GemHistory";
 import { SlotPicture } from "./SlotPicture";
 import { YourCharacters } from "./YourCharacters";
@@ -199,7 +198,6 @@ function History() {
 export function GemsScreen({ onSettings, onOpenRoom }: GemsScreenProps) {
   const { makers } = useServices();
   const wallet = useGemWallet(makers.gems);
-  const roomId = useSnapshotSlice((s) => s.room?.id ?? null);
   const [view, setView] = useState<GemsView>({ view: "home" });
   const open = useCallback(
     (flow: Product) => setView((v) => ({ view: "flow", flow, run: (v.view === "flow" ? v.run : 0) + 1 })),
@@ -253,7 +251,7 @@ export function GemsScreen({ onSettings, onOpenRoom }: GemsScreenProps) {
       ) : (
         <>
           <h2 className="store-section-title">{T.madeFromPhoto}</h2>
-          <ul className="gems-tiles">
+          <ul className="store-tiles">
             {PRODUCTS.map((product) => {
               const cost = wallet.products[product].cost;
               const need = gemsTileNeed(available, cost);
@@ -306,15 +304,7 @@ export function GemsScreen({ onSettings, onOpenRoom }: GemsScreenProps) {
       )}
 
       {view.view === "flow" && (
-        <MakerByProduct
-          key={view.run}
-          product={view.flow}
-          services={makers}
-          roomId={roomId}
-          onDone={home}
-          onStartNext={open}
-          onOpenRoom={roomId && onOpenRoom ? () => onOpenRoom(roomId) : undefined}
-        />
+        <MakerInPlace key={view.run} product={view.flow} onDone={home} onStartNext={open} onOpenRoom={onOpenRoom} />
       )}
     </div>
   );

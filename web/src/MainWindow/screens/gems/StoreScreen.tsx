@@ -4,13 +4,12 @@
 
 import { useState } from "react";
 import { builtInAsset } from "../../../shared/looks/builtInArt";
-import { useSnapshotSlice } from "../../../shared/snapshotSlice";
 import { InlineError } from "../../../ui/States";
 import { GemMark } from "../../gems/GemBadge";
 import type { Product } from "../../gems/gemProducts";
 import { useGemWallet } from "../../gems/useGemWallet";
 import { useServices } from "../../root/services";
-import { MakerByProduct } from "../makers/MakerByProduct";
+import { MakerInPlace } from "./MakerInPlace";
 import { CollectionStrip } from "./CollectionStrip";
 import { YourCharacters } from "./YourCharacters";
 import { STORE_TEXTS, TILE_TEXTS } from "./gemsTexts";
@@ -31,7 +30,6 @@ const sample = (product: Product) => builtInAsset(`gems-${product === "character
 export function StoreScreen({ onGetGems, onOpenRoom }: StoreScreenProps) {
   const { makers } = useServices();
   const wallet = useGemWallet(makers.gems);
-  const roomId = useSnapshotSlice((s) => s.room?.id ?? null);
   const [view, setView] = useState<StoreView>({ view: "home" });
   // Coming back from a maker reads the collection again.
   const [visit, setVisit] = useState(0);
@@ -86,15 +84,13 @@ export function StoreScreen({ onGetGems, onOpenRoom }: StoreScreenProps) {
       <p className="store-fine-print">{STORE_TEXTS.finePrint}</p>
 
       {view.view === "maker" && (
-        <MakerByProduct
+        <MakerInPlace
           key={view.run}
           product={view.product}
-          services={makers}
-          roomId={roomId}
           onDone={home}
           onGetGems={onGetGems}
           onStartNext={open}
-          onOpenRoom={roomId && onOpenRoom ? () => onOpenRoom(roomId) : undefined}
+          onOpenRoom={onOpenRoom}
         />
       )}
     </div>
