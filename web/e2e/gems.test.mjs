@@ -81,7 +81,11 @@ describe("the Store", () => {
     await saveScreen(page, "gems/store-room-next");
     await page.keyboard.press("Escape");
     await dialog(page).waitFor({ state: "detached" });
-    await store.getByRole("img", { name: "20 gems" }).waitFor();
+    // The balance block (the item tile's cost is also "20 gems").
+    await store
+      .locator(".store-balance")
+      .and(store.getByRole("img", { name: "20 gems" }))
+      .waitFor();
 
     await store.getByRole("button", { name: /^Your characters/ }).click();
     await store.getByRole("heading", { name: "Your characters" }).waitFor();

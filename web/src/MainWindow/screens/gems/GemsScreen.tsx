@@ -270,7 +270,7 @@ export function GemsScreen({ onSettings, onOpenRoom }: GemsScreenProps) {
                   <span className="store-tile-name">{TILE_TEXTS[product].name}</span>
                   <span className="store-tile-description">{TILE_TEXTS[product].description}</span>
                   <span className="gems-tile-foot">
-                    <span className="store-tile-cost" aria-label={STORE_TEXTS.tileCost(cost)}>
+                    <span className="store-tile-cost" role="img" aria-label={STORE_TEXTS.tileCost(cost)}>
                       <GemMark />
                       <span aria-hidden="true">{cost}</span>
                     </span>

@@ -68,7 +68,7 @@ export function StoreScreen({ onGetGems, onOpenRoom }: StoreScreenProps) {
               <img className="store-tile-picture" src={sample(tile.product)} alt="" draggable={false} />
               <span className="store-tile-name">{TILE_TEXTS[tile.product].name}</span>
               <span className="store-tile-description">{TILE_TEXTS[tile.product].description}</span>
-              <span className="store-tile-cost" aria-label={STORE_TEXTS.tileCost(tile.cost)}>
+              <span className="store-tile-cost" role="img" aria-label={STORE_TEXTS.tileCost(tile.cost)}>
                 <GemMark />
                 <span aria-hidden="true">{tile.cost}</span>
               </span>
