@@ -247,3 +247,52 @@ describe("looks and pets", () => {
     await expect(rpc(ana!, "use_photo_character", { p_on: true })).rejects.toThrow("not_found");
   }, 30_000);
 });
+
+describe("spending gems", () => {
+  it("lets nobody act on another person's drawing or read their gems", async () => {
+    const [ana, ben] = await people("ana", "ben");
+    await consent(ana!);
+    const id = await photoJob(ana!, "photo_character");
+    await waitForStatus(ana!, id, "preview");
+    const before = await balance(ana!);
+    for (const body of [
+      { action: "keep", job_id: id },
+      { action: "leave", job_id: id },
+      { action: "redraw", job_id: id, key: "ben-1" },
+    ])
+      expect(await genError(ben!, body)).toBe("not_found");
+    expect(await balance(ana!)).toEqual(before);
+    expect(await balance(ben!)).toEqual({ available: 100, held: 0, owing: 0 });
+    const { data: seen } = await ben!.from("gem_ledger").select("user_id, kind");
+    expect((seen ?? []).map((r) => r.user_id)).toEqual([BEN]);
+    expect((await ben!.from("gen_jobs").select("id").eq("id", id)).data).toEqual([]);
+  }, 30_000);
+
+  it("spends each gem once when starts and redraws race, and never goes below zero", async () => {
+    const [ben] = await people("ben");
+    await consent(ben!);
+    // Two starts at once with 100 gems: one holds the character's 100, the other is turned away.
+    const starts = await Promise.all(
+      [0, 1].map(() => genError(ben!, { action: "start", kind: "photo_character", room_id: null, input: { source: "photo" } })),
+    );
+    expect(starts.sort()).toEqual(["active_job_exists", "succeeded"]);
+    expect(await balance(ben!)).toEqual({ available: 0, held: 100, owing: 0 });
+    const { data: jobs } = await ben!.from("gen_jobs").select("id, status");
+    const running = (jobs ?? []).filter((j) => j.status === "checking");
+    expect(running).toHaveLength(1);
+    await gen(ben!, { action: "leave", job_id: running[0]!.id });
+
+    // Enough for the character and one redraw: two redraws at once with different keys charge once.
+    await control(server, "/rows", { table: "gem_ledger", rows: [{ user_id: BEN, delta: 25, kind: "adjustment", note: "Top-up" }] });
+    const id = await photoJob(ben!, "photo_character");
+    await waitForStatus(ben!, id, "preview");
+    const redraws = await Promise.all(["a", "b"].map((key) => genError(ben!, { action: "redraw", job_id: id, key })));
+    expect(redraws.filter((r) => r === "succeeded")).toHaveLength(1);
+    expect(redraws.filter((r) => r !== "succeeded")[0]).toMatch(/^(insufficient_gems|hold_not_open)$/);
+    expect(await balance(ben!)).toEqual({ available: 0, held: 100, owing: 0 });
+    // The same key again is the same redraw.
+    const again = redraws[0] === "succeeded" ? "a" : "b";
+    expect(await genError(ben!, { action: "redraw", job_id: id, key: again })).toBe("succeeded");
+    expect(sum(await ledgerOf(ben!, id))).toBe(-125);
+  }, 60_000);
+});

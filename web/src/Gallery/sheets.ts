@@ -3,6 +3,7 @@
 import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
+import { GEMS_SHEET } from "./screens/gemScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { MAKER_SHEET } from "./screens/makerScreens";
@@ -62,6 +63,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   OVERLAY_SHEET,
   BANNER_SHEET,
   MAKER_SHEET,
+  GEMS_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [

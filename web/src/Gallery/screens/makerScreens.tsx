@@ -9,7 +9,7 @@ import type { MadeThingsApi } from "../../MainWindow/makers/madeThings";
 import type { MakerServices } from "../../MainWindow/makers/makerServices";
 import { ServicesProvider } from "../../MainWindow/root/services";
 import { MakerByProduct } from "../../MainWindow/screens/makers/MakerByProduct";
-import type { Product } from "../../MainWindow/gems/gemProducts";
+import { BUILT_IN_PRODUCTS, type Product } from "../../MainWindow/gems/gemProducts";
 import { builtInAsset } from "../../shared/looks/builtInArt";
 import { DEFAULT_SNAPSHOT, type RoomSummary, type ViewSnapshot } from "../../shared/snapshot";
 import { galleryServices, pending } from "./fixtures";
@@ -97,6 +97,7 @@ function services(shown: GenJob | null, balance: GemBalance, over: Partial<Maker
     jobs,
     made: {} as MadeThingsApi,
     refreshBalance: async () => setGemBalance(balance),
+    gems: { balance: async () => balance, products: async () => ({ ...BUILT_IN_PRODUCTS }), ledger: async () => [] },
     canDecorate: async () => true,
     roomItemCount: async () => 3,
     roomItemSprite: async () => builtInAsset("item-car.png"),

@@ -39,6 +39,11 @@ export function referenceFloorLine(depth: number): number {
   return floorLineAt(REFERENCE_FLOOR, depth);
 }
 
+/** The depth of a floor line of the reference stage: the inverse of `referenceFloorLine`. */
+export function referenceDepthOf(line: number): number {
+  return (line - REFERENCE_FLOOR.wallY) / (REFERENCE_FLOOR.floorBottom - REFERENCE_FLOOR.wallY);
+}
+
 /** The desk sprite width for n desks on the reference stage. */
 export function referenceSpriteWidth(desks: number): number {
   return fitSpriteWidth(REFERENCE_FLOOR, widthClassPlan(desks));

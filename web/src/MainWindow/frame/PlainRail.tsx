@@ -3,7 +3,7 @@
 // adding a room, gems, the profile, settings and feedback. It only asks; the
 // frame decides what each choice does.
 
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import type { RoomSummary } from "../../shared/snapshot";
 import { Button } from "../../ui/Button";
 import { Dialog } from "../../ui/Dialog";
@@ -35,6 +35,8 @@ export interface PlainRailProps {
   onMute(roomId: string, muted: boolean): void;
   onLeave(roomId: string): void;
   onGems(): void;
+  /** Beside the Store tab: the gem balance. */
+  storeBadge?: ReactNode;
   /** Absent while the dialog it opens is not there. */
   onAdd?: () => void;
   onInvite?: (roomId: string) => void;
@@ -51,6 +53,7 @@ export function PlainRail({
   onMute,
   onLeave,
   onGems,
+  storeBadge,
   onAdd,
   onInvite,
   onFeedback,
@@ -68,7 +71,7 @@ export function PlainRail({
 
       <ul className="frame-rail-tabs">
         {RAIL_TABS.map(({ tab, label }) => (
-          <li key={tab}>
+          <li key={tab} className="frame-rail-tab-row">
             <button
               type="button"
               className="frame-rail-tab ui-focus-ring"
@@ -77,6 +80,7 @@ export function PlainRail({
             >
               {label}
             </button>
+            {tab === "store" && storeBadge && <span className="frame-rail-badge">{storeBadge}</span>}
           </li>
         ))}
       </ul>

@@ -111,6 +111,7 @@ export function SignedInFrame({
         onMute={(roomId, muted) => store.inRoom(roomId, { type: "set_chat_muted", muted })}
         onLeave={(roomId) => send({ type: "leave_crew", roomId })}
         onGems={() => store.go({ tab: "settings", settings: "gems" })}
+        storeBadge={slots.storeBadge ? <slots.storeBadge /> : undefined}
         onAdd={dialogs.addRoom ? () => store.openAddRoom("code") : undefined}
         onInvite={dialogs.inviteChooser ? (roomId) => store.inviteFor(roomId) : undefined}
         onFeedback={dialogs.feedback ? () => store.openFeedback() : undefined}

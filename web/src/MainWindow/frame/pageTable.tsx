@@ -18,10 +18,13 @@ import type {
 } from "./frameControls";
 import { FeedbackPlace } from "../screens/feedback/feedbackPlace";
 import { ProfilePlace } from "../screens/profile/profilePlace";
+import { RailGemBadge } from "../gems/GemBadge";
+import { GemsPlace } from "../screens/gems/gemsPlace";
+import { StorePlace } from "../screens/gems/storePlace";
 import { TasksPlace } from "../screens/tasks/tasksPlace";
 import { FRAME_TEXTS } from "./frameTexts";
 import { lazyDialog, lazyPlace } from "./lazyPlace";
-import { tabRoute, type PageKey } from "./mainRoute";
+import { GEMS_ROUTE, tabRoute, type PageKey } from "./mainRoute";
 
 export interface PageEntry {
   /** The page's name: the region's label, and its heading while the page is not there. */
@@ -36,6 +39,16 @@ function TasksPage(_props: PlaceProps) {
 
 function ProfilePage({ frame }: PlaceProps) {
   return <ProfilePlace onSettings={() => frame.go(tabRoute("settings"))} />;
+}
+
+function StorePage({ frame }: PlaceProps) {
+  return <StorePlace onGetGems={() => frame.go(GEMS_ROUTE)} onOpenRoom={(roomId) => frame.switchRoom(roomId)} />;
+}
+
+function GemsPage({ frame }: PlaceProps) {
+  return (
+    <GemsPlace onSettings={() => frame.go(tabRoute("settings"))} onOpenRoom={(roomId) => frame.switchRoom(roomId)} />
+  );
 }
 
 function FeedbackPage({ state, frame }: PlaceProps) {
@@ -53,10 +66,10 @@ export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   },
   people: { title: "People", page: null },
   settings: { title: "Settings", page: null },
-  gems: { title: "Gems", page: null },
+  gems: { title: "Gems", page: GemsPage },
   feedback: { title: "Feedback", page: FeedbackPage },
   tasks: { title: "Tasks", page: TasksPage },
-  store: { title: "Store", page: null },
+  store: { title: "Store", page: StorePage },
   profile: { title: "Profile", page: ProfilePage },
 };
 
@@ -105,6 +118,8 @@ export interface FrameSlots {
   nudge: ComponentType | null;
   /** On the room place: the music button. */
   music: ComponentType | null;
+  /** Beside the rail's Store tab: the gem balance. */
+  storeBadge?: ComponentType | null;
 }
 
-export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: null, music: null };
+export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: null, music: null, storeBadge: RailGemBadge };

@@ -1,6 +1,7 @@
 // The gem mark with the available number, and the held part while a job holds gems.
 
 import { builtInAsset } from "../../shared/looks/builtInArt";
+import { useGemBalance } from "./gemBalance";
 import { gemBadgeText } from "./gemTexts";
 import "./gems.css";
 
@@ -28,4 +29,10 @@ export function GemBadge({ balance, held }: { balance: number | null; held?: num
       )}
     </span>
   );
+}
+
+/** The rail's badge: the page's shared balance, as the last fetch left it. */
+export function RailGemBadge() {
+  const balance = useGemBalance();
+  return <GemBadge balance={balance?.available ?? null} held={balance?.held} />;
 }

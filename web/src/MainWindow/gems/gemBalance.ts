@@ -62,3 +62,23 @@ export async function refreshBalance(client: () => Promise<SupabaseClient>): Pro
     // The screens go on showing the last balance.
   }
 }
+
+/**
+ * Reads the balance whenever someone signs in, and forgets it when they sign
+ * out, so one person's gems never show for the next.
+ */
+export function followSignIn(
+  snapshots: { current(): { me: { userId: string } | null }; subscribe(listener: () => void): () => void },
+  refresh: () => Promise<void>,
+): () => void {
+  let who: string | null = null;
+  const check = () => {
+    const next = snapshots.current().me?.userId ?? null;
+    if (next === who) return;
+    who = next;
+    setGemBalance(null);
+    if (next) void refresh();
+  };
+  check();
+  return snapshots.subscribe(check);
+}

@@ -1,7 +1,7 @@
 import { render, screen } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { GemBadge } from "./GemBadge";
-import { readGemBalance } from "./gemBalance";
+import { followSignIn, gemBalance, readGemBalance, setGemBalance } from "./gemBalance";
 import { gemAmount, gemBadgeText, historyRow, owingLine, shortfall, spendPreview } from "./gemTexts";
 
 describe("the gem balance reading", () => {
@@ -71,5 +71,36 @@ describe("the gem badge", () => {
     render(<GemBadge balance={80} held={5} />);
     const badge = screen.getByRole("img", { name: "80 gems, 5 held" });
     expect(badge.textContent).toBe("80· 5 held");
+  });
+});
+
+describe("the balance across sign-ins", () => {
+  it("is read at each sign-in and forgotten at sign-out, so one person's gems never show for the next", () => {
+    let me: { userId: string } | null = null;
+    const listeners = new Set<() => void>();
+    const snapshots = {
+      current: () => ({ me }),
+      subscribe: (l: () => void) => (listeners.add(l), () => listeners.delete(l)),
+    };
+    const as = (next: { userId: string } | null) => {
+      me = next;
+      for (const l of listeners) l();
+    };
+    const refresh = vi.fn(async () =>
+      setGemBalance({ available: me?.userId === "dana" ? 180 : 120, held: 0, owing: 0 }),
+    );
+    const stop = followSignIn(snapshots, refresh);
+    expect(refresh).not.toHaveBeenCalled();
+    as({ userId: "dana" });
+    expect(gemBalance()?.available).toBe(180);
+    as({ userId: "dana" });
+    expect(refresh).toHaveBeenCalledTimes(1);
+    as(null);
+    expect(gemBalance()).toBeNull();
+    expect(refresh).toHaveBeenCalledTimes(1);
+    as({ userId: "maya" });
+    expect(gemBalance()?.available).toBe(120);
+    stop();
+    setGemBalance(null);
   });
 });

@@ -12,7 +12,11 @@ vi.mock("../engine/appEngine", () => ({
     start = async () => {};
   },
 }));
-vi.mock("../../shared/snapshotBus", () => ({ publishSnapshot: () => {}, busSnapshots: {} }));
+vi.mock("../../shared/snapshotBus", () => ({
+  publishSnapshot: () => {},
+  // Signed out, as at boot: the gem balance waits for a sign-in.
+  busSnapshots: { current: () => ({ me: null }), subscribe: () => () => {} },
+}));
 
 const { backendClient } = await import("../../client/backendClient");
 const { appServices } = await import("./appServices");

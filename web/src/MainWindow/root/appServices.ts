@@ -23,6 +23,7 @@ import { pendingInvite, type PendingInviteStore } from "../invites/pendingInvite
 import { createPersonInvites, type PersonInvitesApi } from "../invites/personInvites";
 import { createLegalApi, type LegalApi } from "../signIn/legalStatus";
 import { createMakerServices, type MakerServices } from "../makers/makerServices";
+import { followSignIn } from "../gems/gemBalance";
 import { createOverlayPrefsStore } from "./overlayPrefsStore";
 import { facadeReaders } from "./facadeReaders";
 
@@ -98,6 +99,7 @@ export function appServices(): AppServices {
     makers: createMakerServices(async () => backendClient, backend),
   };
   publishSnapshot(engine);
+  followSignIn(busSnapshots, services.makers.refreshBalance);
   performance.mark("rdz:engine-start");
   engine.start().catch((error: unknown) => console.error("engine failed to start", error));
   return services;

@@ -64,6 +64,7 @@ function fakeServices(over: Partial<GenJobsApi> = {}, rest: Partial<MakerService
     jobs,
     made: {} as never,
     refreshBalance: vi.fn(async () => setGemBalance({ available: 180, held: 0, owing: 0 })),
+    gems: {} as never,
     canDecorate: vi.fn(async () => true),
     roomItemCount: vi.fn(async () => 0),
     roomItemSprite: vi.fn(async () => null),
