@@ -6,6 +6,7 @@
 
 import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { publishMainRoom } from "../../shared/mainWindowRoom";
+import { bindShortcuts } from "../../shared/shortcuts/shortcutKeys";
 import type { ViewSnapshot } from "../../shared/snapshot";
 import { useSend, useSnapshotSlice } from "../../shared/snapshotSlice";
 import { LinkButton } from "../../ui/Link";
@@ -74,6 +75,7 @@ export function SignedInFrame({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [snapshots, send]);
   useEffect(() => store.follow(), [store]);
+  useEffect(() => bindShortcuts(() => store.shortcutActions()), [store]);
   useEffect(() => {
     const feed = () => store.onSnapshot(snapshots.current());
     feed();
@@ -221,7 +223,9 @@ function FrameDialogs({
         <Feedback frame={frame} target={state.feedback} onClose={() => store.closeFeedback()} />
       )}
       {invite}
-      {Palette && state.paletteOpen && <Palette frame={frame} onClose={() => store.setPalette(false)} />}
+      {Palette && state.paletteOpen && (
+        <Palette frame={frame} onClose={() => store.setPalette(false)} run={(action) => store.runPalette(action)} />
+      )}
       {Links && pendingLink && isDialogLink(pendingLink) && (
         <Links frame={frame} link={pendingLink} onDone={onLinkDone} />
       )}

@@ -16,6 +16,8 @@ import {
 } from "../../shared/deskActions";
 import { requestStandConfirm, requestStatusEditor } from "../../shared/deskRequests";
 import { onPageEvent } from "../../shared/pageEvents";
+import { openPerson } from "../people/personSheet";
+import type { SwitcherAction } from "../screens/switcher/switcherView";
 import type { ShortcutId } from "../../shared/shortcuts/shortcutTable";
 import type { AppCommand, ViewSnapshot } from "../../shared/snapshot";
 import type { FrameControls } from "./frameControls";
@@ -301,6 +303,49 @@ export class NavigationStore {
       prevRoom: () => this.stepRoom(-1),
       nextRoom: () => this.stepRoom(1),
     };
+  }
+
+  /** A row chosen in the quick switcher (which has closed itself already). */
+  runPalette(action: SwitcherAction): void {
+    switch (action.kind) {
+      case "switch_room":
+        this.switchRoom(action.roomId);
+        return;
+      case "person": {
+        const buddy = this.deps.snapshot().buddies.find((b) => b.userId === action.userId);
+        if (buddy)
+          openPerson({
+            userId: buddy.userId,
+            name: buddy.name,
+            avatarId: buddy.avatarId,
+            look: buddy.look,
+            inRoom: true,
+          });
+        return;
+      }
+      case "seat":
+      case "hand":
+      case "focus":
+        this.deskShortcut(action.kind);
+        return;
+      case "status":
+        this.go(ROOM_ROUTE);
+        requestStatusEditor();
+        return;
+      case "command":
+        this.deps.send(action.command);
+        return;
+      case "invite":
+        this.openInvite(action.mode === "now" ? "room" : "friend");
+        return;
+      case "dialog":
+        this.openAddRoom(action.mode);
+        return;
+      case "place":
+        if (action.route.tab === "feedback") this.openFeedback();
+        else this.go(action.route);
+        return;
+    }
   }
 
   /** The sit card opens on the room page, so the page must be there first. */
