@@ -7,6 +7,8 @@
 import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { publishMainRoom } from "../../shared/mainWindowRoom";
 import { bindShortcuts } from "../../shared/shortcuts/shortcutKeys";
+import { applyHotkey, hotkeyEnabled, setHotkeyAction } from "../../shared/shortcuts/handHotkey";
+import { shell } from "../../shared/shell";
 import type { ViewSnapshot } from "../../shared/snapshot";
 import { useSend, useSnapshotSlice } from "../../shared/snapshotSlice";
 import { LinkButton } from "../../ui/Link";
@@ -68,6 +70,7 @@ export function SignedInFrame({
       snapshot: () => snapshots.current(),
       send,
       showToast: (text) => showToast(text),
+      showMain: () => void shell.showMain(),
     });
     if (initialRoute) made.go(initialRoute);
     return made;
@@ -76,6 +79,7 @@ export function SignedInFrame({
   }, [snapshots, send]);
   useEffect(() => store.follow(), [store]);
   useEffect(() => bindShortcuts(() => store.shortcutActions()), [store]);
+  useHandHotkey(store);
   useEffect(() => {
     const feed = () => store.onSnapshot(snapshots.current());
     feed();
@@ -267,6 +271,17 @@ function useFrameLink(
       done();
     }
   }, [link, done, store, roomsKnown, waited, hasLinkDialogs]);
+}
+
+/** The system-wide raise-hand hotkey: registered once at the frame's start when the user keeps it on. */
+function useHandHotkey(store: NavigationStore): void {
+  useEffect(() => {
+    setHotkeyAction(() => store.hotkeyPressed());
+    return () => setHotkeyAction(null);
+  }, [store]);
+  useEffect(() => {
+    if (hotkeyEnabled()) void applyHotkey(true);
+  }, []);
 }
 
 /** Tells the overlay whether this window shows the current room's page; once more on leaving. */

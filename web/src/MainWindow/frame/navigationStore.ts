@@ -44,6 +44,8 @@ export interface NavigationDeps {
   now?: () => number;
   /** The chat's message box, when a page shows one. */
   findComposer?: () => HTMLElement | null;
+  /** Brings the main window forward (the system-wide hotkey is pressed from other programs). */
+  showMain?: () => void;
 }
 
 /** Where the chat view marks its message box. */
@@ -274,6 +276,24 @@ export class NavigationStore {
   deskShortcut(kind: "hand" | "seat" | "focus"): void {
     const state = deskActionState(this.deps.snapshot(), this.now());
     this.runAction(DESK_RULES[kind](state));
+  }
+
+  /**
+   * The system-wide raise-hand hotkey, pressed while another program may be
+   * in front: opening the status editor needs the window, so it comes
+   * forward on the room place, where the editor lives; lowering the hand is
+   * just sent. Anything else (no room, not at a desk) is left alone, as a
+   * toast in a window behind others would go unseen.
+   */
+  hotkeyPressed(): void {
+    const action = handAction(deskActionState(this.deps.snapshot(), this.now()));
+    if (action.kind === "command") {
+      this.deps.send(action.command);
+    } else if (action.kind === "status") {
+      this.deps.showMain?.();
+      this.go(ROOM_ROUTE);
+      requestStatusEditor(action.pose);
+    }
   }
 
   /** The composer shortcut: the room place, then the chat's message box once the page is there. */
