@@ -27,6 +27,7 @@ import { railOrder } from "./roomOrder";
 import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
 import { PersonCardHost } from "../screens/personCard/PersonCardHost";
+import { FramePlans } from "../screens/plans/FramePlans";
 import "./frame.css";
 
 /** How long a room link waits for the user's rooms to load before it is decided anyway. */
@@ -136,8 +137,10 @@ export function SignedInFrame({
       <PersonCardHost />
     </div>
   );
+  // Every page may open the plan composer.
+  const planned = <FramePlans>{frame}</FramePlans>;
   const Wrap = slots.wrap;
-  return Wrap ? <Wrap>{frame}</Wrap> : frame;
+  return Wrap ? <Wrap>{planned}</Wrap> : planned;
 }
 
 function FramePage({
