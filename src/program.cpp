@@ -44,6 +44,8 @@ Result<std::unique_ptr<Program>> Program::build(platform::Desktop desktop, frame
   p.notifications_ =
       std::make_unique<framework::Notifications>(*p.desktop_.notifications, p.app_->config().product_name);
   p.notifications_->add_to(*p.router_);
+  p.global_shortcut_ = std::make_unique<framework::GlobalShortcut>(*p.app_, *p.events_, *p.desktop_.global_keys);
+  p.global_shortcut_->add_to(*p.router_);
   framework::updater::UpdaterOptions update_options;
   update_options.endpoint = p.app_->config().update_endpoint;
   update_options.public_key = p.app_->config().update_public_key;

@@ -1,9 +1,9 @@
 #pragma once
 // The program put together on a desktop: the framework's application with
 // its three windows, the router with the program's command table and the
-// framework's facilities (deep links, notifications, self-update), the
-// shell's shared state, the desktop's quit requests and the hand-over from
-// later launches. `run` builds it on the GTK desktop and the unit tests on
+// framework's facilities (deep links, notifications, global shortcuts,
+// self-update), the shell's shared state, the desktop's quit requests and
+// the hand-over from later launches. `run` builds it on the GTK desktop and the unit tests on
 // the fake one, both with Program::build.
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "framework/bridge.h"
 #include "framework/config.h"
 #include "framework/deep_links.h"
+#include "framework/global_shortcut.h"
 #include "framework/notifications.h"
 #include "framework/single_instance.h"
 #include "framework/stored_files.h"
@@ -67,6 +68,7 @@ class Program {
   framework::DeepLinks deep_links_;
   std::unique_ptr<framework::Router> router_;
   std::unique_ptr<framework::Notifications> notifications_;
+  std::unique_ptr<framework::GlobalShortcut> global_shortcut_;
   std::unique_ptr<framework::updater::Updater> updater_;
   std::unique_ptr<framework::SingleInstance> instance_;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/app_menu.h"
+#include "platform/global_keys.h"
 #include "platform/idle.h"
 #include "platform/notifications.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@ struct Desktop {
   std::unique_ptr<Menus> menus;
   std::unique_ptr<Trays> trays;
   std::unique_ptr<NotificationServer> notifications;
+  std::unique_ptr<GlobalKeys> global_keys;
 };
 
 }  // namespace rdz::platform

@@ -84,7 +84,19 @@ struct WindowOptions {
 struct WindowEvent {
   // web_process_ended: the view's web process went away (a crash, or the
   // system ending it) and the view shows nothing until it loads again.
-  enum class Kind { moved, resized, focused, unfocused, close_requested, minimized, restored, web_process_ended };
+  // page_loading: the view started loading a page (a reload included); what
+  // the page before it set up has gone with it.
+  enum class Kind {
+    moved,
+    resized,
+    focused,
+    unfocused,
+    close_requested,
+    minimized,
+    restored,
+    web_process_ended,
+    page_loading
+  };
   Kind kind;
   // Only for close_requested: set to true to keep the window open.
   bool* prevent_close = nullptr;

@@ -187,6 +187,7 @@ describe("the gallery", () => {
       ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
       "screen-gems",
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
+      "quick-switcher",
       ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
       "explore",

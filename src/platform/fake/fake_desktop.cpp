@@ -10,7 +10,9 @@ FakeDesktop make_desktop() {
   auto menus = std::make_unique<FakeMenus>();
   auto trays = std::make_unique<FakeTrays>();
   auto notifications = std::make_unique<FakeNotificationServer>(*platform);
-  FakeDesktop fake{{}, *platform, *secrets, *session_signals, *idle_clock, *menus, *trays, *notifications};
+  auto global_keys = std::make_unique<FakeGlobalKeys>();
+  FakeDesktop fake{{},     *platform, *secrets,       *session_signals, *idle_clock,
+                   *menus, *trays,    *notifications, *global_keys};
   fake.desktop.platform = std::move(platform);
   fake.desktop.secrets = std::move(secrets);
   fake.desktop.session_signals = std::move(session_signals);
@@ -18,6 +20,7 @@ FakeDesktop make_desktop() {
   fake.desktop.menus = std::move(menus);
   fake.desktop.trays = std::move(trays);
   fake.desktop.notifications = std::move(notifications);
+  fake.desktop.global_keys = std::move(global_keys);
   return fake;
 }
 

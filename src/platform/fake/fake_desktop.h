@@ -4,6 +4,7 @@
 // references stay valid for as long as whoever took it keeps it.
 
 #include "platform/desktop.h"
+#include "platform/fake/fake_global_keys.h"
 #include "platform/fake/fake_notifications.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/fake_services.h"
@@ -20,6 +21,7 @@ struct FakeDesktop {
   FakeMenus& menus;
   FakeTrays& trays;
   FakeNotificationServer& notifications;
+  FakeGlobalKeys& global_keys;
 };
 
 FakeDesktop make_desktop();

@@ -1,6 +1,7 @@
 #include "platform/gtk/desktop.h"
 
 #include "platform/gtk/desktop_services.h"
+#include "platform/gtk/global_keys.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/notifications.h"
 #include "platform/gtk/tray.h"
@@ -19,6 +20,7 @@ Result<Desktop> make_desktop() {
   desktop.trays = make_desktop_trays();
   desktop.menus = make_menus();
   desktop.notifications = make_notification_server();
+  desktop.global_keys = make_global_keys();
   return desktop;
 }
 

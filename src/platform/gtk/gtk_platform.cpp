@@ -316,6 +316,7 @@ class GtkWindowImpl : public Window {
     g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
     g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   }
 
   // A region of whole points covering the rectangles.
@@ -371,6 +372,9 @@ class GtkWindowImpl : public Window {
     // An ending the program asked for is no loss to make good.
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
     static_cast<GtkWindowImpl*>(self_ptr)->emit(WindowEvent::Kind::web_process_ended);
+  }
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent load, gpointer self_ptr) {
+    if (load == WEBKIT_LOAD_STARTED) static_cast<GtkWindowImpl*>(self_ptr)->emit(WindowEvent::Kind::page_loading);
   }
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self_ptr) {
     auto* self = static_cast<GtkWindowImpl*>(self_ptr);

@@ -149,8 +149,10 @@ export async function rpcAsDemo(name, args = {}) {
     headers: { apikey: anonKey, authorization: `Bearer ${token}`, "content-type": "application/json" },
     body: JSON.stringify(args),
   });
-  assert.ok(res.ok, `${name}: ${res.status} ${await res.clone().text()}`);
-  return res.json();
+  const body = await res.text();
+  assert.ok(res.ok, `${name}: ${res.status} ${body}`);
+  // A procedure that returns nothing answers with an empty body.
+  return body ? JSON.parse(body) : null;
 }
 
 const tokens = new Map();

@@ -7,6 +7,10 @@
 //     prints every event the presence observers send, one JSON line each
 //   desktop_probe idle
 //     prints the idle seconds
+//   desktop_probe grab-key <accelerator>
+//     holds a system-wide key grab ("<Ctrl><Alt>H") until killed, as another
+//     program would: prints {"grabbed": true} or {"error": text}, then
+//     {"pressed": true} for each press
 //   desktop_probe shape <window id>
 //     prints the window's bounding shape: {"rects": [[x, y, w, h], ...]} in
 //     the window's own coordinates, or {"rects": null} when it has none
@@ -41,7 +45,7 @@ struct PrintingSink : rdz::framework::EventSink {
 };
 
 int usage() {
-  std::cerr << "usage: desktop_probe secret-get|secret-set|secret-remove|presence|idle|shape ...\n";
+  std::cerr << "usage: desktop_probe secret-get|secret-set|secret-remove|presence|idle|grab-key|shape ...\n";
   return 2;
 }
 
@@ -111,6 +115,14 @@ int main(int argc, char** argv) {
     }
   } else if (op == "presence") {
     rdz::presence::start(presence, *signals);
+  } else if (op == "grab-key") {
+    if (argc < 3) return usage();
+    auto grabbed = desktop->global_keys->grab(argv[2], [] { std::cout << json{{"pressed", true}}.dump() << std::endl; });
+    if (!grabbed) {
+      std::cout << json{{"error", grabbed.error()}}.dump() << std::endl;
+      return 1;
+    }
+    std::cout << json{{"grabbed", true}}.dump() << std::endl;
   } else if (op == "idle") {
     std::cout << json(rdz::idle::idle_seconds(*desktop->idle_clock)).dump() << std::endl;
     return 0;

@@ -23,6 +23,7 @@ import { FieldsSheet } from "./sheets/FieldsSheet";
 import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
 import { PersonCardSheet } from "./sheets/PersonCardSheet";
+import { QuickSwitcherSheet } from "./sheets/QuickSwitcherSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
@@ -79,6 +80,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "room-threads", title: "Stuck chats and status conversations", Sheet: RoomThreadsSheet },
   { id: "room-side", title: "Room side column", Sheet: RoomSideSheet },
   { id: "person-card", title: "Person card", Sheet: PersonCardSheet },
+  { id: "quick-switcher", title: "Quick switcher", Sheet: QuickSwitcherSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
   { id: "onboarding-steps", title: "Onboarding steps", Sheet: OnboardingStepsSheet },

@@ -73,6 +73,9 @@ export interface NativeCommands {
   "plugin:notification|notify": Call<{ title: string; body: string }, null>;
   "plugin:updater|check": Call<Empty, unknown>;
   "plugin:updater|download_and_install": Call<{ onEvent: number }, null>;
+  "plugin:global-shortcut|register": Call<{ shortcuts: string[]; handler: number }, null>;
+  "plugin:global-shortcut|unregister": Call<{ shortcuts: string[] }, null>;
+  "plugin:global-shortcut|is_registered": Call<{ shortcut: string }, boolean>;
 }
 
 export type CommandArgs<K extends NativeCommand> = NativeCommands[K]["args"];

@@ -2,7 +2,7 @@
 // status bar with the today list, and the stuck chat the status editor can
 // close. Requests for the status editor (shortcuts, the scene) open it here.
 
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { JOIN_ROOM_FIRST } from "../../shared/deskActions";
 import { onStatusEditorRequest } from "../../shared/deskRequests";
 import { StatusBar } from "../../shared/statusBar/StatusBar";
@@ -18,6 +18,8 @@ import { RoomSidePlace } from "../screens/roomSide/RoomSidePlace";
 import type { PlaceProps } from "./frameControls";
 import { FRAME_TEXTS, roomLine } from "./frameTexts";
 import { showToast } from "./toast";
+
+const STATUS_EDITOR = '[role="dialog"][aria-label="Update your status"]';
 
 function roomSlice(s: ViewSnapshot) {
   return {
@@ -44,11 +46,14 @@ export function RoomPlace(_props: PlaceProps) {
   const [editing, setEditing] = useState(false);
   const [preset, setPreset] = useState<{ pose: Pose } | null>(null);
 
+  const place = useRef<HTMLDivElement>(null);
   useEffect(
     () =>
       onStatusEditorRequest((pose) => {
         if (pose) setPreset({ pose });
         setEditing(true);
+        // A key press (the system-wide one too) may open it below the fold.
+        requestAnimationFrame(() => place.current?.querySelector(STATUS_EDITOR)?.scrollIntoView({ block: "nearest" }));
       }),
     [],
   );
@@ -73,7 +78,7 @@ export function RoomPlace(_props: PlaceProps) {
     );
   }
   return (
-    <div className="frame-room-place">
+    <div className="frame-room-place" ref={place}>
       <SectionHeader level={1} title={room.name} description={roomLine(snapshot.hereCount)} />
       {snapshot.error && <InlineError>{snapshot.error}</InlineError>}
       {/* Until the room page arranges it, the side column sits beside the stage. */}

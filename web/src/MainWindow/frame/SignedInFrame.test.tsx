@@ -57,7 +57,11 @@ const services = (): Partial<AppServices> => ({
   // The scene's schedule line and the heat map under the stage poll through it.
   scheduler: new PollScheduler(),
   // The room page's invite menu asks whether friend invites are on.
-  invites: { enabled: () => false, checkEnabled: async () => false } as unknown as AppServices["invites"],
+  invites: {
+    enabled: () => false,
+    checkEnabled: async () => false,
+    onEnabledChange: () => () => {},
+  } as unknown as AppServices["invites"],
 });
 
 function renderFrame(
@@ -262,5 +266,61 @@ describe("signed-in frame", () => {
     const count = published().length;
     view.unmount();
     expect(published().slice(count)).toEqual([expect.objectContaining({ showsRoom: false })]);
+  });
+});
+
+describe("keyboard shortcuts and the quick switcher", () => {
+  const key = (target: Element, k: string, mods: KeyboardEventInit = {}) =>
+    fireEvent.keyDown(target, { key: k, ctrlKey: true, ...mods });
+  const page = () => document.querySelector(".frame-page")!.getAttribute("data-page");
+
+  it("Ctrl+K opens the switcher, even from a text box; typing and Enter run the row and close it", async () => {
+    renderFrame();
+    const box = document.createElement("textarea");
+    document.body.append(box);
+    key(box, "1");
+    key(box, ",");
+    expect(page()).toBe("home");
+    key(box, "k");
+    await act(async () => void (await vi.dynamicImportSettled()));
+    const field = screen.getByRole("combobox", { name: "Command palette" });
+    fireEvent.change(field, { target: { value: "set" } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(screen.queryByRole("dialog", { name: "Command palette" })).toBeNull();
+    expect(page()).toBe("settings");
+    box.remove();
+  }, 30_000);
+
+  it("pages and rooms by key, outside text fields; a checkbox does not hold the keys", () => {
+    const view = renderFrame();
+    const box = document.createElement("input");
+    box.type = "checkbox";
+    document.body.append(box);
+    key(box, "2");
+    expect(page()).toBe("explore");
+    key(document.body, "4");
+    expect(document.querySelector(".frame-page")!.getAttribute("aria-label")).toBe("History");
+    key(document.body, "]");
+    expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-2" }]);
+    // Ctrl+H without Shift and Ctrl+Alt chords are nobody's.
+    key(document.body, "1", { altKey: true });
+    expect(page()).toBe("room");
+    box.remove();
+  });
+
+  it("Ctrl+Shift+H with the hand raised lowers it; Ctrl+Shift+S standing with a status sits down", () => {
+    const view = renderFrame({
+      snapshot: signedIn({
+        mySeat: "seated",
+        myPose: "need_hand",
+        myStatus: { workingOn: "x", stuckWith: "a query", celebrating: null },
+      }),
+    });
+    key(document.body, "H", { shiftKey: true });
+    key(document.body, "h");
+    expect(view.sent()).toEqual([{ type: "lower_hand" }]);
+    view.publish(signedIn({ mySeat: "out", myStatus: { workingOn: "Writing", stuckWith: null, celebrating: null } }));
+    key(document.body, "S", { shiftKey: true });
+    expect(view.sent()).toEqual([{ type: "lower_hand" }, { type: "sit_down" }]);
   });
 });

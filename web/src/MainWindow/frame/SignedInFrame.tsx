@@ -6,6 +6,9 @@
 
 import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { publishMainRoom } from "../../shared/mainWindowRoom";
+import { bindShortcuts } from "../../shared/shortcuts/shortcutKeys";
+import { applyHotkey, hotkeyEnabled, setHotkeyAction } from "../../shared/shortcuts/handHotkey";
+import { shell } from "../../shared/shell";
 import type { ViewSnapshot } from "../../shared/snapshot";
 import { useSend, useSnapshotSlice } from "../../shared/snapshotSlice";
 import { LinkButton } from "../../ui/Link";
@@ -69,6 +72,7 @@ export function SignedInFrame({
       snapshot: () => snapshots.current(),
       send,
       showToast: (text) => showToast(text),
+      showMain: () => void shell.showMain(),
     });
     if (initialRoute) made.go(initialRoute);
     return made;
@@ -76,6 +80,8 @@ export function SignedInFrame({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [snapshots, send]);
   useEffect(() => store.follow(), [store]);
+  useEffect(() => bindShortcuts(() => store.shortcutActions()), [store]);
+  useHandHotkey(store);
   useEffect(() => {
     const feed = () => store.onSnapshot(snapshots.current());
     feed();
@@ -227,7 +233,9 @@ function FrameDialogs({
         <Feedback frame={frame} target={state.feedback} onClose={() => store.closeFeedback()} />
       )}
       {invite}
-      {Palette && state.paletteOpen && <Palette frame={frame} onClose={() => store.setPalette(false)} />}
+      {Palette && state.paletteOpen && (
+        <Palette frame={frame} onClose={() => store.setPalette(false)} run={(action) => store.runPalette(action)} />
+      )}
       {Links && pendingLink && isDialogLink(pendingLink) && (
         <Links frame={frame} link={pendingLink} onDone={onLinkDone} />
       )}
@@ -269,6 +277,17 @@ function useFrameLink(
       done();
     }
   }, [link, done, store, roomsKnown, waited, hasLinkDialogs]);
+}
+
+/** The system-wide raise-hand hotkey: registered once at the frame's start when the user keeps it on. */
+function useHandHotkey(store: NavigationStore): void {
+  useEffect(() => {
+    setHotkeyAction(() => store.hotkeyPressed());
+    return () => setHotkeyAction(null);
+  }, [store]);
+  useEffect(() => {
+    if (hotkeyEnabled()) void applyHotkey(true);
+  }, []);
 }
 
 /** Tells the overlay whether this window shows the current room's page; once more on leaving. */

@@ -5,6 +5,7 @@
 import type { FrameLink } from "../MainWindow";
 import type { AddRoomMode, FeedbackTarget, FrameState, InviteFlow } from "./frameState";
 import type { MainRoute } from "./mainRoute";
+import type { SwitcherAction } from "../screens/switcher/switcherView";
 
 export interface FrameControls {
   go(route: MainRoute): void;
@@ -67,7 +68,10 @@ export interface FriendInviteDialogProps extends SlotBase {
   roomName: string;
   theme: string;
 }
-export type PaletteProps = SlotBase;
+/** `run` carries out a chosen row; the slot closes itself first. */
+export interface PaletteProps extends SlotBase {
+  run(action: SwitcherAction): void;
+}
 /** A pending "invite", "friend" or "code" link; `onDone` hands over the next link. */
 export interface LinkDialogProps {
   frame: FrameControls;

@@ -354,3 +354,69 @@ describe("navigation store", () => {
     expect(sent).toHaveLength(1);
   });
 });
+
+describe("the raise-hand hotkey and the switcher's rows", () => {
+  const stops: Array<() => void> = [];
+  afterEach(() => {
+    for (const stop of stops.splice(0)) stop();
+  });
+
+  function store(snapshot: ViewSnapshot) {
+    const sent: AppCommand[] = [];
+    const toasts: string[] = [];
+    const showMain = vi.fn();
+    const made = new NavigationStore({
+      snapshot: () => snapshot,
+      send: (command) => sent.push(command),
+      showToast: (text) => toasts.push(text),
+      nextTick: (run) => run(),
+      showMain,
+    });
+    const editor = vi.fn();
+    stops.push(onStatusEditorRequest(editor));
+    return { store: made, sent, toasts, showMain, editor };
+  }
+
+  it.each<[string, ViewSnapshot, AppCommand[], boolean]>([
+    ["seated and working: the window comes forward on the stuck pose", inRoom("a", { myPose: "working" }), [], true],
+    [
+      "with the hand raised: it is lowered from behind",
+      inRoom("a", { myPose: "need_hand" }),
+      [{ type: "lower_hand" }],
+      false,
+    ],
+    ["out of a desk: nothing", inRoom("a", { mySeat: "out", holdsDesk: false }), [], false],
+    ["without a room: nothing", inRoom(null), [], false],
+  ])("%s", (_name, snapshot, commands, opens) => {
+    const f = store(snapshot);
+    f.store.hotkeyPressed();
+    expect(f.sent).toEqual(commands);
+    expect(f.showMain).toHaveBeenCalledTimes(opens ? 1 : 0);
+    expect(f.store.route).toEqual(opens ? ROOM_ROUTE : START_ROUTE);
+    expect(f.editor.mock.calls).toEqual(opens ? [["need_hand"]] : []);
+    expect(f.toasts).toEqual([]);
+  });
+
+  it("carries out each kind of row", () => {
+    const f = store(inRoom("a", { buddies: [makeBuddy({ userId: "u-maya", name: "Maya" })] }));
+    f.store.runPalette({ kind: "place", route: IDEAS_ROUTE });
+    expect(f.store.route).toEqual(IDEAS_ROUTE);
+    f.store.runPalette({ kind: "status" });
+    expect([f.store.route, f.editor.mock.calls]).toEqual([ROOM_ROUTE, [[undefined]]]);
+    f.store.runPalette({ kind: "invite", mode: "plan" });
+    expect(f.store.getState().invite).toBe("friend");
+    f.store.runPalette({ kind: "dialog", mode: "code" });
+    expect(f.store.getState().addRoom).toBe("code");
+    f.store.runPalette({ kind: "place", route: { tab: "feedback" } });
+    expect([f.store.getState().feedbackOpen, f.store.route]).toEqual([true, ROOM_ROUTE]);
+    f.store.runPalette({ kind: "command", command: { type: "set_away", away: false } });
+    f.store.runPalette({ kind: "hand" });
+    f.store.runPalette({ kind: "switch_room", roomId: "b" });
+    expect(f.sent).toEqual([
+      { type: "set_away", away: false },
+      { type: "switch_room", roomId: "b" },
+    ]);
+    // The hand row of a working person opens the editor on the stuck pose.
+    expect(f.editor.mock.calls.at(-1)).toEqual(["need_hand"]);
+  });
+});

@@ -16,6 +16,8 @@ import {
 } from "../../shared/deskActions";
 import { requestStandConfirm, requestStatusEditor } from "../../shared/deskRequests";
 import { onPageEvent } from "../../shared/pageEvents";
+import { openPerson } from "../people/personSheet";
+import type { SwitcherAction } from "../screens/switcher/switcherView";
 import type { ShortcutId } from "../../shared/shortcuts/shortcutTable";
 import type { AppCommand, ViewSnapshot } from "../../shared/snapshot";
 import type { FrameControls } from "./frameControls";
@@ -42,6 +44,8 @@ export interface NavigationDeps {
   now?: () => number;
   /** The chat's message box, when a page shows one. */
   findComposer?: () => HTMLElement | null;
+  /** Brings the main window forward (the system-wide hotkey is pressed from other programs). */
+  showMain?: () => void;
 }
 
 /** Where the chat view marks its message box. */
@@ -274,6 +278,24 @@ export class NavigationStore {
     this.runAction(DESK_RULES[kind](state));
   }
 
+  /**
+   * The system-wide raise-hand hotkey, pressed while another program may be
+   * in front: opening the status editor needs the window, so it comes
+   * forward on the room place, where the editor lives; lowering the hand is
+   * just sent. Anything else (no room, not at a desk) is left alone, as a
+   * toast in a window behind others would go unseen.
+   */
+  hotkeyPressed(): void {
+    const action = handAction(deskActionState(this.deps.snapshot(), this.now()));
+    if (action.kind === "command") {
+      this.deps.send(action.command);
+    } else if (action.kind === "status") {
+      this.deps.showMain?.();
+      this.go(ROOM_ROUTE);
+      requestStatusEditor(action.pose);
+    }
+  }
+
   /** The composer shortcut: the room place, then the chat's message box once the page is there. */
   writeInChat(): void {
     this.go(ROOM_ROUTE);
@@ -301,6 +323,49 @@ export class NavigationStore {
       prevRoom: () => this.stepRoom(-1),
       nextRoom: () => this.stepRoom(1),
     };
+  }
+
+  /** A row chosen in the quick switcher (which has closed itself already). */
+  runPalette(action: SwitcherAction): void {
+    switch (action.kind) {
+      case "switch_room":
+        this.switchRoom(action.roomId);
+        return;
+      case "person": {
+        const buddy = this.deps.snapshot().buddies.find((b) => b.userId === action.userId);
+        if (buddy)
+          openPerson({
+            userId: buddy.userId,
+            name: buddy.name,
+            avatarId: buddy.avatarId,
+            look: buddy.look,
+            inRoom: true,
+          });
+        return;
+      }
+      case "seat":
+      case "hand":
+      case "focus":
+        this.deskShortcut(action.kind);
+        return;
+      case "status":
+        this.go(ROOM_ROUTE);
+        requestStatusEditor();
+        return;
+      case "command":
+        this.deps.send(action.command);
+        return;
+      case "invite":
+        this.openInvite(action.mode === "now" ? "room" : "friend");
+        return;
+      case "dialog":
+        this.openAddRoom(action.mode);
+        return;
+      case "place":
+        if (action.route.tab === "feedback") this.openFeedback();
+        else this.go(action.route);
+        return;
+    }
   }
 
   /** The sit card opens on the room page, so the page must be there first. */

@@ -98,6 +98,7 @@ const FeedbackDialog = lazyDialog(() =>
 const InviteChooserDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.ChooserSlot));
 const RoomInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.RoomInviteSlot));
 const FriendInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.FriendInviteSlot));
+const PaletteDialog = lazyDialog(() => import("../screens/switcher/PaletteSlot").then((m) => m.PaletteSlot));
 const InviteLinks = lazyDialog(() => import("../screens/invite/InviteLinkDialogs").then((m) => m.InviteLinkDialogs));
 
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
@@ -106,7 +107,7 @@ export const DIALOG_SLOTS: Readonly<DialogSlots> = {
   inviteChooser: InviteChooserDialog,
   roomInvite: RoomInviteDialog,
   friendInvite: FriendInviteDialog,
-  palette: null,
+  palette: PaletteDialog,
   links: InviteLinks,
 };
 

@@ -12,6 +12,8 @@ describe("previous and next room", () => {
     ["previous wraps from the first to the last", rooms("abc", "a"), "a", -1, "c"],
     ["the current room counts first, whatever its place in the list", rooms("abc", "c"), "c", -1, "b"],
     ["none marked active: the step starts from the first", rooms("abc"), null, 1, "b"],
+    ["no room open: the step starts from the active one", rooms("abc", "b"), null, 1, "c"],
+    ["a mark left on the room before a switch: the step starts from the current one", rooms("ab", "a"), "b", 1, "a"],
   ] as const)("%s", (_case, list, current, step, want) => {
     expect(steppedRoom(list, current, step)).toBe(want);
   });
