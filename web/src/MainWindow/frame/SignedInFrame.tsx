@@ -24,6 +24,7 @@ import { railOrder } from "./roomOrder";
 import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
 import { PersonCardHost } from "../screens/personCard/PersonCardHost";
+import { ScheduleHost } from "../screens/schedule/ScheduleHost";
 import "./frame.css";
 
 /** How long a room link waits for the user's rooms to load before it is decided anyway. */
@@ -128,6 +129,7 @@ export function SignedInFrame({
       <ToastView />
       {/* Until the rail mounts it. */}
       <PersonCardHost />
+      <ScheduleHost />
     </div>
   );
   const Wrap = slots.wrap;
