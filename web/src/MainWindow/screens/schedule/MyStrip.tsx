@@ -56,7 +56,12 @@ export function MyStrip({ axis, intervals, filled, onCommit }: MyStripProps) {
         const block = target.closest<HTMLElement>("[data-block]");
         let s: Stroke;
         if (grip && block)
-          s = { kind: "grip", index: Number(block.dataset.block), edge: grip.dataset.grip as "start" | "end", base: intervals };
+          s = {
+            kind: "grip",
+            index: Number(block.dataset.block),
+            edge: grip.dataset.grip as "start" | "end",
+            base: intervals,
+          };
         else if (block) s = { kind: "remove", anchor: minute, base: intervals };
         else s = { kind: "add", anchor: minute, base: intervals };
         e.preventDefault();
@@ -81,9 +86,7 @@ export function MyStrip({ axis, intervals, filled, onCommit }: MyStripProps) {
       }}
       onPointerCancel={() => finish(null)}
     >
-      {shown.length === 0 && (
-        <span className="schedule-track-empty">{filled ? T.notFree : T.dragHere}</span>
-      )}
+      {shown.length === 0 && <span className="schedule-track-empty">{filled ? T.notFree : T.dragHere}</span>}
       {shown.map((r, i) => {
         const range = zoneRange(axis, r, axis.tz);
         return (

@@ -125,11 +125,7 @@ export function PlanHerePanel({ axis, window: w, roomId, members, days, onBack, 
         ))}
       </ul>
       {warning && <p className="plan-here-warning">{warning}</p>}
-      {error && (
-        <InlineError size="sm">
-          {error}
-        </InlineError>
-      )}
+      {error && <InlineError size="sm">{error}</InlineError>}
       <footer className="schedule-panel-actions">
         <Button variant="primary" busy={posting} onClick={post}>
           {posting ? T.posting : T.post}

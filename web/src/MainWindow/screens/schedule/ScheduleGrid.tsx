@@ -63,13 +63,22 @@ export function ScheduleGrid(props: ScheduleGridProps) {
         <span key={`f${w.start}`} className="schedule-band schedule-band--faint" style={span(axis, w)} />
       ))}
       {overlaps.best.map((w, i) => (
-        <span key={`b${w.start}`} className={cx("schedule-band schedule-band--best", i === 0 && "is-best")} style={span(axis, w)} />
+        <span
+          key={`b${w.start}`}
+          className={cx("schedule-band schedule-band--best", i === 0 && "is-best")}
+          style={span(axis, w)}
+        />
       ))}
     </>
   );
 
   return (
-    <div className="schedule-grid" style={nowAt === null ? undefined : ({ ["--now-fraction" as string]: String(nowAt / 100) } as React.CSSProperties)}>
+    <div
+      className="schedule-grid"
+      style={
+        nowAt === null ? undefined : ({ ["--now-fraction" as string]: String(nowAt / 100) } as React.CSSProperties)
+      }
+    >
       <div className="schedule-lane schedule-lane--chips">
         <span className="schedule-head" />
         <div className="schedule-track">
@@ -80,7 +89,11 @@ export function ScheduleGrid(props: ScheduleGridProps) {
               <button
                 key={c.window.start}
                 type="button"
-                className={cx("schedule-chip ui-focus-ring", i === 0 && "is-best", c.window.count === c.window.total && "is-good")}
+                className={cx(
+                  "schedule-chip ui-focus-ring",
+                  i === 0 && "is-best",
+                  c.window.count === c.window.total && "is-good",
+                )}
                 style={{ left: `${c.at}%` }}
                 title={c.title}
                 aria-label={c.label}

@@ -52,7 +52,8 @@ export interface ScheduleSheetProps {
   toast(text: string): void;
 }
 
-type Panel = null | { kind: "window"; window: OverlapWindow } | { kind: "session"; planId: string; forDate: string | null };
+type Panel =
+  null | { kind: "window"; window: OverlapWindow } | { kind: "session"; planId: string; forDate: string | null };
 
 const MINUTE_MS = 60_000;
 
@@ -169,9 +170,7 @@ function ScheduleBody(props: BodyProps) {
       </div>
     );
   if ((data.status === "slow" || data.status === "error") && data.members.length === 0)
-    return (
-      <InlineError onRetry={data.reload}>{data.status === "slow" ? T.slow : T.failed}</InlineError>
-    );
+    return <InlineError onRetry={data.reload}>{data.status === "slow" ? T.slow : T.failed}</InlineError>;
   if (!meId) return <InlineError onRetry={data.reload}>{T.failed}</InlineError>;
 
   const commit = async (next: Range[]) => {
@@ -204,7 +203,7 @@ function ScheduleBody(props: BodyProps) {
 
   const sessionPlan =
     panel?.kind === "session"
-      ? data.plans.find((p) => p.planId === panel.planId && p.forDate === panel.forDate) ?? null
+      ? (data.plans.find((p) => p.planId === panel.planId && p.forDate === panel.forDate) ?? null)
       : null;
 
   return (
@@ -278,11 +277,19 @@ function ScheduleBody(props: BodyProps) {
 }
 
 // The refusals an ask has words of its own for; anything else reads as a failed send.
-const ASK_TEXTS: readonly string[] = [PLAN_ERROR_TEXTS.alreadyAsked, PLAN_ERROR_TEXTS.asksToday, PLAN_ERROR_TEXTS.notInRoom];
+const ASK_TEXTS: readonly string[] = [
+  PLAN_ERROR_TEXTS.alreadyAsked,
+  PLAN_ERROR_TEXTS.asksToday,
+  PLAN_ERROR_TEXTS.notInRoom,
+];
 const isAskText = (message: string): boolean => ASK_TEXTS.includes(message);
 
 const panelKey = (panel: Panel) =>
-  panel === null ? "" : panel.kind === "window" ? `w${panel.window.start}-${panel.window.end}` : `s${panel.planId}${panel.forDate}`;
+  panel === null
+    ? ""
+    : panel.kind === "window"
+      ? `w${panel.window.start}-${panel.window.end}`
+      : `s${panel.planId}${panel.forDate}`;
 
 /** A panel that opens takes focus (its first field, else its first button) and scrolls into view. */
 function PanelFrame({ panelKey: key, children }: { panelKey: string; children: React.ReactNode }) {
@@ -290,7 +297,8 @@ function PanelFrame({ panelKey: key, children }: { panelKey: string; children: R
   useLayoutEffect(() => {
     if (!key || !box.current) return;
     const first =
-      box.current.querySelector<HTMLElement>("input, select, textarea") ?? box.current.querySelector<HTMLElement>("button");
+      box.current.querySelector<HTMLElement>("input, select, textarea") ??
+      box.current.querySelector<HTMLElement>("button");
     first?.focus({ preventScroll: true });
     const reduced = window.matchMedia?.("(prefers-reduced-motion: reduce)").matches ?? false;
     box.current.scrollIntoView?.({ behavior: reduced ? "auto" : "smooth", block: "nearest" });

@@ -70,11 +70,41 @@ describe("findOverlaps", () => {
 
 describe("day summaries", () => {
   it.each([
-    { name: "the user has not filled it", days: [unfilled("me"), day("a", [9, 11])], summary: "add yours", good: false, fill: true },
-    { name: "two others have not", days: [day("me", [9, 11]), unfilled("a"), unfilled("b")], summary: "2 to add", good: false, fill: true },
-    { name: "everyone overlaps", days: [day("me", [9, 11]), day("a", [9, 12]), day("b", [10, 12])], summary: "3/3 · 10–11a", good: true, fill: false },
-    { name: "two of three across noon", days: [day("me", [9, 13]), day("a", [9, 13]), day("b", [15, 16])], summary: "2/3 · 9a–1p", good: false, fill: false },
-    { name: "nobody overlaps", days: [day("me", [9, 10]), day("a", [11, 12])], summary: "no overlap", good: false, fill: false },
+    {
+      name: "the user has not filled it",
+      days: [unfilled("me"), day("a", [9, 11])],
+      summary: "add yours",
+      good: false,
+      fill: true,
+    },
+    {
+      name: "two others have not",
+      days: [day("me", [9, 11]), unfilled("a"), unfilled("b")],
+      summary: "2 to add",
+      good: false,
+      fill: true,
+    },
+    {
+      name: "everyone overlaps",
+      days: [day("me", [9, 11]), day("a", [9, 12]), day("b", [10, 12])],
+      summary: "3/3 · 10–11a",
+      good: true,
+      fill: false,
+    },
+    {
+      name: "two of three across noon",
+      days: [day("me", [9, 13]), day("a", [9, 13]), day("b", [15, 16])],
+      summary: "2/3 · 9a–1p",
+      good: false,
+      fill: false,
+    },
+    {
+      name: "nobody overlaps",
+      days: [day("me", [9, 10]), day("a", [11, 12])],
+      summary: "no overlap",
+      good: false,
+      fill: false,
+    },
   ])("$name", ({ days, summary, good, fill }) => {
     expect(daySummary(days, "me", UTC_DAY)).toEqual({ summary, good, fill });
   });
@@ -100,7 +130,12 @@ describe("chips", () => {
   it("keeps chips inside the lane, shortens one close to the last, and ends at midnight", () => {
     const list = chips([w(0, 1), w(2, 3), w(12, 14), w(22, 24)], UTC_DAY);
     expect(list.map((c) => c.at)).toEqual([14, 14, 54.166666666666664, 86]);
-    expect(list.map((c) => c.text)).toEqual(["2 free · 12–1 AM", "2 free", "2 free · 12–2 PM", "2 free · 10 PM–midnight"]);
+    expect(list.map((c) => c.text)).toEqual([
+      "2 free · 12–1 AM",
+      "2 free",
+      "2 free · 12–2 PM",
+      "2 free · 10 PM–midnight",
+    ]);
     expect(list[1]?.title).toBe("2 free · 2–3 AM");
     expect(list[3]?.label).toBe("2 of 3 free, 10 PM–midnight, your time. Plan a session here");
   });
@@ -133,7 +168,9 @@ describe("saving the user's hours", () => {
   it("paints 23:00–01:00 only up to the axis's end", () => {
     const painted = strokeRanges({ kind: "add", anchor: 23 * H, base: [] }, 25 * H, UTC_DAY);
     expect(painted).toEqual([{ start: 1380, end: 1440 }]);
-    expect(commitDays(painted, UTC_DAY, "UTC", [])).toEqual([{ date: "2026-03-10", ranges: [{ start: 1380, end: 1440 }] }]);
+    expect(commitDays(painted, UTC_DAY, "UTC", [])).toEqual([
+      { date: "2026-03-10", ranges: [{ start: 1380, end: 1440 }] },
+    ]);
   });
 
   it("saves a whole 25-hour day as one date of 1500 minutes", () => {
@@ -146,25 +183,50 @@ describe("saving the user's hours", () => {
 
   it("always sends the axis's date, and merges other dates with what is stored", () => {
     const stored: Availability[] = [
-      { userId: "me", localDate: "2026-03-11", tz: "Asia/Kolkata", ranges: [{ start: 600, end: 660 }], updatedAt: null },
+      {
+        userId: "me",
+        localDate: "2026-03-11",
+        tz: "Asia/Kolkata",
+        ranges: [{ start: 600, end: 660 }],
+        updatedAt: null,
+      },
     ];
     // 22:00–23:00 UTC is 03:30–04:30 the next day in Kolkata.
     expect(commitDays([{ start: 1320, end: 1380 }], UTC_DAY, "Asia/Kolkata", stored)).toEqual([
       { date: "2026-03-10", ranges: [] },
-      { date: "2026-03-11", ranges: [{ start: 210, end: 270 }, { start: 600, end: 660 }] },
+      {
+        date: "2026-03-11",
+        ranges: [
+          { start: 210, end: 270 },
+          { start: 600, end: 660 },
+        ],
+      },
     ]);
   });
 
   it.each([
     { name: "a press on a block removes only that block", to: 9.25, ranges: [[13, 14]] },
-    { name: "a drag of 30 minutes or more cuts a stretch out", to: 10, ranges: [[10, 11], [13, 14]] },
+    {
+      name: "a drag of 30 minutes or more cuts a stretch out",
+      to: 10,
+      ranges: [
+        [10, 11],
+        [13, 14],
+      ],
+    },
   ])("$name", ({ to, ranges }) => {
-    const base = [{ start: 9 * H, end: 11 * H }, { start: 13 * H, end: 14 * H }];
+    const base = [
+      { start: 9 * H, end: 11 * H },
+      { start: 13 * H, end: 14 * H },
+    ];
     expect(strokeRanges({ kind: "remove", anchor: 9 * H, base }, to * H, UTC_DAY).map(hours)).toEqual(ranges);
   });
 
   it("moves a grip but never past the next block", () => {
-    const base = [{ start: 9 * H, end: 10 * H }, { start: 12 * H, end: 13 * H }];
+    const base = [
+      { start: 9 * H, end: 10 * H },
+      { start: 12 * H, end: 13 * H },
+    ];
     expect(strokeRanges({ kind: "grip", index: 0, edge: "end", base }, 14 * H, UTC_DAY).map(hours)).toEqual([[9, 13]]);
   });
 });
@@ -218,7 +280,11 @@ describe("the header", () => {
   it.each([
     { zone: "Asia/Kolkata", at: "2026-06-01T12:00:00Z", text: "Everything in your time (Kolkata, UTC+5:30)" },
     { zone: "America/New_York", at: "2026-06-01T12:00:00Z", text: "Everything in your time (New York, UTC\u22124)" },
-    { zone: "America/Argentina/Buenos_Aires", at: "2026-06-01T12:00:00Z", text: "Everything in your time (Buenos Aires, UTC\u22123)" },
+    {
+      zone: "America/Argentina/Buenos_Aires",
+      at: "2026-06-01T12:00:00Z",
+      text: "Everything in your time (Buenos Aires, UTC\u22123)",
+    },
     { zone: "UTC", at: "2026-06-01T12:00:00Z", text: "Everything in your time (UTC, UTC)" },
   ])("$zone", ({ zone, at, text }) => {
     expect(headerText(zone, Date.parse(at))).toBe(text);

@@ -131,7 +131,9 @@ const sameSet = (a: readonly string[], b: readonly string[]) => a.length === b.l
 export function findOverlaps(days: readonly PersonIntervals[]): Overlaps {
   const filled = days.filter((d) => d.filled);
   const total = filled.length;
-  const points = [...new Set(filled.flatMap((d) => d.intervals.flatMap((r) => [r.start, r.end])))].sort((a, b) => a - b);
+  const points = [...new Set(filled.flatMap((d) => d.intervals.flatMap((r) => [r.start, r.end])))].sort(
+    (a, b) => a - b,
+  );
   const pieces: OverlapWindow[] = [];
   for (let i = 0; i + 1 < points.length; i++) {
     const start = points[i] as number;
@@ -153,7 +155,13 @@ export function findOverlaps(days: readonly PersonIntervals[]): Overlaps {
     }
     return out.filter((w) => w.end - w.start >= 30);
   };
-  const best = target < 2 ? [] : joined((p) => p.count === target, () => true);
+  const best =
+    target < 2
+      ? []
+      : joined(
+          (p) => p.count === target,
+          () => true,
+        );
   const faint = joined(
     (p) => p.count >= 2,
     (last, p) => sameSet(last.userIds, p.userIds),
@@ -177,7 +185,11 @@ export function dayTabLabel(date: DayKey, today: DayKey): string {
   return `${weekdayOf(date)} ${Number(date.slice(8, 10))}`;
 }
 
-export function daySummary(days: readonly PersonIntervals[], meId: string, axis: DayAxis): { summary: string; good: boolean; fill: boolean } {
+export function daySummary(
+  days: readonly PersonIntervals[],
+  meId: string,
+  axis: DayAxis,
+): { summary: string; good: boolean; fill: boolean } {
   const mine = days.find((d) => d.userId === meId);
   if (!mine?.filled) return { summary: T.addYours, good: false, fill: true };
   const missing = days.filter((d) => d.userId !== meId && !d.filled).length;
@@ -227,13 +239,20 @@ export function chips(best: readonly OverlapWindow[], axis: DayAxis): Chip[] {
     const long = T.chipLong(w.count, range);
     const close = previous !== null && at - previous < CHIP_CLOSE;
     previous = at;
-    return { window: w, at, text: close ? T.chipShort(w.count) : long, title: long, label: T.chipLabel(w.count, w.total, range) };
+    return {
+      window: w,
+      at,
+      text: close ? T.chipShort(w.count) : long,
+      title: long,
+      label: T.chipLabel(w.count, w.total, range),
+    };
   });
 }
 
 export function axisLabels(axis: DayAxis): { minute: number; text: string }[] {
   const out: { minute: number; text: string }[] = [];
-  for (let m = 0; m < axis.minutes; m += AXIS_STEP) out.push({ minute: m, text: clockTimeIn(minuteAt(axis, m), axis.tz) });
+  for (let m = 0; m < axis.minutes; m += AXIS_STEP)
+    out.push({ minute: m, text: clockTimeIn(minuteAt(axis, m), axis.tz) });
   return out;
 }
 

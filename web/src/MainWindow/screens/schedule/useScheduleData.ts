@@ -46,7 +46,8 @@ export function useScheduleData(roomId: string, zone: string): ScheduleData {
     const room = current.current;
     setData((held) => (held.roomId === room ? { ...held, status: "loading" } : empty(room)));
     const slow = setTimeout(() => {
-      if (round === generation.current) setData((held) => (held.status === "loading" ? { ...held, status: "slow" } : held));
+      if (round === generation.current)
+        setData((held) => (held.status === "loading" ? { ...held, status: "slow" } : held));
     }, SLOW_MS);
     Promise.all([
       backend.getScheduleMembers(room),
