@@ -9,7 +9,7 @@ import type { DayAxis } from "../../../shared/time/dayAxis";
 import { removeRangeAt, type Range } from "../../../shared/time/freeRanges";
 import { cx } from "../../../ui/classNames";
 import { SCHEDULE_TEXTS as T } from "./scheduleTexts";
-import { liveRange, percentOf, sameRanges, strokeRanges, zoneRange, type Stroke } from "./scheduleView";
+import { liveRange, percentOf, sameRanges, shortRange, strokeRanges, zoneRange, type Stroke } from "./scheduleView";
 
 export interface MyStripProps {
   axis: DayAxis;
@@ -106,7 +106,7 @@ export function MyStrip({ axis, intervals, filled, onCommit }: MyStripProps) {
             }}
           >
             <span className="schedule-grip schedule-grip--start" data-grip="start" aria-hidden="true" />
-            <span className="schedule-block-text">{range}</span>
+            <span className="schedule-block-text">{shortRange(axis, r)}</span>
             <span className="schedule-grip schedule-grip--end" data-grip="end" aria-hidden="true" />
           </div>
         );

@@ -22,6 +22,7 @@ import {
   percentOf,
   planGroups,
   planTitle,
+  shortRange,
   zoneRange,
   type Overlaps,
   type OverlapWindow,
@@ -234,7 +235,7 @@ function MemberRow({
               const range = zoneRange(axis, r, zone);
               return (
                 <span key={r.start} className="schedule-block" style={span(axis, r)} title={range}>
-                  <span className="schedule-block-text">{range}</span>
+                  <span className="schedule-block-text">{shortRange(axis, r, zone)}</span>
                 </span>
               );
             })}

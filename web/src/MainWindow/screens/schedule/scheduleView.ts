@@ -79,9 +79,9 @@ function half(minute: number): { h: string; am: boolean } {
 }
 
 /** "9–11a", "9a–1p": a tab's range on the short clock. */
-export function shortRange(axis: DayAxis, r: Range): string {
-  const a = half(wallMinute(axis, r.start));
-  const b = half(wallMinute(axis, r.end));
+export function shortRange(axis: DayAxis, r: Range, zone = axis.tz): string {
+  const a = half(wallMinute(axis, r.start, zone));
+  const b = half(wallMinute(axis, r.end, zone));
   const s = (x: { am: boolean }) => (x.am ? "a" : "p");
   return a.am === b.am ? `${a.h}–${b.h}${s(b)}` : `${a.h}${s(a)}–${b.h}${s(b)}`;
 }
