@@ -23,6 +23,7 @@ import { LayersSheet } from "./sheets/LayersSheet";
 import { PersonCardSheet } from "./sheets/PersonCardSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
+import { RoomScheduleSheet } from "./sheets/ScheduleSheets";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
@@ -83,6 +84,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "session-card", title: "Session card", Sheet: SessionCardSheet },
   { id: "usual-hours", title: "When people are here", Sheet: UsualHoursSheet },
   { id: "schedule-line", title: "Schedule line", Sheet: ScheduleLineSheet },
+  { id: "room-schedule", title: "Room schedule", Sheet: RoomScheduleSheet },
 ];
 
 export function screenState(id: string): ScreenState | undefined {

@@ -11,7 +11,7 @@ import { dayKeyIn, deviceTimeZone } from "../../../shared/time/timeZone";
 import { BackendError } from "../../../shared/backendErrors";
 import { RadioGroup } from "../../../ui/Choice";
 import { cx } from "../../../ui/classNames";
-import { Dialog } from "../../../ui/Dialog";
+import { Dialog, DialogPreview } from "../../../ui/Dialog";
 import { InlineError } from "../../../ui/States";
 import { Skeleton } from "../../../ui/Spinner";
 import { PLAN_ERROR_TEXTS } from "../../backend/plansFacade";
@@ -20,6 +20,7 @@ import { useServices } from "../../root/services";
 import { announcePlansChanged, showPlansToast } from "../plans/planEvents";
 import { SessionCard } from "../plans/SessionCard";
 import { PlanHerePanel } from "./PlanHerePanel";
+import { saveHours } from "./saveHours";
 import { ScheduleGrid, type AskMark } from "./ScheduleGrid";
 import { SCHEDULE_TEXTS as T } from "./scheduleTexts";
 import {
@@ -31,7 +32,6 @@ import {
   headerText,
   memberDays,
   viewerZone,
-  withSaved,
   type OverlapWindow,
 } from "./scheduleView";
 import { useScheduleData, type ScheduleData } from "./useScheduleData";
@@ -50,6 +50,8 @@ export interface ScheduleSheetProps {
   onClose(): void;
   /** Shows a short line at the bottom of the window. */
   toast(text: string): void;
+  /** Drawn in place, for the gallery. */
+  preview?: boolean;
 }
 
 type Panel =
@@ -57,7 +59,14 @@ type Panel =
 
 const MINUTE_MS = 60_000;
 
-export function ScheduleSheet({ request, rooms, roomId: openedOn, onClose, toast }: ScheduleSheetProps) {
+export function ScheduleSheet({
+  request,
+  rooms,
+  roomId: openedOn,
+  onClose,
+  toast,
+  preview = false,
+}: ScheduleSheetProps) {
   const [roomId, setRoomId] = useState(openedOn);
   const [zone, setZone] = useState(deviceTimeZone);
   const data = useScheduleData(roomId, zone);
@@ -91,17 +100,17 @@ export function ScheduleSheet({ request, rooms, roomId: openedOn, onClose, toast
   const dismiss = () => (panel ? setPanel(null) : onClose());
   const showsSwitcher = request.switcher === true && rooms.length > 1;
 
-  return (
-    <Dialog
-      open
-      title={T.title}
-      description={headerText(zone, now)}
-      closeLabel={T.close}
-      onClose={onClose}
-      onDismiss={dismiss}
-      size="lg"
-      className="schedule-sheet"
-    >
+  const frame = {
+    title: T.title,
+    description: headerText(zone, now),
+    closeLabel: T.close,
+    onClose,
+    onDismiss: dismiss,
+    size: "lg" as const,
+    className: "schedule-sheet",
+  };
+  const body = (
+    <>
       {showsSwitcher && (
         <RadioGroup
           label={T.room}
@@ -128,6 +137,13 @@ export function ScheduleSheet({ request, rooms, roomId: openedOn, onClose, toast
         onAsks={setAsks}
         toast={toast}
       />
+    </>
+  );
+  return preview ? (
+    <DialogPreview {...frame}>{body}</DialogPreview>
+  ) : (
+    <Dialog open {...frame}>
+      {body}
     </Dialog>
   );
 }
@@ -173,18 +189,24 @@ function ScheduleBody(props: BodyProps) {
     return <InlineError onRetry={data.reload}>{data.status === "slow" ? T.slow : T.failed}</InlineError>;
   if (!meId) return <InlineError onRetry={data.reload}>{T.failed}</InlineError>;
 
-  const commit = async (next: Range[]) => {
-    const mine = data.rows.filter((r) => r.userId === meId);
-    const saved = commitDays(next, axis, zone, mine);
-    const before = data.rows;
-    data.setRows((rows) => withSaved(rows, meId, zone, saved));
-    const results = await Promise.allSettled(saved.map((s) => backend.setAvailability(s.date, s.ranges, zone)));
-    if (results.every((r) => r.status === "fulfilled")) return;
-    data.setRows(() => before);
-    props.toast(T.saveFailed);
-    // Some dates may have been saved: read back what is stored now.
-    if (results.some((r) => r.status === "fulfilled")) data.reloadAvailability();
-  };
+  const commit = (next: Range[]) =>
+    saveHours(
+      {
+        backend,
+        rows: data.rows,
+        setRows: data.setRows,
+        reread: data.reloadAvailability,
+        failed: () => props.toast(T.saveFailed),
+      },
+      meId,
+      zone,
+      commitDays(
+        next,
+        axis,
+        zone,
+        data.rows.filter((r) => r.userId === meId),
+      ),
+    );
 
   const ask = async (userId: string) => {
     const key = askKey(date, userId);
