@@ -158,7 +158,7 @@ function FramePage({
           {FRAME_TEXTS.backHome}
         </LinkButton>
       )}
-      {Nudge && <Nudge />}
+      {Nudge && <Nudge onSettings={() => frame.go(tabRoute("settings"))} />}
       {Page ? (
         <Page route={state.route} state={state} frame={frame} analytics={analytics} />
       ) : (

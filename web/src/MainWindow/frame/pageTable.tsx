@@ -48,7 +48,10 @@ export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   history: { title: "History", page: null },
   room: { title: FRAME_TEXTS.room, page: lazyPlace(() => import("./RoomPlace").then((m) => m.RoomPlace)) },
   explore: { title: "Explore", page: null },
-  people: { title: "People", page: null },
+  people: {
+    title: "People",
+    page: lazyPlace(() => import("../screens/people/peoplePlace").then((m) => m.PeoplePlace)),
+  },
   settings: { title: "Settings", page: null },
   gems: { title: "Gems", page: null },
   feedback: { title: "Feedback", page: FeedbackPage },
@@ -99,9 +102,11 @@ export interface FrameSlots {
   /** Wraps the whole frame: the plans context and the schedule opener. */
   wrap: ComponentType<{ children: ReactNode }> | null;
   /** Above the home and room pages: the notifications nudge. */
-  nudge: ComponentType | null;
+  nudge: ComponentType<{ onSettings: () => void }> | null;
   /** On the room place: the music button. */
   music: ComponentType | null;
 }
 
-export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: null, music: null };
+const Nudge = lazyDialog(() => import("../screens/people/NotifyNudge").then((m) => m.NotifyNudge));
+
+export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: Nudge, music: null };
