@@ -164,7 +164,7 @@ describe("the People page", () => {
   });
 
   it("keeps the notifications nudge dismissed after a reload", async () => {
-    const { page, context, errors } = await openPeople("maya@rarederuza.test", { prefs: { enabled: false } });
+    const { page, context, errors } = await openPeople("sam@rarederuza.test", { prefs: { enabled: false } });
     await rail(page).getByRole("button", { name: "Home" }).click();
     const nudge = page.getByText("Notifications are off");
     await nudge.waitFor();
