@@ -174,7 +174,7 @@ describe("the gallery", () => {
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
-      "room-schedule",
+      ...["room-schedule", "people-page"],
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })

@@ -24,6 +24,7 @@ import { PersonCardSheet } from "./sheets/PersonCardSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomScheduleSheet } from "./sheets/ScheduleSheets";
+import { PeopleSheet } from "./sheets/PeopleSheets";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
@@ -85,6 +86,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "usual-hours", title: "When people are here", Sheet: UsualHoursSheet },
   { id: "schedule-line", title: "Schedule line", Sheet: ScheduleLineSheet },
   { id: "room-schedule", title: "Room schedule", Sheet: RoomScheduleSheet },
+  { id: "people-page", title: "People page", Sheet: PeopleSheet },
 ];
 
 export function screenState(id: string): ScreenState | undefined {

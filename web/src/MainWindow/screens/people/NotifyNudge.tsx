@@ -7,7 +7,7 @@ import { useNotifyPrefs } from "../../../shared/notify/notifyPrefs";
 import { IconButton } from "../../../ui/Button";
 import { LinkButton } from "../../../ui/Link";
 import { NUDGE_TEXTS as T } from "./peopleTexts";
-import "./people.css";
+import "./NotifyNudge.css";
 
 export const NUDGE_DISMISSED_KEY = "rarederuza.notifyNudgeDismissed";
 /** The settings page needs a moment to draw before its notifications panel can be scrolled to. */
@@ -39,32 +39,33 @@ export function NotifyNudge({ onSettings }: { onSettings: () => void }) {
   const [dismissed, setDismissed] = useState(readDismissed);
   if (!nudgeShows(dismissed, prefs.enabled, permissionRefused())) return null;
   return (
+    <NotifyNudgeStrip
+      onSettings={() => {
+        onSettings();
+        setTimeout(() => {
+          document.querySelector("[data-settings-panel='notifications']")?.scrollIntoView({ block: "start" });
+        }, SETTINGS_SCROLL_MS);
+      }}
+      onDismiss={() => {
+        try {
+          localStorage.setItem(NUDGE_DISMISSED_KEY, "1");
+        } catch {
+          // Hidden for this session even when the flag cannot be stored.
+        }
+        setDismissed(true);
+      }}
+    />
+  );
+}
+
+/** The strip itself, as drawn while it shows. */
+export function NotifyNudgeStrip({ onSettings, onDismiss }: { onSettings: () => void; onDismiss: () => void }) {
+  return (
     <div className="notify-nudge" role="status">
       <span title={T.tooltip}>{T.off}</span>
       <span aria-hidden="true">·</span>
-      <LinkButton
-        onClick={() => {
-          onSettings();
-          setTimeout(() => {
-            document.querySelector("[data-settings-panel='notifications']")?.scrollIntoView({ block: "start" });
-          }, SETTINGS_SCROLL_MS);
-        }}
-      >
-        {T.openSettings}
-      </LinkButton>
-      <IconButton
-        icon="close"
-        size="sm"
-        label={T.dismiss}
-        onClick={() => {
-          try {
-            localStorage.setItem(NUDGE_DISMISSED_KEY, "1");
-          } catch {
-            // Hidden for this session even when the flag cannot be stored.
-          }
-          setDismissed(true);
-        }}
-      />
+      <LinkButton onClick={onSettings}>{T.openSettings}</LinkButton>
+      <IconButton icon="close" size="sm" label={T.dismiss} onClick={onDismiss} />
     </div>
   );
 }

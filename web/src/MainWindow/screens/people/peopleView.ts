@@ -50,7 +50,7 @@ export interface StatusContext {
   now: number;
   zone: string;
   myRoomIds: ReadonlySet<string>;
-  together: readonly { plan: Plan; with: { id: string }[] }[];
+  together: readonly { plan: Plan; with: readonly { id: string }[] }[];
   /** The claimed names of the user's sent friend invitations. */
   claimedNames: readonly string[];
 }
