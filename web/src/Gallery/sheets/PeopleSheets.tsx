@@ -135,7 +135,12 @@ const failing = galleryBackend({
 const loading = galleryBackend({});
 
 function PeopleServices({ backend, children }: { backend: BackendFacade; children: ReactNode }) {
-  const invites = { myInvites: async () => [], enabled: () => false } as Partial<PersonInvitesApi>;
+  const invites = {
+    myInvites: async () => [],
+    enabled: () => false,
+    checkEnabled: async () => false,
+    onEnabledChange: () => () => {},
+  } as Partial<PersonInvitesApi>;
   const services = {
     backend,
     invites,
