@@ -215,6 +215,50 @@ describe("the room schedule", () => {
     await leo.close();
   });
 
+  it("lets Dana move one session to another hour and cancel another from their cards", async () => {
+    const { client } = await sessionOf(PEOPLE.dana);
+    const review = await client.rpc("post_plan", {
+      p_room: ROOM,
+      p_title: "Review",
+      p_local_date: tomorrow,
+      p_start_time: "14:00",
+      p_minutes: 60,
+      p_repeat: "once",
+      p_weekdays: null,
+      p_tz: PEOPLE.dana.zone,
+    });
+    assert.equal(review.error, null, JSON.stringify(review.error));
+
+    const { page, errors, close } = await openAs(PEOPLE.dana, at);
+    await openSheet(page);
+    await sheet(page)
+      .getByRole("tab", { name: /Tomorrow/ })
+      .click();
+    await sheet(page).getByRole("button", { name: "Review, 0 joining. Open session" }).click();
+    const card = sheet(page).getByRole("dialog", { name: "Review" });
+    await card.getByRole("button", { name: "Reschedule" }).click();
+    const form = page.getByRole("dialog", { name: "Reschedule this session" });
+    await form.getByLabel("Start time").fill("3:00 PM");
+    await form.getByLabel("Start time").press("Tab");
+    await form.getByRole("button", { name: "Save changes" }).click();
+    await page.getByText("Plan rescheduled.").waitFor();
+    await page.waitForFunction(() => document.querySelector('.schedule-planned-main[title^="Review · 3 PM"]'));
+
+    await sheet(page)
+      .getByRole("button", { name: /^Cowork, \d joining\. Open session$/ })
+      .click();
+    await sheet(page).getByRole("dialog", { name: "Cowork" }).getByRole("button", { name: "Cancel" }).click();
+    const confirm = page.getByRole("alertdialog");
+    await confirm.getByRole("button", { name: "Cancel plan" }).click();
+    await page.getByText("Cancelled. People who joined were told.").waitFor();
+    await sheet(page)
+      .getByRole("button", { name: /^Cowork,/ })
+      .waitFor({ state: "detached" });
+    await saveScreen(page, "schedule/moved-and-cancelled");
+    assert.deepEqual(errors, []);
+    await close();
+  });
+
   it("asks Leo for a day he has not filled, which reaches his inbox", async () => {
     const { page, errors, close } = await openAs(PEOPLE.dana, at);
     await openSheet(page);
