@@ -178,7 +178,7 @@ export function PeopleSheet() {
       <Group title="The people menu and the nudge">
         <Specimen label="More for Leo, muted">
           {/* A transform makes the menu's fixed place count from this box. */}
-          <div style={{ position: "relative", height: 200, transform: "translateZ(0)" }}>
+          <div style={{ position: "relative", width: 320, height: 200, transform: "translateZ(0)" }}>
             <PeopleMenu
               name="Leo"
               muted
