@@ -13,6 +13,7 @@ import { describe, it } from "node:test";
 import { signedIn, signInAs } from "./lib/backend.mjs";
 import { harnessApp } from "./lib/harnessApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
+import { clockTo, dayKeyIn, wallTime } from "./lib/wallClock.mjs";
 
 const app = harnessApp("schedule");
 const ROOM = "10000000-0000-4000-8000-000000000001";
@@ -23,25 +24,6 @@ const PEOPLE = {
   sam: { email: "sam@rarederuza.test" },
 };
 const DAY = 86_400_000;
-
-function wallTime(dayKey, minute, zone) {
-  const guess = Date.parse(`${dayKey}T00:00:00Z`) + minute * 60_000;
-  const parts = Object.fromEntries(
-    new Intl.DateTimeFormat("en-CA", { timeZone: zone, hourCycle: "h23", dateStyle: "short", timeStyle: "short" })
-      .formatToParts(guess)
-      .map((p) => [p.type, p.value]),
-  );
-  const seen = Date.parse(`${parts.year}-${parts.month}-${parts.day}T${parts.hour}:${parts.minute}:00Z`);
-  return guess - (seen - guess);
-}
-const dayKeyIn = (at, zone) => new Intl.DateTimeFormat("en-CA", { timeZone: zone }).format(at);
-
-async function clockTo(at) {
-  const { now } = await (await app.backend.control("/clock", { advanceMs: 0 })).json();
-  const ahead = at - Date.parse(now);
-  assert.ok(ahead >= 0, `the backend's clock is past ${new Date(at).toISOString()}`);
-  await app.backend.control("/clock", { advanceMs: ahead });
-}
 
 // One sign-in per person (after the clock has moved), reused by each page: codes are rate limited.
 const sessions = new Map();
@@ -105,7 +87,7 @@ describe("the room schedule", () => {
     const from = Date.parse(now) + 5 * 60_000;
     at = wallTime(dayKeyIn(from, PEOPLE.dana.zone), 8 * 60, PEOPLE.dana.zone);
     if (at < from) at = wallTime(dayKeyIn(from + DAY, PEOPLE.dana.zone), 8 * 60, PEOPLE.dana.zone);
-    await clockTo(at);
+    await clockTo(app.backend, at);
     tomorrow = dayKeyIn(at + DAY, PEOPLE.dana.zone);
 
     // Each in their own clock: Maya 8–11 in London, Leo 4–6 in New York (9–12 and 10–12 in Berlin).

@@ -5,6 +5,7 @@ import type { RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { Buddy, ChatLine } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
+import type { Quillmoor } from "../MainWindow/backend/peopleRecords";
 
 /** A working buddy named after their id unless told otherwise. */
 export function makeBuddy(patch: Partial<Buddy> & { userId: string }): Buddy {
@@ -101,6 +102,32 @@ export function makeRoomInvite(patch: Partial<RoomInvite> = {}): RoomInvite {
     hereCount: 0,
     newRoom: false,
     createdAt: null,
+    ...patch,
+  };
+}
+
+export function makeQuillmoor(patch: Partial<Quillmoor> & { userId: string }): Quillmoor {
+  return {
+    name: patch.userId,
+    avatarId: null,
+    avatarKey: null,
+    profession: null,
+    workLine: null,
+    timeZone: null,
+    since: "2026-01-01T00:00:00Z",
+    via: null,
+    isNew: false,
+    muted: false,
+    here: false,
+    hereSince: null,
+    hereRoomId: null,
+    hereRoomName: null,
+    nextPlanId: null,
+    nextPlanStartsAt: null,
+    nextPlanMinutes: null,
+    nextPlanRoomId: null,
+    nextPlanRoomName: null,
+    lastTogether: null,
     ...patch,
   };
 }

@@ -3,11 +3,10 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { push } from "../../../shared/dismissStack";
 import { PollScheduler } from "../../../shared/pollScheduler";
 import { DEFAULT_SNAPSHOT } from "../../../shared/snapshot";
-import { makePlan } from "../../../testing/factories";
+import { makePlan, makeQuillmoor } from "../../../testing/factories";
 import { renderScreen } from "../../../testing/renderScreen";
 import { DismissLayers } from "../../../ui/layers";
 import type { BackendFacade } from "../../backend/backendFacade";
-import type { Quillmoor } from "../../backend/peopleRecords";
 import type { PersonInvitesApi } from "../../invites/personInvites";
 import { PeopleScreen } from "./PeopleScreen";
 
@@ -16,29 +15,15 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const MAYA: Quillmoor = {
+const MAYA = makeQuillmoor({
   userId: "maya",
   name: "Maya",
-  avatarId: null,
-  avatarKey: null,
-  profession: null,
-  workLine: null,
-  timeZone: null,
-  since: "2026-01-01T00:00:00Z",
-  via: null,
-  isNew: false,
-  muted: false,
-  here: false,
-  hereSince: null,
-  hereRoomId: null,
-  hereRoomName: null,
   nextPlanId: "p1",
   nextPlanStartsAt: new Date(Date.now() + 86_400_000).toISOString(),
   nextPlanMinutes: 60,
   nextPlanRoomId: "r1",
   nextPlanRoomName: "Studio",
-  lastTogether: null,
-};
+});
 const PLAN = makePlan({
   planId: "p1",
   startsAt: MAYA.nextPlanStartsAt!,

@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { makePlan } from "../../../testing/factories";
-import type { Quillmoor } from "../../backend/peopleRecords";
+import { makePlan, makeQuillmoor } from "../../../testing/factories";
 import { nudgeShows } from "./NotifyNudge";
 import {
   menuPlacement,
@@ -15,31 +14,7 @@ import {
 // Wednesday 11 March 2026, 15:00 UTC.
 const NOW = Date.parse("2026-03-11T15:00:00Z");
 
-function quillmoor(patch: Partial<Quillmoor> & { userId: string }): Quillmoor {
-  return {
-    name: patch.userId,
-    avatarId: null,
-    avatarKey: null,
-    profession: null,
-    workLine: null,
-    timeZone: null,
-    since: "2026-01-01T00:00:00Z",
-    via: null,
-    isNew: false,
-    muted: false,
-    here: false,
-    hereSince: null,
-    hereRoomId: null,
-    hereRoomName: null,
-    nextPlanId: null,
-    nextPlanStartsAt: null,
-    nextPlanMinutes: null,
-    nextPlanRoomId: null,
-    nextPlanRoomName: null,
-    lastTogether: null,
-    ...patch,
-  };
-}
+const quillmoor = makeQuillmoor;
 
 const ctx = (patch: Partial<StatusContext> = {}): StatusContext => ({
   now: NOW,
