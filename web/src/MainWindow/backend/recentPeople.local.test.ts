@@ -6,7 +6,7 @@
 
 import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
+import { localBackendPerFile } from "../../testing/localBackend";
 import { facadeReaders } from "../root/facadeReaders";
 import { createBackendFacade, type BackendFacade } from "./backendFacade";
 
@@ -16,7 +16,7 @@ const MAYA = "00000000-0000-4000-8000-000000000002";
 const LEO = "00000000-0000-4000-8000-000000000003";
 const HOUR = 3_600_000;
 
-let backend: LocalBackend | undefined;
+const backend = localBackendPerFile();
 let danaClient: SupabaseClient;
 let leoClient: SupabaseClient;
 let dana: BackendFacade;
@@ -26,7 +26,6 @@ const facadeOf = (client: SupabaseClient) =>
   createBackendFacade({ client, clearStoredSession: async () => {}, readers: facadeReaders });
 
 beforeAll(async () => {
-  backend = await startLocalBackend();
   const clock = await (await fetch(`${backend.url}/__test/clock`, { method: "POST", body: '{"advanceMs":0}' })).json();
   const now = Date.parse(clock.now);
   const seeded = await fetch(`${backend.url}/__test/rows`, {
@@ -46,15 +45,14 @@ beforeAll(async () => {
     }),
   });
   expect(seeded.status).toBe(200);
-  danaClient = await signedInClient(backend.url, "demo@rarederuza.test");
-  leoClient = await signedInClient(backend.url, "leo@rarederuza.test");
+  danaClient = await backend.signedIn("demo@rarederuza.test");
+  leoClient = await backend.signedIn("leo@rarederuza.test");
   dana = facadeOf(danaClient);
   leo = facadeOf(leoClient);
 }, 120_000);
 
 afterAll(async () => {
   for (const client of [danaClient, leoClient]) await client?.removeAllChannels();
-  backend?.stop();
 });
 
 describe("recent people", () => {
