@@ -1,11 +1,10 @@
 // Small records for tests: a buddy at a desk and a chat line, with every
 // field filled, so a test names only what it is about.
 
-import type { RoomInvite } from "../MainWindow/backend/peopleRecords";
+import type { Quillmoor, RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { Buddy, ChatLine } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
-import type { Quillmoor } from "../MainWindow/backend/peopleRecords";
 
 /** A working buddy named after their id unless told otherwise. */
 export function makeBuddy(patch: Partial<Buddy> & { userId: string }): Buddy {
@@ -106,6 +105,7 @@ export function makeRoomInvite(patch: Partial<RoomInvite> = {}): RoomInvite {
   };
 }
 
+/** A quillmoor away from any desk, with no plan and no time together, named after their id. */
 export function makeQuillmoor(patch: Partial<Quillmoor> & { userId: string }): Quillmoor {
   return {
     name: patch.userId,
