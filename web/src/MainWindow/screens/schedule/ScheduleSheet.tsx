@@ -75,7 +75,9 @@ export function ScheduleSheet({
   }, [data.status, data.members]);
   const now = useTick(MINUTE_MS);
   const today = dayKeyIn(now, zone);
-  const [date, setDate] = useState<string>(request.occurrence?.forDate ?? request.date ?? today);
+  // Until a day is picked the sheet shows today, whichever day that is in the viewer's zone.
+  const [picked, setDate] = useState<string | null>(request.occurrence?.forDate ?? request.date ?? null);
+  const date = picked ?? today;
   const [panel, setPanel] = useState<Panel>(null);
   const [asks, setAsks] = useState<Record<string, AskMark>>({});
   const roomName = rooms.find((r) => r.id === roomId)?.name ?? T.thisRoom;
