@@ -170,11 +170,11 @@ describe("the gallery", () => {
       "screen-room-controls",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],
-      ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
+      ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers", "screen-people"],
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
-      ...["room-schedule", "people-page"],
+      "room-schedule",
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })

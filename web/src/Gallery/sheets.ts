@@ -8,6 +8,7 @@ import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
+import { PEOPLE_SHEET } from "./screens/peopleScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
@@ -24,7 +25,6 @@ import { PersonCardSheet } from "./sheets/PersonCardSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomScheduleSheet } from "./sheets/ScheduleSheets";
-import { PeopleSheet } from "./sheets/PeopleSheets";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
@@ -63,6 +63,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   OVERLAY_SHEET,
   BANNER_SHEET,
   MAKER_SHEET,
+  PEOPLE_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [
@@ -86,7 +87,6 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "usual-hours", title: "When people are here", Sheet: UsualHoursSheet },
   { id: "schedule-line", title: "Schedule line", Sheet: ScheduleLineSheet },
   { id: "room-schedule", title: "Room schedule", Sheet: RoomScheduleSheet },
-  { id: "people-page", title: "People page", Sheet: PeopleSheet },
 ];
 
 export function screenState(id: string): ScreenState | undefined {

@@ -1,21 +1,22 @@
-// The People page, its menu and the notifications nudge with fixture data:
-// loading, failed and empty lists, and a full page with here-now and away
-// rarederuza, recent people in each state, a request and a shared plan.
+// The People page in each of its states, each in a main window of its own:
+// loading, failed and empty lists, a full page with here-now and away
+// rarederuza, recent people in each state, a request and a shared plan, its
+// people menu open, and the notifications nudge above the home page.
 
-import type { ReactNode } from "react";
 import type { BackendFacade } from "../../MainWindow/backend/backendFacade";
 import type { Quillmoor } from "../../MainWindow/backend/peopleRecords";
 import type { RecentPerson } from "../../MainWindow/backend/records";
 import type { PersonInvitesApi } from "../../MainWindow/invites/personInvites";
-import type { AppServices } from "../../MainWindow/root/appServices";
-import { ServicesProvider } from "../../MainWindow/root/services";
 import { NotifyNudgeStrip } from "../../MainWindow/screens/people/NotifyNudge";
-import { PeopleMenu } from "../../MainWindow/screens/people/PeopleMenu";
 import { PeopleScreen } from "../../MainWindow/screens/people/PeopleScreen";
 import { PollScheduler } from "../../shared/pollScheduler";
+import { SectionHeader } from "../../ui/Layout";
 import { DEFAULT_SNAPSHOT, type ViewSnapshot } from "../../shared/snapshot";
-import { Group, Sheet, Specimen } from "../Sheet";
-import { GALLERY_ROOMS, galleryAt, galleryBackend, galleryPlan } from "./plansFixtures";
+import { galleryAt, galleryBackend, galleryPlan, GALLERY_ROOMS } from "../sheets/plansFixtures";
+import { galleryServices } from "./fixtures";
+import { ServicesProvider } from "../../MainWindow/root/services";
+import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
+import "../../MainWindow/root/root.css";
 
 const nothing = () => {};
 const HOUR = 3_600_000;
@@ -134,67 +135,57 @@ const failing = galleryBackend({
 });
 const loading = galleryBackend({});
 
-function PeopleServices({ backend, children }: { backend: BackendFacade; children: ReactNode }) {
-  const invites = {
-    myInvites: async () => [],
-    enabled: () => false,
-    checkEnabled: async () => false,
-    onEnabledChange: () => () => {},
-  } as Partial<PersonInvitesApi>;
-  const services = {
-    backend,
-    invites,
-    scheduler: new PollScheduler(),
-    snapshots: { current: () => snapshot, subscribe: () => () => {}, send: () => {} },
-  } as Partial<AppServices> as AppServices;
-  return <ServicesProvider services={services}>{children}</ServicesProvider>;
+const invites = {
+  myInvites: async () => [],
+  enabled: () => false,
+  checkEnabled: async () => false,
+  onEnabledChange: () => () => {},
+} as Partial<PersonInvitesApi> as PersonInvitesApi;
+
+function state(id: string, title: string, backend: BackendFacade, steps?: Step[]): ScreenState {
+  return {
+    id,
+    title,
+    view: "main",
+    size: MAIN_APP_SIZE,
+    render: () => {
+      const services = galleryServices({ backend, invites, scheduler: new PollScheduler() }, snapshot);
+      return (
+        <ServicesProvider services={services}>
+          <main className="main-view gallery-workroom-page">
+            <PeopleScreen onOpenRoom={nothing} />
+          </main>
+        </ServicesProvider>
+      );
+    },
+    steps,
+  };
 }
 
-function Page({ label, backend }: { label: string; backend: BackendFacade }) {
-  return (
-    <Specimen label={label} wide>
-      <PeopleServices backend={backend}>
-        <PeopleScreen onOpenRoom={nothing} />
-      </PeopleServices>
-    </Specimen>
-  );
-}
+const nudge: ScreenState = {
+  id: "people-nudge",
+  title: "Notifications are off, above the home page",
+  view: "main",
+  size: { width: MAIN_APP_SIZE.width, height: 120 },
+  render: () => (
+    <main className="main-view gallery-workroom-page">
+      <NotifyNudgeStrip onSettings={nothing} onDismiss={nothing} />
+      <SectionHeader level={1} title="Home" />
+    </main>
+  ),
+};
 
-export function PeopleSheet() {
-  return (
-    <Sheet
-      id="people-page"
-      title="People page"
-      intro="The user's rarederuza, recent people, requests and plans together, with the notifications nudge and the people menu."
-    >
-      <Group title="States">
-        <Page label="Loading" backend={loading} />
-        <Page label="Could not load" backend={failing} />
-        <Page label="Nothing yet" backend={empty} />
-      </Group>
-      <Group title="A full page">
-        <Page label="Here now, away, recent people, a request and a plan together" backend={full} />
-      </Group>
-      <Group title="The people menu and the nudge">
-        <Specimen label="More for Leo, muted">
-          {/* A transform makes the menu's fixed place count from this box. */}
-          <div style={{ position: "relative", width: 320, height: 200, transform: "translateZ(0)" }}>
-            <PeopleMenu
-              name="Leo"
-              muted
-              anchor={{ top: 0, bottom: 0, right: window.innerWidth - 16 }}
-              onMute={nothing}
-              onRemove={nothing}
-              onHide={nothing}
-              onReport={nothing}
-              onClose={nothing}
-            />
-          </div>
-        </Specimen>
-        <Specimen label="Notifications are off">
-          <NotifyNudgeStrip onSettings={nothing} onDismiss={nothing} />
-        </Specimen>
-      </Group>
-    </Sheet>
-  );
-}
+export const PEOPLE_SHEET: ScreenSheetSpec = {
+  id: "screen-people",
+  title: "People page",
+  intro:
+    "The user's rarederuza, recent people, requests and plans together, the people menu and the notifications nudge.",
+  states: [
+    state("people-loading", "Loading", loading),
+    state("people-failed", "Could not load", failing),
+    state("people-empty", "Nothing yet", empty),
+    state("people-full", "Here now, away, recent people, a request and a plan together", full),
+    state("people-menu", "More for Leo, muted", full, [{ wait: ".people-row" }, { click: "More for Leo" }]),
+    nudge,
+  ],
+};
