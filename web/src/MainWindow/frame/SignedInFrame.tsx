@@ -24,6 +24,7 @@ import { railOrder } from "./roomOrder";
 import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
 import { PersonCardHost } from "../screens/personCard/PersonCardHost";
+import { FramePlans } from "../screens/plans/FramePlans";
 import { ScheduleHost } from "../screens/schedule/ScheduleHost";
 import "./frame.css";
 
@@ -132,8 +133,10 @@ export function SignedInFrame({
       <ScheduleHost />
     </div>
   );
+  // Every page may open the plan composer.
+  const planned = <FramePlans>{frame}</FramePlans>;
   const Wrap = slots.wrap;
-  return Wrap ? <Wrap>{frame}</Wrap> : frame;
+  return Wrap ? <Wrap>{planned}</Wrap> : planned;
 }
 
 function FramePage({
