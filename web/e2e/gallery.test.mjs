@@ -186,11 +186,13 @@ describe("the gallery", () => {
       ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],
       ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
       "screen-gems",
+      "screen-people",
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       "quick-switcher",
       ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
       "explore",
+      "room-schedule",
     ]);
     const links = await page
       .getByRole("navigation", { name: "Sheets" })

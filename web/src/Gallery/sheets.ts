@@ -9,6 +9,7 @@ import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
+import { PEOPLE_SHEET } from "./screens/peopleScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
@@ -26,6 +27,7 @@ import { PersonCardSheet } from "./sheets/PersonCardSheet";
 import { QuickSwitcherSheet } from "./sheets/QuickSwitcherSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
+import { RoomScheduleSheet } from "./sheets/ScheduleSheets";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
 import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
@@ -65,6 +67,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   BANNER_SHEET,
   MAKER_SHEET,
   GEMS_SHEET,
+  PEOPLE_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [
@@ -89,6 +92,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "usual-hours", title: "When people are here", Sheet: UsualHoursSheet },
   { id: "schedule-line", title: "Schedule line", Sheet: ScheduleLineSheet },
   { id: "explore", title: "Explore and room settings", Sheet: ExploreSheet },
+  { id: "room-schedule", title: "Room schedule", Sheet: RoomScheduleSheet },
 ];
 
 export function screenState(id: string): ScreenState | undefined {

@@ -1,7 +1,7 @@
 // Small records for tests: a buddy at a desk and a chat line, with every
 // field filled, so a test names only what it is about.
 
-import type { DirectoryRoom, RoomInvite } from "../MainWindow/backend/peopleRecords";
+import type { DirectoryRoom, Quillmoor, RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { Buddy, ChatLine } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
@@ -133,6 +133,33 @@ export function makeRoomInvite(patch: Partial<RoomInvite> = {}): RoomInvite {
     hereCount: 0,
     newRoom: false,
     createdAt: null,
+    ...patch,
+  };
+}
+
+/** A quillmoor away from any desk, with no plan and no time together, named after their id. */
+export function makeQuillmoor(patch: Partial<Quillmoor> & { userId: string }): Quillmoor {
+  return {
+    name: patch.userId,
+    avatarId: null,
+    avatarKey: null,
+    profession: null,
+    workLine: null,
+    timeZone: null,
+    since: "2026-01-01T00:00:00Z",
+    via: null,
+    isNew: false,
+    muted: false,
+    here: false,
+    hereSince: null,
+    hereRoomId: null,
+    hereRoomName: null,
+    nextPlanId: null,
+    nextPlanStartsAt: null,
+    nextPlanMinutes: null,
+    nextPlanRoomId: null,
+    nextPlanRoomName: null,
+    lastTogether: null,
     ...patch,
   };
 }

@@ -87,6 +87,15 @@ describe("rooms and invitations", () => {
     await expect(facade.inviteKnownUser("r", "u")).rejects.toMatchObject({ code: "crew_limit" });
   });
 
+  it.each([
+    ["rate_limited invites", "rate_limited", "You've sent a lot of invites today. Try again tomorrow."],
+    ["not_eligible", "invite_expired", "That invite is no longer open."],
+    ["invite_expired", "invite_expired", "That invite is no longer open."],
+  ])("says why inviting someone known was refused (%s)", async (word, code, message) => {
+    const { facade } = facadeWith({ invite_known_user: failure(word) });
+    await expect(facade.inviteKnownUser("r", "u")).rejects.toMatchObject({ code, message });
+  });
+
   it("answers the room joined or null, and invited unless already invited", async () => {
     const { facade } = facadeWith({ respond_crew_invite: answer(null), invite_known_user: answer("whatever") });
     expect(await facade.respondRoomInvite("i", false)).toBeNull();

@@ -17,6 +17,7 @@ import {
 } from "./peopleRecords";
 
 export const INVITE_NOT_OPEN = "That invite is no longer open.";
+export const INVITES_TODAY = "You've sent a lot of invites today. Try again tomorrow.";
 
 export interface RoomInfoFields {
   roomId: string;
@@ -47,6 +48,15 @@ const invitation = mappedBy((failure) =>
     : toBackendError(failure),
 );
 
+// Inviting someone one knows also has a daily limit of its own.
+const knownInvitation = mappedBy((failure) => {
+  const text = failureText(failure);
+  if (text.includes("rate_limited")) return new BackendError("rate_limited", INVITES_TODAY);
+  if (text.includes("not_eligible") || text.includes("invite_expired"))
+    return new BackendError("invite_expired", INVITE_NOT_OPEN);
+  return toBackendError(failure);
+});
+
 const textOrNull = (answer: unknown): string | null => {
   const value = readScalar(answer);
   return typeof value === "string" && value !== "" ? value : null;
@@ -73,7 +83,7 @@ export function roomInfoOps({ client }: FacadeDeps): RoomInfoOps {
     getRoomWhoInside: mapped(async (roomId: string) =>
       (await procedureRows(client, "get_room_who_inside", { p_room: roomId })).map(insideRoomOf),
     ),
-    inviteKnownUser: invitation(async (roomId: string, userId: string) =>
+    inviteKnownUser: knownInvitation(async (roomId: string, userId: string) =>
       readScalar(await callProcedure(client, "invite_known_user", { p_room: roomId, p_user: userId })) ===
       "already_invited"
         ? "already_invited"

@@ -29,6 +29,7 @@ import { ToastView } from "./ToastView";
 import { PersonCardHost } from "../screens/personCard/PersonCardHost";
 import { RoomSettingsHost } from "../screens/roomSettings/RoomSettingsHost";
 import { FramePlans } from "../screens/plans/FramePlans";
+import { ScheduleHost } from "../screens/schedule/ScheduleHost";
 import "./frame.css";
 
 /** How long a room link waits for the user's rooms to load before it is decided anyway. */
@@ -138,6 +139,7 @@ export function SignedInFrame({
       {/* Until the rail mounts it. */}
       <PersonCardHost />
       <RoomSettingsHost />
+      <ScheduleHost />
     </div>
   );
   // Every page may open the plan composer.
@@ -168,7 +170,7 @@ function FramePage({
           {FRAME_TEXTS.backHome}
         </LinkButton>
       )}
-      {Nudge && <Nudge />}
+      {Nudge && <Nudge onSettings={() => frame.go(tabRoute("settings"))} />}
       {Page ? (
         <Page route={state.route} state={state} frame={frame} analytics={analytics} />
       ) : (

@@ -64,7 +64,10 @@ export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
     title: "Explore",
     page: lazyPlace(() => import("../screens/explore/ExplorePlace").then((m) => m.ExplorePlace)),
   },
-  people: { title: "People", page: null },
+  people: {
+    title: "People",
+    page: lazyPlace(() => import("../screens/people/peoplePlace").then((m) => m.PeoplePlace)),
+  },
   settings: { title: "Settings", page: null },
   gems: { title: "Gems", page: GemsPage },
   feedback: { title: "Feedback", page: FeedbackPage },
@@ -116,11 +119,13 @@ export interface FrameSlots {
   /** Wraps the whole frame: the plans context and the schedule opener. */
   wrap: ComponentType<{ children: ReactNode }> | null;
   /** Above the home and room pages: the notifications nudge. */
-  nudge: ComponentType | null;
+  nudge: ComponentType<{ onSettings: () => void }> | null;
   /** On the room place: the music button. */
   music: ComponentType | null;
   /** Beside the rail's Store tab: the gem balance. */
   storeBadge?: ComponentType | null;
 }
 
-export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: null, music: null, storeBadge: RailGemBadge };
+const Nudge = lazyDialog(() => import("../screens/people/NotifyNudge").then((m) => m.NotifyNudge));
+
+export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: Nudge, music: null, storeBadge: RailGemBadge };
