@@ -109,9 +109,9 @@ describe("signed-in frame", () => {
   it("shows every place by the rail: built pages, and an empty named region for the rest", async () => {
     renderFrame();
     expect(screen.getByRole("region", { name: "Home" })).toBeTruthy();
-    fireEvent.click(rail().getByRole("button", { name: "Explore" }));
-    expect(rail().getByRole("button", { name: "Explore" }).getAttribute("aria-current")).toBe("page");
-    expect(screen.getByRole("region", { name: "Explore" }).textContent).toBe("Explore");
+    fireEvent.click(rail().getByRole("button", { name: "Settings" }));
+    expect(rail().getByRole("button", { name: "Settings" }).getAttribute("aria-current")).toBe("page");
+    expect(screen.getByRole("region", { name: "Settings" }).textContent).toBe("Settings");
     // A built page loads in its place rather than showing its bare title.
     fireEvent.click(rail().getByRole("button", { name: "Tasks" }));
     expect(screen.getByRole("region", { name: "Tasks" }).textContent).not.toBe("Tasks");
