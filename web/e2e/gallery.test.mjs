@@ -213,15 +213,20 @@ describe("the gallery", () => {
       await fitSheet(page, sheet);
       const screens = sheet.startsWith("screen-");
       if (screens) {
-        // Each state draws in a frame of its own: wait for all of them.
-        await page.waitForFunction(
-          () =>
-            [...document.querySelectorAll("iframe")].every(
-              (frame) => frame.contentDocument?.documentElement.dataset.galleryReady,
-            ),
-          null,
-          { timeout: 20000 },
-        );
+        // Each state draws in a frame of its own: wait for all of them. Every
+        // frame boots a whole window's code at once, so a sheet of two dozen
+        // takes a while on a busy machine.
+        const unready = () =>
+          [...document.querySelectorAll("iframe")]
+            .filter((frame) => !frame.contentDocument?.documentElement.dataset.galleryReady)
+            .map((frame) => frame.dataset.screenFrame ?? frame.src);
+        const allReady = () =>
+          [...document.querySelectorAll("iframe")].every(
+            (frame) => frame.contentDocument?.documentElement.dataset.galleryReady,
+          );
+        await page
+          .waitForFunction(allReady, null, { timeout: 60000 })
+          .catch(async () => assert.fail(`${sheet}: frames never ready: ${(await page.evaluate(unready)).join(", ")}`));
       }
       await saveScreen(page.locator(`[data-sheet="${sheet}"]`), `gallery-${sheet}`, { margin: 32 });
       if (!screens) await assertOnTokens(page, sheet, STATUS_SHEETS.has(sheet) ? { exempt: SCREEN_EXEMPT } : undefined);
