@@ -3,7 +3,7 @@
 // adding a room, gems, the profile, settings and feedback. It only asks; the
 // frame decides what each choice does.
 
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import type { RoomSummary } from "../../shared/snapshot";
 import { Button } from "../../ui/Button";
 import { Dialog } from "../../ui/Dialog";
@@ -39,6 +39,8 @@ export interface PlainRailProps {
   onAdd?: () => void;
   onInvite?: (roomId: string) => void;
   onFeedback?: () => void;
+  /** The Notifications button with its count, placed under the tabs. */
+  notifications?: ReactNode;
 }
 
 export function PlainRail({
@@ -54,6 +56,7 @@ export function PlainRail({
   onAdd,
   onInvite,
   onFeedback,
+  notifications,
 }: PlainRailProps) {
   const [leaving, setLeaving] = useState<RailRoom | null>(null);
   const current = (tab: MainTab) => (route.tab === tab ? "page" : undefined);
@@ -80,6 +83,7 @@ export function PlainRail({
           </li>
         ))}
       </ul>
+      {notifications && <div className="frame-rail-notifications">{notifications}</div>}
 
       <h2 className="frame-rail-heading">{FRAME_TEXTS.yourRooms}</h2>
       <ul className="frame-rail-rooms">

@@ -15,6 +15,7 @@ import { fakeFacade } from "../../testing/fakeFacade";
 import { TodayStore } from "../../shared/today/todayStore";
 import { builtInCatalogue } from "../decor/builtInCatalogue";
 import { DecorCatalogueSource } from "../decor/catalogueSource";
+import { PollScheduler } from "../../shared/pollScheduler";
 
 const summary = (id: string, name: string, patch: Partial<RoomSummary> = {}): RoomSummary => ({
   id,
@@ -52,6 +53,8 @@ const services = (): Partial<AppServices> => ({
   } as unknown as AppServices["threads"],
   // The room place draws the room's scene with its decor.
   backend: fakeFacade().facade,
+  // The rail's notifications count reads again every minute.
+  scheduler: new PollScheduler(),
   decorCatalogue: new DecorCatalogueSource(async () => builtInCatalogue()),
   // The room page's invite menu asks whether friend invites are on.
   invites: { enabled: () => false, checkEnabled: async () => false } as unknown as AppServices["invites"],

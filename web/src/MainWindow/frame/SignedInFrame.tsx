@@ -24,6 +24,7 @@ import { railOrder } from "./roomOrder";
 import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
 import { PersonCardHost } from "../screens/personCard/PersonCardHost";
+import { InboxButton, type InboxRoutes } from "../screens/inbox/InboxButton";
 import "./frame.css";
 
 /** How long a room link waits for the user's rooms to load before it is decided anyway. */
@@ -97,6 +98,16 @@ export function SignedInFrame({
     here: r.id === s.room?.id ? s.hereCount : r.here,
   }));
 
+  const inboxRoutes = useMemo<InboxRoutes>(
+    () => ({
+      onOpen: (target) => store.openInboxTarget(target),
+      onOpenSchedule: (roomId, date) => store.openSchedule(roomId, date),
+      onSit: (roomId) => store.sitDownIn(roomId),
+      onSettings: () => store.go({ tab: "settings" }),
+    }),
+    [store],
+  );
+
   const frame = (
     <div className="app-frame" data-testid="app-frame" data-user={s.userId}>
       <PlainRail
@@ -112,6 +123,7 @@ export function SignedInFrame({
         onAdd={dialogs.addRoom ? () => store.openAddRoom("code") : undefined}
         onInvite={dialogs.inviteChooser ? (roomId) => store.inviteFor(roomId) : undefined}
         onFeedback={dialogs.feedback ? () => store.openFeedback() : undefined}
+        notifications={<InboxButton routes={inboxRoutes} />}
       />
       <main className="frame-main">
         <NoticeBanner text={s.notice} />
