@@ -56,8 +56,8 @@ export function InboxButton({ routes, className }: { routes: InboxRoutes; classN
         }}
       >
         {T.button}
+        <Badge count={unread.count} label={`${unread.count} unread`} tone="accent" />
       </Button>
-      <Badge count={unread.count} label={`${unread.count} unread`} tone="accent" />
       {anchor && (
         <InboxPopover
           version={unread.version}

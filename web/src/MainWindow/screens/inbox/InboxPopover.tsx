@@ -3,6 +3,7 @@
 // notification settings. Where a row leads is the caller's to carry out.
 
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from "react";
+import { createPortal } from "react-dom";
 import type { InboxNotification } from "../../../shared/inbox/inboxRows";
 import { NOTIFICATIONS_LIMIT } from "../../../shared/inbox/inboxApi";
 import { useQuietHours } from "../../../shared/notify/quietHours";
@@ -137,7 +138,8 @@ export function InboxPopover(props: InboxPopoverProps) {
     );
   };
 
-  return (
+  // Over the whole window, not inside the rail that opened it.
+  return createPortal(
     <>
       <div className="inbox-scrim" onMouseDown={props.onClose} aria-hidden="true" />
       <div
@@ -192,7 +194,8 @@ export function InboxPopover(props: InboxPopoverProps) {
           </Button>
         </footer>
       </div>
-    </>
+    </>,
+    document.body,
   );
 }
 
