@@ -1,12 +1,14 @@
 // The rail's unread count: read from the people summary at start, whenever
 // the mention count moves, every minute, and when the inbox or the
-// rarederuza change; the live inbox channel reloads it too and bumps a
-// version that an open pop-over follows. A failed read keeps the last count.
+// rarederuza change; every new or changed row of the live inbox (the
+// engine's channel) reloads it too and bumps a version that an open
+// pop-over follows. A failed read keeps the last count.
 
 import { useEffect, useSyncExternalStore } from "react";
 import type { InboxApi } from "../../../shared/inbox/inboxApi";
 import { onPageEvent } from "../../../shared/pageEvents";
 import type { PollScheduler } from "../../../shared/pollScheduler";
+import { onInboxChange } from "../../../shared/notify/desktopNotify";
 
 export const UNREAD_REFRESH_MS = 60_000;
 
@@ -16,7 +18,7 @@ export interface UnreadState {
   version: number;
 }
 
-type Source = Pick<InboxApi, "getPeopleSummary" | "openNotificationsChannel">;
+type Source = Pick<InboxApi, "getPeopleSummary">;
 
 export class UnreadCounter {
   private state: UnreadState = { count: 0, version: 0 };
@@ -48,20 +50,21 @@ export class UnreadCounter {
     }
   };
 
-  /** Follows every trigger while signed in as the user; the returned function stops it. */
-  start(userId: string, scheduler: Pick<PollScheduler, "register">): () => void {
+  /** Follows every trigger while signed in; the returned function stops it. */
+  start(scheduler: Pick<PollScheduler, "register">): () => void {
     void this.refresh();
     const stops = [
       scheduler.register(() => this.refresh(), UNREAD_REFRESH_MS),
       onPageEvent("rarederuza:inbox-changed", () => void this.refresh()),
       onPageEvent("rarederuza:rarederuza-changed", () => void this.refresh()),
     ];
-    const channel = this.source.openNotificationsChannel(userId, () => {
-      this.put({ ...this.state, version: this.state.version + 1 });
-      void this.refresh();
-    });
+    stops.push(
+      onInboxChange(() => {
+        this.put({ ...this.state, version: this.state.version + 1 });
+        void this.refresh();
+      }),
+    );
     return () => {
-      channel.close();
       for (const stop of stops) stop();
     };
   }
@@ -80,7 +83,7 @@ export function useUnreadCount(
   scheduler: Pick<PollScheduler, "register">,
   mentionUnread: number,
 ): UnreadState {
-  useEffect(() => (userId ? counter.start(userId, scheduler) : undefined), [counter, userId, scheduler]);
+  useEffect(() => (userId ? counter.start(scheduler) : undefined), [counter, userId, scheduler]);
   useEffect(() => {
     if (userId) void counter.refresh();
   }, [counter, userId, mentionUnread]);
