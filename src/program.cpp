@@ -44,6 +44,9 @@ Result<std::unique_ptr<Program>> Program::build(platform::Desktop desktop, frame
   p.notifications_ =
       std::make_unique<framework::Notifications>(*p.desktop_.notifications, p.app_->config().product_name);
   p.notifications_->add_to(*p.router_);
+  // A click on one of our notifications brings the main window forward; its
+  // page then opens what the notification was about as it gains the focus.
+  p.desktop_.notifications->on_default_action([&p] { (void)show_main_and_focus(*p.shell_); });
   framework::updater::UpdaterOptions update_options;
   update_options.endpoint = p.app_->config().update_endpoint;
   update_options.public_key = p.app_->config().update_public_key;

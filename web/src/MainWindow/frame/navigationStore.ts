@@ -360,8 +360,17 @@ export class NavigationStore {
       }),
       // An open room page follows the event itself; otherwise it gets the detail once it is there.
       onPageEvent("rarederuza:notify-open", (detail) => {
+        const snapshot = this.deps.snapshot();
+        const elsewhere =
+          !!detail.roomId &&
+          detail.roomId !== snapshot.room?.id &&
+          (snapshot.rooms ?? []).some((r) => r.id === detail.roomId);
         if (detail.kind === "sits") {
           if (detail.roomId) this.switchRoom(detail.roomId);
+        } else if (elsewhere) {
+          // About another of the user's rooms: that room first, then the page opens the rest.
+          this.switchRoom(detail.roomId as string);
+          this.set({ notifyOpen: detail });
         } else if (!sameRoute(this.state.route, ROOM_ROUTE)) {
           this.set({ route: ROOM_ROUTE, notifyOpen: detail });
         }
