@@ -26,11 +26,6 @@ class FakeNotificationServer : public NotificationServer {
             NotificationServer::Shown done) override;
   void on_default_action(Activated activated) override { activated_ = std::move(activated); }
 
-  // Test control: the user clicks the body of the last notification shown.
-  void invoke_default() {
-    if (activated_ && !shown.empty()) activated_();
-  }
-
   // Test controls: no server on the bus (set to an error text), a server
   // that refuses notifications, and what it advertises.
   std::optional<std::string> unreachable;

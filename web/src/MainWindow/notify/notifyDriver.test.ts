@@ -237,3 +237,37 @@ describe("a click on a notification", () => {
     expect(r.opened).toHaveLength(3);
   });
 });
+
+describe("chat lines from the snapshots", () => {
+  const line = (id: string) => ({
+    id,
+    roomId: "room-1",
+    authorId: "u-maya",
+    kind: "chat" as const,
+    systemEvent: null,
+    body: `line ${id}`,
+    createdAt: "2025-03-04T13:00:00Z",
+    status: "sent" as const,
+  });
+  const withChat = (status: "loading" | "ready", ids: string[]): ViewSnapshot => ({
+    ...signedIn(),
+    room: { id: "room-1", name: "The Greenhouse", seatCount: 5, theme: "greenhouse" },
+    chat: {
+      ...DEFAULT_SNAPSHOT.chat,
+      roomId: "room-1",
+      status,
+      items: ids.map(line),
+      authors: { "u-maya": { name: "Maya", avatarId: 2, look: null, seat: 0 } },
+    },
+  });
+
+  it("tells nothing of the lines a chat loads or pages in, only of a line after them", async () => {
+    const r = rig({ prefs: { chat: true } });
+    r.driver.onSnapshot(withChat("loading", []));
+    r.driver.onSnapshot(withChat("ready", ["b", "c"]));
+    r.driver.onSnapshot(withChat("ready", ["a", "b", "c"]));
+    expect(r.shown).toEqual([]);
+    r.driver.onSnapshot(withChat("ready", ["a", "b", "c", "d"]));
+    expect(r.shown).toEqual([["Maya in The Greenhouse", "line d"]]);
+  });
+});

@@ -57,6 +57,28 @@ export function mergePushPrefs(local: NotifyPrefs, remote: PushPrefs): NotifyPre
   };
 }
 
+/** The chat a snapshot shows, when its lines are loaded for the snapshot's room. */
+const readyChat = (s: ViewSnapshot): string | null =>
+  s.chat?.status === "ready" && s.room && s.chat.roomId === s.room.id ? s.room.id : null;
+
+/**
+ * The earlier view as far as chat lines go: a chat that just loaded, or
+ * lines paged in above the ones known, are not new; only lines after the
+ * newest known line are.
+ */
+function chatBase(
+  previous: NotifyProjection,
+  wasReady: string | null,
+  next: NotifyProjection,
+  nowReady: string | null,
+) {
+  if (wasReady === null || wasReady !== nowReady) return { ...previous, chatItems: next.chatItems };
+  const newest = previous.chatItems.at(-1)?.id;
+  const at = newest === undefined ? -1 : next.chatItems.findIndex((line) => line.id === newest);
+  if (at < 0) return previous;
+  return { ...previous, chatItems: [...previous.chatItems, ...next.chatItems.slice(0, at + 1)] };
+}
+
 function projection(s: ViewSnapshot): NotifyProjection {
   const authors = s.chat?.authors ?? {};
   return {
@@ -71,6 +93,7 @@ function projection(s: ViewSnapshot): NotifyProjection {
 export class NotifyDriver {
   private userId: string | null = null;
   private previous: NotifyProjection | null = null;
+  private previousChat: string | null = null;
   private lastChatAt: Record<string, number> = {};
   private snapshotShown: Shown = null;
   private inboxShown: Shown = null;
@@ -121,11 +144,19 @@ export class NotifyDriver {
   }
 
   onSnapshot(snapshot: ViewSnapshot): void {
+    const own = (snapshot.rooms ?? []).filter((r) => r.startedByMe).map((r) => ({ id: r.id, name: r.name }));
+    const roomsChanged = own.map((r) => r.id).join() !== this.ownRooms.map((r) => r.id).join();
+    this.ownRooms = own;
+    const userChanged = (snapshot.me?.userId ?? null) !== this.userId;
     this.setUser(snapshot.me?.userId ?? null);
-    this.ownRooms = (snapshot.rooms ?? []).filter((r) => r.startedByMe).map((r) => ({ id: r.id, name: r.name }));
+    // A room the user started that is new here gets its first (recording) poll now.
+    if (roomsChanged && !userChanged && this.userId) void this.pollJoinRequests();
     const next = projection(snapshot);
-    const events = notificationEvents(this.previous, next);
+    const chat = readyChat(snapshot);
+    const base = this.previous && chatBase(this.previous, this.previousChat, next, chat);
+    const events = notificationEvents(base, next);
     this.previous = next;
+    this.previousChat = chat;
     for (const event of events) this.raise(event);
   }
 
