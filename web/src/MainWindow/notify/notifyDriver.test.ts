@@ -5,7 +5,8 @@ import { DEFAULT_QUIET_HOURS, type QuietHours } from "../../shared/notify/quietH
 import { DEFAULT_SNAPSHOT, type RoomSummary, type ViewSnapshot } from "../../shared/snapshot";
 import { note } from "../../testing/inboxFixtures";
 import type { Plan } from "../backend/plansRecords";
-import { NotifyDriver, type NotifyDriverDeps } from "./notifyDriver";
+import { mergePushPrefs, NotifyDriver, savePushPref, type NotifyDriverDeps } from "./notifyDriver";
+import { pushPrefsOf } from "../../shared/inbox/inboxRows";
 
 const flush = async () => {
   for (let i = 0; i < 5; i++) await new Promise((r) => setTimeout(r, 0));
@@ -269,5 +270,38 @@ describe("chat lines from the snapshots", () => {
     expect(r.shown).toEqual([]);
     r.driver.onSnapshot(withChat("ready", ["a", "b", "c", "d"]));
     expect(r.shown).toEqual([["Maya in The Greenhouse", "line d"]]);
+  });
+});
+
+describe("push preferences", () => {
+  it.each([
+    ["sits", ["setHeadsUp", false]],
+    ["hand", ["setPushPref", "stuck", false]],
+    ["wins", ["setPushPref", "celebrations", false]],
+    ["joined", ["setPushPref", "joined", false]],
+  ] as const)("saves %s with its own call", async (key, call) => {
+    const calls: unknown[][] = [];
+    await savePushPref(
+      {
+        setHeadsUp: async (on) => void calls.push(["setHeadsUp", on]),
+        setPushPref: async (kind, on) => void calls.push(["setPushPref", kind, on]),
+      },
+      key,
+      false,
+    );
+    expect(calls).toEqual([call]);
+  });
+
+  it("lays the backend's choices over the local ones, keeping those it has none for", () => {
+    const remote = pushPrefsOf({ heads_up: false, stuck: false, chat: true, joined: false });
+    expect(mergePushPrefs({ ...DEFAULT_NOTIFY_PREFS, enabled: false, requests: false }, remote)).toEqual({
+      ...DEFAULT_NOTIFY_PREFS,
+      enabled: false,
+      requests: false,
+      sits: false,
+      hand: false,
+      chat: true,
+      joined: false,
+    });
   });
 });

@@ -79,6 +79,27 @@ function chatBase(
   return { ...previous, chatItems: [...previous.chatItems, ...next.chatItems.slice(0, at + 1)] };
 }
 
+/** The backend kinds of the local preference names that have one. */
+export const PUSH_KIND = {
+  hand: "stuck",
+  wins: "celebrations",
+  chat: "chat",
+  mentions: "mentions",
+  plans: "plans",
+  rarederuza: "rarederuza",
+  joined: "joined",
+} as const;
+
+/** Saves one preference on the backend: sitting down has its own call, the rest go by kind. */
+export async function savePushPref(
+  inbox: Pick<BackendFacade, "setHeadsUp" | "setPushPref">,
+  key: keyof typeof PUSH_KIND | "sits",
+  on: boolean,
+): Promise<void> {
+  if (key === "sits") await inbox.setHeadsUp(on);
+  else await inbox.setPushPref(PUSH_KIND[key], on);
+}
+
 function projection(s: ViewSnapshot): NotifyProjection {
   const authors = s.chat?.authors ?? {};
   return {
