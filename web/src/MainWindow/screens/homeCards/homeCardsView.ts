@@ -2,16 +2,10 @@
 // invite link as shown, the recent visits, and the home layout's helpers.
 
 import type { AgainAnswer, AgainCandidate } from "../../people/againApi";
-import { recentPeople, type VisitRow } from "../../people/visitHistory";
+import { recentPeople, timeTogether, visitSpan, type VisitRow } from "../../people/visitHistory";
 
 /** "45m", "2h", "1h 30m". */
-export function shortDuration(totalMinutes: number): string {
-  const minutes = Math.max(0, Math.round(totalMinutes));
-  const h = Math.floor(minutes / 60);
-  const m = minutes % 60;
-  if (h === 0) return `${m}m`;
-  return m === 0 ? `${h}h` : `${h}h ${m}m`;
-}
+export const shortDuration = (minutes: number): string => timeTogether(Math.max(0, minutes) * 60);
 
 // ---- The cowork-again walk --------------------------------------------------------
 
@@ -73,13 +67,6 @@ export const linkText = (url: string): string => url.replace(/^[a-z][a-z0-9+.-]*
 
 export const RECENT_COUNT = 5;
 
-/** "9:05", the 12-hour clock without AM or PM. */
-export function plainClock(iso: string): string {
-  const d = new Date(iso);
-  const h = d.getHours() % 12 === 0 ? 12 : d.getHours() % 12;
-  return `${h}:${String(d.getMinutes()).padStart(2, "0")}`;
-}
-
 export interface RecentRow {
   key: string;
   name: string;
@@ -90,13 +77,8 @@ export function recentRows(visits: readonly VisitRow[], fallback: string, left: 
   return recentPeople(visits, RECENT_COUNT).map((v) => {
     const name = typeof v.name === "string" && v.name.trim() ? v.name.trim() : fallback;
     const gone = v.is_member === false ? left : "";
-    const end = v.left_at ? plainClock(v.left_at) : "now";
-    const stay = v.left_at ? ` · ${shortDuration(v.here_seconds / 60)}` : here;
-    return {
-      key: v.visit_id || `${v.user_id}-${v.joined_at}`,
-      name: `${name}${gone}`,
-      span: `${plainClock(v.joined_at)} – ${end}${stay}`,
-    };
+    const stay = v.left_at ? ` · ${timeTogether(v.here_seconds)}` : here;
+    return { key: v.visit_id || `${v.user_id}-${v.joined_at}`, name: `${name}${gone}`, span: `${visitSpan(v)}${stay}` };
   });
 }
 
