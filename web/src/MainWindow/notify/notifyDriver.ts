@@ -152,14 +152,17 @@ export class NotifyDriver {
     this.previous = null;
     if (!userId) return;
     const generation = this.generation;
-    this.deps.backend.getPushPrefs().then(
-      (remote) => {
-        if (generation !== this.generation) return;
-        this.deps.prefs.write(mergePushPrefs(this.deps.prefs.read(), remote));
-        this.deps.quiet.write({ on: remote.quietOn, start: remote.quietStart, end: remote.quietEnd });
-      },
-      () => {},
-    );
+    // Failures (a backend without the call included) only mean the local choices stay.
+    Promise.resolve()
+      .then(() => this.deps.backend.getPushPrefs())
+      .then(
+        (remote) => {
+          if (generation !== this.generation) return;
+          this.deps.prefs.write(mergePushPrefs(this.deps.prefs.read(), remote));
+          this.deps.quiet.write({ on: remote.quietOn, start: remote.quietStart, end: remote.quietEnd });
+        },
+        () => {},
+      );
     this.stopPoll = this.deps.scheduler.register(() => this.pollJoinRequests(), JOIN_POLL_MS);
     void this.pollJoinRequests();
   }
@@ -203,7 +206,7 @@ export class NotifyDriver {
       this.ownRooms.map(async (room) => {
         let requests;
         try {
-          requests = await this.deps.backend.listJoinRequests(room.id);
+          requests = await Promise.resolve().then(() => this.deps.backend.listJoinRequests(room.id));
         } catch {
           return;
         }
@@ -241,7 +244,9 @@ export class NotifyDriver {
     let role = null;
     if (row.kind === "session_soon") {
       try {
-        const plans = await this.deps.backend.getUpcomingPlans({ scope: "all", days: SESSION_DAYS });
+        const plans = await Promise.resolve().then(() =>
+          this.deps.backend.getUpcomingPlans({ scope: "all", days: SESSION_DAYS }),
+        );
         role = sessionRole(row, plans);
       } catch {
         return;
