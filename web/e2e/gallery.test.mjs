@@ -170,6 +170,7 @@ describe("the gallery", () => {
       "screen-room-controls",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],
+      ...["screen-inbox", "screen-home-cards"],
       ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       ...["onboarding-stage", "character-builder", "onboarding-steps"],

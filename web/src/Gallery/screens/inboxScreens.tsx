@@ -22,6 +22,8 @@ function Main({ services, children }: { services: Partial<AppServices>; children
   return (
     <ServicesProvider services={galleryServices(services, signedInSnapshot())}>
       <main className="main-view" style={{ padding: 24 }}>
+        {/* The page these open over. */}
+        <h1 className="ui-visually-hidden">Night Owls</h1>
         {children}
       </main>
     </ServicesProvider>
@@ -76,7 +78,7 @@ const EVERY_KIND = ALL_KINDS.map((kind, i) =>
 );
 
 const INBOX_SHEET: ScreenSheetSpec = {
-  id: "inbox",
+  id: "screen-inbox",
   title: "Inbox",
   intro:
     "The Notifications pop-over beside the rail's button: loading, a failed first load, nothing new, and a row of every kind.",
@@ -172,7 +174,7 @@ const DONE = [
 ];
 
 const HOME_CARDS_SHEET: ScreenSheetSpec = {
-  id: "home-cards",
+  id: "screen-home-cards",
   title: "Cowork again and home cards",
   intro: "The cowork-again walk, the new-quillmoor card, the pet prompt, Invite a friend, Recently and Done today.",
   states: [
