@@ -82,6 +82,7 @@ Result<CornerReply> overlay_layout(Overlay& overlay, double width, double height
   auto& s = overlay.state();
   s.hit_rects = std::move(rects);
   s.layout_visible = visible;
+  if (visible) wake_cursor_poll(overlay);
   OverlayStyle previous = s.layout_style;
   std::optional<UserSize> user_size = style == OverlayStyle::desk ? s.user_size : std::nullopt;
   bool placed = s.placed;

@@ -27,10 +27,13 @@ nlohmann::json hover_payload(const std::optional<std::size_t>& index) {
   return payload;
 }
 
+// While the overlay is away the poll sleeps instead of waking the program
+// every cycle for nothing; the next visible layout wakes it (wake_cursor_poll).
 void schedule_next(Overlay& overlay, std::chrono::milliseconds delay) {
   overlay.poll_timer = overlay.host.platform.schedule(delay, [&overlay] {
     overlay.poll_timer = 0;
-    schedule_next(overlay, run_poll_cycle(overlay));
+    auto next = run_poll_cycle(overlay);
+    if (overlay.window() && overlay.state().layout_visible) schedule_next(overlay, next);
   });
 }
 
@@ -64,6 +67,10 @@ void start_cursor_poll(Overlay& overlay) {
   if (overlay.poll_started) return;
   overlay.poll_started = true;
   schedule_next(overlay, std::chrono::milliseconds(0));
+}
+
+void wake_cursor_poll(Overlay& overlay) {
+  if (overlay.poll_started && overlay.poll_timer == 0) schedule_next(overlay, std::chrono::milliseconds(0));
 }
 
 std::chrono::milliseconds run_poll_cycle(Overlay& overlay) {

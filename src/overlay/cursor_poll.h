@@ -53,8 +53,12 @@ PollStep poll_step(const PollMemory& memory, bool active, const std::vector<HitR
 // The first rectangle holding the point (right and bottom edges outside).
 std::optional<std::size_t> hit_test(const std::vector<HitRect>& rects, double px, double py);
 
-// Starts the poll; it runs until the overlay handle goes away.
+// Starts the poll; it runs until the overlay handle goes away, sleeping
+// while the overlay is hidden.
 void start_cursor_poll(Overlay& overlay);
+
+// Starts a sleeping poll again (a visible layout arrived).
+void wake_cursor_poll(Overlay& overlay);
 
 // Runs one cycle now and returns when the next is due.
 std::chrono::milliseconds run_poll_cycle(Overlay& overlay);

@@ -10,7 +10,7 @@ import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
-import { KEYRING, SIGNED_IN, control, followInPage, railClick, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { KEYRING, SIGNED_IN, control, openRoomPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
 
@@ -18,12 +18,7 @@ const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 
 const BANNER = `return document.querySelector('[aria-label="Room notices"] .room-banner--connection')?.textContent ?? null;`;
 
-async function openRoom(shell) {
-  await followInPage(shell, "main");
-  await waitForSnapshot(shell, "main", `s.auth === "signed_in" && s.room?.id === ${JSON.stringify(GREENHOUSE)}`, { timeout: 20000 });
-  await railClick(shell, "The Greenhouse", { timeout: 20000 });
-  await shell.waitFor("main", `return !!document.querySelector('[data-testid="room-scene"]')`, { timeout: 20000 });
-}
+const openRoom = (shell) => openRoomPage(shell, GREENHOUSE, "The Greenhouse");
 
 /** Seated, resending the sit-down until the backend has it. */
 async function sitDown(shell) {

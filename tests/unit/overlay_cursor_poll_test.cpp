@@ -91,6 +91,28 @@ TEST_F(OverlayPoll, IdlesWhileTheOverlayIsHidden) {
   EXPECT_EQ(count("position"), 0) << "no window queries while hidden";
 }
 
+TEST_F(OverlayPoll, SleepsWhileHiddenAndWakesOnTheNextVisibleLayout) {
+  platform.set_cursor(platform::Point{1150, 820});
+  platform.advance(milliseconds(200));
+  EXPECT_EQ(overlay->poll_timer, 0u) << "no wake-ups while nothing is shown";
+
+  show_with_rect();
+  platform.advance(milliseconds(100));
+  EXPECT_NE(overlay->poll_timer, 0u);
+  EXPECT_EQ(hovers(), (std::vector<nlohmann::json>{0}));
+
+  ASSERT_TRUE(layout(380, 190, false, std::nullopt, {{0, 0, 100, 100}}).ok());
+  platform.advance(milliseconds(200));
+  EXPECT_EQ(overlay->poll_timer, 0u);
+  platform.cursor_queries = 0;
+  platform.advance(milliseconds(1500));
+  EXPECT_EQ(platform.cursor_queries, 0);
+
+  show_with_rect();
+  platform.advance(milliseconds(100));
+  EXPECT_EQ(hovers(), (std::vector<nlohmann::json>{0, 0})) << "the hover forgotten while away is sent again";
+}
+
 TEST_F(OverlayPoll, TheShapeFollowsTheCursorAndChangesOnlyOnADifference) {
   platform.set_cursor(platform::Point{0, 0});
   show_with_rect();

@@ -11,6 +11,7 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { signedIn } from "./lib/backend.mjs";
 import { harnessApp } from "./lib/harnessApp.mjs";
+import { dayKeyIn, wallTime, weeksOfVisits } from "./lib/plans.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 
 const app = harnessApp("plans");
@@ -22,19 +23,6 @@ const PEOPLE = {
   sam: { id: "00000000-0000-4000-8000-000000000004" },
 };
 const DAY = 86_400_000;
-
-/** The instant of a wall time in a zone (the zone's offset read back once). */
-function wallTime(dayKey, minute, zone) {
-  const guess = Date.parse(`${dayKey}T00:00:00Z`) + minute * 60_000;
-  const parts = Object.fromEntries(
-    new Intl.DateTimeFormat("en-CA", { timeZone: zone, hourCycle: "h23", dateStyle: "short", timeStyle: "short" })
-      .formatToParts(guess)
-      .map((p) => [p.type, p.value]),
-  );
-  const seen = Date.parse(`${parts.year}-${parts.month}-${parts.day}T${parts.hour}:${parts.minute}:00Z`);
-  return guess - (seen - guess);
-}
-const dayKeyIn = (at, zone) => new Intl.DateTimeFormat("en-CA", { timeZone: zone }).format(at);
 
 /** Moves the backend's clock forward to an instant; it never goes back. */
 async function clockTo(at) {
@@ -70,25 +58,6 @@ const selected = (page, label) =>
     .getByLabel(label, { exact: true })
     .evaluate((select) => select.selectedOptions[0]?.textContent);
 const composer = (page) => page.getByRole("dialog", { name: "I'll be here" });
-
-/** One-hour visits of a person on weekdays at a UTC hour, on each of the four weeks before `at`. */
-function weeksOfVisits(at, user, hourUtc, weekdays) {
-  const rows = [];
-  for (let daysBack = 1; daysBack <= 28; daysBack++) {
-    const day = new Date(at - daysBack * DAY);
-    const isoDow = ((day.getUTCDay() + 6) % 7) + 1;
-    if (!weekdays.includes(isoDow)) continue;
-    const start = Date.UTC(day.getUTCFullYear(), day.getUTCMonth(), day.getUTCDate(), hourUtc);
-    rows.push({
-      room_id: ROOM,
-      user_id: user,
-      status: "left",
-      joined_at: new Date(start).toISOString(),
-      ended_at: new Date(start + 2 * 3_600_000).toISOString(),
-    });
-  }
-  return rows;
-}
 
 describe("the plan screens", () => {
   // 23:20 in Dana's zone, a few minutes ahead of now at least, then 09:14 the morning after.
@@ -130,10 +99,10 @@ describe("the plan screens", () => {
   it("starts at the next half-hour at 09:14, checks the title, and posts a custom weekly time", async () => {
     // Four weeks of mornings in the room before today, so the heat map below has its blocks.
     const visits = [
-      ...weeksOfVisits(morningAt, PEOPLE.maya.id, 9, [1, 2, 3, 4, 5]),
-      ...weeksOfVisits(morningAt, PEOPLE.leo.id, 9, [1, 3, 5]),
-      ...weeksOfVisits(morningAt, PEOPLE.sam.id, 13, [2, 4]),
-      ...weeksOfVisits(morningAt, PEOPLE.dana.id, 9, [1, 2]),
+      ...weeksOfVisits(morningAt, ROOM, PEOPLE.maya.id, 9, [1, 2, 3, 4, 5]),
+      ...weeksOfVisits(morningAt, ROOM, PEOPLE.leo.id, 9, [1, 3, 5]),
+      ...weeksOfVisits(morningAt, ROOM, PEOPLE.sam.id, 13, [2, 4]),
+      ...weeksOfVisits(morningAt, ROOM, PEOPLE.dana.id, 9, [1, 2]),
     ];
     const seeded = await app.backend.control("/rows", { table: "visits", rows: visits });
     assert.equal(seeded.status, 200, await seeded.text());

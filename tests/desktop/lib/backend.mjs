@@ -73,6 +73,14 @@ export function railClick(shell, name, options) {
   );
 }
 
+/** Opens a room's page from the rail once the main window is signed in with that room, and waits for its scene. */
+export async function openRoomPage(shell, roomId, name) {
+  await followInPage(shell, "main");
+  await waitForSnapshot(shell, "main", `s.auth === "signed_in" && s.room?.id === ${JSON.stringify(roomId)}`, { timeout: 20000 });
+  await railClick(shell, name, { timeout: 20000 });
+  await shell.waitFor("main", `return !!document.querySelector('[data-testid="room-scene"]')`, { timeout: 20000 });
+}
+
 export const SIGNED_IN = "return !!document.querySelector('[data-testid=\"app-frame\"]')";
 
 /** Waits until a start shows the signed-in frame ("in") or a signed-out window: the welcome step or the sign-in form ("out"). */

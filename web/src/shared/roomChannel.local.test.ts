@@ -5,8 +5,8 @@
 // own WebSocket.
 
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../testing/localBackend";
+import { afterEach, describe, expect, it } from "vitest";
+import { localBackendPerFile } from "../testing/localBackend";
 import type { MessageLine } from "./messageRows";
 import type { ParsedPresence } from "./presence";
 import { openChannel, type ChannelStatus, type RoomChannel, type RoomChannelHandlers } from "./roomChannel";
@@ -15,17 +15,7 @@ const ROOM = "10000000-0000-4000-8000-000000000001";
 const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
 
-let backend: LocalBackend | undefined;
-let backendUrl = "";
-
-beforeAll(async () => {
-  backend = await startLocalBackend();
-  backendUrl = backend.url;
-}, 120_000);
-
-afterAll(() => {
-  backend?.stop();
-});
+const local = localBackendPerFile();
 
 const clients: SupabaseClient[] = [];
 const open: RoomChannel[] = [];
@@ -35,7 +25,7 @@ afterEach(async () => {
 });
 
 async function control(path: string, body: unknown): Promise<unknown> {
-  const answer = await fetch(`${backendUrl}/__test${path}`, {
+  const answer = await fetch(`${local.url}/__test${path}`, {
     method: "POST",
     headers: { "content-type": "application/json" },
     body: JSON.stringify(body),
@@ -45,7 +35,7 @@ async function control(path: string, body: unknown): Promise<unknown> {
 }
 
 async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = await signedInClient(backendUrl, email);
+  const client = await local.signedIn(email);
   clients.push(client);
   return client;
 }

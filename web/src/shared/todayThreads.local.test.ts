@@ -5,8 +5,8 @@
 // own WebSocket.
 
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../testing/localBackend";
+import { afterEach, describe, expect, it } from "vitest";
+import { localBackendPerFile } from "../testing/localBackend";
 import { createThreadsApi } from "./threads/threadsApi";
 import { TodayStore } from "./today/todayStore";
 
@@ -14,17 +14,7 @@ const ROOM = "10000000-0000-4000-8000-000000000001";
 const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
 
-let backend: LocalBackend | undefined;
-let backendUrl = "";
-
-beforeAll(async () => {
-  backend = await startLocalBackend();
-  backendUrl = backend.url;
-}, 120_000);
-
-afterAll(() => {
-  backend?.stop();
-});
+const local = localBackendPerFile();
 
 const clients: SupabaseClient[] = [];
 const stops: (() => void)[] = [];
@@ -34,7 +24,7 @@ afterEach(async () => {
 });
 
 async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = await signedInClient(backendUrl, email);
+  const client = await local.signedIn(email);
   clients.push(client);
   return client;
 }

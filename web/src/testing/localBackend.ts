@@ -7,6 +7,7 @@ import { createClient, type SupabaseClient } from "@supabase/supabase-js";
 import { readFileSync } from "node:fs";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { afterAll, beforeAll } from "vitest";
 
 export const LOCAL_BACKEND_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "../../../local-backend") + "/";
 
@@ -73,4 +74,40 @@ export async function signedInClient(url: string, email: string): Promise<Supaba
   }
   await client.realtime.setAuth((await client.auth.getSession()).data.session!.access_token);
   return client;
+}
+
+/** One local backend for a test file: started before its first test, stopped after its last. */
+export function localBackendPerFile(): { readonly url: string; signedIn(email: string): Promise<SupabaseClient> } {
+  let backend: LocalBackend | undefined;
+  beforeAll(async () => {
+    backend = await startLocalBackend();
+  }, 120_000);
+  afterAll(() => {
+    backend?.stop();
+  });
+  const url = () => {
+    if (!backend) throw new Error("the local backend has not started");
+    return backend.url;
+  };
+  return {
+    get url() {
+      return url();
+    },
+    signedIn: (email) => signedInClient(url(), email),
+  };
+}
+
+/** Reads until the answer is a value (not undefined, null or false), every 20 ms for up to `ms`. */
+export async function until<T>(
+  read: () => T | undefined | null | false | Promise<T | undefined | null | false>,
+  what: string,
+  ms = 5_000,
+): Promise<T> {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await read();
+    if (value !== undefined && value !== null && value !== false) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
 }

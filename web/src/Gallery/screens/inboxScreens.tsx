@@ -11,7 +11,7 @@ import { InboxPopover } from "../../MainWindow/screens/inbox/InboxPopover";
 import { CoworkAgainCard, NewQuillmoorCards } from "../../MainWindow/screens/homeCards/CoworkAgain";
 import { DoneTodayCard, InviteFriendCard, PetPrompt, RecentlyCard } from "../../MainWindow/screens/homeCards/HomeCards";
 import type { InboxNotification } from "../../shared/inbox/inboxRows";
-import { ALL_KINDS, note } from "../../testing/inboxFixtures";
+import { ALL_KINDS, note } from "./inboxFixtures";
 import { galleryServices, NOW, pending, signedInSnapshot } from "./fixtures";
 import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
 

@@ -2,23 +2,13 @@
 // a plain browser: snapshots travel on the broadcast bus and the session
 // lives in local storage.
 
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { LOCAL_ANON_KEY, nodeWebSocket, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { LOCAL_ANON_KEY, localBackendPerFile, nodeWebSocket, until } from "../../testing/localBackend";
 import type { AppSnapshot } from "../../shared/snapshot";
 
 const EMAIL = "demo@rarederuza.test";
 
-let backend: LocalBackend | undefined;
-let backendUrl = "";
-
-beforeAll(async () => {
-  backend = await startLocalBackend();
-  backendUrl = backend.url;
-}, 120_000);
-
-afterAll(() => {
-  backend?.stop();
-});
+const local = localBackendPerFile();
 
 afterEach(() => {
   vi.unstubAllEnvs();
@@ -27,7 +17,7 @@ afterEach(() => {
 
 async function control(path: string, body?: unknown): Promise<unknown> {
   const answer = await fetch(
-    `${backendUrl}/__test/${path}`,
+    `${local.url}/__test/${path}`,
     body === undefined
       ? undefined
       : {
@@ -40,20 +30,11 @@ async function control(path: string, body?: unknown): Promise<unknown> {
   return answer.json();
 }
 
-async function until<T>(read: () => T | undefined, what: string): Promise<T> {
-  for (let i = 0; i < 200; i += 1) {
-    const value = read();
-    if (value !== undefined) return value;
-    await new Promise((r) => setTimeout(r, 25));
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
-
 describe("the engine against the local backend", () => {
   it("signs in with an e-mail code, publishes signed_in on the bus, and signs out clearing the session", async () => {
     vi.resetModules();
     vi.stubEnv("VITE_BUILD_ENV", "test");
-    vi.stubEnv("VITE_BACKEND_URL", backendUrl);
+    vi.stubEnv("VITE_BACKEND_URL", local.url);
     vi.stubEnv("VITE_BACKEND_KEY", LOCAL_ANON_KEY);
     // The test document's own WebSocket dispatches events the realtime
     // client's Node runtime rejects; a page has one WebSocket, and so does this.

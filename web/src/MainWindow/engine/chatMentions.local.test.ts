@@ -4,30 +4,15 @@
 // lost while a channel was down.
 
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
+import { describe, expect, it } from "vitest";
+import { localBackendPerFile, until } from "../../testing/localBackend";
 import { createBackendFacade } from "../backend/backendFacade";
 import { facadeReaders } from "../root/facadeReaders";
 import { AppEngine } from "./appEngine";
 
 const MAYA = "00000000-0000-4000-8000-000000000002";
 
-let backend: LocalBackend | undefined;
-let backendUrl = "";
-
-beforeAll(async () => {
-  backend = await startLocalBackend();
-  backendUrl = backend.url;
-}, 120_000);
-
-afterAll(() => {
-  backend?.stop();
-});
-
-async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = await signedInClient(backendUrl, email);
-  return client;
-}
+const local = localBackendPerFile();
 
 /** With `firstPageLagMs`, the newest page's answer reaches the engine that much later, as over a slow link. */
 function engineFor(
@@ -49,24 +34,10 @@ function engineFor(
     lookStore: { read: () => null, write: () => {} },
   });
 }
-async function until<T>(
-  read: () => T | undefined | null | false | Promise<T | false>,
-  what: string,
-  ms = 5_000,
-): Promise<T> {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await read();
-    if (value !== undefined && value !== null && value !== false) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
-
 /** Dana (seated, so she may write) and Maya, both in the demo room with their channels up. */
 async function twoInTheRoom(mayaFirstPageLagMs = 0) {
-  const danaClient = await signedIn("demo@rarederuza.test");
-  const mayaClient = await signedIn("maya@rarederuza.test");
+  const danaClient = await local.signedIn("demo@rarederuza.test");
+  const mayaClient = await local.signedIn("maya@rarederuza.test");
   const dana = engineFor(danaClient);
   const maya = engineFor(mayaClient, undefined, mayaFirstPageLagMs);
   await Promise.all([dana.start(), maya.start()]);
@@ -145,7 +116,7 @@ describe("room chat between two engines", () => {
     const { dana, maya, danaClient, roomId } = await twoInTheRoom();
     try {
       // Held closed while the lines are sent, however long sending takes on a busy machine.
-      const closed = await fetch(`${backendUrl}/__test/channels/close`, {
+      const closed = await fetch(`${local.url}/__test/channels/close`, {
         method: "POST",
         headers: { "content-type": "application/json" },
         body: JSON.stringify({ topic: `room:${roomId}`, hold: true }),
@@ -158,7 +129,7 @@ describe("room chat between two engines", () => {
       );
       expect(sent.filter((answer) => answer.error)).toEqual([]);
       expect(maya.getSnapshot().connection).not.toBe("SUBSCRIBED");
-      await fetch(`${backendUrl}/__test/channels/open`, {
+      await fetch(`${local.url}/__test/channels/open`, {
         method: "POST",
         headers: { "content-type": "application/json" },
         body: JSON.stringify({ topic: `room:${roomId}` }),
@@ -185,7 +156,7 @@ describe("room chat between two engines", () => {
     // after her channel is back arrive live before it.
     const { dana, maya, danaClient, roomId } = await twoInTheRoom(150);
     try {
-      const closed = await fetch(`${backendUrl}/__test/channels/close`, {
+      const closed = await fetch(`${local.url}/__test/channels/close`, {
         method: "POST",
         headers: { "content-type": "application/json" },
         body: JSON.stringify({ topic: `room:${roomId}`, hold: true }),
@@ -206,7 +177,7 @@ describe("room chat between two engines", () => {
         ids.push(id);
         if (down) sentWhileDown = ids.length;
         if (ids.length === 60)
-          await fetch(`${backendUrl}/__test/channels/open`, {
+          await fetch(`${local.url}/__test/channels/open`, {
             method: "POST",
             headers: { "content-type": "application/json" },
             body: JSON.stringify({ topic: `room:${roomId}` }),

@@ -3,8 +3,8 @@
 // cheer and its undo, and a poke that reaches the other as the server's play.
 
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
+import { describe, expect, it } from "vitest";
+import { localBackendPerFile, until } from "../../testing/localBackend";
 import { createThreadsApi, type ThreadsApi } from "../../shared/threads/threadsApi";
 import { createBackendFacade } from "../backend/backendFacade";
 import { facadeReaders } from "../root/facadeReaders";
@@ -13,30 +13,15 @@ import { AppEngine } from "./appEngine";
 const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
 
-let backend: LocalBackend | undefined;
-let backendUrl = "";
-
-beforeAll(async () => {
-  backend = await startLocalBackend();
-  backendUrl = backend.url;
-}, 120_000);
-
-afterAll(() => {
-  backend?.stop();
-});
+const local = localBackendPerFile();
 
 async function moveClock(advanceMs: number): Promise<number> {
-  const answer = await fetch(`${backendUrl}/__test/clock`, {
+  const answer = await fetch(`${local.url}/__test/clock`, {
     method: "POST",
     headers: { "content-type": "application/json" },
     body: JSON.stringify({ advanceMs }),
   });
   return Date.parse(((await answer.json()) as { now: string }).now);
-}
-
-async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = await signedInClient(backendUrl, email);
-  return client;
 }
 
 /**
@@ -56,20 +41,10 @@ function engineFor(client: SupabaseClient, threads: ThreadsApi, offsetMs: number
   });
 }
 
-async function until<T>(read: () => T | undefined | null | false, what: string, ms = 5_000): Promise<T> {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = read();
-    if (value !== undefined && value !== null && value !== false) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
-
 describe("quick replies and play between two engines", () => {
   it("a cheer reaches the other's snapshot and undo takes it back; a poke arrives with the server's sender", async () => {
-    const danaClient = await signedIn("demo@rarederuza.test");
-    const mayaClient = await signedIn("maya@rarederuza.test");
+    const danaClient = await local.signedIn("demo@rarederuza.test");
+    const mayaClient = await local.signedIn("maya@rarederuza.test");
     const offset = (await moveClock(0)) - Date.now();
     const mayaThreads = createThreadsApi(mayaClient);
     const dana = engineFor(danaClient, createThreadsApi(danaClient), offset, "Europe/Berlin");

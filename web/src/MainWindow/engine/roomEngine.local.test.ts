@@ -3,29 +3,14 @@
 // one does at their desk reaches the other through the room's channel.
 
 import type { SupabaseClient } from "@supabase/supabase-js";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { signedInClient, startLocalBackend, type LocalBackend } from "../../testing/localBackend";
+import { describe, expect, it } from "vitest";
+import { localBackendPerFile, until } from "../../testing/localBackend";
 import { createBackendFacade } from "../backend/backendFacade";
 import { AppEngine } from "./appEngine";
 
 const DANA = "00000000-0000-4000-8000-000000000001";
 
-let backend: LocalBackend | undefined;
-let backendUrl = "";
-
-beforeAll(async () => {
-  backend = await startLocalBackend();
-  backendUrl = backend.url;
-}, 120_000);
-
-afterAll(() => {
-  backend?.stop();
-});
-
-async function signedIn(email: string): Promise<SupabaseClient> {
-  const client = await signedInClient(backendUrl, email);
-  return client;
-}
+const local = localBackendPerFile();
 
 function engineFor(client: SupabaseClient, quitReady: () => Promise<void> = async () => {}): AppEngine {
   const backend = createBackendFacade({
@@ -41,20 +26,10 @@ function engineFor(client: SupabaseClient, quitReady: () => Promise<void> = asyn
   });
 }
 
-async function until<T>(read: () => T | undefined | null | false, what: string, ms = 5_000): Promise<T> {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = read();
-    if (value !== undefined && value !== null && value !== false) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 20));
-  }
-}
-
 describe("two engines in one room", () => {
   it("one sits down and the other's engine shows them seated; standing up reaches it too", async () => {
-    const dana = engineFor(await signedIn("demo@rarederuza.test"));
-    const maya = engineFor(await signedIn("maya@rarederuza.test"));
+    const dana = engineFor(await local.signedIn("demo@rarederuza.test"));
+    const maya = engineFor(await local.signedIn("maya@rarederuza.test"));
     try {
       await Promise.all([dana.start(), maya.start()]);
       await until(() => dana.getSnapshot().room && maya.getSnapshot().room, "both in the room");
@@ -84,7 +59,7 @@ describe("two engines in one room", () => {
 
   it("quitting while seated stands the user up on the backend before quit-ready", async () => {
     let ready = false;
-    const client = await signedIn("demo@rarederuza.test");
+    const client = await local.signedIn("demo@rarederuza.test");
     const dana = engineFor(client, async () => void (ready = true));
     try {
       await dana.start();

@@ -12,10 +12,10 @@ import { DIALOG_SLOTS, type DialogSlots } from "./pageTable";
 import { ROOM_LINK_WAIT_MS, SignedInFrame } from "./SignedInFrame";
 import { resetToastForTests, showToast, TOAST_MS } from "./toast";
 import { fakeFacade } from "../../testing/fakeFacade";
+import { PollScheduler } from "../../shared/pollScheduler";
 import { TodayStore } from "../../shared/today/todayStore";
 import { builtInCatalogue } from "../decor/builtInCatalogue";
 import { DecorCatalogueSource } from "../decor/catalogueSource";
-import { PollScheduler } from "../../shared/pollScheduler";
 
 const summary = (id: string, name: string, patch: Partial<RoomSummary> = {}): RoomSummary => ({
   id,
@@ -53,9 +53,10 @@ const services = (): Partial<AppServices> => ({
   } as unknown as AppServices["threads"],
   // The room place draws the room's scene with its decor.
   backend: fakeFacade().facade,
-  // The rail's notifications count reads again every minute.
-  scheduler: new PollScheduler(),
   decorCatalogue: new DecorCatalogueSource(async () => builtInCatalogue()),
+  // The scene's schedule line, the heat map under the stage and the rail's
+  // notifications count poll through it.
+  scheduler: new PollScheduler(),
   // The room page's invite menu asks whether friend invites are on.
   invites: { enabled: () => false, checkEnabled: async () => false } as unknown as AppServices["invites"],
 });
@@ -119,6 +120,25 @@ describe("signed-in frame", () => {
     expect(within(room).getByRole("heading", { level: 1, name: "Greenhouse" })).toBeTruthy();
     expect(within(room).getByRole("button", { name: /Your status/ })).toBeTruthy();
     // The first visit of every place loads its code here, the room's side column with it; a busy machine takes a while.
+  }, 30_000);
+
+  it("opens the plan composer from the room's actions, with the usual hours under the stage", async () => {
+    renderFrame();
+    fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
+    await act(async () => void (await vi.dynamicImportSettled()));
+    const room = screen.getByRole("region", { name: "Room" });
+    expect(within(room).getByRole("group", { name: "When people are here" })).toBeTruthy();
+    expect(screen.queryByRole("dialog", { name: "I'll be here" })).toBeNull();
+    await act(async () => {
+      fireEvent.keyDown(within(room).getByRole("button", { name: "Room actions" }), { key: "Enter" });
+    });
+    await act(async () => {
+      fireEvent.click(screen.getByRole("menuitem", { name: "Post a time" }));
+    });
+    const composer = screen.getByRole("dialog", { name: "I'll be here" });
+    // Opened from a room, the composer is for that room.
+    const roomField = within(composer).getByLabelText("Room", { exact: true }) as HTMLSelectElement;
+    expect(roomField.selectedOptions[0]?.textContent).toBe("Greenhouse");
   }, 30_000);
 
   it("lists the current room first and switches to another from the rail", () => {

@@ -25,6 +25,7 @@ import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
 import { PersonCardHost } from "../screens/personCard/PersonCardHost";
 import { InboxButton, type InboxRoutes } from "../screens/inbox/InboxButton";
+import { FramePlans } from "../screens/plans/FramePlans";
 import "./frame.css";
 
 /** How long a room link waits for the user's rooms to load before it is decided anyway. */
@@ -142,8 +143,10 @@ export function SignedInFrame({
       <PersonCardHost />
     </div>
   );
+  // Every page may open the plan composer.
+  const planned = <FramePlans>{frame}</FramePlans>;
   const Wrap = slots.wrap;
-  return Wrap ? <Wrap>{frame}</Wrap> : frame;
+  return Wrap ? <Wrap>{planned}</Wrap> : planned;
 }
 
 function FramePage({

@@ -16,6 +16,7 @@ import type { Floor } from "../../decor/scene";
 import { openPerson } from "../../people/personSheet";
 import { useServices } from "../../root/services";
 import { useScenePopups } from "../personMenu/useScenePopups";
+import { ScheduleLine } from "../plans/ScheduleLine";
 import { RoomScene, type SceneDecor } from "./RoomScene";
 
 const DEFAULT_THEME = "greenhouse";
@@ -129,6 +130,7 @@ function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typ
         }}
         art={art}
         useDecor={useDecor}
+        planLine={<ScheduleLine roomId={roomId} />}
       />
       {popups.layer}
       {listOpen && (

@@ -2,12 +2,10 @@
 // limit, Enter to submit (Shift+Enter for a new line), and a Send button
 // only where the card wants one.
 
-import { useId, useRef, type FormEvent, type KeyboardEvent } from "react";
+import { useRef, type FormEvent } from "react";
 import { Button } from "../../../ui/Button";
-import { MentionList } from "../../chat/MentionList";
 import type { MentionPerson } from "../../chat/mentions";
-import { useMentionPicker } from "../../chat/useMentionPicker";
-import { submitOnEnter } from "../chat/ChatComposer";
+import { MentionField } from "../chat/MentionField";
 import { THREAD_TEXTS } from "./threadTexts";
 
 export interface ThreadComposerProps {
@@ -38,13 +36,7 @@ export function ThreadComposer({
   showSend,
   onSubmit,
 }: ThreadComposerProps) {
-  const id = useId();
   const box = useRef<HTMLTextAreaElement | null>(null);
-  const picker = useMentionPicker({ text: draft, setText: setDraft, box, people, myId });
-  const listId = `${id}-mentions`;
-  const showing = picker.candidates.length > 0;
-
-  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => submitOnEnter(event, picker, onSubmit);
   const submit = (event: FormEvent) => {
     event.preventDefault();
     onSubmit();
@@ -52,31 +44,16 @@ export function ThreadComposer({
 
   return (
     <form className="hm-composer hm-thread-composer" onSubmit={submit}>
-      <MentionList picker={picker} id={listId} />
-      <label className="ui-visually-hidden" htmlFor={`${id}-box`}>
-        {label}
-      </label>
-      <div className="hm-composer-field">
-        <textarea
-          ref={box}
-          id={`${id}-box`}
-          className="hm-composer-box"
-          rows={1}
-          placeholder={placeholder}
-          maxLength={max}
-          value={draft}
-          disabled={locked}
-          aria-autocomplete="list"
-          aria-controls={showing ? listId : undefined}
-          aria-activedescendant={showing ? `${listId}-${picker.selected}` : undefined}
-          onChange={(event) => {
-            setDraft(event.target.value);
-            picker.onChange(event);
-          }}
-          onSelect={picker.onSelect}
-          onKeyDown={onKeyDown}
-        />
-      </div>
+      <MentionField
+        label={label}
+        draft={draft}
+        setDraft={setDraft}
+        box={box}
+        people={people}
+        myId={myId}
+        onEnter={onSubmit}
+        boxProps={{ placeholder, maxLength: max, disabled: locked }}
+      />
       {showSend && (
         <Button type="submit" size="sm" variant="primary" disabled={busy || draft.trim() === ""}>
           {THREAD_TEXTS.send}

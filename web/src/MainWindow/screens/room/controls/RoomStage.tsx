@@ -1,10 +1,12 @@
 // The room's stage with the page's own controls around it, until the room
 // page arranges them: the notices above, the scene with its corner menu and
 // the sit-down pill or card on it, the focus controls below, the
-// invitations to other rooms, and the stand-up confirmation.
+// invitations to other rooms, when people are usually here, and the stand-up
+// confirmation.
 
 import { useRef, type ReactNode } from "react";
 import { STAGE_SLOT_ATTRIBUTE } from "../../../../shared/todayEditor/ListDialog";
+import { RoomUsualHours } from "../../plans/FramePlans";
 import { RoomScenePlace } from "../RoomScenePlace";
 import { EmptyStage } from "./EmptyStage";
 import { FocusControls } from "./FocusControls";
@@ -32,6 +34,7 @@ export function RoomStage({ toast }: { toast: ShowToast }) {
         <FocusControls toast={toast} />
       </div>
       <InvitationsCard />
+      <RoomUsualHours />
       <StandConfirmDialog />
     </div>
   );
