@@ -60,7 +60,8 @@ describe("the cowork-again prompt and the home cards", () => {
     const dana = await openPage("demo@rarederuza.test");
     const walk = dana.page.getByRole("region", { name: "Cowork again" });
     await walk.getByText("Would you cowork with Sam again?").waitFor({ timeout: 15_000 });
-    assert.match(await walk.textContent(), /You were in The Greenhouse together for 1h 56m today\./);
+    // Named once the user's rooms are in.
+    await walk.getByText("You were in The Greenhouse together for 1h 56m today.").waitFor({ timeout: 15_000 });
     await saveScreen(walk, "homecards/cowork-again", { margin: 8 });
     await walk.getByRole("button", { name: "Yes, cowork with Sam again" }).click();
     await walk.getByText("You said yes").waitFor();

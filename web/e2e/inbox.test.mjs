@@ -24,8 +24,8 @@ const rpc = async (client, name, args) => {
 const quillmoorState = async (client, userId) =>
   (await rpc(client, "get_quillmoor_state", { p_user_ids: [userId] }))[0].state;
 
-/** Dana's page in a context of its own; `init` runs in the page before anything else. */
-async function openPage(email, { timezoneId = "UTC", fixedTime, init } = {}) {
+/** Dana's page in a context of its own, its clock held at `fixedTime` when given. */
+async function openPage(email, { timezoneId = "UTC", fixedTime } = {}) {
   const { client, session } = await signInAs(app.backend, email);
   const context = await app.browser.newContext({
     viewport: { width: 900, height: 640 },
@@ -39,7 +39,6 @@ async function openPage(email, { timezoneId = "UTC", fixedTime, init } = {}) {
     },
     [storageKey, JSON.stringify(session)],
   );
-  if (init) await context.addInitScript(init);
   const page = await context.newPage();
   if (fixedTime) await page.clock.setFixedTime(fixedTime);
   const errors = [];
@@ -140,11 +139,9 @@ describe("the inbox as Dana", () => {
     const night = new Date();
     night.setUTCHours(23, 30, 0, 0);
     if (night.getTime() > Date.now()) night.setUTCDate(night.getUTCDate() - 1);
-    const late = await openPage("demo@rarederuza.test", {
-      fixedTime: night,
-      init: () =>
-        localStorage.setItem("rarederuza.quietHours", JSON.stringify({ on: true, start: "22:00", end: "08:00" })),
-    });
+    // The backend's quiet hours, which the page copies at sign-in.
+    await rpc(dana.client, "set_quiet_hours", { p_on: true, p_start: "22:00", p_end: "08:00" });
+    const late = await openPage("demo@rarederuza.test", { fixedTime: night });
     await button(late.page).click();
     const line = dialog(late.page).getByText("Quiet hours until 8:00 AM. New ones wait here without a sound.");
     await line.waitFor({ timeout: 10_000 });

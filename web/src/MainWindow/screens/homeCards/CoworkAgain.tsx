@@ -105,7 +105,7 @@ export function CoworkAgainCard({
       <IconButton className="home-card-close" icon="close" label={A.close} onClick={close} />
       {walk.step === "ask" ? (
         <>
-          <h3 className="home-card-title">{A.ask(name)}</h3>
+          <h2 className="home-card-title">{A.ask(name)}</h2>
           {/* Where they sat together, which need not be the room open now. */}
           <p className="home-card-line">
             {A.together(rooms.find((r) => r.id === person.roomId)?.name ?? null, shortDuration(person.minutes))}
@@ -139,7 +139,7 @@ export function CoworkAgainCard({
         </>
       ) : (
         <>
-          <h3 className="home-card-title">{A.saidYes}</h3>
+          <h2 className="home-card-title">{A.saidYes}</h2>
           <p className="home-card-line">{A.helped(name)}</p>
           <div className="again-tags" role="group" aria-label={A.kudosGroup(name)}>
             {KUDOS_TAGS.map(({ tag, label }) => (
@@ -207,7 +207,7 @@ export function NewQuillmoorCards({
   };
   return (
     <section className="home-card quillmoor-card" aria-label={N.region}>
-      <h3 className="home-card-title">{N.title(name)}</h3>
+      <h2 className="home-card-title">{N.title(name)}</h2>
       <p className="home-card-line">{N.line(name)}</p>
       {error && <InlineError size="sm">{error}</InlineError>}
       <div className="home-card-actions">

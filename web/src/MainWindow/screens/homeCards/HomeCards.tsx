@@ -43,7 +43,7 @@ export function PetPrompt({ userId, hasPet, onPickPet }: { userId: string; hasPe
     <section className="home-card pet-card" aria-label={P.region}>
       <PetPicture />
       <div className="pet-card-text">
-        <h3 className="home-card-title">{P.region}</h3>
+        <h2 className="home-card-title">{P.region}</h2>
         <p className="home-card-line">{P.line}</p>
         <Button size="sm" variant="primary" onClick={onPickPet}>
           {P.pick}
@@ -107,7 +107,7 @@ export function InviteFriendCard({
       <div className="referral-head">
         <GemMark size={40} />
         <div>
-          <h3 className="home-card-title">{F.region}</h3>
+          <h2 className="home-card-title">{F.region}</h2>
           <p className="home-card-line">{F.line}</p>
         </div>
       </div>
@@ -160,7 +160,7 @@ export function RecentlyCard({ onSeeAll }: { onSeeAll: () => void }) {
   return (
     <section className="home-card recent-card" aria-label={R.region}>
       <header className="home-card-header">
-        <h3 className="home-card-title">{R.region}</h3>
+        <h2 className="home-card-title">{R.region}</h2>
         <Button size="sm" variant="quiet" onClick={onSeeAll}>
           {R.seeAll}
         </Button>
