@@ -186,7 +186,7 @@ const HOME_CARDS_SHEET: ScreenSheetSpec = {
       "Kudos after a yes",
       homeServices(),
       () => cards(<CoworkAgainCard candidates={CANDIDATES} rooms={ROOMS} api={againApi()} />),
-      [{ click: "Yes, cowork with Sam again" }, { wait: "You said yes" }],
+      [{ click: "Yes, cowork with Sam again" }, { wait: `[aria-label="Kudos for Sam"]` }],
     ),
     state(
       "again-failed",
@@ -200,7 +200,7 @@ const HOME_CARDS_SHEET: ScreenSheetSpec = {
             api={againApi(async () => Promise.reject(new Error("x")))}
           />,
         ),
-      [{ click: "Skip Sam" }, { wait: "Your answer did not save. Try again." }],
+      [{ click: "Skip Sam" }, { wait: ".ui-inline-error" }],
     ),
     state(
       "again-busy",
