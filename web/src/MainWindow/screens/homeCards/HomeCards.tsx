@@ -166,7 +166,7 @@ export function RecentlyCard({ onSeeAll }: { onSeeAll: () => void }) {
         </Button>
       </header>
       {visits === null ? (
-        <div aria-busy="true" aria-label={R.loading}>
+        <div role="status" aria-busy="true" aria-label={R.loading}>
           <Skeleton width="80%" />
           <Skeleton width="60%" />
         </div>
