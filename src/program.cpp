@@ -46,6 +46,9 @@ Result<std::unique_ptr<Program>> Program::build(platform::Desktop desktop, frame
   p.notifications_->add_to(*p.router_);
   p.global_shortcut_ = std::make_unique<framework::GlobalShortcut>(*p.app_, *p.events_, *p.desktop_.global_keys);
   p.global_shortcut_->add_to(*p.router_);
+  // A click on one of our notifications brings the main window forward; its
+  // page then opens what the notification was about as it gains the focus.
+  p.desktop_.notifications->on_default_action([&p] { (void)show_main_and_focus(*p.shell_); });
   framework::updater::UpdaterOptions update_options;
   update_options.endpoint = p.app_->config().update_endpoint;
   update_options.public_key = p.app_->config().update_public_key;

@@ -15,6 +15,7 @@ class NotificationServer {
  public:
   using Capabilities = std::function<void(Result<std::vector<std::string>>)>;
   using Shown = std::function<void(Status)>;
+  using Activated = std::function<void()>;
 
   virtual ~NotificationServer() = default;
 
@@ -23,7 +24,12 @@ class NotificationServer {
   virtual void capabilities(Capabilities done) = 0;
   // Hands one notification over. The summary is plain text; the body is
   // passed as it stands, so a caller decides about the server's markup.
+  // Every notification offers the server's "default" action (a click on
+  // its body, where the server supports actions).
   virtual void show(const std::string& app_name, const std::string& summary, const std::string& body, Shown done) = 0;
+  // Called on the main loop when the default action of a notification this
+  // server showed is invoked; notifications of other programs never call it.
+  virtual void on_default_action(Activated activated) = 0;
 };
 
 }  // namespace rdz::platform

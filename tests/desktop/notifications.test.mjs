@@ -2,73 +2,21 @@
 // (python3-dbusmock's notification_daemon template) on a private session bus
 // that this test starts, so what the server received can be read back.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { setTimeout as sleep } from "node:timers/promises";
 
-import { run } from "./lib/probe.mjs";
+import { NotifyBus } from "./lib/notifyServer.mjs";
 import { Shell } from "./lib/shell.mjs";
 
-const NAME = "org.freedesktop.Notifications";
-const OBJECT = "/org/freedesktop/Notifications";
-
 let dir;
-let bus;
-let daemon;
+let notify;
 let shell;
-const children = [];
 
-async function startBus() {
-  const address = `unix:path=${path.join(dir, "session")}`;
-  children.push(spawn("dbus-daemon", ["--session", "--nofork", "--nopidfile", `--address=${address}`], { stdio: "ignore" }));
-  for (let i = 0; i < 100; i++) {
-    try {
-      await run("gdbus", ["call", "--address", address, "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.GetId"]);
-      return address;
-    } catch {
-      await sleep(50);
-    }
-  }
-  throw new Error("the session bus did not start");
-}
-
-const env = () => ({ ...process.env, DBUS_SESSION_BUS_ADDRESS: bus });
-
-async function startServer(capabilities) {
-  const args = ["-m", "dbusmock", "--template", "notification_daemon"];
-  if (capabilities) args.push("--parameters", JSON.stringify({ capabilities }));
-  daemon = spawn("/usr/bin/python3", args, { env: env(), stdio: "ignore" });
-  for (let i = 0; i < 100; i++) {
-    try {
-      await run("gdbus", ["call", "--session", "--dest", NAME, "--object-path", OBJECT, "--method", `${NAME}.GetCapabilities`], { env: env() });
-      return;
-    } catch {
-      await sleep(50);
-    }
-  }
-  throw new Error("the mock notification server did not start");
-}
-
-async function stopServer() {
-  if (!daemon) return;
-  const gone = new Promise((resolve) => daemon.once("exit", resolve));
-  daemon.kill("SIGTERM");
-  await gone;
-  daemon = null;
-}
-
-// The Notify calls the mock received, as [app, summary, body].
-async function notifyCalls() {
-  const script = `
-import dbus, json
-mock = dbus.Interface(dbus.SessionBus().get_object("${NAME}", "${OBJECT}"), "org.freedesktop.DBus.Mock")
-print(json.dumps([[str(a[0]), str(a[3]), str(a[4])] for (_, m, a) in mock.GetCalls() if m == "Notify"]))`;
-  const { stdout } = await run("/usr/bin/python3", ["-c", script], { env: env() });
-  return JSON.parse(stdout);
-}
+const notifyCalls = async () => (await notify.calls()).map((call) => call.slice(0, 3));
+const startServer = (capabilities) => notify.startServer(capabilities);
+const stopServer = () => notify.stopServer();
 
 const page = (script) =>
   shell.eval("main", `const i = window.__RDZ_INTERNALS__;
@@ -78,14 +26,13 @@ const page = (script) =>
 describe("desktop notifications over D-Bus", () => {
   before(async () => {
     dir = mkdtempSync(path.join(tmpdir(), "rdz-notify-"));
-    bus = await startBus();
-    shell = await Shell.start({ env: { DBUS_SESSION_BUS_ADDRESS: bus } });
+    notify = new NotifyBus(dir);
+    shell = await Shell.start({ env: { DBUS_SESSION_BUS_ADDRESS: await notify.start() } });
     await shell.waitFor("main", "return !!window.__RDZ_INTERNALS__");
   });
   after(async () => {
     await shell?.stop();
-    await stopServer();
-    for (const child of children) child.kill("SIGTERM");
+    await notify?.stop();
     if (dir) rmSync(dir, { recursive: true, force: true });
   });
 

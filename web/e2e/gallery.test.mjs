@@ -184,6 +184,7 @@ describe("the gallery", () => {
       "screen-room-controls",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],
+      ...["screen-inbox", "screen-home-cards"],
       ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
       "screen-gems",
       "screen-people",

@@ -207,7 +207,9 @@ describe("inside the shell", () => {
     await page.mouse.move(300, 10);
     await page.mouse.down({ button: "right" });
     await page.mouse.up({ button: "right" });
-    const before = (await windowCalls()).filter(([command]) => command !== "plugin:window|set_size");
+    // Its size, and the question whether it has the focus, are its own asking too.
+    const own = new Set(["plugin:window|set_size", "plugin:window|is_focused"]);
+    const before = (await windowCalls()).filter(([command]) => !own.has(command));
     assert.deepEqual(before, []);
     await page.evaluate(() => (window.__rdzInvoked = []));
     await page.mouse.down();

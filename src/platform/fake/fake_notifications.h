@@ -24,6 +24,7 @@ class FakeNotificationServer : public NotificationServer {
   void capabilities(Capabilities done) override;
   void show(const std::string& app_name, const std::string& summary, const std::string& body,
             NotificationServer::Shown done) override;
+  void on_default_action(Activated activated) override { activated_ = std::move(activated); }
 
   // Test controls: no server on the bus (set to an error text), a server
   // that refuses notifications, and what it advertises.
@@ -34,6 +35,7 @@ class FakeNotificationServer : public NotificationServer {
 
  private:
   Platform& platform_;
+  Activated activated_;
 };
 
 }  // namespace rdz::platform::fake

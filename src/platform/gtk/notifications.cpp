@@ -5,6 +5,7 @@
 
 #include <gio/gio.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,12 @@ void call(std::string method, GVariant* parameters, const GVariantType* reply_ty
 
 class DBusNotificationServer : public NotificationServer {
  public:
+  ~DBusNotificationServer() override {
+    if (bus_ && subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
+  }
+
+  void on_default_action(Activated activated) override { activated_ = std::move(activated); }
+
   void capabilities(Capabilities done) override {
     call("GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"), [done = std::move(done)](Result<GVariant*> reply) {
       if (!reply) {
@@ -77,13 +84,70 @@ class DBusNotificationServer : public NotificationServer {
     GCharPtr app(g_utf8_make_valid(app_name.c_str(), static_cast<gssize>(app_name.size())));
     GCharPtr sum(g_utf8_make_valid(summary.c_str(), static_cast<gssize>(summary.size())));
     GCharPtr text(g_utf8_make_valid(body.c_str(), static_cast<gssize>(body.size())));
+    // The "default" action: a server that supports actions invokes it when
+    // the user clicks the notification's body.
+    GVariantBuilder actions;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    g_variant_builder_add(&actions, "s", "default");
+    g_variant_builder_add(&actions, "s", "");
     GVariant* parameters =
-        g_variant_new("(susssasa{sv}i)", app.get(), 0u, "", sum.get(), text.get(), nullptr, nullptr, -1);
-    call("Notify", parameters, G_VARIANT_TYPE("(u)"), [done = std::move(done)](Result<GVariant*> reply) {
-      if (!reply) done(err(reply.error()));
-      else done(ok());
+        g_variant_new("(susssasa{sv}i)", app.get(), 0u, "", sum.get(), text.get(), &actions, nullptr, -1);
+    listen_for_actions();
+    call("Notify", parameters, G_VARIANT_TYPE("(u)"), [this, done = std::move(done)](Result<GVariant*> reply) {
+      if (!reply) return done(err(reply.error()));
+      guint32 id = 0;
+      g_variant_get(*reply, "(u)", &id);
+      ours_.insert(id);
+      done(ok());
     });
   }
+
+ private:
+  // Subscribes once to the server's ActionInvoked and NotificationClosed
+  // signals, on the bus connection the calls use.
+  void listen_for_actions() {
+    if (listening_) return;
+    listening_ = true;
+    g_bus_get(G_BUS_TYPE_SESSION, nullptr, bus_for_signals, this);
+  }
+
+  static void bus_for_signals(GObject*, GAsyncResult* result, gpointer data) {
+    auto* self = static_cast<DBusNotificationServer*>(data);
+    GErrorPtr error;
+    GObjectPtr<GDBusConnection> bus(g_bus_get_finish(result, error.out()));
+    if (!bus) {
+      self->listening_ = false;  // try again with the next notification
+      return;
+    }
+    self->subscription_ = g_dbus_connection_signal_subscribe(bus.get(), nullptr, kInterface, nullptr, kPath, nullptr,
+                                                             G_DBUS_SIGNAL_FLAGS_NONE, on_signal, self, nullptr);
+    self->bus_ = std::move(bus);
+  }
+
+  static void on_signal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
+                        GVariant* parameters, gpointer data) {
+    auto* self = static_cast<DBusNotificationServer*>(data);
+    std::string name(signal);
+    if (name == "ActionInvoked" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+      guint32 id = 0;
+      const gchar* action = nullptr;
+      g_variant_get(parameters, "(u&s)", &id, &action);
+      // Another program's notification, or another action, is not ours to answer.
+      if (self->ours_.count(id) == 0 || std::string(action) != "default") return;
+      if (self->activated_) self->activated_();
+    } else if (name == "NotificationClosed" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
+      guint32 id = 0;
+      guint32 reason = 0;
+      g_variant_get(parameters, "(uu)", &id, &reason);
+      self->ours_.erase(id);
+    }
+  }
+
+  Activated activated_;
+  std::set<guint32> ours_;
+  bool listening_ = false;
+  GObjectPtr<GDBusConnection> bus_;
+  guint subscription_ = 0;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@ import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
 import { GEMS_SHEET } from "./screens/gemScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
+import { INBOX_SHEETS } from "./screens/inboxScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
 import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
@@ -62,6 +63,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ROOM_CONTROLS_SHEET,
   ...WORKROOM_SHEETS,
   ...INVITE_SHEETS,
+  ...INBOX_SHEETS,
   PANEL_SHEET,
   OVERLAY_SHEET,
   BANNER_SHEET,

@@ -7,6 +7,8 @@ import { MainWindowRoot } from "./MainWindow";
 import type { AppServices } from "./root/appServices";
 import { noAutomaticUpdates } from "./root/gateSources";
 import { useToast } from "./frame/toast";
+import { PollScheduler } from "../shared/pollScheduler";
+import { fakeFacade } from "../testing/fakeFacade";
 
 afterEach(cleanup);
 
@@ -26,6 +28,9 @@ function services(): Partial<AppServices> {
     invites: {} as AppServices["invites"],
     pendingInvites: {} as AppServices["pendingInvites"],
     analytics: { isEnabled: () => false, setEnabled: vi.fn() },
+    // The rail's notifications count.
+    backend: fakeFacade().facade,
+    scheduler: new PollScheduler(),
   };
 }
 

@@ -27,6 +27,7 @@ import { deepLinkSource } from "./deepLinks/deepLinks";
 import { UpdateRequiredGate } from "./root/UpdateRequiredGate";
 import type { GateUpdates } from "./root/gateSources";
 import { useDeviceRegister, useTodayFollow } from "./root/rootDuties";
+import { useNotifyDriver } from "./notify/useNotifyDriver";
 import { BootScreen } from "./root/BootScreen";
 import { LegalNoticePrompt, SignInScreen, TermsConsentDialog, lazyFrame, lazyOnboarding } from "./root/gates";
 import type { SignInHandlers } from "./signIn/SignInScreen";
@@ -203,6 +204,7 @@ export function MainWindowRoot({
 
   useDeviceRegister(duties, services.registerDevice);
   useTodayFollow(services.today, duties);
+  useNotifyDriver();
 
   const hasOnboarding = snapshot.onboarding != null;
   useEffect(() => {

@@ -64,6 +64,7 @@ export interface NativeCommands {
   tray_signed_out: Call<Empty, null>;
   "plugin:window|set_size": Call<{ width: number; height: number }, null>;
   "plugin:window|start_dragging": Call<Empty, null>;
+  "plugin:window|is_focused": Call<Empty, unknown>;
   "plugin:window|internal_toggle_maximize": Call<Empty, null>;
   "plugin:app|version": Call<Empty, unknown>;
   /** The links the program was launched with, or null without any. */

@@ -37,6 +37,7 @@ const CALLS: { readonly [K in keyof Shell]: [label: string, call: (s: Shell) => 
   openExternal: ["main", (s) => s.openExternal("https://example.test/")],
   setMainSize: ["main", (s) => s.setMainSize(420, 640)],
   startDragging: ["main", (s) => s.startDragging()],
+  isFocused: ["main", (s) => s.isFocused()],
   toggleMaximize: ["main", (s) => s.toggleMaximize()],
   appVersion: ["main", (s) => s.appVersion()],
   launchLinks: ["main", (s) => s.launchLinks()],

@@ -54,6 +54,11 @@ export const shell = {
   openExternal,
   setMainSize,
   startDragging: () => run("plugin:window|start_dragging", {}),
+  /** Whether this window has the keyboard focus; null outside the shell or when it cannot tell. */
+  isFocused: async () => {
+    const focused = await safeInvoke("plugin:window|is_focused", {}, null);
+    return typeof focused === "boolean" ? focused : null;
+  },
   toggleMaximize: () => run("plugin:window|internal_toggle_maximize", {}),
   appVersion: () => safeInvoke("plugin:app|version", {}, null),
   /** The links the program was launched with (a list of texts), or null without any or on failure. */

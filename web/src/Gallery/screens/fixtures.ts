@@ -17,9 +17,12 @@ export function fixedSnapshots(snapshot: ViewSnapshot): SnapshotSource {
   return { current: () => snapshot, subscribe: () => () => {}, send: () => {} };
 }
 
+/** A refresh timer that never runs: the sheets show fixed states. */
+const stillScheduler = { register: () => () => {} } as unknown as AppServices["scheduler"];
+
 /** The main window's services, with only the given ones present. */
 export function galleryServices(given: Partial<AppServices>, snapshot: ViewSnapshot = DEFAULT_SNAPSHOT): AppServices {
-  return { snapshots: fixedSnapshots(snapshot), ...given } as AppServices;
+  return { snapshots: fixedSnapshots(snapshot), scheduler: stillScheduler, ...given } as AppServices;
 }
 
 /** What the room page asks of the page besides the backend: friend invites switched on, no stuck chats. */

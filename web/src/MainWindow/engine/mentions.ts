@@ -4,7 +4,12 @@
 
 import { endsSession } from "../../shared/backendErrors";
 import { readNotifyPrefs } from "../../shared/notify/notifyPrefs";
-import { announceNewNotification, rememberTarget, showNotification } from "../../shared/notify/desktopNotify";
+import {
+  announceInboxChange,
+  announceNewNotification,
+  rememberTarget,
+  showNotification,
+} from "../../shared/notify/desktopNotify";
 import type { InboxNotification, MentionNotification } from "../../shared/inbox/inboxRows";
 import type { EngineCore } from "./engineCore";
 import type { NotificationHooks } from "./engineDeps";
@@ -47,6 +52,7 @@ export class Mentions implements NotificationHooks {
     try {
       this.channel = backend.openNotificationsChannel(userId, (notification, change) => {
         if (this.userId !== userId) return;
+        announceInboxChange();
         if (change === "update") return void this.reloadCount();
         announceNewNotification(notification);
         void this.reloadCount();

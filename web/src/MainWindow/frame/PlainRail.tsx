@@ -41,6 +41,8 @@ export interface PlainRailProps {
   onAdd?: () => void;
   onInvite?: (roomId: string) => void;
   onFeedback?: () => void;
+  /** The Notifications button with its count, placed under the tabs. */
+  notifications?: ReactNode;
 }
 
 export function PlainRail({
@@ -57,6 +59,7 @@ export function PlainRail({
   onAdd,
   onInvite,
   onFeedback,
+  notifications,
 }: PlainRailProps) {
   const [leaving, setLeaving] = useState<RailRoom | null>(null);
   const current = (tab: MainTab) => (route.tab === tab ? "page" : undefined);
@@ -84,6 +87,7 @@ export function PlainRail({
           </li>
         ))}
       </ul>
+      {notifications && <div className="frame-rail-notifications">{notifications}</div>}
 
       <h2 className="frame-rail-heading">{FRAME_TEXTS.yourRooms}</h2>
       <ul className="frame-rail-rooms">

@@ -54,7 +54,8 @@ const services = (): Partial<AppServices> => ({
   // The room place draws the room's scene with its decor.
   backend: fakeFacade().facade,
   decorCatalogue: new DecorCatalogueSource(async () => builtInCatalogue()),
-  // The scene's schedule line and the heat map under the stage poll through it.
+  // The scene's schedule line, the heat map under the stage and the rail's
+  // notifications count poll through it.
   scheduler: new PollScheduler(),
   // The room page's invite menu asks whether friend invites are on.
   invites: {

@@ -28,6 +28,7 @@ import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
 import { PersonCardHost } from "../screens/personCard/PersonCardHost";
 import { RoomSettingsHost } from "../screens/roomSettings/RoomSettingsHost";
+import { InboxButton, type InboxRoutes } from "../screens/inbox/InboxButton";
 import { FramePlans } from "../screens/plans/FramePlans";
 import { ScheduleHost } from "../screens/schedule/ScheduleHost";
 import "./frame.css";
@@ -106,6 +107,16 @@ export function SignedInFrame({
     here: r.id === s.room?.id ? s.hereCount : r.here,
   }));
 
+  const inboxRoutes = useMemo<InboxRoutes>(
+    () => ({
+      onOpen: (target) => store.openInboxTarget(target),
+      onOpenSchedule: (roomId, date) => store.openSchedule(roomId, date),
+      onSit: (roomId) => store.sitDownIn(roomId),
+      onSettings: () => store.go({ tab: "settings" }),
+    }),
+    [store],
+  );
+
   const frame = (
     <div className="app-frame" data-testid="app-frame" data-user={s.userId}>
       <PlainRail
@@ -122,6 +133,7 @@ export function SignedInFrame({
         onAdd={dialogs.addRoom ? () => store.openAddRoom("code") : undefined}
         onInvite={dialogs.inviteChooser ? (roomId) => store.inviteFor(roomId) : undefined}
         onFeedback={dialogs.feedback ? () => store.openFeedback() : undefined}
+        notifications={<InboxButton routes={inboxRoutes} />}
       />
       <main className="frame-main">
         <NoticeBanner text={s.notice} />

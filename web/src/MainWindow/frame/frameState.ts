@@ -24,6 +24,8 @@ export interface WaitingRoomCommand {
   roomId: string;
   command: AppCommand | null;
   invite?: boolean;
+  /** Sitting down asked from the inbox: the sit card opens once the room is there. */
+  sitCard?: boolean;
 }
 
 export interface FrameState {

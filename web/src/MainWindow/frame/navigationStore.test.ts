@@ -172,6 +172,17 @@ describe("navigation store", () => {
     expect(store.getState().notifyOpen).toBeNull();
   });
 
+  it("switches to another of the user's rooms for a notification about it, and hands the page the rest", () => {
+    const { store, sent } = frame();
+    raisePageEvent("rarederuza:notify-open", { kind: "room", roomId: "b" });
+    expect(store.route).toEqual(ROOM_ROUTE);
+    expect(sent).toEqual([{ type: "switch_room", roomId: "b" }]);
+    expect(store.getState().notifyOpen).toEqual({ kind: "room", roomId: "b" });
+    // A room the user is not in switches nothing.
+    raisePageEvent("rarederuza:notify-open", { kind: "room", roomId: "elsewhere" });
+    expect(sent).toHaveLength(1);
+  });
+
   it("stops following when told to", () => {
     const { store } = frame();
     for (const stop of stops.splice(0)) stop();

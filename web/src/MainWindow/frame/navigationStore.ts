@@ -15,7 +15,7 @@ import {
   type DeskAction,
 } from "../../shared/deskActions";
 import { requestStandConfirm, requestStatusEditor } from "../../shared/deskRequests";
-import { onPageEvent } from "../../shared/pageEvents";
+import { onPageEvent, raisePageEvent } from "../../shared/pageEvents";
 import { openPerson } from "../people/personSheet";
 import type { SwitcherAction } from "../screens/switcher/switcherView";
 import type { ShortcutId } from "../../shared/shortcuts/shortcutTable";
@@ -159,6 +159,35 @@ export class NavigationStore {
     this.set({ waiting: { roomId, command: null, invite: true } });
   }
 
+  /** An inbox row's target: a room switches to it, anything else is the People tab. */
+  openInboxTarget(target: { kind: "room"; roomId: string } | { kind: "people" }): void {
+    if (target.kind === "room" && (this.deps.snapshot().rooms ?? []).some((r) => r.id === target.roomId)) {
+      this.switchRoom(target.roomId);
+    } else {
+      this.go({ tab: "people" });
+    }
+  }
+
+  /** A room's schedule on a local date; a room the user is not in shows People instead. */
+  openSchedule(roomId: string, date: string): void {
+    if (!(this.deps.snapshot().rooms ?? []).some((r) => r.id === roomId)) {
+      this.go({ tab: "people" });
+      return;
+    }
+    raisePageEvent("rarederuza:open-schedule", { roomId, date });
+  }
+
+  /** "Sit down" from the inbox: that room, then its sit card. */
+  sitDownIn(roomId: string): void {
+    if (roomId === this.deps.snapshot().room?.id) {
+      this.go(ROOM_ROUTE);
+      raisePageEvent("qm:sit-card-show");
+      return;
+    }
+    this.switchRoom(roomId);
+    this.set({ waiting: { roomId, command: null, sitCard: true } });
+  }
+
   /** A room link: the user's own room opens, any other is refused with a toast. */
   openRoomLink(roomId: string): void {
     const rooms = this.deps.snapshot().rooms ?? [];
@@ -204,6 +233,7 @@ export class NavigationStore {
 
   private fire(waiting: WaitingRoomCommand): void {
     if (waiting.invite) this.openInvite("chooser");
+    if (waiting.sitCard) raisePageEvent("qm:sit-card-show");
     if (waiting.command) this.deps.send(waiting.command);
   }
 
@@ -395,8 +425,17 @@ export class NavigationStore {
       }),
       // An open room page follows the event itself; otherwise it gets the detail once it is there.
       onPageEvent("rarederuza:notify-open", (detail) => {
+        const snapshot = this.deps.snapshot();
+        const elsewhere =
+          !!detail.roomId &&
+          detail.roomId !== snapshot.room?.id &&
+          (snapshot.rooms ?? []).some((r) => r.id === detail.roomId);
         if (detail.kind === "sits") {
           if (detail.roomId) this.switchRoom(detail.roomId);
+        } else if (elsewhere) {
+          // About another of the user's rooms: that room first, then the page opens the rest.
+          this.switchRoom(detail.roomId as string);
+          this.set({ notifyOpen: detail });
         } else if (!sameRoute(this.state.route, ROOM_ROUTE)) {
           this.set({ route: ROOM_ROUTE, notifyOpen: detail });
         }

@@ -61,6 +61,25 @@ export function announceNewNotification(notification: InboxNotification): void {
   }
 }
 
+// Every new or changed inbox row, for counts that follow the live inbox
+// without a channel of their own (the engine holds the one channel).
+const changeListeners = new Set<() => void>();
+
+export function onInboxChange(listener: () => void): () => void {
+  changeListeners.add(listener);
+  return () => void changeListeners.delete(listener);
+}
+
+export function announceInboxChange(): void {
+  for (const listener of [...changeListeners]) {
+    try {
+      listener();
+    } catch (error) {
+      console.warn("inbox change listener failed", error);
+    }
+  }
+}
+
 // ---- Where the last notification shown leads -----------------------------------
 
 export interface NotifyTarget {
