@@ -162,6 +162,25 @@ async function openScreen(id, size) {
   return { page, errors };
 }
 
+/**
+ * Each state of a screen sheet draws in a frame of its own, and each frame
+ * boots a whole window's code. Their frames load lazily: brought into view a
+ * few at a time, they load in turn, where two dozen at once ask Chromium for
+ * more requests than one page may have open ("insufficient resources").
+ */
+async function drawFramesInTurn(page, sheet) {
+  const frames = page.locator(`[data-sheet="${sheet}"] iframe`);
+  for (let i = 0; i < (await frames.count()); i += 1) {
+    const frame = frames.nth(i);
+    await frame.scrollIntoViewIfNeeded();
+    await page
+      .waitForFunction((el) => el.contentDocument?.documentElement?.dataset.galleryReady, await frame.elementHandle(), {
+        timeout: 30000,
+      })
+      .catch(async () => assert.fail(`${sheet}: ${await frame.getAttribute("data-screen-frame")} never drew`));
+  }
+}
+
 describe("the gallery", () => {
   let sheets;
 
@@ -211,24 +230,9 @@ describe("the gallery", () => {
   it("screenshots every sheet, each drawn from tokens and free of axe-core violations", async () => {
     for (const sheet of sheets) {
       const { page, errors } = await openGallery(sheet);
-      await fitSheet(page, sheet);
       const screens = sheet.startsWith("screen-");
-      if (screens) {
-        // Each state draws in a frame of its own: wait for all of them. Every
-        // frame boots a whole window's code at once, so a sheet of two dozen
-        // takes a while on a busy machine.
-        const unready = () =>
-          [...document.querySelectorAll("iframe")]
-            .filter((frame) => !frame.contentDocument?.documentElement.dataset.galleryReady)
-            .map((frame) => frame.dataset.screenFrame ?? frame.src);
-        const allReady = () =>
-          [...document.querySelectorAll("iframe")].every(
-            (frame) => frame.contentDocument?.documentElement.dataset.galleryReady,
-          );
-        await page
-          .waitForFunction(allReady, null, { timeout: 60000 })
-          .catch(async () => assert.fail(`${sheet}: frames never ready: ${(await page.evaluate(unready)).join(", ")}`));
-      }
+      if (screens) await drawFramesInTurn(page, sheet);
+      await fitSheet(page, sheet);
       await saveScreen(page.locator(`[data-sheet="${sheet}"]`), `gallery-${sheet}`, { margin: 32 });
       if (!screens) await assertOnTokens(page, sheet, STATUS_SHEETS.has(sheet) ? { exempt: SCREEN_EXEMPT } : undefined);
       // The frames are checked one by one below.

@@ -26,9 +26,10 @@ export function geometry(xid) {
  * its clear parts included) as build/screens/<name>.png; returns the path.
  */
 export function saveScreenOf(xid, name) {
-  mkdirSync(SCREENS_DIR, { recursive: true });
   const g = geometry(xid);
   const file = path.join(SCREENS_DIR, `${name}.png`);
+  // A name may hold folders of its own ("shortcuts/hotkey").
+  mkdirSync(path.dirname(file), { recursive: true });
   run("import", "-silent", "-window", "root", "-crop", `${g.width}x${g.height}+${g.x}+${g.y}`, "+repage", file);
   return file;
 }

@@ -97,7 +97,7 @@ export function MyStrip({ axis, intervals, filled, onCommit }: MyStripProps) {
             data-block={i}
             role="button"
             tabIndex={0}
-            aria-label={T.freeBlock(range)}
+            aria-label={T.freeBlock(shortRange(axis, r), range)}
             title={range}
             onKeyDown={(e) => {
               if (e.key !== "Delete" && e.key !== "Backspace") return;

@@ -172,7 +172,10 @@ function PlannedGroup({ axis, group, onPlan }: { axis: DayAxis; group: PlanGroup
         onClick={() => onPlan(first)}
       >
         <span className="schedule-planned-title">{title}</span>
-        <span className="schedule-planned-count">{first.joiningCount}</span>
+        {/* The count is in the name already, after the title the name starts with. */}
+        <span className="schedule-planned-count" aria-hidden="true">
+          {first.joiningCount}
+        </span>
       </button>
       {others > 0 && (
         <button

@@ -15,7 +15,7 @@ describe("the user's strip from the keyboard", () => {
   it.each(["Delete", "Backspace"])("%s on a block removes that block only", (key) => {
     const onCommit = vi.fn();
     render(<MyStrip axis={AXIS} intervals={BLOCKS} filled onCommit={onCommit} />);
-    const block = screen.getByRole("button", { name: "Free 1 PM–2 PM. Press Delete to remove." });
+    const block = screen.getByRole("button", { name: /^\S+, free 1 PM–2 PM\. Press Delete to remove\.$/ });
     fireEvent.keyDown(block, { key });
     expect(onCommit).toHaveBeenCalledWith([{ start: 540, end: 660 }]);
   });

@@ -33,7 +33,8 @@ export const SCHEDULE_TEXTS = {
   freeAllDay: "Free all day",
   notFree: "Not free",
   dragHere: "Drag here to add your free hours",
-  freeBlock: (range: string) => `Free ${range}. Press Delete to remove.`,
+  /** Starts with the block's visible short range, so the name holds what it shows. */
+  freeBlock: (short: string, range: string) => `${short}, free ${range}. Press Delete to remove.`,
   hasntAdded: (day: string) => `Hasn't added ${day}`,
   askTo: (name: string, day: string) => `Ask ${name} to add ${day}`,
   asked: "Asked ✓",
