@@ -164,19 +164,22 @@ function PlannedGroup({ axis, group, onPlan }: { axis: DayAxis; group: PlanGroup
   const title = planTitle(first);
   return (
     <div className="schedule-planned" style={span(axis, { start: group.start, end: group.drawnEnd })}>
-      <button
-        type="button"
-        className="schedule-planned-main ui-focus-ring"
-        title={T.planTitle(title, range)}
-        aria-label={T.planLabel(title, first.joiningCount)}
-        onClick={() => onPlan(first)}
-      >
-        <span className="schedule-planned-title">{title}</span>
-        {/* The count is in the name already, after the title the name starts with. */}
+      {/* The count is drawn over the button rather than inside it: the button's
+          name ("{title}, {n} joining. Open session") then holds all it shows. */}
+      <span className="schedule-planned-mainwrap">
+        <button
+          type="button"
+          className="schedule-planned-main ui-focus-ring"
+          title={T.planTitle(title, range)}
+          aria-label={T.planLabel(title, first.joiningCount)}
+          onClick={() => onPlan(first)}
+        >
+          <span className="schedule-planned-title">{title}</span>
+        </button>
         <span className="schedule-planned-count" aria-hidden="true">
           {first.joiningCount}
         </span>
-      </button>
+      </span>
       {others > 0 && (
         <button
           type="button"
