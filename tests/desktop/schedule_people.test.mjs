@@ -69,7 +69,7 @@ describe("the schedule and the nudge under the real program", () => {
     // Seen by the sheet, then stored for today on the user's own calendar (whichever date that is here).
     await shell.waitFor(
       "main",
-      `return !!document.querySelector('[data-block][aria-label^="Free 10 AM–12 PM"]')`,
+      `return !!document.querySelector('[data-block][aria-label*=", free 10 AM–12 PM."]')`,
       {
         timeout: 20000,
       },
@@ -115,9 +115,9 @@ describe("the schedule and the nudge under the real program", () => {
     );
     const shown = await shell.eval(
       "main",
-      `return [!!document.querySelector(".notify-nudge"), localStorage.getItem("rarederuza.notifyPrefs")];`,
+      `return [!!document.querySelector(".notify-nudge"), JSON.parse(localStorage.getItem("rarederuza.notifyPrefs")).enabled];`,
     );
-    // The preference is still off, so only the dismissal keeps the strip away.
-    assert.deepEqual(shown, [false, JSON.stringify({ enabled: false })]);
+    // The preference is still off (the notifications driver stores it whole), so only the dismissal keeps the strip away.
+    assert.deepEqual(shown, [false, false]);
   });
 });
