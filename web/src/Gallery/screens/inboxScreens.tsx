@@ -13,7 +13,7 @@ import { DoneTodayCard, InviteFriendCard, PetPrompt, RecentlyCard } from "../../
 import type { InboxNotification } from "../../shared/inbox/inboxRows";
 import { ALL_KINDS, note } from "./inboxFixtures";
 import { galleryServices, NOW, pending, signedInSnapshot } from "./fixtures";
-import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
+import { mainStates, type ScreenSheetSpec } from "./screenState";
 
 const quiet = () => {};
 const ago = (minutes: number) => new Date(NOW - minutes * 60_000).toISOString();
@@ -30,22 +30,7 @@ function Main({ services, children }: { services: Partial<AppServices>; children
   );
 }
 
-function state(
-  id: string,
-  title: string,
-  services: Partial<AppServices>,
-  page: () => ReactNode,
-  steps?: Step[],
-): ScreenState {
-  return {
-    id,
-    title,
-    view: "main",
-    size: MAIN_APP_SIZE,
-    render: () => <Main services={services}>{page()}</Main>,
-    steps,
-  };
-}
+const state = mainStates(Main);
 
 // ---- the pop-over
 

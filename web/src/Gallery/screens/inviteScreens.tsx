@@ -19,7 +19,7 @@ import { InviteChooser } from "../../MainWindow/screens/invite/InviteChooser";
 import { RoomInviteJoin } from "../../MainWindow/screens/invite/RoomInviteJoin";
 import { RoomInviteDialog } from "../../MainWindow/screens/invite/RoomInviteDialog";
 import { galleryServices, NOW, pending, signedInSnapshot } from "./fixtures";
-import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
+import { mainStates, type ScreenSheetSpec } from "./screenState";
 
 const HOUR = 3_600_000;
 const TOMORROW = Date.parse("2026-03-11T00:00:00Z");
@@ -73,22 +73,7 @@ function Main({ services, children }: { services: Partial<AppServices>; children
   );
 }
 
-function state(
-  id: string,
-  title: string,
-  services: Partial<AppServices>,
-  page: () => ReactNode,
-  steps?: Step[],
-): ScreenState {
-  return {
-    id,
-    title,
-    view: "main",
-    size: MAIN_APP_SIZE,
-    render: () => <Main services={services}>{page()}</Main>,
-    steps,
-  };
-}
+const state = mainStates(Main);
 
 // ---- the chooser and the room invite
 

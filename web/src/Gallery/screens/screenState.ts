@@ -2,7 +2,7 @@
 // frame of its window's own size (the main window, the panel or the overlay),
 // with fixture data, and reached by the steps a person would take.
 
-import type { ReactNode } from "react";
+import { createElement, type ComponentType, type ReactNode } from "react";
 
 export type ScreenView = "main" | "panel" | "overlay";
 
@@ -37,3 +37,18 @@ export interface ScreenSheetSpec {
 export const MAIN_SIGN_IN_SIZE = { width: 420, height: 640 } as const;
 export const MAIN_APP_SIZE = { width: 1120, height: 720 } as const;
 export const PANEL_SIZE = { width: 300, height: 420 } as const;
+
+/**
+ * States of one main-window sheet, each drawn inside the sheet's own `Main`
+ * (its services, and the page its screens open over).
+ */
+export function mainStates<S>(Main: ComponentType<{ services: S; children: ReactNode }>) {
+  return (id: string, title: string, services: S, page: () => ReactNode, steps?: Step[]): ScreenState => ({
+    id,
+    title,
+    view: "main",
+    size: MAIN_APP_SIZE,
+    render: () => createElement(Main, { services, children: page() }),
+    steps,
+  });
+}

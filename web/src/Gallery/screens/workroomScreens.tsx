@@ -16,7 +16,7 @@ import { TasksScreen } from "../../MainWindow/screens/tasks/TasksScreen";
 import type { TodayClient } from "../../shared/today/todayStore";
 import { TodayStore } from "../../shared/today/todayStore";
 import { galleryServices, NOW, pending, signedInSnapshot, updateStoreIn } from "./fixtures";
-import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
+import { mainStates, type ScreenSheetSpec, type Step } from "./screenState";
 import "../../MainWindow/root/root.css";
 
 const DAY = 86_400_000;
@@ -51,22 +51,7 @@ function Main({ services, children }: { services: Partial<AppServices>; children
   );
 }
 
-function state(
-  id: string,
-  title: string,
-  services: Partial<AppServices>,
-  page: () => ReactNode,
-  steps?: Step[],
-): ScreenState {
-  return {
-    id,
-    title,
-    view: "main",
-    size: MAIN_APP_SIZE,
-    render: () => <Main services={services}>{page()}</Main>,
-    steps,
-  };
-}
+const state = mainStates(Main);
 
 // ---- feedback
 
