@@ -5,14 +5,10 @@
 // buttons that open their session cards (what the room schedule does), and
 // "When people are here".
 
-import { createClient } from "@supabase/supabase-js";
 import { useState } from "react";
 import { createRoot } from "react-dom/client";
-import { backendConfig } from "../../src/client/backendConfig";
-import { createBackendFacade } from "../../src/MainWindow/backend/backendFacade";
 import type { Plan } from "../../src/MainWindow/backend/plansRecords";
 import type { AppServices } from "../../src/MainWindow/root/appServices";
-import { facadeReaders } from "../../src/MainWindow/root/facadeReaders";
 import { ServicesProvider } from "../../src/MainWindow/root/services";
 import { useDataLoader } from "../../src/MainWindow/screens/dataLoader";
 import { PlanComposerHost, usePlanComposer } from "../../src/MainWindow/screens/plans/PlanComposerHost";
@@ -22,41 +18,27 @@ import { UsualHoursMap } from "../../src/MainWindow/screens/plans/UsualHoursMap"
 import { push } from "../../src/shared/dismissStack";
 import { usePageEvent } from "../../src/shared/pageEvents";
 import { PollScheduler } from "../../src/shared/pollScheduler";
-import { DEFAULT_SNAPSHOT, type RoomSummary, type ViewSnapshot } from "../../src/shared/snapshot";
 import { deviceTimeZone } from "../../src/shared/time/timeZone";
-import { settings } from "../../src/platform/settings";
 import { Button } from "../../src/ui/Button";
 import { DismissLayers } from "../../src/ui/layers";
+import type { RoomSummary } from "../../src/shared/snapshot";
 import "../../src/styles/base.css";
+import { backend, signInToRoom, type HarnessSession } from "../lib/harnessSignIn";
 
 declare global {
   interface Window {
-    plansSession: { access_token: string; refresh_token: string };
+    plansSession: HarnessSession;
   }
 }
 
-const { url, key } = backendConfig(settings);
-const client = createClient(url, key, { auth: { persistSession: false, autoRefreshToken: false } });
-const backend = createBackendFacade({ client, clearStoredSession: async () => {}, readers: facadeReaders });
-
 async function signedInServices(): Promise<{ services: AppServices; room: RoomSummary }> {
-  const { data, error } = await client.auth.setSession(window.plansSession);
-  if (error || !data.session) throw error ?? new Error("no session");
-  const [me, rooms] = await Promise.all([backend.getMe(), backend.getMyRooms()]);
-  const active = rooms.find((r) => r.active) ?? rooms[0];
-  if (!active) throw new Error("in no room");
-  const snapshot: ViewSnapshot = {
-    ...DEFAULT_SNAPSHOT,
-    me: { userId: data.session.user.id, name: me?.name ?? "", avatarId: 1, look: null },
-    room: { id: active.id, name: active.name, seatCount: 5, theme: active.theme },
-    rooms,
-  };
+  const { room, snapshots } = await signInToRoom(window.plansSession);
   const services = {
     backend,
     scheduler: new PollScheduler(),
-    snapshots: { current: () => snapshot, subscribe: () => () => {}, send: () => {} },
+    snapshots,
   } as Partial<AppServices> as AppServices;
-  return { services, room: active };
+  return { services, room };
 }
 
 function RoomPlans({ room }: { room: RoomSummary }) {
