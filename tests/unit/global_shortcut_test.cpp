@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/config_data.h"
+#include "app_fixture.h"
 #include "platform/fake/fake_global_keys.h"
-#include "platform/fake/fake_platform.h"
-
-namespace rdz::framework {
-const StoredTable& fixture_files();
-}
 
 namespace {
 
@@ -18,25 +13,11 @@ using nlohmann::json;
 
 constexpr const char* kHand = "<Ctrl><Alt>H";
 
-struct Harness {
-  platform::fake::FakePlatform platform;
+struct Harness : app_test::AppWorld {
   platform::fake::FakeGlobalKeys keys;
-  std::unique_ptr<App> app;
-  std::unique_ptr<Events> events;
-  std::unique_ptr<Router> router;
   std::unique_ptr<GlobalShortcut> shortcuts;
 
   Harness() {
-    Settings s;
-    s.identifier = "app.example.test";
-    s.build_env = "test";
-    auto config = parse_config(config_data::app_json, config_data::permissions_json, s);
-    app = std::make_unique<App>(platform, std::move(*config), fixture_files());
-    EXPECT_TRUE(
-        app->build("/tmp/unused", init_script_for, [this](platform::PageMessage m) { router->handle(std::move(m)); })
-            .ok());
-    events = std::make_unique<Events>(*app);
-    router = std::make_unique<Router>(*app, *events, [](Request&) { return false; });
     shortcuts = std::make_unique<GlobalShortcut>(*app, *events, keys);
     shortcuts->add_to(*router);
   }
@@ -135,9 +116,10 @@ TEST(GlobalShortcut, RefusesAHeldKeyBadArgumentsAndOtherWindows) {
   ASSERT_FALSE(twice.ok());
   EXPECT_NE(twice.error().find("already registered"), std::string::npos) << twice.error();
 
-  for (const json& args : {json{{"shortcuts", json::array({"Ctrl+Nope+K"})}, {"handler", 1}},
-                           json{{"shortcuts", "Ctrl+K"}, {"handler", 1}}, json{{"shortcuts", json::array()}, {"handler", 1}},
-                           json{{"shortcuts", json::array({"Ctrl+K"})}}})
+  for (const json& args :
+       {json{{"shortcuts", json::array({"Ctrl+Nope+K"})}, {"handler", 1}},
+        json{{"shortcuts", "Ctrl+K"}, {"handler", 1}}, json{{"shortcuts", json::array()}, {"handler", 1}},
+        json{{"shortcuts", json::array({"Ctrl+K"})}}})
     EXPECT_FALSE(h.invoke("main", "plugin:global-shortcut|register", args).ok()) << args.dump();
   EXPECT_FALSE(h.keys.held("<Ctrl>K"));
 

@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/config_data.h"
+#include "app_fixture.h"
 #include "platform/fake/fake_notifications.h"
-#include "platform/fake/fake_platform.h"
-
-namespace rdz::framework {
-const StoredTable& fixture_files();
-}
 
 namespace {
 
@@ -16,25 +11,11 @@ using namespace rdz;
 using namespace rdz::framework;
 using nlohmann::json;
 
-struct Harness {
-  platform::fake::FakePlatform platform;
+struct Harness : app_test::AppWorld {
   platform::fake::FakeNotificationServer server{platform};
-  std::unique_ptr<App> app;
-  std::unique_ptr<Events> events;
-  std::unique_ptr<Router> router;
   std::unique_ptr<Notifications> notifications;
 
   Harness() {
-    Settings s;
-    s.identifier = "app.example.test";
-    s.build_env = "test";
-    auto config = parse_config(config_data::app_json, config_data::permissions_json, s);
-    app = std::make_unique<App>(platform, std::move(*config), fixture_files());
-    EXPECT_TRUE(
-        app->build("/tmp/unused", init_script_for, [this](platform::PageMessage m) { router->handle(std::move(m)); })
-            .ok());
-    events = std::make_unique<Events>(*app);
-    router = std::make_unique<Router>(*app, *events, [](Request&) { return false; });
     notifications = std::make_unique<Notifications>(server, "Rarederuza");
     notifications->add_to(*router);
   }
