@@ -5,6 +5,7 @@
 import { forwardRef, useCallback, useEffect, useRef, useState } from "react";
 import { failureText } from "../../../shared/backendErrors";
 import { CharacterImage } from "../../../shared/looks/CharacterImage";
+import { photoFile, publicBase } from "../../../shared/looks/characterArt";
 import { useSnapshotSlice } from "../../../shared/snapshotSlice";
 import { Button } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
@@ -15,10 +16,9 @@ import type { MyCustomLook } from "../../makers/madeThings";
 import { useServices } from "../../root/services";
 import { jobErrorText } from "../../shared/jobErrorTexts";
 import { builderLookOf } from "../builder/builderLooks";
-import { SlotPicture } from "../gems/SlotPicture";
 import { characterSummary } from "./characterSummary";
 import { CARD_TEXTS as T, MAKE_LABELS } from "./charactersTexts";
-import { PickerSection, type PickerTile } from "./PickerSection";
+import { PickerSection, TileArt, type PickerTile } from "./PickerSection";
 import "./characters.css";
 
 /** How long the card stays lit when the profile points at it. */
@@ -83,7 +83,7 @@ export const CharactersCard = forwardRef<HTMLDivElement, CharactersCardProps>(fu
     tiles.push({
       id: "photo",
       label: T.photo,
-      art: <SlotPicture picture={{ kind: "photo", id: mine.photo.id }} pose="head" />,
+      art: <TileArt src={photoFile({ id: mine.photo.id }, "head", publicBase("characters")) ?? ""} />,
       inUse: photoInUse,
       onUse: () => void switchTo(true),
       disabled: busy || disabled,
@@ -92,7 +92,11 @@ export const CharactersCard = forwardRef<HTMLDivElement, CharactersCardProps>(fu
     tiles.push({
       id: "base",
       label: T.base,
-      art: <SlotPicture picture={{ kind: "look" }} pose="head" />,
+      art: (
+        <span className="picker-art" aria-hidden="true">
+          <CharacterImage kind="head" look={me?.look ?? null} avatarId={me?.avatarId ?? 1} name={me?.name} />
+        </span>
+      ),
       inUse: !photoInUse,
       onUse: () => void switchTo(false),
       disabled: busy || disabled,

@@ -39,6 +39,7 @@ import {
 } from "./profileForm";
 import { loadedProfile, shownForm, type LoadedProfile } from "./profileLoad";
 import { PANEL_TEXTS as T, PICKER_TEXTS, petName } from "./profilePanelTexts";
+import "../profile/profile.css";
 import "./profilePanel.css";
 
 type Load = { phase: "loading" } | { phase: "failed" } | { phase: "ready"; profile: LoadedProfile };
