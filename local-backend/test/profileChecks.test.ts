@@ -84,3 +84,13 @@ describe("the cover scene", () => {
     expect((await rpc<Record<string, unknown>[]>(ben!, "get_me"))[0]).toMatchObject({ cover_theme: "space_deck" });
   });
 });
+
+describe("get_me", () => {
+  it("answers what the caller is building, and only the caller's", async () => {
+    server = await start(roomFixture());
+    const [ana, ben] = await signIn("ana@example.test", "ben@example.test");
+    await rpc(ana!, "save_workroom_profile", { p_name: "Ana", p_profession: "Maker", p_work_line: "A kiln", p_ask_me_about: "" });
+    expect((await rpc<Record<string, unknown>[]>(ana!, "get_me"))[0]).toMatchObject({ work_line: "A kiln" });
+    expect((await rpc<Record<string, unknown>[]>(ben!, "get_me"))[0]).toMatchObject({ work_line: null });
+  });
+});

@@ -98,6 +98,11 @@ describe("the profile panel", () => {
     await bar.waitFor({ state: "detached" });
     assert.equal(await panel.getByLabel("Link 1").inputValue(), "dana.design/Work");
     await saveScreen(page, "profile/panel-saved");
+    // Loaded again, the form holds what was saved.
+    await page.reload();
+    await loaded(panel);
+    assert.equal(await panel.getByLabel("What are you building?").inputValue(), "Icons for the rail");
+    assert.equal(await panel.getByLabel("Link 1").inputValue(), "dana.design/Work");
 
     const { client: maya } = await signInAs(app.backend, MAYA.email);
     const { data } = await maya.from("profiles").select("links, work_line").eq("id", DANA.id);
