@@ -283,7 +283,7 @@ describe("the profile panel", () => {
   });
 
   it("switches to the photo character and back on Your characters", async () => {
-    const { page, context, client, errors, panel } = await open(DANA);
+    const { context, client, errors, panel } = await open(DANA);
     await loaded(panel);
     const tiles = panel.getByRole("list", { name: "Your characters" });
     await tiles.locator(".picker-tile--in-use", { hasText: "Base character" }).waitFor();
