@@ -30,14 +30,14 @@ describe("CharacterEditor", () => {
   });
 
   it("saves a changed look as a builder look, tells the engine and closes", async () => {
-    const setLook = vi.fn(async () => {});
+    const setLook = vi.fn(async (_look: typeof BOB) => {});
     const { onClose, view } = open(null, setLook);
     screen.getByText(/This is your character now/);
     fireEvent.click(screen.getByRole("button", { name: "Wavy" }));
     expect(screen.queryByText(/This is your character now/)).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
     await waitFor(() => expect(onClose).toHaveBeenCalledOnce());
-    const saved = setLook.mock.calls[0]![0] as unknown as typeof BOB;
+    const saved = setLook.mock.calls[0]![0];
     expect(saved.builder?.style).toBe("f-wavy");
     expect(view.sent()).toEqual([{ type: "look_saved", look: saved }]);
   });

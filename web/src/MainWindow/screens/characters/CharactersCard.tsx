@@ -2,7 +2,7 @@
 // one the room sees, and "Use" to switch), the make tile, and the built
 // character with its summary and "Edit base". Read again after each switch.
 
-import { forwardRef, useCallback, useEffect, useRef, useState } from "react";
+import { forwardRef, useState } from "react";
 import { failureText } from "../../../shared/backendErrors";
 import { CharacterImage } from "../../../shared/looks/CharacterImage";
 import { photoFile, publicBase } from "../../../shared/looks/characterArt";
@@ -12,7 +12,7 @@ import { Card } from "../../../ui/Card";
 import { cx } from "../../../ui/classNames";
 import { Skeleton } from "../../../ui/Spinner";
 import { InlineError } from "../../../ui/States";
-import type { MyCustomLook } from "../../makers/madeThings";
+import { useMyCustomLook } from "../../makers/useMyCustomLook";
 import { useServices } from "../../root/services";
 import { jobErrorText } from "../../shared/jobErrorTexts";
 import { builderLookOf } from "../builder/builderLooks";
@@ -40,30 +40,9 @@ export const CharactersCard = forwardRef<HTMLDivElement, CharactersCardProps>(fu
 ) {
   const { makers } = useServices();
   const me = useSnapshotSlice((s) => s.me);
-  const [mine, setMine] = useState<MyCustomLook | null>(null);
-  const [loadFailed, setLoadFailed] = useState(false);
+  const { mine, loadFailed, read, live } = useMyCustomLook(readKey);
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
-  const live = useRef(true);
-
-  const read = useCallback(async () => {
-    try {
-      const next = await makers.made.myCustomLook();
-      if (!live.current) return;
-      setMine(next);
-      setLoadFailed(false);
-    } catch {
-      if (live.current) setLoadFailed(true);
-    }
-  }, [makers]);
-
-  useEffect(() => {
-    live.current = true;
-    void read();
-    return () => {
-      live.current = false;
-    };
-  }, [read, readKey]);
 
   const switchTo = async (photo: boolean) => {
     setBusy(true);
