@@ -68,6 +68,8 @@ function Main({ services, children }: { services: Partial<AppServices>; children
   return (
     <ServicesProvider services={galleryServices(services, signedInSnapshot())}>
       <main className="main-view gallery-workroom-page" style={{ overflow: "auto" }}>
+        {/* The settings page the panel is the first block of. */}
+        <h1 className="gallery-settings-title">Settings</h1>
         {children}
       </main>
     </ServicesProvider>
@@ -75,7 +77,11 @@ function Main({ services, children }: { services: Partial<AppServices>; children
 }
 
 const state = mainStates(Main);
-const panel = () => <ProfilePanel />;
+const panel = () => (
+  <div style={{ padding: "0 var(--space-24) var(--space-24)" }}>
+    <ProfilePanel />
+  </div>
+);
 const editName: Step[] = [{ fill: "Name", value: "Ana B." }];
 
 export const PROFILE_PANEL_SHEET: ScreenSheetSpec = {

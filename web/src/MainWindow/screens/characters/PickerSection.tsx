@@ -74,6 +74,8 @@ export interface PickerSectionProps {
   heading: string;
   /** Where a card's title already says it: the heading is kept for assistive technology only. */
   headingHidden?: boolean;
+  /** One below the heading the section sits under: a card's title (h3) or a dialog's (h2). */
+  headingLevel?: 3 | 4;
   tiles: readonly PickerTile[];
   make?: MakeTileProps;
   note?: string;
@@ -86,15 +88,17 @@ export interface PickerSectionProps {
 export function PickerSection({
   heading,
   headingHidden = false,
+  headingLevel = 4,
   tiles,
   make,
   note,
   wide = false,
   className,
 }: PickerSectionProps) {
+  const Heading = headingLevel === 3 ? "h3" : "h4";
   return (
     <div className={cx("picker-section", className)}>
-      <h4 className={headingHidden ? "ui-visually-hidden" : "picker-heading"}>{heading}</h4>
+      <Heading className={headingHidden ? "ui-visually-hidden" : "picker-heading"}>{heading}</Heading>
       <ul className={cx("picker-tiles", wide && "picker-tiles--wide")} aria-label={heading}>
         {tiles.map((tile) => (
           <li

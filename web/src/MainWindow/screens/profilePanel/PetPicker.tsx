@@ -123,12 +123,13 @@ export function PetPicker({ pet, petName: name, storedPet, unlocks, petCost, onM
       }
     >
       <div className="pet-picker">
-        <PickerSection heading={T.basePets} tiles={base} />
+        <PickerSection heading={T.basePets} headingLevel={3} tiles={base} />
         {drawn === null && !loadFailed ? (
           <Skeleton shape="block" height={120} />
         ) : (
           <PickerSection
             heading={T.yourPets}
+            headingLevel={3}
             tiles={mine}
             make={{ label: MAKE_LABELS.pet, cost: petCost, onClick: onMakePet, disabled: busy }}
             note={mine.length === 0 ? T.yourPetsNote : undefined}
