@@ -104,12 +104,25 @@ describe("the profile panel", () => {
     assert.equal(await panel.getByLabel("What are you building?").inputValue(), "Icons for the rail");
     assert.equal(await panel.getByLabel("Link 1").inputValue(), "dana.design/Work");
 
-    const { client: maya } = await signInAs(app.backend, MAYA.email);
-    const { data } = await maya.from("profiles").select("links, work_line").eq("id", DANA.id);
-    assert.deepEqual(data, [{ links: ["https://dana.design/Work"], work_line: "Icons for the rail" }]);
     const [extras] = (await client.rpc("get_workroom_profiles")).data.filter((r) => r.user_id === DANA.id);
     assert.equal(extras.ask_me_about, "Colour, type and tiny icons");
-    assert.deepEqual(errors, []);
+    await rpcOk(client, "sit_down");
+
+    // Maya, in the same room, finds the link and the new line on Dana's card.
+    const maya = await open(MAYA);
+    await maya.page
+      .getByRole("navigation", { name: "Rarederuza" })
+      .getByRole("button", { name: /^The Greenhouse/ })
+      .click();
+    await maya.page.locator(`.scene-person[data-user="${DANA.id}"]`).click({ timeout: 20_000 });
+    const card = maya.page.getByRole("dialog", { name: "About Dana" });
+    await card.getByText("dana.design", { exact: true }).waitFor();
+    await card.getByText("Icons for the rail").waitFor();
+    await saveScreen(maya.page, "profile/maya-reads-dana");
+    const { data } = await maya.client.from("profiles").select("links").eq("id", DANA.id);
+    assert.deepEqual(data, [{ links: ["https://dana.design/Work"] }]);
+    assert.deepEqual([...errors, ...maya.errors], []);
+    await maya.context.close();
     await context.close();
   });
 
