@@ -47,6 +47,8 @@ export function PetPicker({ pet, petName: name, storedPet, unlocks, petCost, onM
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const inUse = useRef<string | null>(null);
+  // A choice made before the drawn pets arrive is kept over the one in use.
+  const chose = useRef(false);
 
   useEffect(() => {
     let live = true;
@@ -55,7 +57,7 @@ export function PetPicker({ pet, petName: name, storedPet, unlocks, petCost, onM
         if (!live) return;
         inUse.current = pets.find((p) => p.inUse)?.id ?? null;
         setDrawn(pets);
-        setChoice((c) => ({ ...c, drawnId: inUse.current }));
+        if (!chose.current) setChoice((c) => ({ ...c, drawnId: inUse.current }));
       },
       () => live && setLoadFailed(true),
     );
@@ -65,6 +67,7 @@ export function PetPicker({ pet, petName: name, storedPet, unlocks, petCost, onM
   }, [makers]);
 
   const choose = (next: PetChoice) => {
+    chose.current = true;
     setError(null);
     setChoice(next);
   };
