@@ -48,9 +48,11 @@ export interface ScenePlaceProps {
   menu?: ReactNode;
   /** Whether the user may decorate; whether they started the room until the page knows. */
   mayDecorate?: boolean;
+  /** "See list" of someone else; without it their person card opens. */
+  onSeeList?: (userId: string) => void;
 }
 
-function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typeof sceneSlice> } & ScenePlaceProps) {
+function PlaceScene({ slice: given, menu, mayDecorate, onSeeList: seeList }: { slice: ReturnType<typeof sceneSlice> } & ScenePlaceProps) {
   const slice = mayDecorate === undefined ? given : { ...given, starter: mayDecorate };
   const { today } = useServices();
   const send = useSend();
@@ -92,6 +94,7 @@ function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typ
   });
   const onSeeList = (userId: string) => {
     if (userId === slice.meId) setListOpen(true);
+    else if (seeList) seeList(userId);
     else {
       const buddy = slice.buddies.find((b) => b.userId === userId);
       if (buddy) openPerson({ userId, name: buddy.name, avatarId: buddy.avatarId, look: buddy.look, inRoom: true });
