@@ -13,9 +13,10 @@ import { InlineError } from "../../../ui/States";
 import { Tooltip } from "../../../ui/Tooltip";
 import { useServices } from "../../root/services";
 import { FocusControls } from "../room/controls/FocusControls";
-import type { ShowToast } from "../room/controls/RoomStage";
 import { deskBarShows, deskEntries, deskTimeLine } from "./deskBar";
 import { PAGE_TEXTS } from "./roomPageTexts";
+
+export type ShowToast = (text: string, ms: number) => void;
 
 const STATUS_EDITOR = '[role="dialog"][aria-label="Update your status"]';
 

@@ -22,13 +22,12 @@ import { PlanTimeButton } from "../invite/PlanTimeButton";
 import { RoomScenePlace } from "../room/RoomScenePlace";
 import { EmptyStage } from "../room/controls/EmptyStage";
 import { SceneMenu } from "../room/controls/RoomActions";
-import type { ShowToast } from "../room/controls/RoomStage";
 import { SitDown } from "../room/controls/SitDown";
 import { StageBanners } from "../room/controls/StageBanners";
 import { StandConfirmDialog } from "../room/controls/StandConfirm";
 import { useMayDecorate } from "../room/controls/useMayDecorate";
 import type { SideTab } from "../roomSide/SideColumn";
-import { DeskBar } from "./DeskBar";
+import { DeskBar, type ShowToast } from "./DeskBar";
 import {
   SIDE_WIDTH_DEFAULT,
   SIDE_WIDTH_MIN,
@@ -43,6 +42,7 @@ import { PAGE_TEXTS } from "./roomPageTexts";
 import { Splitter } from "./Splitter";
 import { useRoomLayout } from "./useRoomLayout";
 import { openChatIn } from "./SideCards";
+import "../room/controls/roomControls.css";
 import "./roomPage.css";
 
 function pageSlice(s: ViewSnapshot) {
