@@ -30,7 +30,9 @@ before(async () => {
   for (const res of [
     // A second room of Maya's for the notification to lead to.
     await rows("room_members", [{ room_id: MORNING_PAGES, user_id: MAYA, seat: 1 }]),
-    await rows("join_requests", [{ room_id: GREENHOUSE, user_id: INES, note: "Writing every morning", created_at: ago(5) }]),
+    await rows("join_requests", [
+      { room_id: GREENHOUSE, user_id: INES, note: "Writing every morning", created_at: ago(5) },
+    ]),
     await rows("feature_requests", [
       { title: "Dark mode", status: "open", created_at: ago(300) },
       { title: "Calendar sync", status: "open", created_at: ago(200) },
@@ -160,7 +162,11 @@ describe("room page layout", () => {
     const { client: leo } = await signInAs(app.backend, "leo@rarederuza.test");
     const sat = await leo.rpc("sit_down", {});
     assert.equal(sat.error, null, sat.error?.message);
-    const sent = await leo.rpc("send_message", { p_room_id: GREENHOUSE, p_body: "Morning, Maya", p_id: crypto.randomUUID() });
+    const sent = await leo.rpc("send_message", {
+      p_room_id: GREENHOUSE,
+      p_body: "Morning, Maya",
+      p_id: crypto.randomUUID(),
+    });
     assert.equal(sent.error, null, sent.error?.message);
     const chat = page.getByRole("button", { name: /^Chat, \d+ unread$/ });
     await chat.waitFor();
@@ -207,7 +213,10 @@ describe("room page layout", () => {
     await page.getByRole("toolbar", { name: "Your desk" }).getByRole("button", { name: "Stand up" }).click();
     const confirm = page.getByRole("alertdialog", { name: "Stand up from your desk?" });
     await confirm.waitFor();
-    assert.equal(await confirm.getByRole("button", { name: "Cancel" }).evaluate((b) => b === document.activeElement), true);
+    assert.equal(
+      await confirm.getByRole("button", { name: "Cancel" }).evaluate((b) => b === document.activeElement),
+      true,
+    );
     await saveScreen(page, "room-page/stand-confirm");
     await confirm.getByRole("button", { name: "Stand up" }).click();
     await waitForSnapshot(page, (s) => s.mySeat === "out");

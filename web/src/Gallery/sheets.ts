@@ -12,6 +12,7 @@ import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
 import { PEOPLE_SHEET } from "./screens/peopleScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
+import { ROOM_PAGE_SHEET } from "./screens/roomPageScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
@@ -61,6 +62,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
   FRAME_SHEET,
   ROOM_CONTROLS_SHEET,
+  ROOM_PAGE_SHEET,
   ...WORKROOM_SHEETS,
   ...INVITE_SHEETS,
   ...INBOX_SHEETS,

@@ -29,6 +29,9 @@ export function galleryServices(given: Partial<AppServices>, snapshot: ViewSnaps
 export const controlsServices = {
   invites: { enabled: () => true, checkEnabled: async () => true },
   threads: { listStuckThreads: async () => [], getDiscussions: async () => [] },
+  // The side column's cards: still loading.
+  workroom: new Proxy({}, { get: (_, name) => (name === "then" ? undefined : pending) }),
+  rpc: pending,
 } as unknown as Partial<AppServices>;
 
 export const noPendingInvites: PendingInviteStore = { read: () => null, remember: () => {}, clear: () => {} };

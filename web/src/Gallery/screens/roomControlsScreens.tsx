@@ -146,7 +146,7 @@ export const ROOM_CONTROLS_SHEET: ScreenSheetSpec = {
     }),
     controlsState("focus-menu", "Seated: the focus lengths", {
       snapshot: { features: { focus: true, play: true } },
-      steps: [{ press: ".room-stage-controls .ui-button" }],
+      steps: [{ press: ".room-page-desk-focus .ui-button" }],
     }),
     controlsState("focus-bar", "A focus joined from Inès", {
       snapshot: {

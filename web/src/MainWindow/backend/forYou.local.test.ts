@@ -47,7 +47,11 @@ beforeAll(async () => {
   await ok(danaClient, "sit_down");
   await ok(danaClient, "today_save", { p_done: [], p_add: ["Ship the icons"], p_order: null, p_drop: [], p_edit: [] });
   const items = (await ok(danaClient, "today_get", { p_user: null })) as { id: string }[];
-  await ok(mayaClient, "send_message", { p_id: crypto.randomUUID(), p_room_id: GREENHOUSE, p_body: "@Dana the icons look great" });
+  await ok(mayaClient, "send_message", {
+    p_id: crypto.randomUUID(),
+    p_room_id: GREENHOUSE,
+    p_body: "@Dana the icons look great",
+  });
   await ok(mayaClient, "today_cheer", { p_id: items[0]!.id, p_room: GREENHOUSE });
   const joined = await fetch(`${backend.url}/__test/rows`, {
     method: "POST",

@@ -119,9 +119,15 @@ export function DeskBar({ toast, narrow, now }: { toast: ShowToast; narrow: bool
           {PAGE_TEXTS.standUp}
         </Button>
       )}
-      {s.stillTrying && s.pending && <p className="room-page-desk-note" role="status">{PAGE_TEXTS.stillTrying}</p>}
+      {s.stillTrying && s.pending && (
+        <p className="room-page-desk-note" role="status">
+          {PAGE_TEXTS.stillTrying}
+        </p>
+      )}
       {s.error && <InlineError size="sm">{s.error}</InlineError>}
-      {narrow && !decorating && <p className="room-page-desk-time">{deskTimeLine(s.mySeat, s.seatedSince ?? null, now)}</p>}
+      {narrow && !decorating && (
+        <p className="room-page-desk-time">{deskTimeLine(s.mySeat, s.seatedSince ?? null, now)}</p>
+      )}
     </div>
   );
 }

@@ -123,7 +123,12 @@ export function ForYouCard({
             const open = () => {
               if (row.kind === "stuck") actions.openStuck(row.item);
               else if (row.kind === "joined" && row.item.actorId)
-                openPerson({ userId: row.item.actorId, name: row.item.actorName ?? T.someone, avatarId: null, look: null });
+                openPerson({
+                  userId: row.item.actorId,
+                  name: row.item.actorName ?? T.someone,
+                  avatarId: null,
+                  look: null,
+                });
               else actions.openChatOf(row.item);
             };
             return (
@@ -182,7 +187,13 @@ export function RecentWithYouCard({ state }: { state: SideDataState }) {
   );
 }
 
-export function WhatsNextCard({ openIdeas, openFeedback }: { openIdeas: () => void; openFeedback: (kind: "idea" | "bug") => void }) {
+export function WhatsNextCard({
+  openIdeas,
+  openFeedback,
+}: {
+  openIdeas: () => void;
+  openFeedback: (kind: "idea" | "bug") => void;
+}) {
   const { workroom } = useServices();
   const [ideas, setIdeas] = useState<Idea[]>([]);
   const load = () =>

@@ -41,7 +41,10 @@ describe("effective layout", () => {
     // Choosing max twice keeps what Restore goes back to.
     expect(chooseLayout(fromBelow, "max", "max")).toEqual({ stored: "max", restore: "below" });
     // A narrow window showed "below" as "side": that is what Restore returns to.
-    expect(chooseLayout({ stored: "below", restore: "below" }, "side", "max")).toEqual({ stored: "max", restore: "side" });
+    expect(chooseLayout({ stored: "below", restore: "below" }, "side", "max")).toEqual({
+      stored: "max",
+      restore: "side",
+    });
     expect(chooseLayout(fromBelow, "max", "side")).toEqual({ stored: "side", restore: "side" });
   });
 

@@ -6,7 +6,6 @@ import { useCallback, useEffect, useState, type RefObject } from "react";
 import {
   COLLAPSED_KEY,
   LAYOUT_KEY,
-
   SIDE_WIDTH_KEY,
   STAGE_HEIGHT_DEFAULT,
   chooseLayout,
@@ -138,4 +137,3 @@ export function useRoomLayout(hasRoom: boolean, page: RefObject<HTMLElement | nu
     setStageHeight,
   };
 }
-
