@@ -140,6 +140,9 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
   if (s.opening)
     return (
       <div className="room-page is-opening" role="status" aria-busy="true" aria-label={PAGE_TEXTS.page}>
+        <VisuallyHidden>
+          <h1>{PAGE_TEXTS.opening}</h1>
+        </VisuallyHidden>
         <div className="room-page-skeleton" />
       </div>
     );

@@ -196,11 +196,8 @@ export function WhatsNextCard({
 }) {
   const { workroom } = useServices();
   const [ideas, setIdeas] = useState<Idea[]>([]);
-  const load = () =>
-    workroom.featureRequests().then(
-      (rows) => setIdeas(rows.map(ideaOf).filter((idea): idea is Idea => idea !== null)),
-      () => {},
-    );
+  const [loads, setLoads] = useState(0);
+  // Read at mount, and again whenever a vote could not be saved.
   useEffect(() => {
     let live = true;
     workroom.featureRequests().then(
@@ -208,7 +205,7 @@ export function WhatsNextCard({
       () => {},
     );
     return () => void (live = false);
-  }, [workroom]);
+  }, [workroom, loads]);
 
   const top = nextIdeas(ideas);
   if (top.length === 0) return null;
@@ -226,7 +223,7 @@ export function WhatsNextCard({
           ),
         );
       },
-      () => void load(),
+      () => setLoads((n) => n + 1),
     );
   };
   return (

@@ -2,6 +2,7 @@
 
 export const PAGE_TEXTS = {
   page: "Room page",
+  opening: "Opening your room",
   findRoom: "Find your room",
   findRoomLine: "A room is where your people work side by side. Pick a way in.",
   joinWithCode: "Join with a code",
