@@ -118,7 +118,7 @@ describe("keyboard shortcuts", () => {
     await waitForSnapshot(maya.page, (s, id) => !s.buddies.some((b) => b.userId === id), DANA);
 
     // With a status kept, the key sits straight down.
-    await page.locator(".frame-page h1").click();
+    await page.locator(".room-scene-name").click();
     await page.keyboard.press("Control+Shift+S");
     await waitForSnapshot(page, (s) => s.mySeat === "seated");
     await waitForSnapshot(maya.page, (s, id) => s.buddies.some((b) => b.userId === id), DANA);
@@ -142,7 +142,7 @@ describe("keyboard shortcuts", () => {
 
   it("Ctrl+Shift+H opens the status editor on the stuck pose", async () => {
     const { page } = dana;
-    await page.locator(".frame-page h1").click();
+    await page.locator(".room-scene-name").click();
     await page.keyboard.press("Control+Shift+H");
     const editor = page.getByRole("dialog", { name: "Update your status" });
     await editor.waitFor();
@@ -155,7 +155,7 @@ describe("keyboard shortcuts", () => {
 
   it("Ctrl+] steps to the next room and back around", async () => {
     const { page } = dana;
-    await page.locator(".frame-page h1").click();
+    await page.locator(".room-scene-name").click();
     await page.keyboard.press("Control+]");
     await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, QUIET_CORNER);
     await page.getByRole("heading", { level: 1, name: "Quiet Corner" }).waitFor();

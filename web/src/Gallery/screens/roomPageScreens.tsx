@@ -13,7 +13,7 @@ import type { AppServices } from "../../MainWindow/root/appServices";
 import { COLLAPSED_KEY, LAYOUT_KEY, SIDE_WIDTH_KEY } from "../../MainWindow/screens/roomPage/layoutRules";
 import type { RoomSummary, ViewSnapshot } from "../../shared/snapshot";
 import { TodayStore } from "../../shared/today/todayStore";
-import { ROOM_PEOPLE, controlsServices, galleryServices, pending, signedInSnapshot } from "./fixtures";
+import { ROOM_PEOPLE, answering, controlsServices, galleryServices, pending, signedInSnapshot } from "./fixtures";
 import { FramePage } from "./frameScreens";
 import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState } from "./screenState";
 
@@ -122,10 +122,7 @@ function sideBackend(answers: SideAnswers): AppServices["backend"] {
     myJoinRequestCounts: async () => ({}),
     myRoomInvites: async () => [],
   };
-  return new Proxy(
-    {},
-    { get: (_, name) => (name === "then" ? undefined : (known[name as string] ?? pending)) },
-  ) as AppServices["backend"];
+  return answering<AppServices["backend"]>(known);
 }
 
 function sideWorkroom(answers: SideAnswers): AppServices["workroom"] {
@@ -137,10 +134,7 @@ function sideWorkroom(answers: SideAnswers): AppServices["workroom"] {
         : [],
     roomHistory: async () => [],
   };
-  return new Proxy(
-    {},
-    { get: (_, name) => (name === "then" ? undefined : (known[name as string] ?? pending)) },
-  ) as AppServices["workroom"];
+  return answering<AppServices["workroom"]>(known);
 }
 
 /** Stores the page's layout keys before the page reads them, as a person's last choice would have. */

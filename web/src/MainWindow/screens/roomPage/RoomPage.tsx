@@ -164,13 +164,14 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
       data-layout={mode}
       style={style}
     >
+      {/* The scene shows the room's name; the page's heading names it for assistive technology, in every layout. */}
+      {s.roomName !== null && (
+        <VisuallyHidden>
+          <h1>{s.roomName}</h1>
+        </VisuallyHidden>
+      )}
       {stageShown && (
         <div className="room-page-main">
-          {s.roomName !== null && (
-            <VisuallyHidden>
-              <h1>{s.roomName}</h1>
-            </VisuallyHidden>
-          )}
           {hasRoom ? <RoomStageSlot onSeeList={seeList} layout={layout} /> : <NoRoomStage frame={frame} />}
           {hasRoom && <DeskBar toast={toast} narrow={narrow} now={Date.now()} />}
           {collapsed && (
