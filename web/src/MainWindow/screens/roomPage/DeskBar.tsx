@@ -6,6 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import { onStatusEditorRequest, requestStandConfirm } from "../../../shared/deskRequests";
 import type { Pose, ViewSnapshot } from "../../../shared/snapshot";
 import { useSend, useSnapshotSlice } from "../../../shared/snapshotSlice";
+import { useWakeClock } from "../../../shared/sharedClock";
 import { StatusBar } from "../../../shared/statusBar/StatusBar";
 import { useStuckChat } from "../../../shared/threads/stuckChat";
 import { Button } from "../../../ui/Button";
@@ -43,7 +44,7 @@ function deskSlice(s: ViewSnapshot) {
   };
 }
 
-export function DeskBar({ toast, narrow, now }: { toast: ShowToast; narrow: boolean; now: number }) {
+export function DeskBar({ toast, narrow }: { toast: ShowToast; narrow: boolean }) {
   const services = useServices();
   const send = useSend();
   const s = useSnapshotSlice(deskSlice);
@@ -51,6 +52,8 @@ export function DeskBar({ toast, narrow, now }: { toast: ShowToast; narrow: bool
   const [editing, setEditing] = useState(false);
   const [preset, setPreset] = useState<{ pose: Pose } | null>(null);
   const bar = useRef<HTMLDivElement>(null);
+  // The time-at-desk words move on each minute.
+  const now = useWakeClock([]);
 
   useEffect(
     () =>

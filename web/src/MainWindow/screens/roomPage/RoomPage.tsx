@@ -14,6 +14,7 @@ import { useRoomThreads } from "../../../shared/threads/useRoomThreads";
 import { Button } from "../../../ui/Button";
 import { cx } from "../../../ui/classNames";
 import { VisuallyHidden } from "../../../ui/Layout";
+import { InlineError } from "../../../ui/States";
 import type { FrameControls } from "../../frame/frameControls";
 import { HISTORY_ROUTE, IDEAS_ROUTE } from "../../frame/mainRoute";
 import { useServices } from "../../root/services";
@@ -28,6 +29,7 @@ import { StandConfirmDialog } from "../room/controls/StandConfirm";
 import { useMayDecorate } from "../room/controls/useMayDecorate";
 import type { SideTab } from "../roomSide/SideColumn";
 import { DeskBar, type ShowToast } from "./DeskBar";
+import { deskBarShows } from "./deskBar";
 import {
   SIDE_WIDTH_DEFAULT,
   SIDE_WIDTH_MIN,
@@ -53,6 +55,8 @@ function pageSlice(s: ViewSnapshot) {
     buddies: s.buddies,
     discussionsRev: s.discussionsRev ?? 0,
     unread: s.chat.unread,
+    error: s.error,
+    deskShown: deskBarShows(s),
   };
 }
 
@@ -173,7 +177,9 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
       {stageShown && (
         <div className="room-page-main">
           {hasRoom ? <RoomStageSlot onSeeList={seeList} layout={layout} /> : <NoRoomStage frame={frame} />}
-          {hasRoom && <DeskBar toast={toast} narrow={narrow} now={Date.now()} />}
+          {hasRoom && <DeskBar toast={toast} narrow={narrow} />}
+          {/* The desk toolbar carries the error; out of a desk it would go unsaid. */}
+          {(!hasRoom || !s.deskShown) && s.error && <InlineError>{s.error}</InlineError>}
           {collapsed && (
             <Button
               className="room-page-chat-button"
