@@ -1,8 +1,7 @@
-// The room place's scene, fed straight from the snapshot until the room
-// page lays out its controls and side column around it: the frame mounts
-// <RoomScenePlace /> in its room place, with the page's controls for the
-// scene's corner and the may-decorate flag when the page has them. The
-// scene is keyed by the room, so a switch starts it afresh.
+// The room page's scene, fed straight from the snapshot: the page mounts
+// <RoomScenePlace /> on its stage, with its controls for the scene's corner,
+// the may-decorate flag and where "See list" leads. The scene is keyed by
+// the room, so a switch starts it afresh.
 
 import { useCallback, useState, type ReactNode } from "react";
 import { useHiddenAuthors } from "../../../shared/hiddenAuthors";

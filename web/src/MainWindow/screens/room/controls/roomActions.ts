@@ -1,5 +1,6 @@
 // The room actions menu's entries, in order, and what each one asks for.
-// Decorating and the page layout switch join the menu with their own screens.
+// "Switch layout" shows when the page offers it; decorating joins the menu
+// with its own screen.
 
 import type { InviteMode } from "../../../invites/inviteChoices";
 import { CONTROLS_TEXTS } from "./controlsTexts";
