@@ -10,7 +10,6 @@ import { facadeReaders } from "../root/facadeReaders";
 import { createBackendFacade, type BackendFacade } from "./backendFacade";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
-const DANA = "00000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
 const LEO = "00000000-0000-4000-8000-000000000003";
 const INES = "00000000-0000-4000-8000-000000000005";

@@ -51,7 +51,12 @@ export interface ScenePlaceProps {
   onSeeList?: (userId: string) => void;
 }
 
-function PlaceScene({ slice: given, menu, mayDecorate, onSeeList: seeList }: { slice: ReturnType<typeof sceneSlice> } & ScenePlaceProps) {
+function PlaceScene({
+  slice: given,
+  menu,
+  mayDecorate,
+  onSeeList: seeList,
+}: { slice: ReturnType<typeof sceneSlice> } & ScenePlaceProps) {
   const slice = mayDecorate === undefined ? given : { ...given, starter: mayDecorate };
   const { today } = useServices();
   const send = useSend();
