@@ -168,7 +168,7 @@ describe("room page layout", () => {
       p_id: crypto.randomUUID(),
     });
     assert.equal(sent.error, null, sent.error?.message);
-    const chat = page.getByRole("button", { name: /^Chat, \d+ unread$/ });
+    const chat = page.getByRole("button", { name: /^Chat \d+ unread$/ });
     await chat.waitFor();
     await saveScreen(page, "room-page/collapsed");
     await chat.click();

@@ -181,14 +181,14 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
           {/* The desk toolbar carries the error; out of a desk it would go unsaid. */}
           {(!hasRoom || !s.deskShown) && s.error && <InlineError>{s.error}</InlineError>}
           {collapsed && (
-            <Button
-              className="room-page-chat-button"
-              size="sm"
-              onClick={() => layout.setCollapsed(false)}
-              aria-label={s.unread > 0 ? `${PAGE_TEXTS.chat}, ${PAGE_TEXTS.chatUnread(s.unread)}` : PAGE_TEXTS.chat}
-            >
+            <Button className="room-page-chat-button" size="sm" onClick={() => layout.setCollapsed(false)}>
               {PAGE_TEXTS.chat}
-              {s.unread > 0 && <span className="room-page-badge">{PAGE_TEXTS.chatUnread(s.unread)}</span>}
+              {s.unread > 0 && (
+                <>
+                  {" "}
+                  <span className="room-page-badge">{PAGE_TEXTS.chatUnread(s.unread)}</span>
+                </>
+              )}
             </Button>
           )}
         </div>
