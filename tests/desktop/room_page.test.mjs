@@ -66,6 +66,14 @@ describe("the room page in the main window", () => {
   test("shows the scene, the side column and the chat", async () => {
     await shell.waitFor("main", SIDE_READY, { timeout: 20000 });
     assert.equal(await shell.eval("main", LAYOUT), "side");
+    // Out of a desk, the room first offers its sit card over the stage; closed, the scene shows.
+    await shell.waitFor(
+      "main",
+      `const close = document.querySelector('[role="dialog"][aria-label="Update your list"] button[aria-label="Close"]');
+       if (close) { close.click(); return false; }
+       return !!document.querySelector('[data-testid="room-scene"]') && !document.querySelector('[role="dialog"][aria-label="Update your list"]');`,
+      { timeout: 10000, interval: 200 },
+    );
     await sleep(600);
     saveScreenOf(await shell.xid("main"), "room-page/desktop-room-page");
   });
@@ -73,7 +81,13 @@ describe("the room page in the main window", () => {
   test("a real pointer drag on the column splitter widens the column", async () => {
     // Wide enough that the column may grow past 380 beside a stage of its least width.
     execFileSync("xdotool", ["windowsize", "--sync", String(await shell.xid("main")), "1400", "860"]);
-    await shell.waitFor("main", `return ${SPLITTER}?.getAttribute("aria-valuemax") === "560";`, { timeout: 10000 });
+    await shell.waitFor(
+      "main",
+      `return window.innerWidth === 1400 && ${SPLITTER}?.getAttribute("aria-valuemax") === "560";`,
+      { timeout: 10000 },
+    );
+    // The page settles (its scroll bar, the column) before the splitter's place is read.
+    await sleep(300);
     const box = await shell.eval(
       "main",
       `const r = ${SPLITTER}.getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 };`,
@@ -102,7 +116,8 @@ describe("the room page in the main window", () => {
     // The width is stored once the button is let go.
     await shell.waitFor("main", `return localStorage.getItem("rarederuza.homeSideWidth") !== null;`, { timeout: 10000 });
     const width = await shell.eval("main", `return Number(${SPLITTER}.getAttribute("aria-valuenow"));`);
-    assert.equal(width, 380);
+    const seen = await shell.eval("main", `return { innerWidth: window.innerWidth, max: ${SPLITTER}.getAttribute("aria-valuemax") };`);
+    assert.equal(width, 380, `pressed at ${x},${y} in a window of ${JSON.stringify(main)}; the page saw ${JSON.stringify(seen)}`);
     assert.equal(
       await shell.eval(
         "main",

@@ -156,7 +156,12 @@ function pageState(
   title: string,
   options: { layout?: string; collapsed?: boolean; snapshot?: Partial<ViewSnapshot>; answers?: SideAnswers } = {},
 ): ScreenState {
-  const snapshot = signedInSnapshot({ rooms: [ROOM], connection: "SUBSCRIBED", ...options.snapshot });
+  const snapshot = signedInSnapshot({
+    rooms: [ROOM],
+    connection: "SUBSCRIBED",
+    myVisitJoinedAt: ago(95),
+    ...options.snapshot,
+  });
   const answers = options.answers ?? "full";
   const services = galleryServices(
     {
