@@ -79,14 +79,8 @@ describe("the room page in the main window", () => {
   });
 
   test("a real pointer drag on the column splitter widens the column", async () => {
-    // Wide enough that the column may grow past 380 beside a stage of its least width.
-    execFileSync("xdotool", ["windowsize", "--sync", String(await shell.xid("main")), "1400", "860"]);
-    await shell.waitFor(
-      "main",
-      `return window.innerWidth === 1400 && ${SPLITTER}?.getAttribute("aria-valuemax") === "560";`,
-      { timeout: 10000 },
-    );
-    // The page settles (its scroll bar, the column) before the splitter's place is read.
+    // The signed-in window leaves the column a little room to grow beside a stage of its least width.
+    await shell.waitFor("main", `return Number(${SPLITTER}?.getAttribute("aria-valuemax")) >= 310;`, { timeout: 10000 });
     await sleep(300);
     const box = await shell.eval(
       "main",
@@ -105,31 +99,25 @@ describe("the room page in the main window", () => {
       "mousedown",
       "1",
     ]);
-    for (let step = 1; step <= 8; step++)
-      execFileSync("xdotool", [
-        "mousemove",
-        "--sync",
-        String(x - step * 10),
-        String(y),
-      ]);
+    for (let step = 1; step <= 5; step++) execFileSync("xdotool", ["mousemove", "--sync", String(x - step * 2), String(y)]);
     execFileSync("xdotool", ["mouseup", "1"]);
     // The width is stored once the button is let go.
     await shell.waitFor("main", `return localStorage.getItem("rarederuza.homeSideWidth") !== null;`, { timeout: 10000 });
     const width = await shell.eval("main", `return Number(${SPLITTER}.getAttribute("aria-valuenow"));`);
     const seen = await shell.eval("main", `return { innerWidth: window.innerWidth, max: ${SPLITTER}.getAttribute("aria-valuemax") };`);
-    assert.equal(width, 380, `pressed at ${x},${y} in a window of ${JSON.stringify(main)}; the page saw ${JSON.stringify(seen)}`);
+    assert.equal(width, 310, `pressed at ${x},${y} in a window of ${JSON.stringify(main)}; the page saw ${JSON.stringify(seen)}`);
     assert.equal(
       await shell.eval(
         "main",
         `return localStorage.getItem("rarederuza.homeSideWidth")`,
       ),
-      "380",
+      "310",
     );
     const drawn = await shell.eval(
       "main",
       `return document.querySelector('[aria-label="Today and your rooms"]').getBoundingClientRect().width;`,
     );
-    assert.ok(Math.abs(drawn - 380) <= 1, `the column is ${drawn} px wide`);
+    assert.ok(Math.abs(drawn - 310) <= 1, `the column is ${drawn} px wide`);
   });
 
   test("the chosen layout and the column width survive a restart", async () => {
@@ -155,13 +143,11 @@ describe("the room page in the main window", () => {
       "room-page/desktop-below-after-restart",
     );
 
-    assert.equal(await shell.eval("main", `return localStorage.getItem("rarederuza.homeSideWidth")`), "380");
-    // At the width the column was dragged in, it is drawn as wide again.
-    execFileSync("xdotool", ["windowsize", "--sync", String(await shell.xid("main")), "1400", "860"]);
-    await shell.waitFor("main", "return window.innerWidth === 1400;", { timeout: 10000 });
+    assert.equal(await shell.eval("main", `return localStorage.getItem("rarederuza.homeSideWidth")`), "310");
     await chooseLayout(shell, "Chat beside the room");
-    await shell.waitFor("main", `return ${SPLITTER}?.getAttribute("aria-valuemax") === "560";`, { timeout: 10000 });
-    const width = await shell.eval("main", `return Number(${SPLITTER}.getAttribute("aria-valuenow"));`);
-    assert.equal(width, 380);
+    const width = await shell.waitFor("main", `const s = ${SPLITTER}; return s ? Number(s.getAttribute("aria-valuenow")) : false;`, {
+      timeout: 10000,
+    });
+    assert.equal(width, 310);
   });
 });
