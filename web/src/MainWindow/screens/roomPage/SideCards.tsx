@@ -4,6 +4,7 @@
 import { useEffect, useState } from "react";
 import { raisePageEvent } from "../../../shared/pageEvents";
 import { Button } from "../../../ui/Button";
+import { VisuallyHidden } from "../../../ui/Layout";
 import { Skeleton } from "../../../ui/Spinner";
 import { InlineError } from "../../../ui/States";
 import type { ForYouItem } from "../../backend/records";
@@ -245,10 +246,13 @@ export function WhatsNextCard({
               size="sm"
               variant={idea.iVoted ? "primary" : "secondary"}
               aria-pressed={idea.iVoted}
-              aria-label={idea.iVoted ? IDEAS_TEXTS.unvote(idea.voteCount) : IDEAS_TEXTS.vote(idea.voteCount)}
               onClick={() => vote(idea)}
             >
-              {idea.iVoted ? T.voted : T.vote}
+              {/* Named with its count for assistive technology; the short word is what the eye needs. */}
+              <span aria-hidden="true">{idea.iVoted ? T.voted : T.vote}</span>
+              <VisuallyHidden>
+                {idea.iVoted ? IDEAS_TEXTS.unvote(idea.voteCount) : IDEAS_TEXTS.vote(idea.voteCount)}
+              </VisuallyHidden>
             </Button>
           </li>
         ))}
