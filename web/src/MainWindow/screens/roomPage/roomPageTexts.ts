@@ -35,7 +35,6 @@ export const PAGE_TEXTS = {
   layoutSide: "Chat beside the room",
   layoutBelow: "Chat below the room",
   layoutMax: "Chat only",
-  switchLayout: "Switch layout",
   resizeColumn: "Resize the chat column",
   resizeStage: "Resize the room and the chat",
   resizeTip: "Drag to resize. Double-click to reset.",
