@@ -154,9 +154,12 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
   const sideShown = !collapsed;
   const stageShown = mode !== "max";
   const splitShown = hasRoom && !narrow && !collapsed && mode !== "max";
+  // Beside the room the column keeps its width; without the splitter (narrow, or no room) a gap stands in for it.
   const style =
-    mode === "side" && sideShown && !narrow
-      ? { gridTemplateColumns: `minmax(0, 1fr) auto ${layout.sideWidth}px` }
+    mode === "side" && sideShown
+      ? splitShown
+        ? { gridTemplateColumns: `minmax(0, 1fr) auto ${layout.sideWidth}px` }
+        : { gridTemplateColumns: `minmax(0, 1fr) ${layout.sideWidth}px`, columnGap: "var(--space-16)" }
       : mode === "below" && sideShown
         ? { gridTemplateRows: `${layout.stageHeight}px auto minmax(200px, 1fr)` }
         : undefined;
