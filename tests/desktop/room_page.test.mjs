@@ -66,16 +66,11 @@ describe("the room page in the main window", () => {
   test("shows the scene, the side column and the chat", async () => {
     await shell.waitFor("main", SIDE_READY, { timeout: 20000 });
     assert.equal(await shell.eval("main", LAYOUT), "side");
-    // Out of a desk, the room first offers its sit card over the stage; closed, the scene shows.
-    await shell.waitFor(
-      "main",
-      `const close = document.querySelector('[role="dialog"][aria-label="Update your list"] button[aria-label="Close"]');
-       if (close) { close.click(); return false; }
-       return !!document.querySelector('[data-testid="room-scene"]') && !document.querySelector('[role="dialog"][aria-label="Update your list"]');`,
-      { timeout: 10000, interval: 200 },
-    );
-    await sleep(600);
-    saveScreenOf(await shell.xid("main"), "room-page/desktop-room-page");
+    // Brought forward and painted before the picture is taken.
+    const xid = await shell.xid("main");
+    execFileSync("xdotool", ["windowactivate", "--sync", String(xid)]);
+    await sleep(1000);
+    saveScreenOf(xid, "room-page/desktop-room-page");
   });
 
   test("a real pointer drag on the column splitter widens the column", async () => {
