@@ -13,6 +13,7 @@ import { PANEL_SHEET } from "./screens/panelScreens";
 import { PEOPLE_SHEET } from "./screens/peopleScreens";
 import { PROFILE_PANEL_SHEET } from "./screens/profilePanelScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
+import { ROOM_PAGE_SHEET } from "./screens/roomPageScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
@@ -62,6 +63,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
   FRAME_SHEET,
   ROOM_CONTROLS_SHEET,
+  ROOM_PAGE_SHEET,
   ...WORKROOM_SHEETS,
   ...INVITE_SHEETS,
   ...INBOX_SHEETS,
