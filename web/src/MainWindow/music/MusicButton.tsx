@@ -57,8 +57,8 @@ export interface MusicButtonProps {
   theme: string | null;
   focusing: boolean;
   away: boolean;
-  /** Opens the pop-over at once (the gallery's states). */
-  initiallyOpen?: boolean;
+  /** The gallery's states: the pop-over open at once, drawn in place below the toggle. */
+  shownInPlace?: boolean;
 }
 
 /** Where the pop-over goes: below the toggle, right edges aligned, inside the window. */
@@ -85,7 +85,7 @@ export function MusicButton({
   theme,
   focusing,
   away,
-  initiallyOpen = false,
+  shownInPlace = false,
 }: MusicButtonProps) {
   const state = useMusicState(store);
   const wanted = isWanted(state);
@@ -101,7 +101,7 @@ export function MusicButton({
     away,
   });
 
-  const [open, setOpen] = useState(initiallyOpen);
+  const [open, setOpen] = useState(shownInPlace);
   const [error, setError] = useState<string | null>(null);
   const toggle = useRef<HTMLButtonElement>(null);
   const chevron = useRef<HTMLButtonElement>(null);
@@ -183,6 +183,7 @@ export function MusicButton({
       </button>
       {open && (
         <MusicPopover
+          inPlace={shownInPlace}
           anchor={toggle}
           popover={popover}
           focusSlider={focusSlider}
@@ -225,6 +226,7 @@ export function MusicButton({
 }
 
 function MusicPopover({
+  inPlace,
   anchor,
   popover,
   focusSlider,
@@ -232,6 +234,7 @@ function MusicPopover({
   onPointerLeave,
   children,
 }: {
+  inPlace: boolean;
   anchor: RefObject<HTMLButtonElement | null>;
   popover: RefObject<HTMLDivElement | null>;
   focusSlider: RefObject<boolean>;
@@ -269,28 +272,32 @@ function MusicPopover({
     rows[next]?.focus();
   };
 
-  return createPortal(
+  const panel = (
     <div
       ref={popover}
       role="dialog"
       aria-label={MUSIC_BUTTON_TEXTS.title}
-      className="room-music-popover"
-      style={{
-        position: "fixed",
-        top: place?.top ?? 0,
-        left: place?.left ?? 0,
-        width: place?.width ?? POPOVER_WIDTH,
-        maxHeight: place?.maxHeight,
-        visibility: place ? "visible" : "hidden",
-      }}
+      className={cx("room-music-popover", inPlace && "room-music-popover--in-place")}
+      style={
+        inPlace
+          ? { width: POPOVER_WIDTH }
+          : {
+              position: "fixed",
+              top: place?.top ?? 0,
+              left: place?.left ?? 0,
+              width: place?.width ?? POPOVER_WIDTH,
+              maxHeight: place?.maxHeight,
+              visibility: place ? "visible" : "hidden",
+            }
+      }
       onPointerEnter={onPointerEnter}
       onPointerLeave={onPointerLeave}
       onKeyDown={onKey}
     >
       {children}
-    </div>,
-    document.body,
+    </div>
   );
+  return inPlace ? panel : createPortal(panel, document.body);
 }
 
 function MusicRows({
