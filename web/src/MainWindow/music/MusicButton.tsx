@@ -78,15 +78,7 @@ function EqualiserBars({ faded }: { faded: boolean }) {
   );
 }
 
-export function MusicButton({
-  store,
-  preload,
-  roomId,
-  theme,
-  focusing,
-  away,
-  shownInPlace = false,
-}: MusicButtonProps) {
+export function MusicButton({ store, preload, roomId, theme, focusing, away, shownInPlace = false }: MusicButtonProps) {
   const state = useMusicState(store);
   const wanted = isWanted(state);
   const choice = (roomId !== null && state.choices[roomId]) || { kind: "default" as const };
