@@ -9,11 +9,17 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { signInAs } from "./lib/backend.mjs";
-import { leaveWelcome, signInWithCode, startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import { SAMPLE_RATE, wavBytes } from "../../tools/music_loops.mjs";
+import {
+  GREENHOUSE,
+  leaveWelcome,
+  openGreenhouse,
+  signInWithCode,
+  startLocalApp,
+} from "./lib/localApp.mjs";
 import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 
-const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const LOOPS = "/storage/v1/object/public/music/v3/loops/";
 
 // A browser that keeps audio off until the user presses or types in the
@@ -102,15 +108,6 @@ async function openMusicPage(context) {
   return { page, loops };
 }
 
-async function openGreenhouse(page) {
-  await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, GREENHOUSE);
-  await page
-    .getByRole("navigation", { name: "Rarederuza" })
-    .getByRole("button", { name: /^The Greenhouse/ })
-    .click();
-  await page.getByTestId("room-scene").waitFor();
-}
-
 // Each test signs in as another of the room's people: a code is sent to one address only once a minute.
 async function signInToRoom(page, email) {
   await leaveWelcome(page);
@@ -128,25 +125,13 @@ async function openPopover(page) {
   await popover(page).waitFor();
 }
 
-/** A second of a 440 Hz tone as 16-bit mono WAV. */
+/** A second of a 440 Hz tone as WAV. */
 function toneWav() {
-  const rate = 22050;
-  const data = Buffer.alloc(rate * 2);
-  for (let i = 0; i < rate; i++) data.writeInt16LE(Math.round(Math.sin((2 * Math.PI * 440 * i) / rate) * 12000), i * 2);
-  const head = Buffer.alloc(44);
-  head.write("RIFF", 0);
-  head.writeUInt32LE(36 + data.length, 4);
-  head.write("WAVEfmt ", 8);
-  head.writeUInt32LE(16, 16);
-  head.writeUInt16LE(1, 20);
-  head.writeUInt16LE(1, 22);
-  head.writeUInt32LE(rate, 24);
-  head.writeUInt32LE(rate * 2, 28);
-  head.writeUInt16LE(2, 32);
-  head.writeUInt16LE(16, 34);
-  head.write("data", 36);
-  head.writeUInt32LE(data.length, 40);
-  return Buffer.concat([head, data]);
+  const tone = Float32Array.from(
+    { length: SAMPLE_RATE },
+    (_, i) => 0.4 * Math.sin((2 * Math.PI * 440 * i) / SAMPLE_RATE),
+  );
+  return wavBytes(tone);
 }
 
 async function chooseFile(page, name, buffer, mimeType) {

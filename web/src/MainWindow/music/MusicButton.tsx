@@ -21,6 +21,7 @@ import { Tooltip } from "../../ui/Tooltip";
 import { LOOPS, isLoopTheme, loopLabel, type LoopTheme } from "./musicLibrary";
 import { musicStatus, resolveMusic, wanted as isWanted } from "./musicMix";
 import { useMusicState, type MusicStore } from "./musicStore";
+import "../../ui/Popover.css";
 import "./music.css";
 
 export const MUSIC_BUTTON_TEXTS = {
@@ -269,7 +270,7 @@ function MusicPopover({
       ref={popover}
       role="dialog"
       aria-label={MUSIC_BUTTON_TEXTS.title}
-      className={cx("room-music-popover", inPlace && "room-music-popover--in-place")}
+      className={cx("ui-popover", "room-music-popover", inPlace && "room-music-popover--in-place")}
       style={
         inPlace
           ? { width: POPOVER_WIDTH }

@@ -50,3 +50,8 @@ export function pageMusic(): PageMusic {
   music = { store, loader, createTrack };
   return music;
 }
+
+/** The settings page's Sound section and the music button change the page's one store through these. */
+export const setMusicVolume = (volume: number): void => pageMusic().store.setVolume(volume);
+export const setMusicAutoPlay = (on: boolean): void => pageMusic().store.setAutoPlay(on);
+export const toggleMusic = (): void => pageMusic().store.toggle();
