@@ -12,15 +12,7 @@
 import { createHash } from "node:crypto";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import {
-  copyFileSync,
-  existsSync,
-  mkdirSync,
-  readFileSync,
-  renameSync,
-  rmSync,
-  writeFileSync,
-} from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -57,15 +49,7 @@ const LYDIAN = [
 
 /** Each theme: root (MIDI note), tempo, chords, the lead voice and its pattern, and what lies under it. */
 export const THEMES = {
-  snowy_cabin: {
-    root: 62,
-    bpm: 66,
-    chords: MAJOR,
-    lead: "bell",
-    pattern: [0, 2, 1, 3, 2, 1],
-    pad: 0.5,
-    seed: 11,
-  },
+  snowy_cabin: { root: 62, bpm: 66, chords: MAJOR, lead: "bell", pattern: [0, 2, 1, 3, 2, 1], pad: 0.5, seed: 11 },
   greenhouse: {
     root: 65,
     bpm: 72,
@@ -75,25 +59,8 @@ export const THEMES = {
     pad: 0.6,
     seed: 12,
   },
-  tatami: {
-    root: 57,
-    bpm: 60,
-    chords: PENTATONIC,
-    lead: "pluck",
-    pattern: [3, 2, 0, 1],
-    pad: 0.35,
-    seed: 13,
-  },
-  sky_cafe: {
-    root: 63,
-    bpm: 80,
-    chords: MAJOR,
-    lead: "keys",
-    pattern: [0, 2, 3, 1],
-    pad: 0.45,
-    bass: true,
-    seed: 14,
-  },
+  tatami: { root: 57, bpm: 60, chords: PENTATONIC, lead: "pluck", pattern: [3, 2, 0, 1], pad: 0.35, seed: 13 },
+  sky_cafe: { root: 63, bpm: 80, chords: MAJOR, lead: "keys", pattern: [0, 2, 3, 1], pad: 0.45, bass: true, seed: 14 },
   seaside_hut: {
     root: 60,
     bpm: 70,
@@ -124,25 +91,8 @@ export const THEMES = {
     bass: true,
     seed: 17,
   },
-  space_deck: {
-    root: 59,
-    bpm: 56,
-    chords: LYDIAN,
-    lead: "bell",
-    pattern: [3, 1, 2],
-    pad: 0.9,
-    seed: 18,
-  },
-  fleet_deck: {
-    root: 58,
-    bpm: 64,
-    chords: MAJOR,
-    lead: "keys",
-    pattern: [0, 3, 2],
-    pad: 0.8,
-    bass: true,
-    seed: 19,
-  },
+  space_deck: { root: 59, bpm: 56, chords: LYDIAN, lead: "bell", pattern: [3, 1, 2], pad: 0.9, seed: 18 },
+  fleet_deck: { root: 58, bpm: 64, chords: MAJOR, lead: "keys", pattern: [0, 3, 2], pad: 0.8, bass: true, seed: 19 },
   spell_hall: {
     root: 62,
     bpm: 68,
@@ -171,9 +121,7 @@ const hz = (midi) => 440 * 2 ** ((midi - 69) / 12);
 // A sine table read with linear interpolation: the loops need millions of
 // sines, and Math.sin makes a build wait for them.
 const TABLE_SIZE = 4096;
-const TABLE = Float32Array.from({ length: TABLE_SIZE + 1 }, (_, i) =>
-  Math.sin((2 * Math.PI * i) / TABLE_SIZE),
-);
+const TABLE = Float32Array.from({ length: TABLE_SIZE + 1 }, (_, i) => Math.sin((2 * Math.PI * i) / TABLE_SIZE));
 /** sin(2π·cycles). */
 function sine(cycles) {
   const x = (cycles - Math.floor(cycles)) * TABLE_SIZE;
@@ -196,8 +144,7 @@ function random(seed) {
 /** Adds a voice's samples at a start, folding whatever runs past the end back to the beginning. */
 function addWrapped(out, start, samples, gain) {
   const n = out.length;
-  for (let i = 0; i < samples.length; i++)
-    out[(start + i) % n] += samples[i] * gain;
+  for (let i = 0; i < samples.length; i++) out[(start + i) % n] += samples[i] * gain;
 }
 
 function pad(freq, seconds) {
@@ -208,18 +155,11 @@ function pad(freq, seconds) {
   const hold = seconds - release;
   for (let i = 0; i < len; i++) {
     const t = i / SAMPLE_RATE;
-    const env =
-      t < attack
-        ? t / attack
-        : t < hold
-          ? 1
-          : Math.max(0, 1 - (t - hold) / release);
+    const env = t < attack ? t / attack : t < hold ? 1 : Math.max(0, 1 - (t - hold) / release);
     // Two slightly detuned partials breathe against each other.
     out[i] =
       env *
-      (sine(t * freq) * 0.5 +
-        sine(t * freq * 1.003) * 0.35 +
-        sine(t * freq * 2) * 0.12) *
+      (sine(t * freq) * 0.5 + sine(t * freq * 1.003) * 0.35 + sine(t * freq * 2) * 0.12) *
       (0.85 + 0.15 * sine(t * 0.25));
   }
   return out;
@@ -264,8 +204,7 @@ function bell(freq, seconds) {
   }
   const onset = 0.004 * SAMPLE_RATE;
   const tail = 0.05 * SAMPLE_RATE;
-  for (let i = 0; i < len; i++)
-    out[i] *= Math.min(1, i / onset, (len - i) / tail);
+  for (let i = 0; i < len; i++) out[i] *= Math.min(1, i / onset, (len - i) / tail);
   return out;
 }
 
@@ -279,11 +218,7 @@ function keys(freq, seconds) {
   let index = 1.6 / (2 * Math.PI);
   for (let i = 0; i < len; i++) {
     const cycles = (freq * i) / SAMPLE_RATE;
-    const shape = Math.min(
-      1,
-      i / (0.006 * SAMPLE_RATE),
-      (len - i) / (0.05 * SAMPLE_RATE),
-    );
+    const shape = Math.min(1, i / (0.006 * SAMPLE_RATE), (len - i) / (0.05 * SAMPLE_RATE));
     out[i] = shape * level * sine(cycles + index * sine(cycles));
     level *= ring;
     index *= dull;
@@ -320,31 +255,15 @@ export function synthesise(theme) {
     const at = c * chordSamples;
     // The pad holds the chord a little past its end, into the next one.
     for (const note of chord.slice(0, 3))
-      addWrapped(
-        out,
-        at,
-        pad(hz(spec.root - 12 + note), chordSeconds + 1.2),
-        spec.pad * 0.16,
-      );
-    if (spec.bass)
-      addWrapped(
-        out,
-        at,
-        keys(hz(spec.root - 24 + chord[0]), chordSeconds),
-        0.22,
-      );
+      addWrapped(out, at, pad(hz(spec.root - 12 + note), chordSeconds + 1.2), spec.pad * 0.16);
+    if (spec.bass) addWrapped(out, at, keys(hz(spec.root - 24 + chord[0]), chordSeconds), 0.22);
     for (let s = 0; s < stepsPerChord; s++) {
-      const degree =
-        spec.pattern[(c * stepsPerChord + s) % spec.pattern.length];
+      const degree = spec.pattern[(c * stepsPerChord + s) % spec.pattern.length];
       // Now and then a note is left out, so the figure breathes.
       if (s > 0 && next() < 0.18) continue;
       const freq = hz(spec.root + chord[degree % chord.length]);
       const voice =
-        spec.lead === "bell"
-          ? bell(freq, 2.4)
-          : spec.lead === "keys"
-            ? keys(freq, 2.2)
-            : pluck(freq, 2.4, next);
+        spec.lead === "bell" ? bell(freq, 2.4) : spec.lead === "keys" ? keys(freq, 2.2) : pluck(freq, 2.4, next);
       addWrapped(out, at + s * stepSamples, voice, 0.2 * (0.8 + 0.2 * next()));
     }
   });
@@ -360,10 +279,7 @@ export function synthesise(theme) {
 export function wavBytes(samples) {
   const data = Buffer.alloc(samples.length * 2);
   for (let i = 0; i < samples.length; i++)
-    data.writeInt16LE(
-      Math.round(Math.max(-1, Math.min(1, samples[i])) * 32767),
-      i * 2,
-    );
+    data.writeInt16LE(Math.round(Math.max(-1, Math.min(1, samples[i])) * 32767), i * 2);
   const head = Buffer.alloc(44);
   head.write("RIFF", 0);
   head.writeUInt32LE(36 + data.length, 4);
@@ -426,8 +342,7 @@ async function main([cacheDir, bucketDir]) {
     encodes.push(encode(wav, m4a));
   }
   await Promise.all(encodes);
-  for (const theme of Object.keys(THEMES))
-    copyFileSync(join(cache, `${theme}.m4a`), join(loops, `${theme}.m4a`));
+  for (const theme of Object.keys(THEMES)) copyFileSync(join(cache, `${theme}.m4a`), join(loops, `${theme}.m4a`));
 }
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === process.argv[1])
