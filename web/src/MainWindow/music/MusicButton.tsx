@@ -94,7 +94,9 @@ export function MusicButton({ store, preload, roomId, theme, focusing, away, sho
     away,
   });
 
-  const [open, setOpen] = useState(shownInPlace);
+  // A pop-over the pointer opened closes when the pointer leaves; one opened by a press stays until dismissed.
+  const [openedBy, setOpenedBy] = useState<"hover" | "press" | null>(shownInPlace ? "press" : null);
+  const open = openedBy !== null;
   const [error, setError] = useState<string | null>(null);
   const toggle = useRef<HTMLButtonElement>(null);
   const chevron = useRef<HTMLButtonElement>(null);
@@ -107,7 +109,7 @@ export function MusicButton({ store, preload, roomId, theme, focusing, away, sho
     clearTimeout(openTimer.current);
     clearTimeout(closeTimer.current);
     if (popover.current?.contains(document.activeElement)) toggle.current?.focus();
-    setOpen(false);
+    setOpenedBy(null);
   };
   useDismiss(open, close, { within: [toggle, chevron, popover] });
   useEffect(
@@ -123,19 +125,24 @@ export function MusicButton({ store, preload, roomId, theme, focusing, away, sho
     clearTimeout(closeTimer.current);
     if (opens && !open) {
       clearTimeout(openTimer.current);
-      openTimer.current = setTimeout(() => setOpen(true), OPEN_AFTER_MS);
+      openTimer.current = setTimeout(() => setOpenedBy((by) => by ?? "hover"), OPEN_AFTER_MS);
     }
   };
   const pointerOut = () => {
     clearTimeout(openTimer.current);
-    if (open) closeTimer.current = setTimeout(close, CLOSE_AFTER_MS);
+    if (openedBy === "hover") closeTimer.current = setTimeout(close, CLOSE_AFTER_MS);
+  };
+  const pressOpen = () => {
+    clearTimeout(openTimer.current);
+    clearTimeout(closeTimer.current);
+    setOpenedBy("press");
   };
 
   const onToggleKey = (event: KeyboardEvent) => {
     if (event.key !== "ArrowDown") return;
     event.preventDefault();
     focusSlider.current = true;
-    setOpen(true);
+    pressOpen();
   };
 
   const attempt = (change: () => void) => {
@@ -149,7 +156,7 @@ export function MusicButton({ store, preload, roomId, theme, focusing, away, sho
 
   const label = wanted ? MUSIC_BUTTON_TEXTS.pause : MUSIC_BUTTON_TEXTS.play;
   return (
-    <div className="room-music" onPointerEnter={() => pointerIn(true)} onPointerLeave={pointerOut} data-status={status}>
+    <div className="room-music" data-status={status}>
       <Tooltip label={label} disabled={open}>
         <button
           ref={toggle}
@@ -159,6 +166,8 @@ export function MusicButton({ store, preload, roomId, theme, focusing, away, sho
           aria-pressed={wanted}
           onClick={() => store.toggle()}
           onKeyDown={onToggleKey}
+          onPointerEnter={() => pointerIn(true)}
+          onPointerLeave={pointerOut}
         >
           {status === "off" ? <span aria-hidden="true">♪</span> : <EqualiserBars faded={status === "faded"} />}
         </button>
@@ -170,7 +179,8 @@ export function MusicButton({ store, preload, roomId, theme, focusing, away, sho
         aria-label={MUSIC_BUTTON_TEXTS.options}
         aria-expanded={open}
         aria-haspopup="dialog"
-        onClick={() => (open ? close() : setOpen(true))}
+        // A press keeps a pop-over the pointer opened; a second press closes it.
+        onClick={() => (openedBy === "press" ? close() : pressOpen())}
       >
         <span aria-hidden="true">▾</span>
       </button>

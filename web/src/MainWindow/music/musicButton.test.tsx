@@ -90,20 +90,32 @@ describe("the music toggle", () => {
 });
 
 describe("the music pop-over", () => {
-  it("opens after resting 500 ms, stays while the pointer moves into it, and closes 250 ms after leaving both", () => {
+  it("opens after resting 500 ms on the toggle, stays while the pointer moves into it, and closes 250 ms after leaving both", () => {
     vi.useFakeTimers();
     button();
-    const wrap = toggle().closest(".room-music")!;
-    fireEvent.pointerEnter(wrap);
+    fireEvent.pointerEnter(toggle());
     act(() => void vi.advanceTimersByTime(OPEN_AFTER_MS - 1));
     expect(screen.queryByRole("dialog")).toBeNull();
     act(() => void vi.advanceTimersByTime(1));
-    fireEvent.pointerLeave(wrap);
+    fireEvent.pointerLeave(toggle());
     fireEvent.pointerEnter(popover());
     act(() => void vi.advanceTimersByTime(CLOSE_AFTER_MS * 2));
     expect(popover()).toBeTruthy();
     fireEvent.pointerLeave(popover());
     act(() => void vi.advanceTimersByTime(CLOSE_AFTER_MS));
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("a press on the chevron keeps a pop-over the pointer opened, past the pointer leaving; a second press closes it", () => {
+    vi.useFakeTimers();
+    button();
+    fireEvent.pointerEnter(toggle());
+    act(() => void vi.advanceTimersByTime(OPEN_AFTER_MS));
+    fireEvent.pointerLeave(toggle());
+    openPopover();
+    act(() => void vi.advanceTimersByTime(CLOSE_AFTER_MS * 4));
+    expect(popover()).toBeTruthy();
+    openPopover();
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 
