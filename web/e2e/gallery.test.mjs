@@ -215,6 +215,7 @@ describe("the gallery", () => {
       "screen-profile-panel",
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       "quick-switcher",
+      "room-music",
       ...["onboarding-stage", "character-builder", "onboarding-steps"],
       ...["plan-composer", "session-card", "usual-hours", "schedule-line"],
       "explore",

@@ -5,12 +5,18 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { leaveWelcome, signInWithCode, startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import {
+  GREENHOUSE,
+  leaveWelcome,
+  openGreenhouse,
+  signInWithCode,
+  startLocalApp,
+  waitForSnapshot,
+} from "./lib/localApp.mjs";
 import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 
 const DANA = "00000000-0000-4000-8000-000000000001";
-const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const QUIET_CORNER = "10000000-0000-4000-8000-0000000000d1";
 
 let app;
@@ -48,15 +54,6 @@ async function signIn(page, email) {
   await leaveWelcome(page);
   await signInWithCode(page, app.control, email);
   await page.getByTestId("app-frame").waitFor();
-}
-
-async function openGreenhouse(page) {
-  await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, GREENHOUSE);
-  await page
-    .getByRole("navigation", { name: "Rarederuza" })
-    .getByRole("button", { name: /^The Greenhouse/ })
-    .click();
-  await page.getByTestId("room-scene").waitFor();
 }
 
 /** A heading of the room page: clicking it leaves any text field without pressing anything. */

@@ -151,6 +151,19 @@ export async function waitForSnapshot(page, test, arg = null) {
   return handle.jsonValue();
 }
 
+/** The seeded people's room. */
+export const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
+
+/** Opens the Greenhouse's room page from the rail once the signed-in window has the room, and waits for its scene. */
+export async function openGreenhouse(page) {
+  await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, GREENHOUSE);
+  await page
+    .getByRole("navigation", { name: "Rarederuza" })
+    .getByRole("button", { name: /^The Greenhouse/ })
+    .click();
+  await page.getByTestId("room-scene").waitFor();
+}
+
 /** Sends a command over the bus, as the main window's screens do. */
 export const sendCommand = (page, command) =>
   page.evaluate((c) => window.__RDZ_INTERNALS__.emit("qm://command", c), command);

@@ -28,6 +28,7 @@ import { LabelsSheet } from "./sheets/LabelsSheet";
 import { LayersSheet } from "./sheets/LayersSheet";
 import { PersonCardSheet } from "./sheets/PersonCardSheet";
 import { QuickSwitcherSheet } from "./sheets/QuickSwitcherSheet";
+import { RoomMusicSheet } from "./sheets/RoomMusicSheet";
 import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet } from "./sheets/PlanSheets";
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomScheduleSheet } from "./sheets/ScheduleSheets";
@@ -90,6 +91,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "room-side", title: "Room side column", Sheet: RoomSideSheet },
   { id: "person-card", title: "Person card", Sheet: PersonCardSheet },
   { id: "quick-switcher", title: "Quick switcher", Sheet: QuickSwitcherSheet },
+  { id: "room-music", title: "Room music", Sheet: RoomMusicSheet },
   { id: "onboarding-stage", title: "Onboarding stage", Sheet: OnboardingStageSheet },
   { id: "character-builder", title: "Character builder", Sheet: CharacterBuilderSheet },
   { id: "onboarding-steps", title: "Onboarding steps", Sheet: OnboardingStepsSheet },

@@ -127,5 +127,11 @@ export interface FrameSlots {
 }
 
 const Nudge = lazyDialog(() => import("../screens/people/NotifyNudge").then((m) => m.NotifyNudge));
+const RoomMusic = lazyDialog(() => import("../music/RoomMusicSlot").then((m) => m.RoomMusicSlot));
 
-export const FRAME_SLOTS: Readonly<FrameSlots> = { wrap: null, nudge: Nudge, music: null, storeBadge: RailGemBadge };
+export const FRAME_SLOTS: Readonly<FrameSlots> = {
+  wrap: null,
+  nudge: Nudge,
+  music: RoomMusic,
+  storeBadge: RailGemBadge,
+};
