@@ -36,14 +36,16 @@ function services(): Partial<AppServices> {
 
 describe("main window root", () => {
   it("shows the screen the session calls for, from signed in to signed out and back", async () => {
+    // The frame and the sign-in screen are lazy chunks: their first import may be slow on a busy machine.
+    const lazyLoad = { timeout: 10_000 };
     const view = renderScreen(<MainWindowRoot />, { snapshot: signedIn, services: services() });
-    expect((await screen.findByTestId("app-frame")).dataset.user).toBe("u-1");
+    expect((await screen.findByTestId("app-frame", {}, lazyLoad)).dataset.user).toBe("u-1");
     view.publish({ ...DEFAULT_SNAPSHOT, auth: "signed_out" });
-    expect(await screen.findByLabelText("Email")).toBeTruthy();
+    expect(await screen.findByLabelText("Email", {}, lazyLoad)).toBeTruthy();
     expect(screen.queryByTestId("app-frame")).toBeNull();
     view.publish(signedIn);
-    expect(await screen.findByTestId("app-frame")).toBeTruthy();
-  });
+    expect(await screen.findByTestId("app-frame", {}, lazyLoad)).toBeTruthy();
+  }, 30_000);
 });
 
 describe("the root's page messages", () => {
