@@ -20,6 +20,8 @@ export interface Settings {
   readonly legalUrl: string;
   /** The address people write to for help. */
   readonly supportEmail: string;
+  /** The mail domain that hides a Sign in with Apple user's own address. */
+  readonly privateRelayDomain: string;
   /** Where the user downloads a new version by hand. */
   readonly downloadUrl: string;
   /** The self-update manifest's address. */
@@ -51,6 +53,7 @@ export function readSettings(env: Env): Settings {
     crashDsn: text(env, "VITE_CRASH_DSN"),
     legalUrl: text(env, "VITE_LEGAL_URL"),
     supportEmail: text(env, "VITE_SUPPORT_EMAIL"),
+    privateRelayDomain: text(env, "VITE_PRIVATE_RELAY_DOMAIN"),
     downloadUrl: text(env, "VITE_DOWNLOAD_URL"),
     updateEndpoint: text(env, "VITE_UPDATE_ENDPOINT"),
     appVersion: text(env, "VITE_APP_VERSION") || "unknown",
