@@ -3,6 +3,9 @@
 // settings from here, so a key left empty switches its service off in one
 // place.
 
+/** Where Sign in with Apple's hidden addresses live, unless the build names another domain. */
+export const DEFAULT_PRIVATE_RELAY_DOMAIN = "privaterelay.appleid.com";
+
 export type BuildEnv = "development" | "test" | "production";
 
 export interface Settings {
@@ -53,7 +56,7 @@ export function readSettings(env: Env): Settings {
     crashDsn: text(env, "VITE_CRASH_DSN"),
     legalUrl: text(env, "VITE_LEGAL_URL"),
     supportEmail: text(env, "VITE_SUPPORT_EMAIL"),
-    privateRelayDomain: text(env, "VITE_PRIVATE_RELAY_DOMAIN"),
+    privateRelayDomain: text(env, "VITE_PRIVATE_RELAY_DOMAIN") || DEFAULT_PRIVATE_RELAY_DOMAIN,
     downloadUrl: text(env, "VITE_DOWNLOAD_URL"),
     updateEndpoint: text(env, "VITE_UPDATE_ENDPOINT"),
     appVersion: text(env, "VITE_APP_VERSION") || "unknown",

@@ -20,8 +20,9 @@ const selectOverlay = (s: ViewSnapshot) => ({
   layout: s.overlayLayout,
 });
 
-const LEGEND: ReadonlyArray<{ status: BuddyStatus; focusing: boolean; meaning: string }> = [
-  { status: "needs_hand", focusing: false, meaning: "Needs help" },
+// The chips without a status line: "STUCK" rather than the chip's "STUCK ON", which expects a line after it.
+const LEGEND: ReadonlyArray<{ status: BuddyStatus; focusing: boolean; word?: string; meaning: string }> = [
+  { status: "needs_hand", focusing: false, word: "STUCK", meaning: "Needs help" },
   { status: "celebrating", focusing: false, meaning: "A win to share" },
   { status: "working", focusing: true, meaning: "In a focus session" },
   { status: "away", focusing: false, meaning: "Stepped away" },
@@ -67,7 +68,7 @@ export function BuddiesSection() {
           <ul>
             {LEGEND.map((row) => (
               <li key={row.meaning} className="settings-legend-row">
-                <StatusChip status={row.status} focusing={row.focusing} size="sm" />
+                <StatusChip status={row.status} focusing={row.focusing} word={row.word} size="sm" />
                 <span>{row.meaning}</span>
               </li>
             ))}

@@ -1,13 +1,14 @@
 // The chat-review switch: on only after the choice dialog's "Allow", off at
 // once (put back if the backend refuses), and disabled until the backend has
-// said where the user stands.
+// answered.
 
 import { useEffect, useState } from "react";
 import { Switch } from "../../../ui/Choice";
 import { InlineError } from "../../../ui/States";
 import { ChatReviewChoiceDialog } from "../../settings/ChatReviewChoiceDialog";
-import { chatReviewPermission, type LegalApi } from "../../signIn/legalStatus";
+import type { LegalApi } from "../../signIn/legalStatus";
 import { PRIVACY_TEXTS as T, SETTINGS_TEXTS } from "./settingsTexts";
+import { chatReviewSwitch } from "./settingsView";
 
 export function ChatReviewSwitch({ legal }: { legal: Pick<LegalApi, "status" | "setChatReviewConsent"> }) {
   const [on, setOn] = useState<boolean | null>(null);
@@ -17,7 +18,7 @@ export function ChatReviewSwitch({ legal }: { legal: Pick<LegalApi, "status" | "
   useEffect(() => {
     let live = true;
     legal.status().then(
-      (status) => live && setOn(chatReviewPermission(status)),
+      (status) => live && setOn(chatReviewSwitch(status)),
       () => {},
     );
     return () => {
@@ -49,7 +50,7 @@ export function ChatReviewSwitch({ legal }: { legal: Pick<LegalApi, "status" | "
         <ChatReviewChoiceDialog
           api={legal}
           onChosen={(chosen, status) => {
-            setOn(status ? (chatReviewPermission(status) ?? chosen) : chosen);
+            setOn(status ? chatReviewSwitch(status) : chosen);
             setChoosing(false);
           }}
           onClose={() => setChoosing(false)}

@@ -2,7 +2,9 @@
 // asks inline, then shows them and their messages again everywhere.
 
 import { useEffect, useState } from "react";
+import { hiddenAuthors } from "../../../shared/hiddenAuthors";
 import { builtInHead } from "../../../shared/looks/builtInArt";
+import { useSend } from "../../../shared/snapshotSlice";
 import { Avatar } from "../../../ui/Avatar";
 import { Button } from "../../../ui/Button";
 import { LinkButton } from "../../../ui/Link";
@@ -16,6 +18,7 @@ type Listing = { phase: "loading" } | { phase: "failed" } | { phase: "ready"; pe
 
 export function HiddenPeople({ people }: { people: Pick<BackendFacade, "getRoomMembers" | "unhidePerson"> }) {
   const { version } = usePersonSheet();
+  const send = useSend();
   const [listing, setListing] = useState<Listing>({ phase: "loading" });
   const [asking, setAsking] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
@@ -41,6 +44,9 @@ export function HiddenPeople({ people }: { people: Pick<BackendFacade, "getRoomM
       await people.unhidePerson(userId);
       setAsking(null);
       bumpPeopleVersion();
+      // Their lines come back: the page stops leaving them out, and the chat reads the room again.
+      hiddenAuthors.remove(userId);
+      send({ type: "chat_reload" });
     } catch (failure) {
       setError(failure instanceof Error && failure.message ? failure.message : SETTINGS_TEXTS.somethingWrong);
     } finally {

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { pushPrefsOf } from "../../../shared/inbox/inboxRows";
 import { readNotifyPrefs, setNotifyPrefs, DEFAULT_NOTIFY_PREFS } from "../../../shared/notify/notifyPrefs";
 import { readQuietHours, setQuietHours, DEFAULT_QUIET_HOURS } from "../../../shared/notify/quietHours";
+import { hiddenAuthors } from "../../../shared/hiddenAuthors";
 import type { RoomMember } from "../../../shared/seatModel";
 import { ViewLayers } from "../../../shared/viewLayers";
 import { renderScreen } from "../../../testing/renderScreen";
@@ -136,7 +137,8 @@ describe("the chat-review switch", () => {
     ["consent", consented(true), true, false],
     ["consent then opt-out", consented(true, true), false, false],
     ["no consent", consented(false), false, false],
-    ["unknown", null, false, true],
+    ["never chose", { ...consented(false), chat_review_consent: undefined, chat_review_choice_at: null }, false, false],
+    ["no answer", null, false, true],
   ])("$0 shows checked $2, disabled $3", async (_name, status, checked, disabled) => {
     const api = legal(status);
     renderScreen(<ChatReviewSwitch legal={api} />);
@@ -225,7 +227,8 @@ describe("hidden people", () => {
         members = [nameless];
       }),
     };
-    renderScreen(<HiddenPeople people={people} />);
+    hiddenAuthors.add("sam");
+    const view = renderScreen(<HiddenPeople people={people} />);
     expect(screen.getByText("Loading...")).toBeTruthy();
     expect(await screen.findByText("Former quillmoor")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Unhide Former quillmoor" }));
@@ -236,6 +239,9 @@ describe("hidden people", () => {
     await waitFor(() => expect(screen.queryByText("Sam")).toBeNull());
     expect(people.unhidePerson).toHaveBeenCalledWith("sam");
     expect(people.getRoomMembers).toHaveBeenCalledTimes(2);
+    // His lines come back in chat.
+    expect(hiddenAuthors.has("sam")).toBe(false);
+    expect(view.sent()).toEqual([{ type: "chat_reload" }]);
   });
 
   it.each<[string, () => Promise<RoomMember[]>, string]>([

@@ -6,7 +6,9 @@ import type { PushPrefs } from "../../../shared/inbox/inboxRows";
 import type { NotifyPrefs } from "../../../shared/notify/notifyPrefs";
 import type { RoomMember } from "../../../shared/seatModel";
 import type { BackendFacade } from "../../backend/backendFacade";
+import { isRelayAddress } from "../../engine/sessionRules";
 import { savePushPref } from "../../notify/notifyDriver";
+import { chatReviewPermission, type LegalStatus } from "../../signIn/legalStatus";
 import { ACCOUNT_LINE_TEXTS } from "./settingsTexts";
 
 export type NotifyKind = Exclude<keyof NotifyPrefs, "enabled">;
@@ -47,9 +49,7 @@ export async function saveKind(
 export function accountLine(email: string | null, relayDomain: string): string {
   const address = email?.trim() ?? "";
   if (address === "") return ACCOUNT_LINE_TEXTS.signedIn;
-  const domain = address.slice(address.lastIndexOf("@") + 1).toLowerCase();
-  if (relayDomain !== "" && address.includes("@") && domain === relayDomain.toLowerCase())
-    return ACCOUNT_LINE_TEXTS.privateRelay;
+  if (isRelayAddress(address, relayDomain)) return ACCOUNT_LINE_TEXTS.privateRelay;
   return ACCOUNT_LINE_TEXTS.signedInAs(address);
 }
 
@@ -65,4 +65,14 @@ export function hiddenPeople(members: readonly RoomMember[]): HiddenPerson[] {
     .filter((m) => !m.isMe && m.hiddenScope !== null)
     .sort((a, b) => a.seat - b.seat)
     .map((m) => ({ userId: m.userId, name: m.name?.trim() ? m.name : null, avatarId: m.avatarId }));
+}
+
+/**
+ * The chat-review switch once the backend has answered: on only with consent
+ * and no opt-out. Someone who never chose sees it off and may turn it on;
+ * only a missing answer leaves it unknown (null).
+ */
+export function chatReviewSwitch(status: LegalStatus | null): boolean | null {
+  if (status === null) return null;
+  return chatReviewPermission(status) ?? false;
 }
