@@ -3,7 +3,8 @@
 // hotkey switch lets Ctrl+Alt+H go and takes it back (and names a key another
 // program holds), "Buddies on screen" unmaps and maps the overlay, "Reset
 // position" puts it back in its corner, the legal links reach a stand-in
-// opener, and deleting the account clears the keyring and shows sign-in.
+// opener, Google links through the stand-in browser's hand-off, and deleting
+// the account clears the keyring and shows sign-in.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -16,6 +17,7 @@ import { seemOnline } from "../../web/e2e/lib/network.mjs";
 import {
   KEYRING,
   UI,
+  control,
   followInPage,
   railClick,
   secretTool,
@@ -98,7 +100,14 @@ describe("the settings page under the real program", () => {
     backend = await startBackend();
     await secretTool("clear", ...KEYRING);
     dir = mkdtempSync(path.join(tmpdir(), "rdz-settings-"));
-    writeFileSync(path.join(dir, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$1" >> "${dir}/opened"\n`);
+    // The stand-in opener records each address; a sign-in page it visits as a browser would, following its redirects.
+    writeFileSync(
+      path.join(dir, "xdg-open"),
+      `#!/bin/sh
+printf '%s\\n' "$1" >> "${dir}/opened"
+case "$1" in *"/auth/v1/"*) curl -sS -L --max-time 60 -o /dev/null "$1" >/dev/null 2>&1 & ;; esac
+`,
+    );
     chmodSync(path.join(dir, "xdg-open"), 0o755);
     notify = new NotifyBus(dir);
     // The desktop's own bus, where the keyring lives; no notification server on it yet.
@@ -209,6 +218,18 @@ describe("the settings page under the real program", () => {
     await until(() => opened().length === 2, "the opener called with the terms page");
     assert.deepEqual(opened(), [`${LEGAL}/privacy`, `${LEGAL}/terms`]);
     await shoot(".settings-page", "settings/desktop-page");
+  });
+
+  test("Google links through the browser hand-off", async () => {
+    const row = (name) =>
+      `[...document.querySelectorAll(".settings-method")].find((r) => r.querySelector(".settings-method-name")?.textContent === ${JSON.stringify(name)})`;
+    await control("/identity", { provider: "google", email: "dana.google@example.test" });
+    await shell.waitFor("main", `const b = ${row("Google")}?.querySelector("button"); if (!b || b.disabled) return false; b.click(); return true;`, {
+      timeout: 20000,
+    });
+    await shell.waitFor("main", `return ${row("Google")}?.textContent.includes("Linked") ?? false;`, { timeout: 30000 });
+    assert.ok(opened().some((address) => address.includes("/auth/v1/")), "the sign-in page went to the browser");
+    assert.equal(await shell.eval("main", `return ${row("Apple")}?.querySelector("button")?.textContent ?? null;`), "Link");
   });
 
   test("deleting the account removes the keyring's session and shows sign-in", async () => {
