@@ -13,6 +13,7 @@ import { PANEL_SHEET } from "./screens/panelScreens";
 import { PEOPLE_SHEET } from "./screens/peopleScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
+import { SETTINGS_SHEET } from "./screens/settingsScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
@@ -70,6 +71,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   MAKER_SHEET,
   GEMS_SHEET,
   PEOPLE_SHEET,
+  SETTINGS_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [

@@ -6,6 +6,8 @@ import type { ReactNode } from "react";
 import { APP_VERSION } from "../../../platform/settings";
 import { SectionHeader } from "../../../ui/Layout";
 import type { AnalyticsSharing } from "../../frame/frameControls";
+import { pageMusic } from "../../music/pageMusic";
+import type { MusicStore } from "../../music/musicStore";
 import { useServices } from "../../root/services";
 import { AccountSection } from "./AccountSection";
 import { BuddiesSection } from "./BuddiesSection";
@@ -14,6 +16,7 @@ import { NotificationsPanel } from "./NotificationsPanel";
 import { PrivacySection } from "./PrivacySection";
 import { SETTINGS_TEXTS as T } from "./settingsTexts";
 import { ShortcutsPanel } from "./ShortcutsPanel";
+import { SoundSection } from "./SoundSection";
 import "./settings.css";
 
 export interface SettingsScreenProps {
@@ -21,9 +24,11 @@ export interface SettingsScreenProps {
   onOpenGems: () => void;
   /** The first block of the first column: the profile panel. */
   profile?: ReactNode;
+  /** The room music's preferences; the page's own store unless told. */
+  music?: MusicStore;
 }
 
-export function SettingsScreen({ analytics, onOpenGems, profile }: SettingsScreenProps) {
+export function SettingsScreen({ analytics, onOpenGems, profile, music = pageMusic() }: SettingsScreenProps) {
   const { backend } = useServices();
   return (
     <div className="settings-page">
@@ -38,6 +43,7 @@ export function SettingsScreen({ analytics, onOpenGems, profile }: SettingsScree
         <div className="settings-column">
           <NotificationsPanel inbox={backend} />
           <BuddiesSection />
+          <SoundSection music={music} />
           <ShortcutsPanel />
           <p className="settings-version">{T.version(APP_VERSION)}</p>
         </div>

@@ -11,7 +11,9 @@ import type { LegalStatus } from "../../signIn/legalStatus";
 import { ChatReviewSwitch } from "./ChatReviewSwitch";
 import { HiddenPeople } from "./HiddenPeople";
 import { NotificationsPanel, type NotifyBackend } from "./NotificationsPanel";
+import { pageMusic } from "../../music/pageMusic";
 import { ShortcutsPanel } from "./ShortcutsPanel";
+import { SoundSection } from "./SoundSection";
 
 afterEach(cleanup);
 beforeEach(() => {
@@ -250,5 +252,22 @@ describe("hidden people", () => {
   ])("%s shows its line", async (_name, read, line) => {
     renderScreen(<HiddenPeople people={{ getRoomMembers: read, unhidePerson: vi.fn() }} />);
     expect(await screen.findByText(line)).toBeTruthy();
+  });
+});
+
+describe("the sound section", () => {
+  it("changes auto-play and volume through the page's one music store", () => {
+    const music = pageMusic();
+    expect(pageMusic()).toBe(music);
+    renderScreen(<SoundSection music={music} />);
+    const autoPlay = switchNamed("Play room music when I enter a room");
+    expect(autoPlay.checked).toBe(false);
+    fireEvent.click(autoPlay);
+    const slider = screen.getByLabelText("Music volume") as HTMLInputElement;
+    expect([slider.min, slider.max, slider.step]).toEqual(["0", "1", "0.05"]);
+    fireEvent.change(slider, { target: { value: "0.35" } });
+    expect(music.current().prefs).toEqual({ autoPlay: true, volume: 0.35 });
+    expect(JSON.parse(localStorage.getItem("music.room") ?? "null")).toMatchObject({ autoPlay: true, volume: 0.35 });
+    expect(autoPlay.checked).toBe(true);
   });
 });
