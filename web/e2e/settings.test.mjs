@@ -285,6 +285,15 @@ describe("the settings page", () => {
     await account.locator(".settings-method--email").getByText("Linked").waitFor();
     await account.getByText("You're signed in as noor@rarederuza.test").waitFor();
     await saveScreen(account, "settings/account-linked");
+
+    // Nobody sits in Noor's room: the style previews show the five sample people.
+    const buddies = settings(page).getByRole("region", { name: "Buddies" });
+    const heads = await buddies
+      .locator('[data-style-preview="bar"] .widget-head')
+      .evaluateAll((all) => all.map((h) => h.getAttribute("aria-label")));
+    assert.deepEqual(heads.map((label) => label.split(",")[0]).sort(), ["Ana", "Mia", "Ren", "Theo", "You"]);
+    assert.equal(await buddies.locator('[data-style-preview="desk"] .buddy').count(), 5);
+    await saveScreen(buddies, "settings/buddies-samples");
     assert.deepEqual(noor.errors, []);
     await noor.context.close();
   });

@@ -11,12 +11,17 @@ import { SectionHeader } from "../../../ui/Layout";
 import { hideOtherPets, useHideOtherPets } from "../../stage/hideOtherPets";
 import { BUDDIES_TEXTS as T } from "./settingsTexts";
 import { StylePicker } from "./StylePicker";
+import { StylePreview } from "./StylePreview";
+import { previewPeople } from "./stylePreview";
 
 const selectOverlay = (s: ViewSnapshot) => ({
+  buddies: s.buddies,
+  roomName: s.room?.name ?? null,
   hidden: s.overlayHidden,
   style: s.overlayStyle,
   size: s.overlaySize,
-  showMe: s.overlayShowMe,
+  // An older engine sends no "show me": it counts as on.
+  showMe: s.overlayShowMe !== false,
   layout: s.overlayLayout,
 });
 
@@ -32,6 +37,7 @@ export function BuddiesSection() {
   const overlay = useSnapshotSlice(selectOverlay);
   const send = useSend();
   const petsHidden = useHideOtherPets();
+  const people = previewPeople(overlay.buddies, overlay.showMe);
   return (
     <section className="settings-section" aria-labelledby="settings-buddies">
       <div id="settings-buddies">
@@ -43,7 +49,13 @@ export function BuddiesSection() {
           checked={!overlay.hidden}
           onChange={(event) => send({ type: "set_overlay_hidden", hidden: !event.target.checked })}
         />
-        <StylePicker value={overlay.style} onChange={(style) => send({ type: "set_overlay_style", style })} />
+        <StylePicker
+          value={overlay.style}
+          onChange={(style) => send({ type: "set_overlay_style", style })}
+          preview={(style) => (
+            <StylePreview style={style} people={people} size={overlay.size} roomName={overlay.roomName} />
+          )}
+        />
         <SizeChoice value={overlay.size} onChange={(size) => send({ type: "set_overlay_size", size })} />
         <Switch
           label={T.showMe}

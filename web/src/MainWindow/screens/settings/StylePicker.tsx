@@ -1,14 +1,21 @@
-// The overlay style picker: one card per style, with its name and hint.
+// The overlay style picker: one card per style, with its preview, name and hint.
 
 import { useId, type ReactNode } from "react";
+import { OVERLAY_STYLES, STYLE_LABELS } from "../../../shared/overlayLayout/records";
 import type { OverlayStyleName } from "../../../shared/snapshot";
 import { BUDDIES_TEXTS } from "./settingsTexts";
 
-export const OVERLAY_STYLES: ReadonlyArray<{ style: OverlayStyleName; name: string; hint: string }> = [
-  { style: "desk", name: "Desk buddies", hint: "Little figures at desks, with their lines" },
-  { style: "bar", name: "Floating bar", hint: "A slim strip of faces, top of the screen" },
-  { style: "stack", name: "Side stack", hint: "Faces down the edge of the screen" },
-];
+const STYLE_HINTS: Readonly<Record<OverlayStyleName, string>> = {
+  desk: "Little figures at desks, with their lines",
+  bar: "A slim strip of faces, top of the screen",
+  stack: "Faces down the edge of the screen",
+};
+
+const OVERLAY_STYLE_CHOICES = OVERLAY_STYLES.map((style) => ({
+  style,
+  name: STYLE_LABELS[style],
+  hint: STYLE_HINTS[style],
+}));
 
 export interface StylePickerProps {
   value: OverlayStyleName;
@@ -23,7 +30,7 @@ export function StylePicker({ value, onChange, preview }: StylePickerProps) {
     <fieldset className="settings-styles">
       <legend className="settings-subheading">{BUDDIES_TEXTS.style}</legend>
       <div className="settings-style-cards" role="radiogroup" aria-label={BUDDIES_TEXTS.style}>
-        {OVERLAY_STYLES.map((option) => (
+        {OVERLAY_STYLE_CHOICES.map((option) => (
           <label
             key={option.style}
             className={`settings-style-card${value === option.style ? " settings-style-card--on" : ""}`}
