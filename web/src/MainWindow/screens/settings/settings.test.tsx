@@ -6,6 +6,7 @@ import { readQuietHours, setQuietHours, DEFAULT_QUIET_HOURS } from "../../../sha
 import { hiddenAuthors } from "../../../shared/hiddenAuthors";
 import type { RoomMember } from "../../../shared/seatModel";
 import { ViewLayers } from "../../../shared/viewLayers";
+import { makeRoomMember } from "../../../testing/factories";
 import { renderScreen } from "../../../testing/renderScreen";
 import type { LegalStatus } from "../../signIn/legalStatus";
 import { ChatReviewSwitch } from "./ChatReviewSwitch";
@@ -211,15 +212,8 @@ describe("the hotkey switch", () => {
 });
 
 describe("hidden people", () => {
-  const sam = { userId: "sam", name: "Sam", avatarId: 2, seat: 1, isMe: false, hiddenScope: "person" } as RoomMember;
-  const nameless = {
-    userId: "x",
-    name: null,
-    avatarId: 3,
-    seat: 2,
-    isMe: false,
-    hiddenScope: "messages",
-  } as RoomMember;
+  const sam = makeRoomMember("sam", 1, { name: "Sam", hiddenScope: "person" });
+  const nameless = makeRoomMember("x", 2, { name: null, hiddenScope: "messages" });
 
   it("confirms inline, unhides one, and reads the list again", async () => {
     let members = [sam, nameless];

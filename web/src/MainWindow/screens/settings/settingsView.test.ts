@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { pushPrefsOf } from "../../../shared/inbox/inboxRows";
 import { DEFAULT_NOTIFY_PREFS } from "../../../shared/notify/notifyPrefs";
 import { rangeLabel } from "../../../shared/notify/quietHours";
-import type { RoomMember } from "../../../shared/seatModel";
+import { makeRoomMember } from "../../../testing/factories";
 import { accountLine, hiddenPeople, mergeAccountKinds, NOTIFY_KINDS, saveKind, type NotifyKind } from "./settingsView";
 
 describe("saving a notification kind", () => {
@@ -106,28 +106,7 @@ describe("the account line", () => {
   });
 });
 
-function member(userId: string, seat: number, patch: Partial<RoomMember> = {}): RoomMember {
-  return {
-    userId,
-    name: userId,
-    avatarId: 1,
-    seat,
-    isMe: false,
-    status: null,
-    visitId: null,
-    awaySince: null,
-    hiddenScope: null,
-    pose: null,
-    workingOn: null,
-    stuckWith: null,
-    celebrating: null,
-    visitJoinedAt: null,
-    profession: null,
-    timeZone: null,
-    pet: null,
-    ...patch,
-  };
-}
+const member = makeRoomMember;
 
 describe("the hidden-people list", () => {
   it("lists those hidden by either scope, by seat, never the user, a blank name as none", () => {
