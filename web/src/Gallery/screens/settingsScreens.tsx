@@ -13,6 +13,7 @@ import { PrivacySection } from "../../MainWindow/screens/settings/PrivacySection
 import { SettingsScreen } from "../../MainWindow/screens/settings/SettingsScreen";
 import type { LegalApi, LegalStatus } from "../../MainWindow/signIn/legalStatus";
 import { pushPrefsOf } from "../../shared/inbox/inboxRows";
+import { SectionHeader } from "../../ui/Layout";
 import type { RoomMember } from "../../shared/seatModel";
 import type { AccountInfo } from "../../shared/snapshot";
 import { galleryServices, pending, signedInSnapshot } from "./fixtures";
@@ -94,7 +95,13 @@ const sharing = { sharing: true, setSharing: () => {} };
 const music = () =>
   new MusicStore({ storage: null, files: { put: pending, remove: async () => {} }, forget: () => {} });
 const page = () => <SettingsScreen analytics={sharing} onOpenGems={() => {}} music={music()} />;
-const privacy = () => <PrivacySection analytics={sharing} />;
+// The privacy section alone, under the page's title, so its lower states are in view.
+const privacy = () => (
+  <div className="settings-page">
+    <SectionHeader level={1} title="Settings" />
+    <PrivacySection analytics={sharing} />
+  </div>
+);
 
 const openQuietHours: Step[] = [{ click: "10:00 PM – 8:00 AM" }];
 
