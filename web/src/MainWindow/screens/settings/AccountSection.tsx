@@ -2,7 +2,7 @@
 // account (Apple, Google, an e-mail address), and the account actions.
 
 import { useEffect, useState, type FormEvent } from "react";
-import type { AccountInfo, IdentityKind } from "../../../shared/snapshot";
+import type { AccountInfo, IdentityKind, ViewSnapshot } from "../../../shared/snapshot";
 import { useSend, useSnapshotSlice } from "../../../shared/snapshotSlice";
 import { settings } from "../../../platform/settings";
 import { Button } from "../../../ui/Button";
@@ -17,12 +17,14 @@ import { accountLine } from "./settingsView";
 interface AccountSlice {
   account: AccountInfo;
   busy: boolean;
+  error: string | null;
   roomName: string | null;
 }
 
-const selectAccount = (s: { account: AccountInfo; busy: boolean; room: { name: string } | null }): AccountSlice => ({
+const selectAccount = (s: ViewSnapshot): AccountSlice => ({
   account: s.account,
   busy: s.busy,
+  error: s.error,
   roomName: s.room?.name ?? null,
 });
 
@@ -32,7 +34,7 @@ const PROVIDERS: ReadonlyArray<{ kind: Exclude<IdentityKind, "email">; label: st
 ];
 
 export function AccountSection({ relayDomain = settings.privateRelayDomain }: { relayDomain?: string }) {
-  const { account, busy, roomName } = useSnapshotSlice(selectAccount);
+  const { account, busy, error, roomName } = useSnapshotSlice(selectAccount);
   const send = useSend();
   const [email, setEmail] = useState("");
   const [added, setAdded] = useState(false);
@@ -108,7 +110,8 @@ export function AccountSection({ relayDomain = settings.privateRelayDomain }: { 
             )}
           </li>
         </ul>
-        {added && !pending && !emailLinked && <p className="settings-note">{T.checkInbox}</p>}
+        {/* A refused address is no invitation to check the inbox; the engine's error says why. */}
+        {added && !(error && !busy) && !pending && !emailLinked && <p className="settings-note">{T.checkInbox}</p>}
       </Card>
     </AccountBlock>
   );

@@ -5,10 +5,12 @@ import { readNotifyPrefs, setNotifyPrefs, DEFAULT_NOTIFY_PREFS } from "../../../
 import { readQuietHours, setQuietHours, DEFAULT_QUIET_HOURS } from "../../../shared/notify/quietHours";
 import { hiddenAuthors } from "../../../shared/hiddenAuthors";
 import type { RoomMember } from "../../../shared/seatModel";
+import { DEFAULT_SNAPSHOT, type ViewSnapshot } from "../../../shared/snapshot";
 import { ViewLayers } from "../../../shared/viewLayers";
 import { makeRoomMember } from "../../../testing/factories";
 import { renderScreen } from "../../../testing/renderScreen";
 import type { LegalStatus } from "../../signIn/legalStatus";
+import { AccountSection } from "./AccountSection";
 import { ChatReviewSwitch } from "./ChatReviewSwitch";
 import { HiddenPeople } from "./HiddenPeople";
 import { NotificationsPanel, type NotifyBackend } from "./NotificationsPanel";
@@ -263,5 +265,46 @@ describe("the sound section", () => {
     expect(music.current().prefs).toEqual({ autoPlay: true, volume: 0.35 });
     expect(JSON.parse(localStorage.getItem("music.room") ?? "null")).toMatchObject({ autoPlay: true, volume: 0.35 });
     expect(autoPlay.checked).toBe(true);
+  });
+});
+
+describe("sign-in methods", () => {
+  const relay = "k7@privaterelay.appleid.com";
+  const snapshot = (account: Partial<ViewSnapshot["account"]>, patch: Partial<ViewSnapshot> = {}): ViewSnapshot => ({
+    ...DEFAULT_SNAPSHOT,
+    auth: "signed_in",
+    account: { email: relay, identities: ["apple"], pendingEmail: null, ...account },
+    ...patch,
+  });
+
+  it("adds a trimmed address, says to check the inbox, and drops that line when the engine refuses it", () => {
+    const view = renderScreen(<AccountSection relayDomain="privaterelay.appleid.com" />, { snapshot: snapshot({}) });
+    expect(screen.getByText("Signed in with Apple (private email)")).toBeTruthy();
+    expect(view.sent()).toEqual([{ type: "refresh_identities" }]);
+    const add = screen.getByRole("button", { name: "Add email" }) as HTMLButtonElement;
+    fireEvent.change(screen.getByLabelText("Email address"), { target: { value: "   " } });
+    expect(add.disabled).toBe(true);
+    fireEvent.change(screen.getByLabelText("Email address"), { target: { value: "  ana@example.com " } });
+    fireEvent.click(add);
+    expect(view.sent().at(-1)).toEqual({ type: "add_email", email: "ana@example.com" });
+    expect(screen.getByText("Check your inbox to confirm.")).toBeTruthy();
+    view.publish(snapshot({}, { error: "That address is taken." }));
+    expect(screen.queryByText("Check your inbox to confirm.")).toBeNull();
+  });
+
+  it("while an address waits, resends it and looks again when the window comes back", () => {
+    const view = renderScreen(<AccountSection relayDomain="privaterelay.appleid.com" />, {
+      snapshot: snapshot({ pendingEmail: "ana@example.com" }),
+    });
+    expect(screen.getByText(/^Waiting for you to confirm ana@example\.com ·/)).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Resend" }));
+    expect(view.sent().at(-1)).toEqual({ type: "add_email", email: "ana@example.com" });
+    fireEvent.focus(window);
+    expect(view.sent().at(-1)).toEqual({ type: "refresh_identities" });
+    view.publish(snapshot({ identities: ["apple", "email"], pendingEmail: null }));
+    const count = view.sent().length;
+    fireEvent.focus(window);
+    expect(view.sent()).toHaveLength(count);
+    expect(screen.getAllByText("Linked")).toHaveLength(2);
   });
 });
