@@ -77,7 +77,10 @@ function services({ prefs = ACCOUNT_PREFS, members = [SAM, FORMER], legal = NO_C
     },
   } as unknown as MakerServices;
   const legalApi = { status: answer(legal), setChatReviewConsent: pending } as unknown as LegalApi;
-  const snapshot = signedInSnapshot(account ? { account } : {});
+  // An address of one's own is an e-mail sign-in, as the engine counts it.
+  const snapshot = signedInSnapshot({
+    account: account ?? { email: "ana@rarederuza.test", identities: ["email"], pendingEmail: null },
+  });
   return { given: { backend, makers, legal: legalApi } as Partial<AppServices>, snapshot };
 }
 
