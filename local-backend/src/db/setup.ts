@@ -26,6 +26,8 @@ export const SEEDS: Record<string, readonly string[]> = {
   explore: [DEMO_SEED, join(PACKAGE_ROOT, "fixtures", "explore.sql")],
   // The demo world with a person who signed up with Apple only, in an empty room of her own.
   settings: [DEMO_SEED, join(PACKAGE_ROOT, "fixtures", "settings.sql")],
+  // The demo world with a photo character, a drawn pet, a drawn room picture and an avatar-only person.
+  profile: [DEMO_SEED, join(PACKAGE_ROOT, "fixtures", "profile.sql")],
 };
 
 export function seedFiles(name: string): readonly string[] {
