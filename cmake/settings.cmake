@@ -39,6 +39,7 @@ set(RDZ_UPDATE_PUBKEY "" CACHE STRING "update signing public key (minisign, base
 set(RDZ_LEGAL_URL "https://rarederuza.app/legal" CACHE STRING "terms and privacy address")
 set(RDZ_DOWNLOAD_URL "https://rarederuza.app/download" CACHE STRING "download page address")
 set(RDZ_SUPPORT_EMAIL "support@rarederuza.app" CACHE STRING "support e-mail address")
+set(RDZ_PRIVATE_RELAY_DOMAIN "privaterelay.appleid.com" CACHE STRING "Sign in with Apple's private relay mail domain")
 
 if(RDZ_BUILD_ENV STREQUAL "release")
   if(NOT RDZ_BACKEND_URL MATCHES "^https://")

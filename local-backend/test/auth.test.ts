@@ -141,6 +141,21 @@ describe("browser sign-in with PKCE", () => {
     expect((await client(server).auth.exchangeCodeForSession(back.searchParams.get("code")!)).error).not.toBeNull();
   });
 
+  it("starts a Google sign-up with only its Google sign-in, and adds the e-mail sign-in once an address is confirmed", async () => {
+    server = await start();
+    await control(server, "/identity", { provider: "google", email: "g@example.test" });
+    const c = client(server);
+    const signedUp = await c.auth.exchangeCodeForSession((await authorize(c, "google")).searchParams.get("code")!);
+    expect(signedUp.data.user?.identities?.map((i) => i.provider)).toEqual(["google"]);
+    expect((await c.auth.updateUser({ email: "own@example.test" })).error).toBeNull();
+    const sent = (await (await control(server, "/email-code?email=own@example.test")).json()) as { code: string };
+    const confirmed = await c.auth.verifyOtp({ email: "own@example.test", token: sent.code, type: "email_change" });
+    expect(confirmed.error).toBeNull();
+    const { data } = await c.auth.getUser();
+    expect(data.user?.email).toBe("own@example.test");
+    expect(data.user?.identities?.map((i) => i.provider).sort()).toEqual(["email", "google"]);
+  });
+
   it("redirects with the error when the person cancels, and refuses a code without its verifier", async () => {
     server = await start();
     await control(server, "/identity", { provider: "apple", error: "access_denied" });

@@ -213,6 +213,7 @@ describe("the gallery", () => {
       "screen-gems",
       "screen-people",
       "screen-profile-panel",
+      "screen-settings",
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       "quick-switcher",
       "room-music",

@@ -66,8 +66,9 @@ function announceCode(b: Backend, email: string, code: string, link: string | nu
   if (link) b.log(`confirmation link for ${email}: ${link}`);
 }
 
-async function findOrCreate(b: Backend, email: string): Promise<User> {
-  return (await b.auth.userByEmail(email)) ?? (await b.auth.createUser(email));
+/** A new account starts with the one identity it signed in with, as the hosted service makes it. */
+async function findOrCreate(b: Backend, email: string, provider = "email"): Promise<User> {
+  return (await b.auth.userByEmail(email)) ?? (await b.auth.createUser(email, { provider }));
 }
 
 export async function handleAuth(b: Backend, req: IncomingMessage, res: ServerResponse, path: string, url: URL): Promise<void> {
@@ -289,7 +290,7 @@ async function finish(b: Backend, p: Pending, answer: { email: string } | { erro
     }
     user = linking;
   } else {
-    user = (await b.auth.identityOwner(p.provider, email)) ?? (await findOrCreate(b, email));
+    user = (await b.auth.identityOwner(p.provider, email)) ?? (await findOrCreate(b, email, p.provider));
   }
   await b.auth.addIdentity(user.id, p.provider, email);
   await b.auth.confirmEmail(user.id);

@@ -175,6 +175,8 @@ export class AuthState {
         "update auth.identities set email = $2::text, identity_data = identity_data || jsonb_build_object('email', $2::text) where user_id = $1 and provider = 'email'",
         [userId, email],
       );
+      // An account that signed up with Apple or Google gains the e-mail sign-in once the address is confirmed.
+      await this.addIdentityIn(sql, userId, "email", email);
       return true;
     });
   }

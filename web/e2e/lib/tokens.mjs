@@ -59,8 +59,9 @@ export function offTokenValues(page, { root = null, ignore = null, exempt = {} }
         allowed.colour.add(getComputedStyle(probeColour).color);
       }
       probeColour.remove();
+      // An entry without a value (it arrives here as null) allows any size on its elements.
       const sizeExempt = (el, value) =>
-        (exempt.sizes ?? []).some(([selector, v]) => v === value && el.matches(selector));
+        (exempt.sizes ?? []).some(([selector, v]) => (v === value || v == null) && el.matches(selector));
       const radiusExempt = (el, value) =>
         (exempt.radii ?? []).some(([selector, v]) => v === value && el.matches(selector));
 

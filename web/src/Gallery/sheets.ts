@@ -15,6 +15,7 @@ import { PROFILE_PANEL_SHEET } from "./screens/profilePanelScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { ROOM_PAGE_SHEET } from "./screens/roomPageScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
+import { SETTINGS_SHEET } from "./screens/settingsScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
 import { ButtonsSheet } from "./sheets/ButtonsSheet";
@@ -75,6 +76,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   GEMS_SHEET,
   PEOPLE_SHEET,
   PROFILE_PANEL_SHEET,
+  SETTINGS_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [

@@ -42,7 +42,7 @@ import { usePressDrag } from "./pressDrag";
 import { useReducedMotion } from "./reducedMotion";
 import { renderChain } from "./renderChain";
 import { Toast } from "./parts/ChatNotice";
-import { deskBubble } from "./parts/deskBubble";
+import { deskBubble } from "../shared/overlayWidget/deskBubble";
 import { mainShowsSameRoom, useMainRoom } from "./parts/mainRoomSync";
 import { miniChatHeight, miniChatLines } from "./parts/miniChatSize";
 import { OverlayFlags } from "./parts/OverlayFlags";

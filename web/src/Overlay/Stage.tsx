@@ -5,18 +5,18 @@
 import type { CSSProperties, ReactNode } from "react";
 import type { Align, OverlayLayout, Rect } from "../shared/overlayLayout";
 import type { Buddy } from "../shared/snapshot";
-import { BuddyView } from "./parts/BuddyView";
+import { BuddyView } from "../shared/overlayWidget/BuddyView";
 import { ChatNotice } from "./parts/ChatNotice";
-import type { DeskBubble } from "./parts/deskBubble";
+import type { DeskBubble } from "../shared/overlayWidget/deskBubble";
 import { SenderBadge } from "./parts/UnreadBadges";
 import type { ChatNotice as Notice } from "./parts/unread";
-import { FigureMotionContext } from "./motion/figureMotionContext";
+import { FigureMotionContext } from "../shared/overlayWidget/figureMotion";
 import { useFigureMotion } from "./motion/useFigureMotion";
 import { chipPulse, latestPulseOf, type Pulse } from "./motion/usePulses";
-import { PULSE_COLOURS } from "./parts/BuddyView";
+import { PULSE_COLOURS } from "../shared/overlayWidget/BuddyView";
 import "./motion/motion.css";
 
-export { poseOf } from "./parts/BuddyView";
+export { poseOf } from "../shared/overlayWidget/BuddyView";
 
 /** What the root knows about each figure beyond its layout place. */
 export interface FigureExtras {

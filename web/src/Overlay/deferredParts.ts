@@ -6,7 +6,7 @@
 // of their own (see lazyParts), out of the overlay's boot path.
 
 export { Stage } from "./Stage";
-export { OverlayWidget } from "./parts/OverlayWidget";
+export { OverlayWidget } from "../shared/overlayWidget/OverlayWidget";
 export { BuddyCard } from "./parts/BuddyCard";
 export { ListCard } from "./parts/ListCard";
 export { MiniChat } from "./parts/MiniChat";

@@ -3,6 +3,9 @@
 // settings from here, so a key left empty switches its service off in one
 // place.
 
+/** Where Sign in with Apple's hidden addresses live, unless the build names another domain. */
+export const DEFAULT_PRIVATE_RELAY_DOMAIN = "privaterelay.appleid.com";
+
 export type BuildEnv = "development" | "test" | "production";
 
 export interface Settings {
@@ -20,6 +23,8 @@ export interface Settings {
   readonly legalUrl: string;
   /** The address people write to for help. */
   readonly supportEmail: string;
+  /** The mail domain that hides a Sign in with Apple user's own address. */
+  readonly privateRelayDomain: string;
   /** Where the user downloads a new version by hand. */
   readonly downloadUrl: string;
   /** The self-update manifest's address. */
@@ -51,6 +56,7 @@ export function readSettings(env: Env): Settings {
     crashDsn: text(env, "VITE_CRASH_DSN"),
     legalUrl: text(env, "VITE_LEGAL_URL"),
     supportEmail: text(env, "VITE_SUPPORT_EMAIL"),
+    privateRelayDomain: text(env, "VITE_PRIVATE_RELAY_DOMAIN") || DEFAULT_PRIVATE_RELAY_DOMAIN,
     downloadUrl: text(env, "VITE_DOWNLOAD_URL"),
     updateEndpoint: text(env, "VITE_UPDATE_ENDPOINT"),
     appVersion: text(env, "VITE_APP_VERSION") || "unknown",

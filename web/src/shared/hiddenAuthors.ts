@@ -1,7 +1,7 @@
 // The people whose chat lines this page no longer shows, once the user hid
-// them. It only grows and lasts for the page: the backend keeps the real
-// hide and leaves their lines out of every read after a reload. Every list
-// re-filters at once when someone is added.
+// them. It lasts for the page: the backend keeps the real hide and leaves
+// their lines out of every read after a reload. Every list re-filters at
+// once when someone is added, or taken out again after an unhide.
 
 import { useSyncExternalStore } from "react";
 
@@ -24,6 +24,12 @@ export class HiddenAuthors {
   add(userId: string): void {
     if (this.ids.has(userId)) return;
     this.ids = new Set([...this.ids, userId]);
+    for (const listener of [...this.listeners]) listener();
+  }
+
+  remove(userId: string): void {
+    if (!this.ids.has(userId)) return;
+    this.ids = new Set([...this.ids].filter((id) => id !== userId));
     for (const listener of [...this.listeners]) listener();
   }
 }

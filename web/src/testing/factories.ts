@@ -3,6 +3,7 @@
 
 import type { DirectoryRoom, Quillmoor, RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
+import type { RoomMember } from "../shared/seatModel";
 import type { Buddy, ChatLine } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
 
@@ -160,6 +161,30 @@ export function makeQuillmoor(patch: Partial<Quillmoor> & { userId: string }): Q
     nextPlanRoomId: null,
     nextPlanRoomName: null,
     lastTogether: null,
+    ...patch,
+  };
+}
+
+/** A room member in seat `seat`, named after their id, not at a desk and hidden by no one. */
+export function makeRoomMember(userId: string, seat: number, patch: Partial<RoomMember> = {}): RoomMember {
+  return {
+    userId,
+    name: userId,
+    avatarId: 1,
+    seat,
+    isMe: false,
+    status: null,
+    visitId: null,
+    awaySince: null,
+    hiddenScope: null,
+    pose: null,
+    workingOn: null,
+    stuckWith: null,
+    celebrating: null,
+    visitJoinedAt: null,
+    profession: null,
+    timeZone: null,
+    pet: null,
     ...patch,
   };
 }

@@ -1,6 +1,8 @@
 // Small rules of the session: when to retry a failed account check, which
 // device zones are worth saving, and what counts as an e-mail address.
 
+import { settings } from "../../platform/settings";
+
 export const VERIFY_RETRY_MS = [5_000, 15_000, 30_000, 60_000] as const;
 
 /** The wait before automatic retry number `attempt` (0 for the first). */
@@ -49,7 +51,7 @@ export function normalEmail(text: string): string | null {
   return EMAIL_SHAPE.test(email) ? email : null;
 }
 
-export const APPLE_RELAY_DOMAIN = "privaterelay.appleid.com";
+export const APPLE_RELAY_DOMAIN = settings.privateRelayDomain;
 
 export function isRelayAddress(email: string, relayDomain: string): boolean {
   return relayDomain !== "" && email.toLowerCase().endsWith(`@${relayDomain.toLowerCase()}`);

@@ -57,6 +57,11 @@ const services = (): Partial<AppServices> => ({
   // The scene's schedule line, the heat map under the stage and the rail's
   // notifications count poll through it.
   scheduler: new PollScheduler(),
+  // The settings page's gems block and chat-review switch.
+  makers: {
+    gems: { balance: () => new Promise(() => {}), products: () => new Promise(() => {}) },
+  } as unknown as AppServices["makers"],
+  legal: { status: () => new Promise(() => {}) } as unknown as AppServices["legal"],
   // The room page's invite menu asks whether friend invites are on.
   invites: {
     enabled: () => false,
@@ -68,6 +73,9 @@ const services = (): Partial<AppServices> => ({
     roomHistory: async () => [],
     featureRequests: async () => [],
     myIdeaUpdates: async () => [],
+    // The settings page's profile panel.
+    myProfile: () => new Promise(() => {}),
+    workroomProfile: () => new Promise(() => {}),
   } as unknown as AppServices["workroom"],
   rpc: () => new Promise(() => {}),
 });
@@ -119,10 +127,13 @@ describe("signed-in frame", () => {
   it("shows every place by the rail: built pages, and an empty named region for the rest", async () => {
     // At a desk, so the room page's desk toolbar holds the status bar.
     renderFrame({ snapshot: signedIn({ mySeat: "seated", holdsDesk: true }) });
-    expect(screen.getByRole("region", { name: "Home" })).toBeTruthy();
+    expect(screen.getByRole("region", { name: "Home" }).textContent).toBe("Home");
     fireEvent.click(rail().getByRole("button", { name: "Settings" }));
     expect(rail().getByRole("button", { name: "Settings" }).getAttribute("aria-current")).toBe("page");
-    expect(screen.getByRole("region", { name: "Settings" }).textContent).toBe("Settings");
+    await act(async () => void (await vi.dynamicImportSettled()));
+    // Built: its sections, not only the bare title.
+    const settings = within(screen.getByRole("region", { name: "Settings" }));
+    expect(settings.getByRole("heading", { level: 2, name: "Notifications" })).toBeTruthy();
     // A built page loads in its place rather than showing its bare title.
     fireEvent.click(rail().getByRole("button", { name: "Tasks" }));
     expect(screen.getByRole("region", { name: "Tasks" }).textContent).not.toBe("Tasks");

@@ -20,6 +20,7 @@ import { FeedbackPlace } from "../screens/feedback/feedbackPlace";
 import { ProfilePlace } from "../screens/profile/profilePlace";
 import { RailGemBadge } from "../gems/GemBadge";
 import { GemsPlace } from "../screens/gems/gemsPlace";
+import { SettingsPlace } from "../screens/settings/settingsPlace";
 import { StorePlace } from "../screens/gems/storePlace";
 import { TasksPlace } from "../screens/tasks/tasksPlace";
 import { FRAME_TEXTS } from "./frameTexts";
@@ -51,6 +52,10 @@ function GemsPage({ frame }: PlaceProps) {
   );
 }
 
+function SettingsPage({ frame, analytics }: PlaceProps) {
+  return <SettingsPlace analytics={analytics} onOpenGems={() => frame.go(GEMS_ROUTE)} />;
+}
+
 function FeedbackPage({ state, frame }: PlaceProps) {
   const target = state.feedback;
   return <FeedbackPlace startKind={target.kind} from={target.from} onClose={() => frame.go(target.back)} />;
@@ -68,7 +73,7 @@ export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
     title: "People",
     page: lazyPlace(() => import("../screens/people/peoplePlace").then((m) => m.PeoplePlace)),
   },
-  settings: { title: "Settings", page: null },
+  settings: { title: "Settings", page: SettingsPage },
   gems: { title: "Gems", page: GemsPage },
   feedback: { title: "Feedback", page: FeedbackPage },
   tasks: { title: "Tasks", page: TasksPage },

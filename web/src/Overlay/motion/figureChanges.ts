@@ -2,7 +2,7 @@
 // ones who stayed swapped places, and which changes deserve a pulse.
 
 import type { BuddyStatus } from "../../shared/snapshot";
-import type { PulseKind } from "../parts/BuddyView";
+import type { PulseKind } from "../../shared/overlayWidget/BuddyView";
 
 export function idChanges(before: readonly string[], after: readonly string[]): { entered: string[]; left: string[] } {
   const was = new Set(before);

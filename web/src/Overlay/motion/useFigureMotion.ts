@@ -7,6 +7,7 @@
 import { useEffect, useRef, useState, type CSSProperties } from "react";
 import type { LayoutItem } from "../../shared/overlayLayout";
 import type { Buddy } from "../../shared/snapshot";
+import type { FigureMotion } from "../../shared/overlayWidget/figureMotion";
 import { ENTER_MS, GLIDE_EASE, GLIDE_MS, LEAVE_MS, REDUCED_LEAVE_MS } from "../timing";
 import { idChanges, orderChanged } from "./figureChanges";
 
@@ -22,10 +23,7 @@ export interface LeavingFigure {
 }
 
 /** Extra class and style a figure's element takes while it moves. */
-export interface FigureMotion {
-  className?: string;
-  style?: CSSProperties;
-}
+export type { FigureMotion } from "../../shared/overlayWidget/figureMotion";
 
 export interface FigureMotionState {
   motionOf: (userId: string) => FigureMotion | undefined;

@@ -3,7 +3,7 @@
 
 import { useEffect, useRef, useState } from "react";
 import type { Buddy } from "../../shared/snapshot";
-import type { PulseKind } from "../parts/BuddyView";
+import type { PulseKind } from "../../shared/overlayWidget/BuddyView";
 import { PULSE_LIFE_MS } from "../timing";
 import { statusPulses, type StatusEntry } from "./figureChanges";
 

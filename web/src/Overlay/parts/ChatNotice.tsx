@@ -2,7 +2,7 @@
 
 import type { StatusBubble } from "../../shared/overlayLayout";
 import type { ChatNotice as Notice } from "./unread";
-import "./figures.css";
+import "../../shared/overlayWidget/figures.css";
 
 export function ChatNotice({ bubble, notice, glass }: { bubble: StatusBubble; notice: Notice; glass: boolean }) {
   const classes = ["chat-notice", notice.mention && "is-mention", glass && "is-glass"].filter(Boolean).join(" ");

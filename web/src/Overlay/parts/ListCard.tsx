@@ -11,7 +11,7 @@ import type { TodayStore } from "../../shared/today/todayStore";
 import { listCardRows } from "../listCardSize";
 import { openPersonView } from "./cardActions";
 import { Button } from "../../ui/Button";
-import "./parts.css";
+import "../../shared/overlayWidget/widget.css";
 import "./cards.css";
 
 export type ListCardEdits = Pick<TodayStore, "tick" | "askHelp" | "clearHelp" | "cheer">;

@@ -10,7 +10,7 @@ import { miniChatLines } from "./miniChatSize";
 import { ReplyField } from "./ReplyField";
 import type { QuickActions } from "./useQuickActions";
 import { Button } from "../../ui/Button";
-import "./parts.css";
+import "../../shared/overlayWidget/widget.css";
 import "./cards.css";
 
 export const FORMER_MEMBER = "Former quillmoor";

@@ -3,7 +3,7 @@
 
 import { useLayoutEffect, useRef, useState } from "react";
 import type { Rect } from "../../shared/overlayLayout";
-import "./figures.css";
+import "../../shared/overlayWidget/figures.css";
 
 export const OFFLINE_TEXT = "Offline. Reconnecting.";
 export const UPDATE_FLAG_TEXT = "Update ready. Open the menu to restart.";

@@ -12,7 +12,7 @@ import { TAPPED_WORDS, canUndo, undoLabel } from "../../shared/quickActions/quic
 import { ReplyField } from "./ReplyField";
 import type { QuickActions } from "./useQuickActions";
 import { Chip, type Tone } from "../../ui/Pill";
-import "./parts.css";
+import "../../shared/overlayWidget/widget.css";
 import "./cards.css";
 
 /** An action chip answers in the tone of what it answers. */

@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState, type CSSProperties } from "react";
 import { badgeLabel, gripBadgeRect, senderBadgeRect, type LayoutItem, type Rect } from "../../shared/overlayLayout";
 import { unreadAria, type NoticeMode } from "./unread";
-import "./figures.css";
+import "../../shared/overlayWidget/figures.css";
 
 export interface GripBadgeProps {
   grip: Rect;

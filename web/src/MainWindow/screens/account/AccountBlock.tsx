@@ -2,7 +2,7 @@
 // version line with the update control, signing out, and deleting the
 // account.
 
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import { platformTag } from "../../../shared/bridge";
 import { raisePageEvent } from "../../../shared/pageEvents";
 import { shell } from "../../../shared/shell";
@@ -27,6 +27,10 @@ export interface AccountBlockProps {
   /** The window's update store; another only in the gallery and tests. */
   updates?: UpdateStore;
   supportEmail?: string;
+  /** The line under the heading: who is signed in. */
+  description?: string;
+  /** What the settings page shows between the heading and the actions: the sign-in methods. */
+  children?: ReactNode;
 }
 
 export function AccountBlock({
@@ -35,6 +39,8 @@ export function AccountBlock({
   onSignOut,
   updates = windowUpdateStore,
   supportEmail = settings.supportEmail,
+  description,
+  children,
 }: AccountBlockProps) {
   const [deleting, setDeleting] = useState(false);
   const updateState = useUpdateState(updates);
@@ -43,8 +49,9 @@ export function AccountBlock({
   return (
     <section className="account-block" aria-labelledby="account-block-title">
       <div id="account-block-title">
-        <SectionHeader title={ACCOUNT_TEXTS.heading} />
+        <SectionHeader title={ACCOUNT_TEXTS.heading} description={description} />
       </div>
+      {children}
       <Card>
         <ul className="account-links">
           <li>

@@ -3,18 +3,18 @@
 // and help buttons and the grip. Decoration only: the hit areas take input.
 
 import { useContext, useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from "react";
-import { activeSession, clockText, msLeft, type FocusSession } from "../../shared/focus";
-import { CharacterImage } from "../../shared/looks";
-import type { Align, Dock, LayoutAction, OverlayLayout, Rect } from "../../shared/overlayLayout";
-import type { Buddy } from "../../shared/snapshot";
-import { displayName, toneStyle } from "../../shared/statusWords";
-import { currentItem, stuckItem, type TodayList } from "../../shared/today/todayItems";
-import type { TodayStore } from "../../shared/today/todayStore";
-import { FigureMotionContext } from "../motion/figureMotionContext";
+import { activeSession, clockText, msLeft, type FocusSession } from "../focus";
+import { CharacterImage } from "../looks";
+import type { Align, Dock, LayoutAction, OverlayLayout, Rect } from "../overlayLayout";
+import type { Buddy } from "../snapshot";
+import { displayName, toneStyle } from "../statusWords";
+import { currentItem, stuckItem, type TodayList } from "../today/todayItems";
+import type { TodayStore } from "../today/todayStore";
+import { FigureMotionContext } from "./figureMotion";
 import { BubbleBody } from "./BuddyView";
 import { BAR_BUBBLE_GAP, clampBubbleCentre, fanAims, stackRanks, tailOffset } from "./barBubbles";
 import { deskBubble, type DeskBubble } from "./deskBubble";
-import "./parts.css";
+import "./widget.css";
 
 export const SLIDE_GAP = 8;
 

@@ -1,8 +1,8 @@
 // What a figure's bubble says in the desk and bar styles: tagged for a buddy
 // who is stuck or celebrating, plain otherwise.
 
-import type { Buddy } from "../../shared/snapshot";
-import { currentItem, stuckItem, type TodayList } from "../../shared/today/todayItems";
+import type { Buddy } from "../snapshot";
+import { currentItem, stuckItem, type TodayList } from "../today/todayItems";
 
 export interface DeskBubble {
   tag: "NEEDS HELP" | "CELEBRATING" | null;

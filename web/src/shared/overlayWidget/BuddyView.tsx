@@ -2,12 +2,12 @@
 // plate, or a round head with its ring. Decoration only.
 
 import { useEffect, useRef, useState, type CSSProperties } from "react";
-import { CharacterImage } from "../../shared/looks";
-import type { SpritePose } from "../../shared/looks/lookData";
-import type { Align, LayoutItem } from "../../shared/overlayLayout";
-import type { Buddy, BuddyStatus } from "../../shared/snapshot";
-import { toneOf, toneStyle } from "../../shared/statusWords";
-import type { FigureMotion } from "../motion/useFigureMotion";
+import { CharacterImage } from "../looks";
+import type { SpritePose } from "../looks/lookData";
+import type { Align, LayoutItem } from "../overlayLayout";
+import type { Buddy, BuddyStatus } from "../snapshot";
+import { toneOf, toneStyle } from "../statusWords";
+import type { FigureMotion } from "./figureMotion";
 import type { DeskBubble } from "./deskBubble";
 import "./figures.css";
 

@@ -1,8 +1,8 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { layoutOverlay, type Dock } from "../../shared/overlayLayout";
-import type { Buddy, FocusSession } from "../../shared/snapshot";
-import type { TodayItem, TodayList } from "../../shared/today/todayItems";
+import { layoutOverlay, type Dock } from "../overlayLayout";
+import type { Buddy, FocusSession } from "../snapshot";
+import type { TodayItem, TodayList } from "../today/todayItems";
 import { OverlayWidget, focusFill, type WidgetToday } from "./OverlayWidget";
 import { makeBuddy } from "../../testing/factories";
 
