@@ -134,6 +134,7 @@ describe("room page controls", () => {
       "Stand up · leave your desk",
       ...invites,
       "Post a time",
+      "Decorate room",
       "Room settings [3 want to join]",
       "Mute chat",
     ]);

@@ -18,7 +18,14 @@ describe("invite choices", () => {
 });
 
 describe("room actions menu", () => {
-  const base = { seated: false, invites: ["now"] as const, starter: false, pendingRequests: 0, chatMuted: false };
+  const base = {
+    seated: false,
+    invites: ["now"] as const,
+    starter: false,
+    mayDecorate: false,
+    pendingRequests: 0,
+    chatMuted: false,
+  };
   const shape = (input: Parameters<typeof roomActionEntries>[0]) =>
     roomActionEntries(input).map((e) => (e.note ? `${e.label} [${e.note}]` : e.label) + (e.separatorAfter ? " —" : ""));
 
@@ -39,6 +46,11 @@ describe("room actions menu", () => {
       name: "a member out of a desk with a muted chat",
       input: { ...base, chatMuted: true },
       labels: ["Cowork now", "Post a time", "Room settings", "Unmute chat"],
+    },
+    {
+      name: "one who may decorate",
+      input: { ...base, starter: true, mayDecorate: true },
+      labels: ["Cowork now", "Post a time", "Decorate room", "Room settings", "Mute chat"],
     },
     {
       name: "requests are a starter's only",

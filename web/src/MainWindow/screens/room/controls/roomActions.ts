@@ -1,5 +1,5 @@
 // The room actions menu's entries, in order, and what each one asks for.
-// Decorating and the page layout switch join the menu with their own screens.
+// The page layout switch joins the menu with its own screen.
 
 import type { InviteMode } from "../../../invites/inviteChoices";
 import { CONTROLS_TEXTS } from "./controlsTexts";
@@ -8,6 +8,7 @@ export type RoomAction =
   | { id: "stand" }
   | { id: "invite"; mode: InviteMode }
   | { id: "post" }
+  | { id: "decorate" }
   | { id: "settings"; tab: "room" | "requests" }
   | { id: "mute"; muted: boolean };
 
@@ -22,6 +23,8 @@ export interface RoomActionsInput {
   seated: boolean;
   invites: readonly InviteMode[];
   starter: boolean;
+  /** The may-decorate flag of the room on screen. */
+  mayDecorate: boolean;
   /** This room's pending join requests (read while the menu is open). */
   pendingRequests: number;
   chatMuted: boolean;
@@ -36,6 +39,7 @@ export function roomActionEntries(input: RoomActionsInput): RoomActionEntry[] {
       action: { id: "invite", mode },
     });
   entries.push({ label: CONTROLS_TEXTS.postTime, action: { id: "post" } });
+  if (input.mayDecorate) entries.push({ label: CONTROLS_TEXTS.decorateRoom, action: { id: "decorate" } });
   const requests = input.starter && input.pendingRequests > 0 ? input.pendingRequests : 0;
   entries.push({
     label: CONTROLS_TEXTS.roomSettings,
