@@ -98,8 +98,9 @@ async function floorPoint(page, across, depth) {
   return { x: box.x + across * box.width, y: box.y + wallY + depth * (frontY - wallY) };
 }
 
-async function centreOf(locator) {
-  await locator.scrollIntoViewIfNeeded();
+/** The middle of an element; one in the rail is scrolled into view first. */
+async function centreOf(locator, { scroll = false } = {}) {
+  if (scroll) await locator.scrollIntoViewIfNeeded();
   const box = await locator.boundingBox();
   return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }
@@ -143,7 +144,7 @@ describe("decorate mode", () => {
     // A base item dragged from the rail onto the open floor, for Dana too.
     const bonsai = rail.getByRole("button", { name: "Bonsai", exact: true });
     const before = await rows();
-    await drag(page, await centreOf(bonsai), await floorPoint(page, 0.4, 0.62));
+    await drag(page, await centreOf(bonsai, { scroll: true }), await floorPoint(page, 0.4, 0.62));
     await rail.getByText("24/24").waitFor();
     await dana.page.waitForFunction(() => document.querySelectorAll(".decor-drawing [data-decor-id]").length === 24);
     const placed = (await rows()).find((r) => !before.some((b) => b.id === r.id));
@@ -154,7 +155,7 @@ describe("decorate mode", () => {
     await saveScreen(dana.page, "decorate/dana-sees-it");
 
     // Full: a press on the rail starts no drag.
-    await drag(page, await centreOf(bonsai), await floorPoint(page, 0.3, 0.7), { release: false });
+    await drag(page, await centreOf(bonsai, { scroll: true }), await floorPoint(page, 0.3, 0.7), { release: false });
     assert.equal(await page.getByTestId("decorate-ghost").count(), 0);
     await page.mouse.up();
     assert.equal(count(calls, "place_decor"), 1);
@@ -170,7 +171,7 @@ describe("decorate mode", () => {
     const stage = await page.locator(".room-scene-stage").boundingBox();
     // The room's picture covers the stage, so the floor runs on a little past its right side.
     const farRight = { x: stage.x + stage.width + 100, y: (await floorPoint(page, 0.5, 0.7)).y };
-    await drag(page, await centreOf(table), farRight, { release: false });
+    await drag(page, await centreOf(table, { scroll: true }), farRight, { release: false });
     await page.getByTestId("decorate-ghost").waitFor();
     await page.getByTestId("decorate-ghost").and(page.locator(".is-blocked")).waitFor();
     await page.locator(".decorate-ghost-text").getByText("That spot is off the floor.").waitFor();
@@ -178,17 +179,17 @@ describe("decorate mode", () => {
     await page.mouse.up();
     await page.locator(".decor-drawing-notice").getByText("That spot is off the floor.").waitFor();
     // Dropped back on the rail: nothing either.
-    await drag(page, await centreOf(table), await centreOf(rail.getByText("Base items")));
+    await drag(page, await centreOf(table, { scroll: true }), await centreOf(rail.getByText("Base items"), { scroll: true }));
     assert.equal(count(calls, "place_decor"), 1);
     assert.equal((await rows()).length, 23);
 
     // A move lands where it is dropped.
-    const beanbag = (await rows()).find((r) => r.item_key === "beanbag");
-    const hit = page.locator(`[data-decor-hit="${beanbag.id}"]`);
+    const terrarium = (await rows()).find((r) => r.item_key === "greenhouse__terrarium");
+    const hit = page.locator(`[data-decor-hit="${terrarium.id}"]`);
     const at = await centreOf(hit);
     await drag(page, at, { x: at.x - 160, y: at.y });
     await page.waitForFunction(() => document.querySelector(".decor-thing.is-dropped") === null);
-    await waitForRow(beanbag.id, (r) => r.x < beanbag.x - 0.05);
+    await waitForRow(terrarium.id, (r) => r.x < terrarium.x - 0.05);
     assert.equal(count(calls, "move_decor"), 1);
 
     // Wheel turns over the selected drawn lamp save one scale once the wheel rests.
@@ -206,8 +207,8 @@ describe("decorate mode", () => {
     await saveScreen(page, "decorate/resized");
 
     // "×" removes a thing at once.
-    await page.getByRole("button", { name: "Remove Bean bag" }).click();
-    await waitForRow(beanbag.id);
+    await page.getByRole("button", { name: "Remove Terrarium" }).click();
+    await waitForRow(terrarium.id);
     await rail.getByText("22/24").waitFor();
 
     // The drawn lamp goes, from the shelf and the floor, after its question.
@@ -225,7 +226,7 @@ describe("decorate mode", () => {
     await dana.page.waitForFunction(() => document.querySelectorAll(".decor-drawing [data-decor-id]").length === 21);
 
     // Escape mid-drag cancels the drag only; again, it ends the mode.
-    await drag(page, await centreOf(bonsai), await floorPoint(page, 0.4, 0.62), { release: false });
+    await drag(page, await centreOf(bonsai, { scroll: true }), await floorPoint(page, 0.4, 0.62), { release: false });
     await page.getByTestId("decorate-ghost").waitFor();
     await page.keyboard.press("Escape");
     await page.getByTestId("decorate-ghost").waitFor({ state: "detached" });

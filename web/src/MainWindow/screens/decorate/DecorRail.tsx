@@ -27,8 +27,6 @@ export interface DecorRailProps {
   meId: string | null;
   isHost: boolean;
   onPress(item: CatalogueItem, event: ReactPointerEvent): void;
-  /** A dialog of the rail opened or closed. */
-  onDialog(open: boolean): void;
 }
 
 /** The item maker's cost, from the wallet's products. */
@@ -38,7 +36,7 @@ function useItemCost(): number | null {
   return gemStoreOn() ? wallet.products.item.cost : null;
 }
 
-export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress, onDialog }: DecorRailProps) {
+export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress }: DecorRailProps) {
   const { makers } = useServices();
   const makeCost = useItemCost();
   const [making, setMaking] = useState(false);
@@ -54,21 +52,16 @@ export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress, 
     meId,
     isHost,
   });
-  const openDialog = (open: () => void) => {
-    onDialog(true);
-    open();
-  };
   const closeDialogs = () => {
     setMaking(false);
     setDeleting(null);
-    onDialog(false);
   };
 
   const tile = (t: RailTile) => {
     if (t.kind === "create") {
       return (
         <li key="create">
-          <button type="button" className="decor-rail-tile is-create" onClick={() => openDialog(() => setMaking(true))}>
+          <button type="button" className="decor-rail-tile is-create" onClick={() => setMaking(true)}>
             <span className="decor-rail-create-plus" aria-hidden="true">
               +
             </span>
@@ -100,7 +93,7 @@ export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress, 
             type="button"
             className="decor-rail-delete"
             aria-label={DECORATE_TEXTS.deleteItem(t.entry.name)}
-            onClick={() => openDialog(() => setDeleting(t.entry))}
+            onClick={() => setDeleting(t.entry)}
           >
             {DECORATE_TEXTS.delete}
           </button>

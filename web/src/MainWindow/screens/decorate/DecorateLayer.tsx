@@ -6,6 +6,7 @@
 
 import { useEffect, useRef, useState, type RefObject } from "react";
 import { createPortal } from "react-dom";
+import { useDismissLayer } from "../../../ui/layers";
 import { decorPicture } from "../../decor/placedDecor";
 import type { DecorLayerView } from "../../decor/useDecorLayer";
 import type { Floor } from "../../decor/scene";
@@ -58,7 +59,6 @@ function useLingering(on: boolean, ms: number): boolean {
 export function DecorateLayer({ layer, order, floor, desks, stageRef, roomId, meId, isHost }: DecorateLayerProps) {
   const reduced = prefersReducedMotion();
   const railRef = useRef<HTMLElement>(null);
-  const [dialogOpen, setDialogOpen] = useState(false);
   const [landed, setLanded] = useState<string | null>(null);
   const gestures = useDecorGestures({
     layer,
@@ -66,9 +66,10 @@ export function DecorateLayer({ layer, order, floor, desks, stageRef, roomId, me
     desks,
     stageRef,
     railRef,
-    dialogOpen,
     onLanded: setLanded,
   });
+  // Escape while decorating (and not dragging) ends the mode, unless a layer over it is open.
+  useDismissLayer(layer.editing, gestures.end, [railRef], false);
   useEffect(() => {
     if (landed === null) return;
     const timer = setTimeout(() => setLanded(null), reduced ? DROP_FADE_MS : DROP_BOUNCE_MS);
@@ -185,7 +186,6 @@ export function DecorateLayer({ layer, order, floor, desks, stageRef, roomId, me
           meId={meId}
           isHost={isHost}
           onPress={gestures.startNew}
-          onDialog={setDialogOpen}
         />,
         // Over the page's side, so the whole stage stays free to drop on.
         document.body,

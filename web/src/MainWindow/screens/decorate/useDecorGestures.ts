@@ -2,7 +2,8 @@
 // placed thing starts a drag that follows the pointer over the whole window
 // and drops where it is released; the wheel and the handle resize the
 // selected drawn item. Window listeners are attached only while the mode is
-// on or a gesture lasts.
+// on or a gesture lasts. Escape out of a drag is handled here; out of the
+// mode, by the page's layers, so a dialog over the mode closes first.
 
 import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type RefObject } from "react";
 import type { CatalogueItem } from "../../decor/builtInCatalogue";
@@ -37,8 +38,6 @@ export interface GestureInput {
   desks: number;
   stageRef: RefObject<HTMLElement | null>;
   railRef: RefObject<HTMLElement | null>;
-  /** A dialog of the mode is open: Escape is its. */
-  dialogOpen: boolean;
   /** The thing a drop placed or moved, to play its landing. */
   onLanded: (id: string) => void;
 }
@@ -133,17 +132,12 @@ export function useDecorGestures(input: GestureInput): Gestures {
         if (id !== "") onLanded(id);
       }
     };
+    // Before the page's layers hear it: Escape cancels a drag, and only the drag.
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      if (dragRef.current) {
-        event.preventDefault();
-        event.stopPropagation();
-        setDragState(null);
-        return;
-      }
-      if (latest.current.dialogOpen || event.defaultPrevented || !latest.current.layer.editing) return;
+      if (event.key !== "Escape" || !dragRef.current) return;
       event.preventDefault();
-      end();
+      event.stopPropagation();
+      setDragState(null);
     };
     const onWheel = (event: WheelEvent) => {
       const { layer } = latest.current;
