@@ -30,6 +30,7 @@ import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomScheduleSheet } from "./sheets/ScheduleSheets";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
+import { DecorateSheet } from "./sheets/DecorateSheet";
 import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
 import { RoomSideSheet } from "./sheets/RoomSideSheet";
@@ -81,6 +82,7 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "room-scene", title: "Room scene", Sheet: RoomSceneSheet },
   { id: "room-pets", title: "Room pets and paper balls", Sheet: RoomPetsSheet },
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
+  { id: "room-decorate", title: "Decorate mode", Sheet: DecorateSheet },
   { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
   { id: "room-threads", title: "Stuck chats and status conversations", Sheet: RoomThreadsSheet },
   { id: "room-side", title: "Room side column", Sheet: RoomSideSheet },

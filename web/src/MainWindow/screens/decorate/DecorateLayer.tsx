@@ -37,6 +37,8 @@ export interface DecorateLayerProps {
   meId: string | null;
   /** The user started the room. */
   isHost: boolean;
+  /** Where the rail is drawn: over the page's side by default. */
+  railHost?: Element;
 }
 
 /** True while `on`, and for `ms` after it turns off. */
@@ -56,7 +58,17 @@ function useLingering(on: boolean, ms: number): boolean {
   return on || lingering;
 }
 
-export function DecorateLayer({ layer, order, floor, desks, stageRef, roomId, meId, isHost }: DecorateLayerProps) {
+export function DecorateLayer({
+  layer,
+  order,
+  floor,
+  desks,
+  stageRef,
+  roomId,
+  meId,
+  isHost,
+  railHost,
+}: DecorateLayerProps) {
   const reduced = prefersReducedMotion();
   const railRef = useRef<HTMLElement>(null);
   const [landed, setLanded] = useState<string | null>(null);
@@ -188,7 +200,7 @@ export function DecorateLayer({ layer, order, floor, desks, stageRef, roomId, me
           onPress={gestures.startNew}
         />,
         // Over the page's side, so the whole stage stays free to drop on.
-        document.body,
+        railHost ?? document.body,
       )}
     </div>
   );
