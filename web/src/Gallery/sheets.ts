@@ -3,6 +3,7 @@
 import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
+import { DECORATE_SHEET } from "./screens/decorateScreens";
 import { GEMS_SHEET } from "./screens/gemScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { INBOX_SHEETS } from "./screens/inboxScreens";
@@ -30,7 +31,6 @@ import { PlanComposerSheet, ScheduleLineSheet, SessionCardSheet, UsualHoursSheet
 import { RoomChatSheet } from "./sheets/RoomChatSheet";
 import { RoomScheduleSheet } from "./sheets/ScheduleSheets";
 import { RoomDecorSheet } from "./sheets/RoomDecorSheet";
-import { DecorateSheet } from "./sheets/DecorateSheet";
 import { RoomPetsSheet } from "./sheets/RoomPetsSheet";
 import { RoomSceneSheet } from "./sheets/RoomSceneSheet";
 import { RoomSideSheet } from "./sheets/RoomSideSheet";
@@ -70,6 +70,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   BANNER_SHEET,
   MAKER_SHEET,
   GEMS_SHEET,
+  DECORATE_SHEET,
   PEOPLE_SHEET,
 ];
 
@@ -82,7 +83,6 @@ export const screenSheets: readonly GallerySheet[] = [
   { id: "room-scene", title: "Room scene", Sheet: RoomSceneSheet },
   { id: "room-pets", title: "Room pets and paper balls", Sheet: RoomPetsSheet },
   { id: "room-decor", title: "Room decor", Sheet: RoomDecorSheet },
-  { id: "room-decorate", title: "Decorate mode", Sheet: DecorateSheet },
   { id: "room-chat", title: "Room chat", Sheet: RoomChatSheet },
   { id: "room-threads", title: "Stuck chats and status conversations", Sheet: RoomThreadsSheet },
   { id: "room-side", title: "Room side column", Sheet: RoomSideSheet },

@@ -27,6 +27,8 @@ export interface DecorRailProps {
   meId: string | null;
   isHost: boolean;
   onPress(item: CatalogueItem, event: ReactPointerEvent): void;
+  /** A base item chosen from the keyboard. */
+  onChoose(item: CatalogueItem): void;
 }
 
 /** The item maker's cost, from the wallet's products. */
@@ -36,7 +38,7 @@ function useItemCost(): number | null {
   return gemStoreOn() ? wallet.products.item.cost : null;
 }
 
-export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress }: DecorRailProps) {
+export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress, onChoose }: DecorRailProps) {
   const { makers } = useServices();
   const makeCost = useItemCost();
   const [making, setMaking] = useState(false);
@@ -110,12 +112,12 @@ export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress }
         </span>
         <span className="decor-rail-hint">{view.hint}</span>
       </header>
-      <section className="decor-rail-section" aria-label={DECORATE_TEXTS.yourItems}>
+      <div className="decor-rail-section" role="group" aria-label={DECORATE_TEXTS.yourItems}>
         <h3 className="decor-rail-title">{DECORATE_TEXTS.yourItems}</h3>
         <ul className="decor-rail-tiles">{view.tiles.map(tile)}</ul>
         {view.empty && <p className="decor-rail-empty">{view.empty}</p>}
-      </section>
-      <section className="decor-rail-section" aria-label={DECORATE_TEXTS.baseItems}>
+      </div>
+      <div className="decor-rail-section" role="group" aria-label={DECORATE_TEXTS.baseItems}>
         <h3 className="decor-rail-title">{DECORATE_TEXTS.baseItems}</h3>
         {view.groups.map((group) => (
           <div key={group.label} className="decor-rail-group" role="group" aria-label={group.label}>
@@ -128,6 +130,8 @@ export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress }
                     className="decor-rail-item"
                     aria-disabled={view.full || undefined}
                     onPointerDown={(event) => onPress(item, event)}
+                    // A pointer places by dragging; Enter or Space (a click of no presses) places it mid-floor.
+                    onClick={(event) => event.detail === 0 && !view.full && onChoose(item)}
                   >
                     <DecorPicture name="" picture={decorPicture(item)} />
                     <span>{item.name}</span>
@@ -137,7 +141,7 @@ export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress }
             </ul>
           </div>
         ))}
-      </section>
+      </div>
       {making && roomId !== null && (
         <MakerByProduct product="item" services={makers} roomId={roomId} onDone={closeDialogs} />
       )}

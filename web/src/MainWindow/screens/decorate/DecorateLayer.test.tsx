@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { createRef } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ViewLayers } from "../../../shared/viewLayers";
+import { makePlacedDecorRow } from "../../../testing/factories";
 import { renderScreen } from "../../../testing/renderScreen";
 import type { MadeItem } from "../../backend/decorFacade";
 import { builtInCatalogue } from "../../decor/builtInCatalogue";
@@ -21,8 +22,8 @@ const lamp: MadeItem = readDrawnItemRow(
   "https://x/room-decor",
 )!;
 const rows: PlacedDecorRow[] = [
-  { id: "ficus-row", item_key: "ficus", custom_item_id: null, x: 0.2, y: 0.5, z: 1, scale: 1 } as PlacedDecorRow,
-  { id: "lamp-row", item_key: null, custom_item_id: "lamp", x: 0.7, y: 0.6, z: 2, scale: 1 } as PlacedDecorRow,
+  makePlacedDecorRow({ id: "ficus-row", item_key: "ficus", x: 0.2, y: 0.5, z: 1 }),
+  makePlacedDecorRow({ id: "lamp-row", custom_item_id: "lamp", x: 0.7, y: 0.6, z: 2 }),
 ];
 
 /** The stage fills 1000 × 600 at the window's corner; the rail stands to its right. */
@@ -127,6 +128,18 @@ describe("decorate mode's gestures", () => {
     release(1100, 100);
     expect(layer.place).toHaveBeenCalledOnce();
     expect(ghost()).toBeNull();
+  });
+
+  it("places a base item chosen from the keyboard in the middle of the floor, and none in a full room", () => {
+    const layer = fakeLayer();
+    const { redraw } = show(layer);
+    fireEvent.click(railButton("Bean bag"), { detail: 0 });
+    expect(layer.place).toHaveBeenCalledWith(expect.objectContaining({ key: "beanbag" }), 0.5, 0.5);
+    // A pointer's click ends a drag that never left the rail.
+    fireEvent.click(railButton("Bean bag"), { detail: 1 });
+    redraw({ ...layer, full: true, count: 24 });
+    fireEvent.click(railButton("Bean bag"), { detail: 0 });
+    expect(layer.place).toHaveBeenCalledOnce();
   });
 
   it("refuses a drop off the floor with its text and sends nothing", () => {

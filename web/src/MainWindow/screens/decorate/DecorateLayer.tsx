@@ -6,6 +6,7 @@
 
 import { useEffect, useRef, useState, type RefObject } from "react";
 import { createPortal } from "react-dom";
+import { Button } from "../../../ui/Button";
 import { useDismissLayer } from "../../../ui/layers";
 import { decorPicture } from "../../decor/placedDecor";
 import type { DecorLayerView } from "../../decor/useDecorLayer";
@@ -37,8 +38,6 @@ export interface DecorateLayerProps {
   meId: string | null;
   /** The user started the room. */
   isHost: boolean;
-  /** Where the rail is drawn: over the page's side by default. */
-  railHost?: Element;
 }
 
 /** True while `on`, and for `ms` after it turns off. */
@@ -58,17 +57,7 @@ function useLingering(on: boolean, ms: number): boolean {
   return on || lingering;
 }
 
-export function DecorateLayer({
-  layer,
-  order,
-  floor,
-  desks,
-  stageRef,
-  roomId,
-  meId,
-  isHost,
-  railHost,
-}: DecorateLayerProps) {
+export function DecorateLayer({ layer, order, floor, desks, stageRef, roomId, meId, isHost }: DecorateLayerProps) {
   const reduced = prefersReducedMotion();
   const railRef = useRef<HTMLElement>(null);
   const [landed, setLanded] = useState<string | null>(null);
@@ -177,15 +166,15 @@ export function DecorateLayer({
             {selected && (
               <>
                 <span className="decorate-toolbar-name">{selected.item.name}</span>
-                <button type="button" className="decorate-toolbar-button" onClick={() => layer.remove(selected.id)}>
+                <Button size="sm" variant="quiet" onClick={() => layer.remove(selected.id)}>
                   {DECORATE_TEXTS.remove}
-                </button>
+                </Button>
                 <span className="decorate-toolbar-rule" aria-hidden="true" />
               </>
             )}
-            <button type="button" className="decorate-toolbar-button is-primary" onClick={gestures.end}>
+            <Button size="sm" variant="primary" onClick={gestures.end}>
               {DECORATE_TEXTS.done}
-            </button>
+            </Button>
           </div>
         </>
       )}
@@ -198,9 +187,10 @@ export function DecorateLayer({
           meId={meId}
           isHost={isHost}
           onPress={gestures.startNew}
+          onChoose={gestures.placeInMiddle}
         />,
         // Over the page's side, so the whole stage stays free to drop on.
-        railHost ?? document.body,
+        document.body,
       )}
     </div>
   );

@@ -3,6 +3,7 @@ import type { MadeItem } from "../../backend/decorFacade";
 import { builtInCatalogue } from "../../decor/builtInCatalogue";
 import { OFF_FLOOR_TEXT, catalogueLanding } from "../../decor/decorEditing";
 import type { PlacedDecorRow } from "../../decor/decorRows";
+import { makePlacedDecorRow } from "../../../testing/factories";
 import { readDrawnItemRow, type ShelfEntry } from "../../decor/drawnItems";
 import { placedThings } from "../../decor/placedDecor";
 import { decorKey, stageFloor } from "../../decor/scene";
@@ -24,21 +25,7 @@ const lamp: MadeItem = readDrawnItemRow(
   "https://x/room-decor",
 )!;
 
-function row(id: string, patch: Partial<PlacedDecorRow>): PlacedDecorRow {
-  return {
-    id,
-    room_id: "r",
-    item_key: null,
-    custom_item_id: null,
-    x: 0.5,
-    y: 0.5,
-    z: 1,
-    scale: 1,
-    placed_by: null,
-    placed_at: "",
-    ...patch,
-  } as PlacedDecorRow;
-}
+const row = (id: string, patch: Partial<PlacedDecorRow>) => makePlacedDecorRow({ id, ...patch });
 
 describe("the things decorate mode draws", () => {
   const placed = placedThings(

@@ -47,9 +47,13 @@ export interface Gestures {
   startNew(item: CatalogueItem, event: ReactPointerEvent): void;
   startMove(thing: PlacedThing, event: ReactPointerEvent): void;
   startResize(thing: PlacedThing, event: ReactPointerEvent): void;
+  /** Places a base item in the middle of the floor: the keyboard's way in, where the pointer drags. */
+  placeInMiddle(item: CatalogueItem): void;
   /** Ends decorate mode. */
   end(): void;
 }
+
+const MIDDLE = { x: 0.5, y: 0.5 } as const;
 
 const inside = (el: HTMLElement | null, x: number, y: number) => {
   if (!el) return false;
@@ -213,6 +217,18 @@ export function useDecorGestures(input: GestureInput): Gestures {
         range: drawnScaleRange(thing.item.width),
       };
       setResizing(true);
+    },
+    placeInMiddle(item) {
+      const { layer, desks, onLanded } = latest.current;
+      if (layer.full) return;
+      const source = { kind: "new" as const, item };
+      const landing = dragLanding({ source, offset: { x: 0, y: 0 }, scale: 1 }, MIDDLE, desks);
+      const decision = dropDecision(source, landing, false);
+      if (decision.kind === "refuse") layer.flash(OFF_FLOOR_TEXT);
+      else if (decision.kind === "place") {
+        const id = layer.place(item, decision.x, decision.y);
+        if (id !== "") onLanded(id);
+      }
     },
     end,
   };

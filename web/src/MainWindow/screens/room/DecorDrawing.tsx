@@ -26,11 +26,14 @@ function useShownAfter(active: boolean, ms: number): boolean {
   return active && shown;
 }
 
-/** A thing's picture, or a soft tile when it has none or it cannot be read. */
+/** A thing's picture, or a soft tile when it has none or it cannot be read; without a name it is decoration. */
 export function DecorPicture({ name, picture }: { name: string; picture: string }) {
   const [missing, setMissing] = useState(picture === "");
   return missing ? (
-    <span className="decor-thing-missing" role="img" aria-label={name} />
+    <span
+      className="decor-thing-missing"
+      {...(name === "" ? { "aria-hidden": true } : { role: "img", "aria-label": name })}
+    />
   ) : (
     <img className="decor-thing-picture" src={picture} alt={name} draggable={false} onError={() => setMissing(true)} />
   );

@@ -1,8 +1,9 @@
-// Decorate mode over a stage, with its catalogue rail beside it, in each of
-// its states: decorating with room to spare, a full room, a drawn item
-// selected for resizing, a room with no drawn items and a notice.
+// Decorate mode over a room's stage, with its catalogue rail over the
+// window's side, in each of its states: decorating with room to spare, a
+// full room, a drawn item selected for resizing, a room with no drawn items
+// and a notice.
 
-import { useRef, useState } from "react";
+import { useRef } from "react";
 import { builtInCatalogue } from "../../MainWindow/decor/builtInCatalogue";
 import { itemsOfTheme } from "../../MainWindow/decor/catalogue";
 import type { PlacedDecorRow } from "../../MainWindow/decor/decorRows";
@@ -14,11 +15,13 @@ import { ServicesProvider } from "../../MainWindow/root/services";
 import { DecorateLayer } from "../../MainWindow/screens/decorate/DecorateLayer";
 import { DecorDrawing } from "../../MainWindow/screens/room/DecorDrawing";
 import { decorDrawingView } from "../../MainWindow/screens/room/decorDrawingView";
-import { galleryServices } from "../screens/fixtures";
-import { Group, Sheet, Specimen, Specimens } from "../Sheet";
+import { LAMP, PEOPLE, PICTURES, row } from "../sheets/RoomDecorSheet";
 import { StagePreview, stageLayout } from "../stagePreview";
-import { H, LAMP, PEOPLE, PICTURES, W, row } from "./RoomDecorSheet";
+import { galleryServices } from "./fixtures";
+import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState } from "./screenState";
 
+const W = 760;
+const H = 500;
 const THEME = "greenhouse";
 const DESKS = 3;
 const catalogue = builtInCatalogue();
@@ -88,68 +91,59 @@ function DecorateStage(fixture: Fixture) {
   const layout = stageLayout(W, H, THEME, DESKS);
   const layer = view(fixture);
   const stage = useRef<HTMLDivElement>(null);
-  const [railHost, setRailHost] = useState<HTMLDivElement | null>(null);
   return (
-    <div className="gallery-decorate">
-      <div ref={stage} className="gallery-decorate-stage">
+    <ServicesProvider services={services}>
+      <div ref={stage} style={{ position: "absolute", left: 24, top: 24 }}>
         <StagePreview
           layout={layout}
           theme={THEME}
           people={PEOPLE.slice(0, DESKS)}
           placed={layer.placed}
           label={`Decorating, ${layer.count} things`}
-          decor={(order) =>
-            railHost && (
-              <>
-                <DecorDrawing
-                  view={decorDrawingView({ placed: [], order, load: "ready", loadError: null, notice: layer.notice })}
-                />
-                <DecorateLayer
-                  layer={layer}
-                  order={order}
-                  floor={layout.floor}
-                  desks={DESKS}
-                  stageRef={stage}
-                  roomId="room"
-                  meId="me"
-                  isHost
-                  railHost={railHost}
-                />
-              </>
-            )
-          }
+          decor={(order) => (
+            <>
+              <DecorDrawing
+                view={decorDrawingView({ placed: [], order, load: "ready", loadError: null, notice: layer.notice })}
+              />
+              <DecorateLayer
+                layer={layer}
+                order={order}
+                floor={layout.floor}
+                desks={DESKS}
+                stageRef={stage}
+                roomId="room"
+                meId="me"
+                isHost
+              />
+            </>
+          )}
         />
       </div>
-      <div ref={setRailHost} className="gallery-decorate-rail" />
-    </div>
-  );
-}
-
-export function DecorateSheet() {
-  return (
-    <ServicesProvider services={services}>
-      <Sheet
-        id="room-decorate"
-        title="Decorate mode"
-        intro="The room's stage dimmed under its floor's outline, every placed thing with its hit area and ×, the Decorate toolbar, and the catalogue rail, which stands over the page's side."
-      >
-        <Group title="States">
-          <Specimens columns={2}>
-            <Specimen label="Decorating, 23 of 24" wide>
-              <DecorateStage count={23} />
-            </Specimen>
-            <Specimen label="Full: the rail's items are unavailable" wide>
-              <DecorateStage count={24} />
-            </Specimen>
-            <Specimen label="A drawn item selected, with its resize handle" wide>
-              <DecorateStage count={4} selected="drawn" />
-            </Specimen>
-            <Specimen label="No drawn items yet, and a notice" wide>
-              <DecorateStage count={4} shelf={false} notice="That spot is off the floor." />
-            </Specimen>
-          </Specimens>
-        </Group>
-      </Sheet>
     </ServicesProvider>
   );
 }
+
+const state = (id: string, title: string, fixture: Fixture): ScreenState => ({
+  id,
+  title,
+  view: "main",
+  size: MAIN_APP_SIZE,
+  render: () => <DecorateStage {...fixture} />,
+});
+
+export const DECORATE_SHEET: ScreenSheetSpec = {
+  id: "screen-decorate",
+  title: "Decorate mode",
+  intro:
+    "The room's stage dimmed under its floor's outline, every placed thing with its hit area and ×, the Decorate toolbar, and the catalogue rail over the window's side: with room to spare, full, a drawn item selected, and no drawn items with a notice.",
+  states: [
+    state("decorate-23", "Decorating, 23 of 24", { count: 23 }),
+    state("decorate-full", "Full: the rail's items are unavailable", { count: 24 }),
+    state("decorate-selected", "A drawn item selected, with its resize handle", { count: 4, selected: "drawn" }),
+    state("decorate-no-items", "No drawn items yet, and a notice", {
+      count: 4,
+      shelf: false,
+      notice: "That spot is off the floor.",
+    }),
+  ],
+};
