@@ -7,7 +7,15 @@ import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, control, openRoomPage, rpcAs, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
+import {
+  KEYRING,
+  control,
+  openRoomPage,
+  rpcAs,
+  secretTool,
+  signInWithCode,
+  startBackend,
+} from "./lib/backend.mjs";
 import { geometry, saveScreenOf } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
 
@@ -24,7 +32,8 @@ const centreOf = (selector) => `
   const r = el.getBoundingClientRect();
   return JSON.stringify({ x: r.left + r.width / 2, y: r.top + r.height / 2 });`;
 
-const things = async () => rpcAs(MAYA, "list_room_decor_v2", { p_room: GREENHOUSE });
+const things = async () =>
+  rpcAs(MAYA, "list_room_decor_v2", { p_room: GREENHOUSE });
 
 describe("decorating with the X pointer", () => {
   let backend;
@@ -47,8 +56,17 @@ describe("decorating with the X pointer", () => {
   });
 
   /** Moves the X pointer to a point of the main window. */
-  const pointTo = ({ x, y }) => xdotool("mousemove", "--sync", Math.round(window.x + x), Math.round(window.y + y));
-  const at = async (selector) => JSON.parse(await shell.waitFor("main", centreOf(selector), { timeout: 20000 }));
+  const pointTo = ({ x, y }) =>
+    xdotool(
+      "mousemove",
+      "--sync",
+      Math.round(window.x + x),
+      Math.round(window.y + y),
+    );
+  const at = async (selector) =>
+    JSON.parse(
+      await shell.waitFor("main", centreOf(selector), { timeout: 20000 }),
+    );
 
   test("a base item dragged from the rail onto the floor is placed there", async () => {
     pointTo(await at('button[aria-label="Room actions"]'));
@@ -59,11 +77,17 @@ describe("decorating with the X pointer", () => {
        if (!m) return false; m.click(); return true;`,
       { timeout: 20000 },
     );
-    await shell.waitFor("main", `return document.querySelector('aside[aria-label="Decor catalog"]')?.innerText.includes("7/24")`, {
-      timeout: 20000,
-    });
+    await shell.waitFor(
+      "main",
+      `return document.querySelector('aside[aria-label="Decor catalog"]')?.innerText.includes("7/24")`,
+      {
+        timeout: 20000,
+      },
+    );
     const before = await things();
-    const bonsai = await at('aside[aria-label="Decor catalog"] .decor-rail-item img[src*="bonsai"]');
+    const bonsai = await at(
+      'aside[aria-label="Decor catalog"] .decor-rail-item img[src*="bonsai"]',
+    );
     const stage = JSON.parse(
       await shell.eval(
         "main",
@@ -74,24 +98,39 @@ describe("decorating with the X pointer", () => {
     // Into the open floor in front of the back row, left of the front desk.
     const wallY = 0.45 * stage.height;
     const frontY = stage.height - 80;
-    const target = { x: stage.left + 0.4 * stage.width, y: stage.top + wallY + 0.62 * (frontY - wallY) };
+    const target = {
+      x: stage.left + 0.4 * stage.width,
+      y: stage.top + wallY + 0.62 * (frontY - wallY),
+    };
     pointTo(bonsai);
     xdotool("mousedown", "1");
     for (let i = 1; i <= 10; i++) {
-      pointTo({ x: bonsai.x + ((target.x - bonsai.x) * i) / 10, y: bonsai.y + ((target.y - bonsai.y) * i) / 10 });
+      pointTo({
+        x: bonsai.x + ((target.x - bonsai.x) * i) / 10,
+        y: bonsai.y + ((target.y - bonsai.y) * i) / 10,
+      });
       await sleep(30);
     }
-    await shell.waitFor("main", `return !!document.querySelector('[data-testid="decorate-ghost"]')`);
+    await shell.waitFor(
+      "main",
+      `return !!document.querySelector('[data-testid="decorate-ghost"]')`,
+    );
     await sleep(300);
     saveScreenOf(await shell.xid("main"), "decorate/desktop-dragging");
     xdotool("mouseup", "1");
-    await shell.waitFor("main", `return document.querySelector('aside[aria-label="Decor catalog"]')?.innerText.includes("8/24")`, {
-      timeout: 20000,
-    });
+    await shell.waitFor(
+      "main",
+      `return document.querySelector('aside[aria-label="Decor catalog"]')?.innerText.includes("8/24")`,
+      {
+        timeout: 20000,
+      },
+    );
     // The count shows the placement at once; the backend has it a moment later.
     let placed = [];
     for (let i = 0; i < 100 && placed.length === 0; i++) {
-      placed = (await things()).filter((row) => !before.some((b) => b.id === row.id));
+      placed = (await things()).filter(
+        (row) => !before.some((b) => b.id === row.id),
+      );
       if (placed.length === 0) await sleep(100);
     }
     assert.equal(placed.length, 1);
@@ -104,7 +143,10 @@ describe("decorating with the X pointer", () => {
     const hit = await at(`[data-decor-hit="${lamp.id}"]`);
     pointTo(hit);
     xdotool("click", "1");
-    await shell.waitFor("main", `return document.querySelector('[role="toolbar"][aria-label="Decorate"]')?.innerText.includes("Cat lava lamp")`);
+    await shell.waitFor(
+      "main",
+      `return document.querySelector('[role="toolbar"][aria-label="Decorate"]')?.innerText.includes("Cat lava lamp")`,
+    );
     // Button 4 is the wheel turned up: bigger.
     for (let i = 0; i < 3; i++) xdotool("click", "4");
     let row;
@@ -120,7 +162,10 @@ describe("decorating with the X pointer", () => {
       `return performance.getEntriesByType("resource").filter((e) => e.name.includes("/rpc/update_custom_decor")).length`,
     );
     assert.equal(saves, 1);
-    assert.equal((await things()).find((r) => r.id === lamp.id).scale, row.scale);
+    assert.equal(
+      (await things()).find((r) => r.id === lamp.id).scale,
+      row.scale,
+    );
     saveScreenOf(await shell.xid("main"), "decorate/desktop-resized");
   });
 });

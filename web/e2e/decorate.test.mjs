@@ -179,7 +179,11 @@ describe("decorate mode", () => {
     await page.mouse.up();
     await page.locator(".decor-drawing-notice").getByText("That spot is off the floor.").waitFor();
     // Dropped back on the rail: nothing either.
-    await drag(page, await centreOf(table, { scroll: true }), await centreOf(rail.getByText("Base items"), { scroll: true }));
+    await drag(
+      page,
+      await centreOf(table, { scroll: true }),
+      await centreOf(rail.getByText("Base items"), { scroll: true }),
+    );
     assert.equal(count(calls, "place_decor"), 1);
     assert.equal((await rows()).length, 23);
 

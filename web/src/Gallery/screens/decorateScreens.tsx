@@ -15,7 +15,7 @@ import { ServicesProvider } from "../../MainWindow/root/services";
 import { DecorateLayer } from "../../MainWindow/screens/decorate/DecorateLayer";
 import { DecorDrawing } from "../../MainWindow/screens/room/DecorDrawing";
 import { decorDrawingView } from "../../MainWindow/screens/room/decorDrawingView";
-import { LAMP, PEOPLE, PICTURES, row } from "../sheets/RoomDecorSheet";
+import { LAMP, PICTURES, row } from "../sheets/RoomDecorSheet";
 import { StagePreview, stageLayout } from "../stagePreview";
 import { galleryServices } from "./fixtures";
 import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState } from "./screenState";
@@ -97,7 +97,8 @@ function DecorateStage(fixture: Fixture) {
         <StagePreview
           layout={layout}
           theme={THEME}
-          people={PEOPLE.slice(0, DESKS)}
+          // Empty desks: the overlay's name plates are drawn from the overlay's own values, not the tokens.
+          people={[]}
           placed={layer.placed}
           label={`Decorating, ${layer.count} things`}
           decor={(order) => (
