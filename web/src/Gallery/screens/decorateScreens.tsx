@@ -21,7 +21,7 @@ import { galleryServices } from "./fixtures";
 import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState } from "./screenState";
 
 const W = 760;
-const H = 500;
+const H = 460;
 const THEME = "greenhouse";
 const DESKS = 3;
 const catalogue = builtInCatalogue();
@@ -93,33 +93,36 @@ function DecorateStage(fixture: Fixture) {
   const stage = useRef<HTMLDivElement>(null);
   return (
     <ServicesProvider services={services}>
-      <div ref={stage} style={{ position: "absolute", left: 24, top: 24 }}>
-        <StagePreview
-          layout={layout}
-          theme={THEME}
-          // Empty desks: the overlay's name plates are drawn from the overlay's own values, not the tokens.
-          people={[]}
-          placed={layer.placed}
-          label={`Decorating, ${layer.count} things`}
-          decor={(order) => (
-            <>
-              <DecorDrawing
-                view={decorDrawingView({ placed: [], order, load: "ready", loadError: null, notice: layer.notice })}
-              />
-              <DecorateLayer
-                layer={layer}
-                order={order}
-                floor={layout.floor}
-                desks={DESKS}
-                stageRef={stage}
-                roomId="room"
-                meId="me"
-                isHost
-              />
-            </>
-          )}
-        />
-      </div>
+      <main className="main-view gallery-workroom-page gallery-decorate-page">
+        <h1 className="gallery-workroom-title">The Greenhouse</h1>
+        <div ref={stage} className="gallery-decorate-stage">
+          <StagePreview
+            layout={layout}
+            theme={THEME}
+            // Empty desks: the overlay's name plates are drawn from the overlay's own values, not the tokens.
+            people={[]}
+            placed={layer.placed}
+            label={`Decorating, ${layer.count} things`}
+            decor={(order) => (
+              <>
+                <DecorDrawing
+                  view={decorDrawingView({ placed: [], order, load: "ready", loadError: null, notice: layer.notice })}
+                />
+                <DecorateLayer
+                  layer={layer}
+                  order={order}
+                  floor={layout.floor}
+                  desks={DESKS}
+                  stageRef={stage}
+                  roomId="room"
+                  meId="me"
+                  isHost
+                />
+              </>
+            )}
+          />
+        </div>
+      </main>
     </ServicesProvider>
   );
 }

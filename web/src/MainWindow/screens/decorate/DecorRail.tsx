@@ -113,15 +113,15 @@ export function DecorRail({ ref, layer, leaving, roomId, meId, isHost, onPress, 
         <span className="decor-rail-hint">{view.hint}</span>
       </header>
       <div className="decor-rail-section" role="group" aria-label={DECORATE_TEXTS.yourItems}>
-        <h3 className="decor-rail-title">{DECORATE_TEXTS.yourItems}</h3>
+        <h2 className="decor-rail-title">{DECORATE_TEXTS.yourItems}</h2>
         <ul className="decor-rail-tiles">{view.tiles.map(tile)}</ul>
         {view.empty && <p className="decor-rail-empty">{view.empty}</p>}
       </div>
       <div className="decor-rail-section" role="group" aria-label={DECORATE_TEXTS.baseItems}>
-        <h3 className="decor-rail-title">{DECORATE_TEXTS.baseItems}</h3>
+        <h2 className="decor-rail-title">{DECORATE_TEXTS.baseItems}</h2>
         {view.groups.map((group) => (
           <div key={group.label} className="decor-rail-group" role="group" aria-label={group.label}>
-            <h4 className="decor-rail-group-label">{group.label}</h4>
+            <h3 className="decor-rail-group-label">{group.label}</h3>
             <ul className="decor-rail-items">
               {group.items.map((item) => (
                 <li key={item.key}>
