@@ -211,6 +211,7 @@ describe("the gallery", () => {
       ...["screen-inbox", "screen-home-cards"],
       ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
       "screen-gems",
+      "screen-decorate",
       "screen-people",
       "screen-profile-panel",
       "screen-settings",

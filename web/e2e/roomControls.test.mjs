@@ -134,9 +134,10 @@ describe("room page controls", () => {
       "Stand up · leave your desk",
       ...invites,
       "Post a time",
-      "Switch layout",
+      "Decorate room",
       "Room settings [3 want to join]",
       "Mute chat",
+      "Switch layout",
     ]);
     await page.getByRole("button", { name: "Close menu" }).waitFor();
     await saveScreen(page, "room-controls/menu-starter");
@@ -227,9 +228,9 @@ describe("room page controls", () => {
       "Stand up · leave your desk",
       ...invites,
       "Post a time",
-      "Switch layout",
       "Room settings",
       "Mute chat",
+      "Switch layout",
     ]);
     await saveScreen(page, "room-controls/menu-member");
     await page.getByRole("menuitem", { name: "Stand up · leave your desk" }).click();

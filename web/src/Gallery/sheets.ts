@@ -3,6 +3,7 @@
 import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
+import { DECORATE_SHEET } from "./screens/decorateScreens";
 import { GEMS_SHEET } from "./screens/gemScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { INBOX_SHEETS } from "./screens/inboxScreens";
@@ -74,6 +75,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   BANNER_SHEET,
   MAKER_SHEET,
   GEMS_SHEET,
+  DECORATE_SHEET,
   PEOPLE_SHEET,
   PROFILE_PANEL_SHEET,
   SETTINGS_SHEET,

@@ -6,6 +6,7 @@ import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { RoomMember } from "../shared/seatModel";
 import type { Buddy, ChatLine } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
+import type { PlacedDecorRow } from "../MainWindow/decor/decorRows";
 
 /** A working buddy named after their id unless told otherwise. */
 export function makeBuddy(patch: Partial<Buddy> & { userId: string }): Buddy {
@@ -185,6 +186,22 @@ export function makeRoomMember(userId: string, seat: number, patch: Partial<Room
     profession: null,
     timeZone: null,
     pet: null,
+    ...patch,
+  };
+}
+
+/** A placed thing's row: a catalogue thing in the middle of the floor unless patched. */
+export function makePlacedDecorRow(patch: Partial<PlacedDecorRow> & { id: string }): PlacedDecorRow {
+  return {
+    room_id: "room-1",
+    item_key: null,
+    custom_item_id: null,
+    x: 0.5,
+    y: 0.5,
+    z: 1,
+    scale: 1,
+    placed_by: null,
+    placed_at: "",
     ...patch,
   };
 }

@@ -12,16 +12,16 @@ import { decorDrawingView } from "../../MainWindow/screens/room/decorDrawingView
 import { Group, Sheet, Specimen, Specimens } from "../Sheet";
 import { StagePreview, stageLayout, type StagePerson } from "../stagePreview";
 
-const W = 432;
+export const W = 432;
 // Tall enough that three desks stand on the floor with their plates (a stage shorter than its desks
 // lets the plates fall off its bottom).
-const H = 344;
+export const H = 344;
 
 const svg = (body: string, w = 100, h = 100) =>
   `data:image/svg+xml,${encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${w} ${h}" preserveAspectRatio="none">${body}</svg>`)}`;
 
 // Stand-ins for the pictures the "decor" storage serves.
-const PICTURES: Record<string, string> = {
+export const PICTURES: Record<string, string> = {
   ficus: svg(
     `<rect x="30" y="78" width="40" height="22" rx="4" fill="#D27A4E"/><circle cx="50" cy="40" r="30" fill="#4F9A4B"/><circle cx="36" cy="28" r="16" fill="#7CC36E"/>`,
   ),
@@ -40,13 +40,13 @@ const PICTURES: Record<string, string> = {
   ),
 };
 
-const PEOPLE: StagePerson[] = [
+export const PEOPLE: StagePerson[] = [
   { key: "u-dana", name: "Dana", avatarId: 4 },
   { key: "u-maya", name: "Maya", avatarId: 2 },
   { key: "u-leo", name: "Leo", avatarId: 10 },
 ];
 
-const row = (id: string, patch: Partial<PlacedDecorRow>): PlacedDecorRow => ({
+export const row = (id: string, patch: Partial<PlacedDecorRow>): PlacedDecorRow => ({
   id,
   room_id: "room",
   item_key: null,
@@ -60,7 +60,7 @@ const row = (id: string, patch: Partial<PlacedDecorRow>): PlacedDecorRow => ({
   ...patch,
 });
 
-const LAMP = readDrawnItemRow({ id: "lamp", name: "Cat lava lamp", width: 0.4, width_px: 240, height_px: 300 })!;
+export const LAMP = readDrawnItemRow({ id: "lamp", name: "Cat lava lamp", width: 0.4, width_px: 240, height_px: 300 })!;
 
 // Spots inside the part of the picture a stage this narrow shows.
 const ROWS: PlacedDecorRow[] = [

@@ -5,7 +5,9 @@ import { builtInCatalogue } from "./builtInCatalogue";
 import { DecorCatalogueSource } from "./catalogueSource";
 import { DecorLayer, NOTICE_MS, type DecorLayerOptions } from "./decorLayer";
 import type { PlacedDecorRow } from "./decorRows";
+import { drawnLanding } from "./decorEditing";
 import { readDrawnItemRow } from "./drawnItems";
+import { deskAreas, referenceFloorLine } from "./referenceStage";
 import { PlaceRequests, REQUEST_KEPT_MS } from "./placeRequests";
 
 const ROOM = "room-1";
@@ -252,6 +254,18 @@ describe("decorate mode and place requests", () => {
     await flush();
     expect(layer.getState().editing).toBe(false);
     expect(fake.count("placeCustomDecor")).toBe(0);
+  });
+
+  it("places a made item beside the desk standing mid-floor, where the backend takes it", async () => {
+    // Three desks put one in the middle: the middle of the floor is on it.
+    const line = referenceFloorLine(0.5);
+    expect(deskAreas(3).some((d) => d.x0 < 640 && d.x1 > 640 && d.y0 <= line && d.y1 >= line)).toBe(true);
+    const layer = await opened(layerOf({ desks: 3 }), [], [made("item-1", "Cat lamp")]);
+    layer.placeFromShelf("item-1");
+    const [, , x, y, scale] = fake.next("placeCustomDecor").args as [string, string, number, number, number];
+    const clear = drawnLanding({ width: 0.4 }, 0.5, 0.5, 3);
+    expect({ x, y, scale }).toEqual({ x: clear.x, y: clear.y, scale: 1 });
+    expect([x, y]).not.toEqual([0.5, 0.5]);
   });
 
   it("places a requested item in the middle of the floor when the room opens within 3 s", async () => {

@@ -7,6 +7,7 @@ import type { DecorFeed, DecorOps, MadeItem } from "../backend/decorFacade";
 import { pageTimers } from "../engine/engineTimers";
 import type { Catalogue, CatalogueItem } from "./builtInCatalogue";
 import type { DecorCatalogueSource } from "./catalogueSource";
+import { drawnLanding } from "./decorEditing";
 import { decorErrorText } from "./decorErrors";
 import type { FeedTimers } from "./decorFeed";
 import {
@@ -60,6 +61,8 @@ export interface DecorLayerOptions {
   /** The user is the room's starter. */
   starter: boolean;
   theme: string;
+  /** The room's desk count: a made item placed from the shelf stands clear of them. */
+  desks?: number;
   /** Decorate mode, when the caller holds it; the layer holds it otherwise. */
   editing?: boolean;
   onEditing?: (editing: boolean) => void;
@@ -172,7 +175,12 @@ export class DecorLayer {
   configure(options: DecorLayerOptions): void {
     const before = this.options;
     this.options = options;
-    if (before.starter === options.starter && before.theme === options.theme && before.editing === options.editing) {
+    if (
+      before.starter === options.starter &&
+      before.theme === options.theme &&
+      before.editing === options.editing &&
+      before.desks === options.desks
+    ) {
       return;
     }
     this.set({ theme: options.theme });
@@ -260,7 +268,13 @@ export class DecorLayer {
 
   placeFromShelf(itemId: string): string {
     const made = this.state.made.find((m) => m.shelf.id === itemId);
-    return made ? this.place(made.item, SHELF_SPOT.x, SHELF_SPOT.y, 1) : "";
+    return made ? this.placeMade(made) : "";
+  }
+
+  /** A made item goes to the middle of the floor, or the nearest spot beside a desk standing there. */
+  private placeMade(made: MadeItem): string {
+    const at = drawnLanding(made.item, SHELF_SPOT.x, SHELF_SPOT.y, this.options.desks ?? 0);
+    return this.place(made.item, at.x, at.y, 1);
   }
 
   /** Moves a placed thing (a drawn item keeps its scale); answers its row id, or "" for none. */
@@ -385,7 +399,7 @@ export class DecorLayer {
     const waiting = this.requests.waiting();
     if (waiting?.itemId === pendingPlace) waiting.placed = true;
     // A full room says so instead.
-    if (this.place(made.item, SHELF_SPOT.x, SHELF_SPOT.y, 1) !== "") {
+    if (this.placeMade(made) !== "") {
       this.flash(DECOR_LAYER_TEXTS.placedFromRequest(made.shelf.name));
     }
   }

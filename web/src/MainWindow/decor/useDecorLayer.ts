@@ -7,7 +7,7 @@ import type { Catalogue, CatalogueItem } from "./builtInCatalogue";
 import { itemsOfTheme } from "./catalogue";
 import { effectiveRows } from "./decorLog";
 import { DecorLayer, type DecorLoadStatus } from "./decorLayer";
-import type { ShelfEntry } from "./drawnItems";
+import type { DrawnItem, ShelfEntry } from "./drawnItems";
 import { decorCount } from "./limits";
 import { placedThings, type PlacedThing } from "./placedDecor";
 import type { Floor } from "./scene";
@@ -19,6 +19,8 @@ export interface DecorLayerInput {
   theme: string;
   /** The stage's floor; nothing is placed while it is unknown. */
   floor: Floor | null;
+  /** The room's desk count. */
+  desks?: number;
   editing?: boolean;
   onEditing?: (editing: boolean) => void;
 }
@@ -29,6 +31,8 @@ export interface DecorLayerView {
   /** The catalogue things this room's theme offers. */
   drawer: CatalogueItem[];
   shelf: ShelfEntry[];
+  /** The shelf's items in their catalogue form, in the shelf's order. */
+  drawnItems: DrawnItem[];
   shelfSelected: string | null;
   selected: string | null;
   count: number;
@@ -51,12 +55,23 @@ export interface DecorLayerView {
   reload(): Promise<void>;
 }
 
-export function useDecorLayer({ roomId, starter, theme, floor, editing, onEditing }: DecorLayerInput): DecorLayerView {
+export function useDecorLayer({
+  roomId,
+  starter,
+  theme,
+  floor,
+  desks,
+  editing,
+  onEditing,
+}: DecorLayerInput): DecorLayerView {
   const { backend, decorCatalogue } = useServices();
   const [layer] = useState(
-    () => new DecorLayer({ backend, catalogue: decorCatalogue }, { starter, theme, editing, onEditing }),
+    () => new DecorLayer({ backend, catalogue: decorCatalogue }, { starter, theme, desks, editing, onEditing }),
   );
-  useEffect(() => layer.configure({ starter, theme, editing, onEditing }), [layer, starter, theme, editing, onEditing]);
+  useEffect(
+    () => layer.configure({ starter, theme, desks, editing, onEditing }),
+    [layer, starter, theme, desks, editing, onEditing],
+  );
   useEffect(() => {
     layer.open(roomId);
     return () => layer.close();
@@ -69,12 +84,14 @@ export function useDecorLayer({ roomId, starter, theme, floor, editing, onEditin
   );
   const drawer = useMemo(() => itemsOfTheme(state.catalogue, state.theme), [state.catalogue, state.theme]);
   const shelf = useMemo(() => state.made.map((m) => m.shelf), [state.made]);
+  const drawnItems = useMemo(() => state.made.map((m) => m.item), [state.made]);
   const { count, full } = decorCount(rows.length);
   return {
     placed,
     catalogue: state.catalogue,
     drawer,
     shelf,
+    drawnItems,
     shelfSelected: state.shelfSelected,
     selected: state.selected,
     count,

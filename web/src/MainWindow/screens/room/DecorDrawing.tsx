@@ -26,22 +26,24 @@ function useShownAfter(active: boolean, ms: number): boolean {
   return active && shown;
 }
 
+/** A thing's picture, or a soft tile when it has none or it cannot be read; without a name it is decoration. */
+export function DecorPicture({ name, picture }: { name: string; picture: string }) {
+  const [missing, setMissing] = useState(picture === "");
+  return missing ? (
+    <span
+      className="decor-thing-missing"
+      {...(name === "" ? { "aria-hidden": true } : { role: "img", "aria-label": name })}
+    />
+  ) : (
+    <img className="decor-thing-picture" src={picture} alt={name} draggable={false} onError={() => setMissing(true)} />
+  );
+}
+
 function Thing({ thing }: { thing: DrawnThing }) {
-  const [missing, setMissing] = useState(thing.picture === "");
   const { left, top, width, height, zIndex } = thing.box;
   return (
     <div className={thing.className} data-decor-id={thing.id} style={{ left, top, width, height, zIndex }}>
-      {missing ? (
-        <span className="decor-thing-missing" role="img" aria-label={thing.name} />
-      ) : (
-        <img
-          className="decor-thing-picture"
-          src={thing.picture}
-          alt={thing.name}
-          draggable={false}
-          onError={() => setMissing(true)}
-        />
-      )}
+      <DecorPicture name={thing.name} picture={thing.picture} />
     </div>
   );
 }

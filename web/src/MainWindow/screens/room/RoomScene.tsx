@@ -4,7 +4,7 @@
 // in. It changes nothing itself: every action is a command through `send`,
 // an in-page event for another screen, or a call into a store.
 
-import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
 import { CharacterImage } from "../../../shared/looks/CharacterImage";
 import { builtInAsset, sideGlance } from "../../../shared/looks/builtInArt";
 import { raisePageEvent } from "../../../shared/pageEvents";
@@ -90,6 +90,16 @@ export interface SceneDecor {
   loadError: string | null;
   notice: string | null;
   reload: () => void;
+  /** Decorate mode is on: its layer draws the placed things instead. */
+  editing?: boolean;
+  /** Decorate mode's layer over the stage, given the stage's depth order and floor. */
+  editor?: (stage: SceneStage) => ReactNode;
+}
+
+export interface SceneStage {
+  order: ReadonlyMap<string, number>;
+  floor: Floor;
+  stageRef: RefObject<HTMLElement | null>;
 }
 
 export interface RoomSceneProps {
@@ -560,7 +570,7 @@ export function RoomScene(props: RoomSceneProps) {
         {hasSize && (
           <DecorDrawing
             view={decorDrawingView({
-              placed: decor.placed,
+              placed: decor.editing ? [] : decor.placed,
               order,
               load: decor.load,
               loadError: decor.loadError,
@@ -569,6 +579,7 @@ export function RoomScene(props: RoomSceneProps) {
             onRetry={decor.reload}
           />
         )}
+        {hasSize && floor && decor.editor?.({ order, floor, stageRef: boxRef })}
         {cast.marker && (
           <div
             className="scene-marker"

@@ -3,7 +3,7 @@
 // the may-decorate flag and where "See list" leads. The scene is keyed by
 // the room, so a switch starts it afresh.
 
-import { useCallback, useState, type ReactNode } from "react";
+import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from "react";
 import { useHiddenAuthors } from "../../../shared/hiddenAuthors";
 import { useRoomArt } from "../../../shared/roomPictures";
 import type { ViewSnapshot } from "../../../shared/snapshot";
@@ -14,6 +14,8 @@ import { useDecorLayer } from "../../decor/useDecorLayer";
 import type { Floor } from "../../decor/scene";
 import { openPerson } from "../../people/personSheet";
 import { useServices } from "../../root/services";
+import { DecorateLayer } from "../decorate/DecorateLayer";
+import { useDecorating } from "../decorate/decorateMode";
 import { useScenePopups } from "../personMenu/useScenePopups";
 import { ScheduleLine } from "../plans/ScheduleLine";
 import { RoomScene, type SceneDecor } from "./RoomScene";
@@ -42,6 +44,8 @@ export function sceneSlice(s: ViewSnapshot) {
   };
 }
 
+const DecorWho = createContext({ mayDecorate: false, host: false, meId: null as string | null, seats: DEFAULT_SEATS });
+
 export interface ScenePlaceProps {
   /** The controls drawn in the scene's corner. */
   menu?: ReactNode;
@@ -67,15 +71,35 @@ function PlaceScene({
   const art = useRoomArt(roomId);
   const [selectedId, setSelectedId] = useState<string | null>(null);
   const [listOpen, setListOpen] = useState(false);
+  const seats = slice.room && slice.room.seatCount > 0 ? slice.room.seatCount : DEFAULT_SEATS;
+  const decorWho = useMemo(
+    () => ({ mayDecorate: slice.starter, host: given.starter, meId: slice.meId, seats }),
+    [slice.starter, given.starter, slice.meId, seats],
+  );
   const useDecor = useCallback(
     function useRoomDecor(floor: Floor | null): SceneDecor {
-      const layer = useDecorLayer({ roomId, starter: slice.starter, theme, floor });
+      // The hook lives as long as the scene; who may decorate is read as the page knows it now.
+      const { mayDecorate, host, meId, seats: desks } = useContext(DecorWho);
+      const { decorating, setDecorating } = useDecorating(roomId, mayDecorate);
+      const layer = useDecorLayer({
+        roomId,
+        starter: mayDecorate,
+        theme,
+        floor,
+        desks,
+        editing: decorating,
+        onEditing: setDecorating,
+      });
       return {
         placed: layer.placed,
         load: layer.load,
         loadError: layer.loadError,
         notice: layer.notice,
         reload: () => void layer.reload(),
+        editing: layer.editing,
+        editor: (stage) => (
+          <DecorateLayer layer={layer} {...stage} desks={desks} roomId={roomId} meId={meId} isHost={host} />
+        ),
       };
     },
     // One hook for the life of the scene, which is keyed by the room.
@@ -105,45 +129,52 @@ function PlaceScene({
     }
   };
   return (
-    <div ref={popups.hostRef} className="room-scene-host">
-      <RoomScene
-        {...popups.sceneProps}
-        theme={theme}
-        roomName={slice.room?.name ?? ""}
-        roomId={roomId}
-        buddies={slice.buddies}
-        meId={slice.meId}
-        selectedId={selectedId}
-        onSelect={setSelectedId}
-        focusing={slice.focusing}
-        plays={slice.plays}
-        pokeReady={slice.pokeReady}
-        canPlay={slice.canPlay}
-        canJoin={slice.canJoin}
-        send={send}
-        starter={slice.starter}
-        menu={menu}
-        seatCount={slice.room && slice.room.seatCount > 0 ? slice.room.seatCount : DEFAULT_SEATS}
-        myStatus={slice.myStatus}
-        chat={slice.chat}
-        hiddenAuthors={hidden}
-        onSeeList={onSeeList}
-        today={{
-          mine: () => today.mine(),
-          of: (id) => today.of(id),
-          statusChangedAt: (id) => today.statusChangedAt(id),
-          cheer: (id, itemId) => void today.cheer(id, itemId),
-          version,
-        }}
-        art={art}
-        useDecor={useDecor}
-        planLine={<ScheduleLine roomId={roomId} />}
-      />
-      {popups.layer}
-      {listOpen && (
-        <ListDialog store={today} mode="done" onClose={() => setListOpen(false)} onConfirm={() => setListOpen(false)} />
-      )}
-    </div>
+    <DecorWho value={decorWho}>
+      <div ref={popups.hostRef} className="room-scene-host">
+        <RoomScene
+          {...popups.sceneProps}
+          theme={theme}
+          roomName={slice.room?.name ?? ""}
+          roomId={roomId}
+          buddies={slice.buddies}
+          meId={slice.meId}
+          selectedId={selectedId}
+          onSelect={setSelectedId}
+          focusing={slice.focusing}
+          plays={slice.plays}
+          pokeReady={slice.pokeReady}
+          canPlay={slice.canPlay}
+          canJoin={slice.canJoin}
+          send={send}
+          starter={slice.starter}
+          menu={menu}
+          seatCount={seats}
+          myStatus={slice.myStatus}
+          chat={slice.chat}
+          hiddenAuthors={hidden}
+          onSeeList={onSeeList}
+          today={{
+            mine: () => today.mine(),
+            of: (id) => today.of(id),
+            statusChangedAt: (id) => today.statusChangedAt(id),
+            cheer: (id, itemId) => void today.cheer(id, itemId),
+            version,
+          }}
+          art={art}
+          useDecor={useDecor}
+          planLine={<ScheduleLine roomId={roomId} />}
+        />
+        {popups.layer}
+        {listOpen && (
+          <ListDialog
+            store={today}
+            mode="done"
+            onClose={() => setListOpen(false)}
+            onConfirm={() => setListOpen(false)}
+          />
+        )}
+      </div>
+    </DecorWho>
   );
 }
 

@@ -34,7 +34,8 @@ export interface DecorDrawingInput {
   notice: string | null;
 }
 
-function thingOf(thing: PlacedThing, order: ReadonlyMap<string, number>): DrawnThing {
+/** One placed thing as the stage draws it, stacked at its place in the depth order. */
+export function drawnThing(thing: PlacedThing, order: ReadonlyMap<string, number>): DrawnThing {
   const { left, top, width, height } = thing.rect;
   const className = [
     "decor-thing",
@@ -54,7 +55,7 @@ function thingOf(thing: PlacedThing, order: ReadonlyMap<string, number>): DrawnT
 }
 
 export function decorDrawingView({ placed, order, load, loadError, notice }: DecorDrawingInput): DecorDrawingView {
-  const things = placed.map((p) => thingOf(p, order)).sort((a, b) => a.box.zIndex - b.box.zIndex);
+  const things = placed.map((p) => drawnThing(p, order)).sort((a, b) => a.box.zIndex - b.box.zIndex);
   const status: DecorDrawingStatus =
     load === "loading" ? "loading" : load === "error" ? "error" : things.length === 0 ? "empty" : "shown";
   const error = status === "error" ? (loadError ?? null) : null;

@@ -13,6 +13,7 @@ import { Button } from "../../../ui/Button";
 import { InlineError } from "../../../ui/States";
 import { Tooltip } from "../../../ui/Tooltip";
 import { useServices } from "../../root/services";
+import { closeDecorate, openDecorate, useDecoratedRoom } from "../decorate/decorateMode";
 import { FocusControls } from "../room/controls/FocusControls";
 import { deskBarShows, deskEntries, deskTimeLine } from "./deskBar";
 import { PAGE_TEXTS } from "./roomPageTexts";
@@ -44,7 +45,7 @@ function deskSlice(s: ViewSnapshot) {
   };
 }
 
-export function DeskBar({ toast, narrow }: { toast: ShowToast; narrow: boolean }) {
+export function DeskBar({ toast, narrow, mayDecorate }: { toast: ShowToast; narrow: boolean; mayDecorate: boolean }) {
   const services = useServices();
   const send = useSend();
   const s = useSnapshotSlice(deskSlice);
@@ -54,6 +55,7 @@ export function DeskBar({ toast, narrow }: { toast: ShowToast; narrow: boolean }
   const bar = useRef<HTMLDivElement>(null);
   // The time-at-desk words move on each minute.
   const now = useWakeClock([]);
+  const decoratedRoom = useDecoratedRoom();
 
   useEffect(
     () =>
@@ -67,14 +69,14 @@ export function DeskBar({ toast, narrow }: { toast: ShowToast; narrow: boolean }
   );
 
   if (!deskBarShows(s)) return null;
-  // Decorating comes with its own mode; until then the user never is.
-  const decorating = false;
+  const roomId = s.room?.id ?? null;
+  const decorating = roomId !== null && decoratedRoom === roomId;
   const entries = deskEntries({
     mySeat: s.mySeat,
     deskTaken: s.deskTaken,
     focusing: s.myFocus !== null,
     focusOn: s.focusOn,
-    mayDecorate: false,
+    mayDecorate,
     decorating,
   });
   const seated = s.mySeat === "seated";
@@ -115,6 +117,18 @@ export function DeskBar({ toast, narrow }: { toast: ShowToast; narrow: boolean }
             <FocusControls toast={toast} />
           </div>
         </Tooltip>
+      )}
+      {entries.includes("decorate") && roomId && (
+        <Tooltip label={PAGE_TEXTS.decorateTip}>
+          <Button size="sm" variant="quiet" aria-pressed={false} onClick={() => openDecorate(roomId)}>
+            {PAGE_TEXTS.decorate}
+          </Button>
+        </Tooltip>
+      )}
+      {entries.includes("done_decorating") && (
+        <Button size="sm" variant="quiet" aria-pressed={true} onClick={closeDecorate}>
+          {PAGE_TEXTS.doneDecorating}
+        </Button>
       )}
       {s.mySeat === "away" && !s.deskTaken && <p className="room-page-desk-note">{PAGE_TEXTS.awayHeld}</p>}
       {entries.includes("leave") && (

@@ -80,6 +80,7 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
   const page = useRef<HTMLDivElement>(null);
   const layout = useRoomLayout(hasRoom, page);
   const { mode, narrow, collapsed } = layout;
+  const mayDecorate = useMayDecorate();
 
   const [threads] = useState(() => new RoomThreadsStore(services.threads));
   useEffect(() => () => threads.dispose(), [threads]);
@@ -180,7 +181,7 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
       {stageShown && (
         <div className="room-page-main">
           {hasRoom ? <RoomStageSlot onSeeList={seeList} layout={layout} /> : <NoRoomStage frame={frame} />}
-          {hasRoom && <DeskBar toast={toast} narrow={narrow} />}
+          {hasRoom && <DeskBar toast={toast} narrow={narrow} mayDecorate={mayDecorate} />}
           {/* The desk toolbar carries the error; out of a desk it would go unsaid. */}
           {(!hasRoom || !s.deskShown) && s.error && <InlineError>{s.error}</InlineError>}
           {collapsed && (

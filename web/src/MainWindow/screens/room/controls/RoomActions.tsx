@@ -13,9 +13,11 @@ import { Menu, type MenuEntry } from "../../../../ui/Popover";
 import { Tooltip } from "../../../../ui/Tooltip";
 import { inviteChoices } from "../../../invites/inviteChoices";
 import { useServices } from "../../../root/services";
+import { openDecorate } from "../../decorate/decorateMode";
 import { usePlanComposer } from "../../plans/PlanComposerHost";
 import { CONTROLS_TEXTS } from "./controlsTexts";
 import { roomActionEntries, type RoomAction } from "./roomActions";
+import { useMayDecorate } from "./useMayDecorate";
 
 function actionsSlice(s: ViewSnapshot) {
   return {
@@ -69,6 +71,7 @@ export function RoomActionsMenu({ onSwitchLayout }: { onSwitchLayout?: () => voi
   const personInvitesOn = usePersonInvitesOn();
   const [open, setOpen] = useState(false);
   const pending = usePendingRequests(s.roomId, s.starter, open);
+  const mayDecorate = useMayDecorate();
 
   const run = (action: RoomAction) => {
     setOpen(false);
@@ -81,6 +84,9 @@ export function RoomActionsMenu({ onSwitchLayout }: { onSwitchLayout?: () => voi
         return;
       case "post":
         openComposer(s.roomId ? { roomId: s.roomId } : undefined);
+        return;
+      case "decorate":
+        if (s.roomId) openDecorate(s.roomId);
         return;
       case "settings":
         raisePageEvent("qm:open-room-settings", action.tab);
@@ -98,6 +104,7 @@ export function RoomActionsMenu({ onSwitchLayout }: { onSwitchLayout?: () => voi
     seated: s.seated,
     invites: inviteChoices({ personInvitesOn, othersInRoom: s.othersInRoom }),
     starter: s.starter,
+    mayDecorate,
     pendingRequests: pending,
     chatMuted: s.chatMuted,
     layoutSwitch: onSwitchLayout !== undefined,

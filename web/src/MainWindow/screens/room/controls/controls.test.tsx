@@ -13,6 +13,7 @@ import { RoomActionsMenu } from "./RoomActions";
 import { SitDown } from "./SitDown";
 import { StageBanners } from "./StageBanners";
 import { StandConfirmDialog } from "./StandConfirm";
+import { decorateMode } from "../../decorate/decorateMode";
 
 const ROOM = { id: "r1", name: "Greenhouse", seatCount: 2, theme: "greenhouse" };
 const ME = makeBuddy({ userId: "me", name: "Dana", isMe: true });
@@ -151,7 +152,7 @@ describe("join banner", () => {
 describe("room actions", () => {
   const services = (counts: Record<string, number> = {}) =>
     ({
-      backend: { myJoinRequestCounts: async () => counts },
+      backend: { myJoinRequestCounts: async () => counts, canDecorate: async () => true },
       invites: { enabled: () => true, checkEnabled: async () => true },
     }) as unknown as Partial<AppServices>;
 
@@ -177,11 +178,17 @@ describe("room actions", () => {
       "Cowork now",
       "Plan a time",
       "Post a time",
+      "Decorate room",
       "Room settings2 want to join",
       "Mute chat",
     ]);
     await choose("menuitem", "Mute chat");
     expect(view.sent()).toEqual([{ type: "set_chat_muted", muted: true }]);
+
+    await openMenu("Room actions");
+    await choose("menuitem", "Decorate room");
+    expect(decorateMode.room()).toBe("r1");
+    decorateMode.close();
 
     await openMenu("Room actions");
     await choose("menuitem", "Stand up · leave your desk");

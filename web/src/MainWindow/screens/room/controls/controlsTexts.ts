@@ -23,6 +23,7 @@ export const CONTROLS_TEXTS = {
   planTime: "Plan a time",
   postTime: "Post a time",
   switchLayout: "Switch layout",
+  decorateRoom: "Decorate room",
   roomSettings: "Room settings",
   requestsNote: (n: number) => `${n} want to join`,
   muteChat: "Mute chat",

@@ -18,7 +18,14 @@ describe("invite choices", () => {
 });
 
 describe("room actions menu", () => {
-  const base = { seated: false, invites: ["now"] as const, starter: false, pendingRequests: 0, chatMuted: false };
+  const base = {
+    seated: false,
+    invites: ["now"] as const,
+    starter: false,
+    mayDecorate: false,
+    pendingRequests: 0,
+    chatMuted: false,
+  };
   const shape = (input: Parameters<typeof roomActionEntries>[0]) =>
     roomActionEntries(input).map((e) => (e.note ? `${e.label} [${e.note}]` : e.label) + (e.separatorAfter ? " —" : ""));
 
@@ -41,14 +48,19 @@ describe("room actions menu", () => {
       labels: ["Cowork now", "Post a time", "Room settings", "Unmute chat"],
     },
     {
+      name: "one who may decorate",
+      input: { ...base, starter: true, mayDecorate: true },
+      labels: ["Cowork now", "Post a time", "Decorate room", "Room settings", "Mute chat"],
+    },
+    {
       name: "requests are a starter's only",
       input: { ...base, pendingRequests: 3 },
       labels: ["Cowork now", "Post a time", "Room settings", "Mute chat"],
     },
     {
-      name: "a page that can switch its layout offers it after posting a time",
+      name: "a page that can switch its layout offers it last",
       input: { ...base, layoutSwitch: true },
-      labels: ["Cowork now", "Post a time", "Switch layout", "Room settings", "Mute chat"],
+      labels: ["Cowork now", "Post a time", "Room settings", "Mute chat", "Switch layout"],
     },
   ])("$name", ({ input, labels }) => {
     expect(shape(input)).toEqual(labels);

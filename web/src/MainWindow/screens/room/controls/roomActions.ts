@@ -1,6 +1,6 @@
 // The room actions menu's entries, in order, and what each one asks for.
-// "Switch layout" shows when the page offers it; decorating joins the menu
-// with its own screen.
+// The page layout switch (last, after muting) and decorating join the menu
+// with their own screens.
 
 import type { InviteMode } from "../../../invites/inviteChoices";
 import { CONTROLS_TEXTS } from "./controlsTexts";
@@ -9,6 +9,7 @@ export type RoomAction =
   | { id: "stand" }
   | { id: "invite"; mode: InviteMode }
   | { id: "post" }
+  | { id: "decorate" }
   | { id: "settings"; tab: "room" | "requests" }
   | { id: "mute"; muted: boolean }
   | { id: "layout" };
@@ -24,6 +25,8 @@ export interface RoomActionsInput {
   seated: boolean;
   invites: readonly InviteMode[];
   starter: boolean;
+  /** The may-decorate flag of the room on screen. */
+  mayDecorate: boolean;
   /** This room's pending join requests (read while the menu is open). */
   pendingRequests: number;
   chatMuted: boolean;
@@ -40,7 +43,7 @@ export function roomActionEntries(input: RoomActionsInput): RoomActionEntry[] {
       action: { id: "invite", mode },
     });
   entries.push({ label: CONTROLS_TEXTS.postTime, action: { id: "post" } });
-  if (input.layoutSwitch) entries.push({ label: CONTROLS_TEXTS.switchLayout, action: { id: "layout" } });
+  if (input.mayDecorate) entries.push({ label: CONTROLS_TEXTS.decorateRoom, action: { id: "decorate" } });
   const requests = input.starter && input.pendingRequests > 0 ? input.pendingRequests : 0;
   entries.push({
     label: CONTROLS_TEXTS.roomSettings,
@@ -51,5 +54,6 @@ export function roomActionEntries(input: RoomActionsInput): RoomActionEntry[] {
     label: input.chatMuted ? CONTROLS_TEXTS.unmuteChat : CONTROLS_TEXTS.muteChat,
     action: { id: "mute", muted: !input.chatMuted },
   });
+  if (input.layoutSwitch) entries.push({ label: CONTROLS_TEXTS.switchLayout, action: { id: "layout" } });
   return entries;
 }
