@@ -10,13 +10,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { signInAs } from "./lib/backend.mjs";
 import { SAMPLE_RATE, wavBytes } from "../../tools/music_loops.mjs";
-import {
-  GREENHOUSE,
-  leaveWelcome,
-  openGreenhouse,
-  signInWithCode,
-  startLocalApp,
-} from "./lib/localApp.mjs";
+import { GREENHOUSE, leaveWelcome, openGreenhouse, signInWithCode, startLocalApp } from "./lib/localApp.mjs";
 import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 

@@ -80,7 +80,11 @@ const saveBar = (page) => page.getByRole("region", { name: "Unsaved changes" });
 describe("the profile panel", () => {
   it("saves edited fields and a normalised link, which Maya reads", async () => {
     const { page, context, client, errors, panel } = await open(DANA);
-    await panel.getByText("Loading your profile…").or(panel.getByLabel("Name", { exact: true })).first().waitFor();
+    await panel
+      .getByText("Loading your profile…")
+      .or(panel.getByLabel("Name", { exact: true }))
+      .first()
+      .waitFor();
     await loaded(panel);
     assert.equal(await panel.getByLabel("Name", { exact: true }).inputValue(), "Dana");
     await saveScreen(page, "profile/panel-loaded");
@@ -161,7 +165,11 @@ describe("the profile panel", () => {
     const before = await panel.getByLabel("What do you do?").inputValue();
     await panel.getByLabel("What do you do?").fill("des");
     const suggestions = panel.getByRole("group", { name: "Suggestions" });
-    assert.deepEqual(await suggestions.getByRole("button").allTextContents(), ["Designer", "UX designer", "Graphic designer"]);
+    assert.deepEqual(await suggestions.getByRole("button").allTextContents(), [
+      "Designer",
+      "UX designer",
+      "Graphic designer",
+    ]);
     await saveScreen(panel.locator(".profile-panel-fields"), "profile/profession-suggestions");
     await panel.getByLabel("Name", { exact: true }).fill("");
     assert.equal(await saveBar(page).getByRole("button", { name: "Save profile" }).isDisabled(), true);
@@ -373,7 +381,9 @@ describe("the profile panel", () => {
   it("shows the makers' costs and opens the character maker from its buttons", async () => {
     const { page, context, errors, panel } = await open(DANA);
     await loaded(panel);
-    const make = panel.getByRole("list", { name: "Your characters" }).getByRole("button", { name: /^Make from a photo/ });
+    const make = panel
+      .getByRole("list", { name: "Your characters" })
+      .getByRole("button", { name: /^Make from a photo/ });
     await make.getByText("100 gems").waitFor();
     await make.click();
     const maker = page.getByRole("dialog").filter({ hasText: "Make your character from a photo" });
@@ -383,7 +393,10 @@ describe("the profile panel", () => {
 
     await panel.getByRole("button", { name: "Edit base" }).click();
     const editor = page.getByRole("dialog", { name: "Edit character" });
-    await editor.getByRole("button", { name: /^Make from a photo/ }).getByText("100 gems").waitFor();
+    await editor
+      .getByRole("button", { name: /^Make from a photo/ })
+      .getByText("100 gems")
+      .waitFor();
     await editor.getByRole("button", { name: /^Make from a photo/ }).click();
     await editor.waitFor({ state: "detached" });
     await maker.waitFor();
@@ -393,7 +406,10 @@ describe("the profile panel", () => {
     await panel.getByRole("list", { name: "Your rooms" }).getByText("60 gems").waitFor();
     await panel.getByRole("button", { name: "Change", exact: true }).click();
     const picker = page.getByRole("dialog", { name: "Pick your pet" });
-    await picker.getByRole("button", { name: /^Make a pet from a photo/ }).getByText("80 gems").waitFor();
+    await picker
+      .getByRole("button", { name: /^Make a pet from a photo/ })
+      .getByText("80 gems")
+      .waitFor();
     assert.deepEqual(errors, []);
     await context.close();
   });

@@ -31,10 +31,17 @@ interface Fixture {
 }
 
 function panelServices({ reads = "loaded", save = async () => {} }: Fixture): Partial<AppServices> {
-  const read = <T,>(value: T) => (reads === "loading" ? pending<T>() : reads === "failed" ? failing() : Promise.resolve(value));
+  const read = <T,>(value: T) =>
+    reads === "loading" ? pending<T>() : reads === "failed" ? failing() : Promise.resolve(value);
   const workroom = {
     myProfile: () =>
-      read({ name: "Ana", profession: "Designer", work_line: "A zine about bikes", cover_theme: "sky_cafe", pet_unlocks: [] }),
+      read({
+        name: "Ana",
+        profession: "Designer",
+        work_line: "A zine about bikes",
+        cover_theme: "sky_cafe",
+        pet_unlocks: [],
+      }),
     workroomProfile: () =>
       read({
         askMeAbout: "Risograph printing",

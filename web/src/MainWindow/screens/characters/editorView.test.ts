@@ -10,7 +10,12 @@ const WAVY: BuilderLook = { ...BOB, style: "f-wavy" };
 describe("the editor's dirty rule and buttons", () => {
   it.each<[string, EditorState, boolean, { cancel: boolean; primary: string }]>([
     ["untouched", { start: BOB, current: BOB, touched: false }, false, { cancel: false, primary: "Done" }],
-    ["touched, then back to the start", { start: BOB, current: BOB, touched: true }, false, { cancel: false, primary: "Done" }],
+    [
+      "touched, then back to the start",
+      { start: BOB, current: BOB, touched: true },
+      false,
+      { cancel: false, primary: "Done" },
+    ],
     ["changed", { start: BOB, current: WAVY, touched: true }, false, { cancel: true, primary: "Save" }],
     ["saving", { start: BOB, current: WAVY, touched: true }, true, { cancel: false, primary: "Saving…" }],
   ])("%s", (_case, state, saving, buttons) => {

@@ -38,7 +38,16 @@ export interface PetPickerProps {
   onClose: () => void;
 }
 
-export function PetPicker({ pet, petName: name, storedPet, unlocks, petCost, onMakePet, onDone, onClose }: PetPickerProps) {
+export function PetPicker({
+  pet,
+  petName: name,
+  storedPet,
+  unlocks,
+  petCost,
+  onMakePet,
+  onDone,
+  onClose,
+}: PetPickerProps) {
   const { makers } = useServices();
   const [drawn, setDrawn] = useState<DrawnPetEntry[] | null>(null);
   const [loadFailed, setLoadFailed] = useState(false);

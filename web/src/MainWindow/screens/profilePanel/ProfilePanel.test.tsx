@@ -25,7 +25,12 @@ function services(over: { workroom?: Partial<WorkroomApi>; made?: Partial<MadeTh
       log.push(`${name} ${JSON.stringify(args[0] ?? null)}`);
     };
   const workroom = {
-    myProfile: vi.fn(async () => ({ name: "Ana", profession: "Designer", work_line: "Zines", cover_theme: "sky_cafe" })),
+    myProfile: vi.fn(async () => ({
+      name: "Ana",
+      profession: "Designer",
+      work_line: "Zines",
+      cover_theme: "sky_cafe",
+    })),
     workroomProfile: vi.fn(async () => ({
       askMeAbout: "",
       links: ["https://ana.design"],
@@ -48,7 +53,10 @@ function services(over: { workroom?: Partial<WorkroomApi>; made?: Partial<MadeTh
   } as unknown as MadeThingsApi;
   const makers = {
     made,
-    gems: { balance: vi.fn(async () => ({ available: 10, held: 0, owing: 0 })), products: async () => BUILT_IN_PRODUCTS },
+    gems: {
+      balance: vi.fn(async () => ({ available: 10, held: 0, owing: 0 })),
+      products: async () => BUILT_IN_PRODUCTS,
+    },
   } as unknown as MakerServices;
   const backend = { setLook: vi.fn(async () => {}) } as unknown as BackendFacade;
   return { workroom, makers, backend };
@@ -92,7 +100,10 @@ describe("ProfilePanel", () => {
 
   it("keeps the edits and shows the failure when a write fails; the name blank disables the save", async () => {
     const failing = vi.fn(async () => Promise.reject(new Error("The connection dropped.")));
-    renderScreen(<ProfilePanel />, { snapshot: SNAPSHOT, services: services({ workroom: { saveWorkroomProfile: failing } }) });
+    renderScreen(<ProfilePanel />, {
+      snapshot: SNAPSHOT,
+      services: services({ workroom: { saveWorkroomProfile: failing } }),
+    });
     await loaded();
     fireEvent.change(screen.getByLabelText("What are you building?"), { target: { value: "A kiln" } });
     fireEvent.click(screen.getByRole("button", { name: "Save profile" }));

@@ -93,11 +93,7 @@ export function ProfilePanel() {
       )}
       {load.phase === "failed" && <InlineError onRetry={retry}>{T.loadFailed}</InlineError>}
       {load.phase === "ready" && (
-        <PanelForm
-          loaded={load.profile}
-          pickerAsked={pickerAsked}
-          onPickerShown={() => setPickerAsked(false)}
-        />
+        <PanelForm loaded={load.profile} pickerAsked={pickerAsked} onPickerShown={() => setPickerAsked(false)} />
       )}
     </section>
   );
@@ -220,7 +216,8 @@ function PanelForm({
   };
 
   const changed = formChanged(form, loadedForm);
-  const fieldError = (field: FormField) => (problem?.field === field && problem.row === undefined ? problem.message : undefined);
+  const fieldError = (field: FormField) =>
+    problem?.field === field && problem.row === undefined ? problem.message : undefined;
   const suggestions = professionFocused ? professionSuggestions(form.profession) : [];
   const showSuggestions = suggestions.length > 0 && !suggestions.includes(form.profession.trim());
   const costs = wallet.products;
@@ -353,7 +350,9 @@ function PanelForm({
                   ? form.petName.trim() || petName(form.pet)
                   : T.noPet}
             </p>
-            <p className="profile-panel-muted">{form.pet && !drawnPet ? petName(form.pet) : drawnPet ? "" : T.petLine}</p>
+            <p className="profile-panel-muted">
+              {form.pet && !drawnPet ? petName(form.pet) : drawnPet ? "" : T.petLine}
+            </p>
           </div>
           <Button size="sm" disabled={saving} onClick={() => setPicking(true)}>
             {T.change}

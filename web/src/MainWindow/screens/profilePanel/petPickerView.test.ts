@@ -14,13 +14,15 @@ describe("pickerPets", () => {
 });
 
 describe("Done", () => {
-  it.each<[string, { kind: PetKind | null; drawnId: string | null }, string | null, { id: string | null } | undefined]>([
-    ["the drawn pet in use kept", { kind: "cat", drawnId: "p1" }, "p1", undefined],
-    ["another drawn pet", { kind: "cat", drawnId: "p2" }, "p1", { id: "p2" }],
-    ["a base pet over a drawn one", { kind: "dog", drawnId: null }, "p1", { id: null }],
-    ["a base pet with none drawn", { kind: "dog", drawnId: null }, null, undefined],
-    ["no pet", { kind: null, drawnId: null }, "p1", { id: null }],
-  ])("switches drawn pets for %s", (_case, choice, inUse, call) => {
+  it.each<[string, { kind: PetKind | null; drawnId: string | null }, string | null, { id: string | null } | undefined]>(
+    [
+      ["the drawn pet in use kept", { kind: "cat", drawnId: "p1" }, "p1", undefined],
+      ["another drawn pet", { kind: "cat", drawnId: "p2" }, "p1", { id: "p2" }],
+      ["a base pet over a drawn one", { kind: "dog", drawnId: null }, "p1", { id: null }],
+      ["a base pet with none drawn", { kind: "dog", drawnId: null }, null, undefined],
+      ["no pet", { kind: null, drawnId: null }, "p1", { id: null }],
+    ],
+  )("switches drawn pets for %s", (_case, choice, inUse, call) => {
     expect(drawnSwitch(choice, inUse)).toEqual(call);
   });
 

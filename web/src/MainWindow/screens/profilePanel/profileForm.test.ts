@@ -104,7 +104,12 @@ describe("checkForm", () => {
 
   it("trims the values, drops blank rows and keeps one of two links that normalise alike", () => {
     const checked = checkForm(
-      form({ name: " Dana ", workLine: " Icons ", links: ["", "Dana.Design/", "  ", "https://dana.design"], petName: " Rex " }),
+      form({
+        name: " Dana ",
+        workLine: " Icons ",
+        links: ["", "Dana.Design/", "  ", "https://dana.design"],
+        petName: " Rex ",
+      }),
     );
     expect(checked).toEqual({
       ok: true,
@@ -133,7 +138,11 @@ describe("writePlan", () => {
     ],
     ["the pet's name only", { petName: "Tom" }, { extras: { petName: "Tom" }, refreshRoom: true }],
     ["the pet removed", { pet: null, petName: "" }, { extras: null, clearPet: true, refreshRoom: true }],
-    ["the cover only", { cover: "tatami" }, { extras: null, clearPet: false, refreshRoom: false, cover: { theme: "tatami" } }],
+    [
+      "the cover only",
+      { cover: "tatami" },
+      { extras: null, clearPet: false, refreshRoom: false, cover: { theme: "tatami" } },
+    ],
   ])("for %s", (_case, over, plan) => {
     expect(writePlan(form(over), FORM)).toMatchObject({ workroom: expect.any(Object), ...plan });
   });

@@ -17,7 +17,9 @@ const text = (v: unknown) => (typeof v === "string" ? v : "");
 export function loadedProfile(me: Row | null, extras: WorkroomProfile): LoadedProfile {
   const row = me ?? {};
   const cover = text(row.cover_theme);
-  const unlocks = Array.isArray(row.pet_unlocks) ? row.pet_unlocks.filter((v): v is string => typeof v === "string") : [];
+  const unlocks = Array.isArray(row.pet_unlocks)
+    ? row.pet_unlocks.filter((v): v is string => typeof v === "string")
+    : [];
   return {
     saved: {
       name: text(row.name),
