@@ -11,6 +11,7 @@ import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
 import { PEOPLE_SHEET } from "./screens/peopleScreens";
+import { RAIL_SHEET } from "./screens/railScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
@@ -70,6 +71,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   MAKER_SHEET,
   GEMS_SHEET,
   PEOPLE_SHEET,
+  RAIL_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [

@@ -27,7 +27,7 @@ export function galleryServices(given: Partial<AppServices>, snapshot: ViewSnaps
 
 /** What the room page asks of the page besides the backend: friend invites switched on, no stuck chats. */
 export const controlsServices = {
-  invites: { enabled: () => true, checkEnabled: async () => true },
+  invites: { enabled: () => true, checkEnabled: async () => true, onEnabledChange: () => () => {} },
   threads: { listStuckThreads: async () => [], getDiscussions: async () => [] },
 } as unknown as Partial<AppServices>;
 

@@ -106,6 +106,13 @@ afterEach(() => {
 
 const rail = () => within(screen.getByRole("navigation", { name: "Rarederuza" }));
 
+/** Right-clicks the room's row and returns the menu it opens. */
+function roomMenu(name: string): HTMLElement {
+  const row = rail().getByRole("button", { name: new RegExp(`^${name}`) });
+  fireEvent.contextMenu(row, { clientX: 40, clientY: 300 });
+  return screen.getByRole("menu", { name: `${name} room menu` });
+}
+
 describe("signed-in frame", () => {
   it("shows every place by the rail: built pages, and an empty named region for the rest", async () => {
     renderFrame();
@@ -147,18 +154,18 @@ describe("signed-in frame", () => {
 
   it("lists the current room first and switches to another from the rail", () => {
     const view = renderFrame({ snapshot: signedIn({ room: { ...signedIn().room!, id: "r-2", name: "Night owls" } }) });
-    const rows = rail()
-      .getAllByRole("group", { name: /room menu/ })
-      .map((g) => g.getAttribute("aria-label"));
-    expect(rows).toEqual(["Night owls room menu", "Greenhouse room menu"]);
+    const rows = within(rail().getByRole("list", { name: "YOUR ROOMS" }))
+      .getAllByRole("listitem")
+      .map((row) => row.querySelector(".frame-room-name")?.textContent);
+    expect(rows).toEqual(["Night owls", "Greenhouse"]);
     fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
     expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-1" }]);
   });
 
   it("mutes another room by switching there first, then sending the mute once it shows", () => {
     const view = renderFrame();
-    const menu = rail().getByRole("group", { name: "Night owls room menu" });
-    fireEvent.click(within(menu).getByRole("button", { name: "Mute chat" }));
+    const menu = roomMenu("Night owls");
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Mute chat" }));
     expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-2" }]);
     view.publish(signedIn({ room: { id: "r-2", name: "Night owls", seatCount: 8, theme: "greenhouse" } }));
     expect(view.sent()).toEqual([
@@ -169,8 +176,9 @@ describe("signed-in frame", () => {
 
   it("asks before leaving a room", () => {
     const view = renderFrame();
-    const menu = rail().getByRole("group", { name: "Greenhouse room menu" });
-    fireEvent.click(within(menu).getByRole("button", { name: "Leave room" }));
+    const menu = roomMenu("Greenhouse");
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Leave room" }));
+    expect(screen.queryByRole("menu")).toBeNull();
     const dialog = screen.getByRole("dialog", { name: "Leave Greenhouse?" });
     expect(view.sent()).toEqual([]);
     fireEvent.click(within(dialog).getByRole("button", { name: "Leave room" }));

@@ -232,6 +232,20 @@ describe("navigation store", () => {
     });
 
     it.each([
+      ["now", "room"],
+      ["plan", "friend"],
+    ] as const)("opens the dialog a room menu's %s names, after the switch for another room", (mode, flow) => {
+      const here = frame();
+      here.store.inviteFor("a", mode);
+      expect(here.store.getState().invite).toBe(flow);
+      const there = frame();
+      there.store.inviteFor("b", mode);
+      expect(there.store.getState().invite).toBeNull();
+      there.publish(inRoom("b"));
+      expect(there.store.getState().invite).toBe(flow);
+    });
+
+    it.each([
       [
         "the switch failed",
         (f: ReturnType<typeof frame>) => {
