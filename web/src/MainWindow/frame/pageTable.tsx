@@ -101,11 +101,12 @@ const FeedbackDialog = lazyDialog(() =>
 const InviteChooserDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.ChooserSlot));
 const RoomInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.RoomInviteSlot));
 const FriendInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.FriendInviteSlot));
+const AddRoomDialog = lazyDialog(() => import("../screens/addRoom/AddRoomDialog").then((m) => m.AddRoomDialog));
 const PaletteDialog = lazyDialog(() => import("../screens/switcher/PaletteSlot").then((m) => m.PaletteSlot));
 const InviteLinks = lazyDialog(() => import("../screens/invite/InviteLinkDialogs").then((m) => m.InviteLinkDialogs));
 
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
-  addRoom: null,
+  addRoom: AddRoomDialog,
   feedback: FeedbackDialog,
   inviteChooser: InviteChooserDialog,
   roomInvite: RoomInviteDialog,
