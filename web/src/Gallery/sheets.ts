@@ -1,6 +1,7 @@
 // The gallery's sheets, in the order the rail lists them.
 
 import { createElement, type ComponentType } from "react";
+import { ADD_ROOM_SHEET } from "./screens/addRoomScreens";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
 import { GEMS_SHEET } from "./screens/gemScreens";
@@ -72,6 +73,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   GEMS_SHEET,
   PEOPLE_SHEET,
   RAIL_SHEET,
+  ADD_ROOM_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [

@@ -77,7 +77,7 @@ export function NavRail(props: NavRailProps) {
       </div>
 
       <ul className="frame-rail-tabs">
-        {RAIL_TABS.map(({ tab, label, icon }) => (
+        {RAIL_TABS.flatMap(({ tab, label, icon }) => [
           <li key={tab} className="frame-rail-tab-row">
             <button
               type="button"
@@ -91,9 +91,13 @@ export function NavRail(props: NavRailProps) {
               {label}
               {tab === "store" && storeBadge && <span className="frame-rail-badge">{storeBadge}</span>}
             </button>
-            {tab === "people" && notifications && <div className="frame-rail-notifications">{notifications}</div>}
-          </li>
-        ))}
+          </li>,
+          tab === "people" && notifications ? (
+            <li key="notifications" className="frame-rail-tab-row frame-rail-notifications">
+              {notifications}
+            </li>
+          ) : null,
+        ])}
         <li className="frame-rail-tab-row">
           <button
             type="button"
