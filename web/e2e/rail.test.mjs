@@ -40,7 +40,10 @@ before(async () => {
       { id: STUDIO, name: "Night Studio", theme: "tatami", seat_count: 6, started_by: DANA, invite_code: "NSD7QP" },
     ]),
     await rows("room_members", [{ room_id: STUDIO, user_id: DANA, seat: 0 }]),
-    await rows("notifications", Array.from({ length: 150 }, (_, i) => mention(i))),
+    await rows(
+      "notifications",
+      Array.from({ length: 150 }, (_, i) => mention(i)),
+    ),
   ])
     assert.equal(res.status, 200, await res.text());
   ({ page } = await app.openMain(await app.newContext({ viewport: { width: 1120, height: 720 } })));
@@ -164,7 +167,9 @@ describe("the add-room dialog", () => {
     await rail().getByRole("button", { name: "+ Add a room" }).click();
     await dialog().getByRole("button", { name: "Start a new room ›" }).click();
     await dialog().getByRole("heading", { name: "Start a new room" }).waitFor();
-    await dialog().getByRole("radio", { name: /^Public/ }).check();
+    await dialog()
+      .getByRole("radio", { name: /^Public/ })
+      .check();
     await dialog().getByRole("button", { name: "Create room" }).click();
     await dialog().getByText("Add one line about your room. It shows in Explore.").waitFor();
     await saveScreen(page, "add-room/needs-line");
@@ -198,7 +203,9 @@ describe("the add-room dialog", () => {
     await rail().getByRole("button", { name: "+ Add a room" }).click();
     await dialog().getByRole("button", { name: "Start a new room ›" }).click();
     await dialog().getByLabel("Name", { exact: true }).fill("Thesis sprint");
-    await dialog().getByRole("radio", { name: /^Public/ }).check();
+    await dialog()
+      .getByRole("radio", { name: /^Public/ })
+      .check();
     await dialog().getByLabel("What's this room for?").fill("Chapters, one block at a time");
     await dialog().getByRole("button", { name: "Create room" }).click();
     await dialog()
