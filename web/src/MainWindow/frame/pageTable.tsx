@@ -17,6 +17,7 @@ import type {
   RoomInviteDialogProps,
 } from "./frameControls";
 import { FeedbackPlace } from "../screens/feedback/feedbackPlace";
+import { HistoryPlace } from "../screens/history/historyPlace";
 import { ProfilePlace } from "../screens/profile/profilePlace";
 import { RailGemBadge } from "../gems/GemBadge";
 import { GemsPlace } from "../screens/gems/gemsPlace";
@@ -51,6 +52,10 @@ function GemsPage({ frame }: PlaceProps) {
   );
 }
 
+function HistoryPage({ frame }: PlaceProps) {
+  return <HistoryPlace onAddRoom={() => frame.openAddRoom("code")} />;
+}
+
 function FeedbackPage({ state, frame }: PlaceProps) {
   const target = state.feedback;
   return <FeedbackPlace startKind={target.kind} from={target.from} onClose={() => frame.go(target.back)} />;
@@ -58,7 +63,7 @@ function FeedbackPage({ state, frame }: PlaceProps) {
 
 export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   home: { title: "Home", page: null },
-  history: { title: "History", page: null },
+  history: { title: "History", page: HistoryPage },
   room: { title: FRAME_TEXTS.room, page: lazyPlace(() => import("./RoomPlace").then((m) => m.RoomPlace)) },
   explore: {
     title: "Explore",
