@@ -207,7 +207,7 @@ describe("the gallery", () => {
       ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
       "screen-gems",
       "screen-people",
-      ...["screen-rail", "screen-add-room"],
+      ...["screen-rail", "screen-add-room", "screen-history"],
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       "quick-switcher",
       ...["onboarding-stage", "character-builder", "onboarding-steps"],

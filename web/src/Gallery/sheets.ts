@@ -5,6 +5,7 @@ import { ADD_ROOM_SHEET } from "./screens/addRoomScreens";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
 import { GEMS_SHEET } from "./screens/gemScreens";
+import { HISTORY_SHEET } from "./screens/historyScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { INBOX_SHEETS } from "./screens/inboxScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
@@ -74,6 +75,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   PEOPLE_SHEET,
   RAIL_SHEET,
   ADD_ROOM_SHEET,
+  HISTORY_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [

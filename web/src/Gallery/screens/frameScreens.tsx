@@ -93,12 +93,14 @@ export function frameState(
     steps?: Step[];
     /** Backend calls that answer; every other call stays on its way. */
     backend?: Record<string, unknown>;
+    /** Other services the place reads. */
+    services?: Partial<AppServices>;
   } = {},
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
   const backend = backendWith(options.backend);
   const services = galleryServices(
-    { today, backend, decorCatalogue, ...controlsServices } as Partial<AppServices>,
+    { today, backend, decorCatalogue, ...controlsServices, ...options.services } as Partial<AppServices>,
     snapshot,
   );
   return {
