@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, screen, within } from "@testing-library/react"
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { MAIN_WINDOW_ROOM_EVENT, resetMainRoomForTests } from "../../shared/mainWindowRoom";
 import { DEFAULT_SNAPSHOT, type RoomSummary, type ViewSnapshot } from "../../shared/snapshot";
+import { onPageEvent } from "../../shared/pageEvents";
 import { installShell, removeShell, settle } from "../../testing/fakeShell";
 import { renderScreen } from "../../testing/renderScreen";
 import type { FrameLink } from "../MainWindow";
@@ -160,6 +161,26 @@ describe("signed-in frame", () => {
     expect(rows).toEqual(["Night owls", "Greenhouse"]);
     fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
     expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-1" }]);
+  });
+
+  it("opens the open room's page without a switch, marks it current there only, and opens the schedule with its switcher", () => {
+    const view = renderFrame();
+    const opened = vi.fn();
+    const stop = onPageEvent("rarederuza:open-schedule", opened);
+    const greenhouse = () => rail().getByRole("button", { name: /^Greenhouse/ });
+    expect(greenhouse().getAttribute("aria-current")).toBeNull();
+    expect(rail().getByRole("button", { name: /^Home/ }).getAttribute("aria-current")).toBe("page");
+    fireEvent.click(greenhouse());
+    expect(view.sent()).toEqual([]);
+    expect(greenhouse().getAttribute("aria-current")).toBe("page");
+    expect(greenhouse().closest(".frame-room")!.classList.contains("is-active")).toBe(true);
+    expect(rail().getByRole("button", { name: /^Home/ }).getAttribute("aria-current")).toBeNull();
+
+    const schedule = rail().getByRole("button", { name: "Schedule" });
+    fireEvent.click(schedule);
+    expect(opened).toHaveBeenCalledWith({ switcher: true });
+    expect(schedule.getAttribute("aria-current")).toBeNull();
+    stop();
   });
 
   it("mutes another room by switching there first, then sending the mute once it shows", () => {
