@@ -8,7 +8,7 @@ import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { DEMO, KEYRING, control, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
-import { geometry, saveScreenOf } from "./lib/screens.mjs";
+import { geometry, popups, saveScreenOf } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
 
 const ROOMS = ["Atlas", "Birch", "Cedar", "Dune", "Ember"].map((name, i) => ({
@@ -19,20 +19,6 @@ const ROOMS = ["Atlas", "Birch", "Cedar", "Dune", "Ember"].map((name, i) => ({
   started_by: DEMO.id,
   invite_code: `RLM${"23456"[i]}QP`,
 }));
-
-/** The mapped windows straight under the root that the window manager does not frame: popup menus among them. */
-function popups() {
-  const tree = execFileSync("xwininfo", ["-root", "-children"], { encoding: "utf8" });
-  const ids = [...tree.matchAll(/^\s+(0x[0-9a-f]+)/gm)].map((m) => m[1]);
-  return ids.filter((id) => {
-    try {
-      const attrs = execFileSync("xwininfo", ["-id", id], { encoding: "utf8" });
-      return /Map State:\s+IsViewable/.test(attrs) && /Override Redirect State:\s+yes/.test(attrs);
-    } catch {
-      return false;
-    }
-  });
-}
 
 const ROW_BOX = (name) => `
   const row = [...document.querySelectorAll('nav[aria-label="Rarederuza"] .frame-room')]

@@ -3,7 +3,8 @@
 
 import type { DirectoryRoom, Quillmoor, RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
-import type { Buddy, ChatLine } from "../shared/snapshot";
+import type { RoomMember } from "../shared/seatModel";
+import type { Buddy, ChatLine, RoomSummary } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
 
 /** A working buddy named after their id unless told otherwise. */
@@ -160,6 +161,46 @@ export function makeQuillmoor(patch: Partial<Quillmoor> & { userId: string }): Q
     nextPlanRoomId: null,
     nextPlanRoomName: null,
     lastTogether: null,
+    ...patch,
+  };
+}
+
+/** One of the user's rooms, quiet, named after its id unless told otherwise. */
+export function makeRoomSummary(id: string, patch: Partial<RoomSummary> = {}): RoomSummary {
+  return {
+    id,
+    name: `Room ${id}`,
+    theme: "greenhouse",
+    here: 0,
+    members: 3,
+    active: false,
+    startedByMe: false,
+    unread: 0,
+    chatMuted: false,
+    ...patch,
+  };
+}
+
+/** A room member seated at desk 0 on a visit of their own, named after their id. */
+export function makeRoomMember(userId: string, patch: Partial<RoomMember> = {}): RoomMember {
+  return {
+    userId,
+    name: userId,
+    avatarId: 1,
+    seat: 0,
+    isMe: false,
+    status: "seated",
+    visitId: `v-${userId}`,
+    awaySince: null,
+    hiddenScope: null,
+    pose: "working",
+    workingOn: null,
+    stuckWith: null,
+    celebrating: null,
+    visitJoinedAt: null,
+    profession: null,
+    timeZone: null,
+    pet: null,
     ...patch,
   };
 }

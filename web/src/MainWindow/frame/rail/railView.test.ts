@@ -1,21 +1,11 @@
 import { describe, expect, it } from "vitest";
-import type { Buddy, RoomSummary } from "../../../shared/snapshot";
+import type { Buddy } from "../../../shared/snapshot";
+import { makeRoomSummary } from "../../../testing/factories";
 import { badgeText } from "../../../ui/Pill";
 import { notificationsLabel } from "../../screens/inbox/inboxTexts";
 import { railRoomOrder, railRooms, roomMenuChoices, roomStatus, type RailInput } from "./railView";
 
-const room = (id: string, patch: Partial<RoomSummary> = {}): RoomSummary => ({
-  id,
-  name: `Room ${id}`,
-  theme: "greenhouse",
-  here: 0,
-  members: 3,
-  active: false,
-  startedByMe: false,
-  unread: 0,
-  chatMuted: false,
-  ...patch,
-});
+const room = makeRoomSummary;
 
 const buddy = (status: Buddy["status"], isMe = false) => ({ isMe, status });
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { RoomMember } from "../../../shared/seatModel";
+import { makeRoomMember } from "../../../testing/factories";
 import { cardPeopleOf, firstStep, joinToken, submitFailure } from "./addRoomView";
 
 const TOKEN = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQ";
@@ -29,26 +29,7 @@ describe("where the dialog starts", () => {
   });
 });
 
-const member = (userId: string, patch: Partial<RoomMember> = {}): RoomMember => ({
-  userId,
-  name: userId,
-  avatarId: userId.length,
-  seat: 0,
-  isMe: false,
-  status: "seated",
-  visitId: `v-${userId}`,
-  awaySince: null,
-  hiddenScope: null,
-  pose: "working",
-  workingOn: null,
-  stuckWith: null,
-  celebrating: null,
-  visitJoinedAt: null,
-  profession: null,
-  timeZone: null,
-  pet: null,
-  ...patch,
-});
+const member = makeRoomMember;
 
 describe("the invite card's people", () => {
   const me = { name: "Dana", avatarId: 4 };
