@@ -63,6 +63,7 @@ describe("starting a room", () => {
     await press("Create room");
     const about = screen.getByLabelText(/What's this room for\?/);
     expect(about.getAttribute("aria-invalid")).toBe("true");
+    expect(document.activeElement).toBe(about);
     expect(screen.getByText("Add one line about your room. It shows in Explore.")).toBeTruthy();
     expect(api.createRoom).not.toHaveBeenCalled();
 

@@ -14,7 +14,7 @@ import { Skeleton } from "../../../ui/Spinner";
 import { InlineError } from "../../../ui/States";
 import { cx } from "../../../ui/classNames";
 import { systemClipboard, type InviteClipboard } from "../../invites/clipboard";
-import { cleanListingAbout, LISTING_ABOUT_MAX, listingAboutProblem, listingName } from "../../invites/roomListing";
+import { cleanListingAbout, LISTING_ABOUT_MAX, listingAboutProblem } from "../../invites/roomListing";
 import { DEFAULT_SCENE, ROOM_SCENES } from "../../onboarding/roomChoices";
 import type { AddRoomDialogProps } from "../../frame/frameControls";
 import { useServices } from "../../root/services";
@@ -28,6 +28,7 @@ import {
   inviteLead,
   joinToken,
   NAME_MAX,
+  newRoomName,
   STEP_TITLES,
   submitFailure,
   type AddRoomStep,
@@ -56,6 +57,7 @@ export function AddRoomDialog({ mode, onClose, clipboard, now = Date.now }: AddR
   const [error, setError] = useState<string | null>(null);
   const [created, setCreated] = useState<CreatedRoom | null>(null);
   const running = useRef(false);
+  const aboutField = useRef<HTMLInputElement>(null);
 
   const go = (next: AddRoomStep) => {
     setError(null);
@@ -94,8 +96,13 @@ export function AddRoomDialog({ mode, onClose, clipboard, now = Date.now }: AddR
     void submit(async () => {
       const problem = listingAboutProblem(who, about);
       setAboutInvalid(problem !== null);
-      if (problem) throw new Error(problem);
-      const roomName = listingName(name);
+      if (problem) {
+        aboutField.current?.focus();
+        throw new Error(problem);
+      }
+      const named = newRoomName(name);
+      if ("problem" in named) throw new Error(named.problem);
+      const roomName = named.name;
       const id = await backend.createRoom({ name: roomName, theme });
       let listFailed = false;
       if (who === "public") {
@@ -193,6 +200,7 @@ export function AddRoomDialog({ mode, onClose, clipboard, now = Date.now }: AddR
           </fieldset>
           {who === "public" && (
             <TextField
+              ref={aboutField}
               label={T.about}
               value={about}
               maxLength={LISTING_ABOUT_MAX}

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { makeRoomMember } from "../../../testing/factories";
-import { cardPeopleOf, firstStep, joinToken, submitFailure } from "./addRoomView";
+import { cardPeopleOf, firstStep, joinToken, newRoomName, submitFailure } from "./addRoomView";
 
 const TOKEN = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQ";
 const NOW = Date.parse("2026-12-27T12:00:00Z");
@@ -67,5 +67,17 @@ describe("a failed submission", () => {
     ["not an error", "offline", "That did not work. Try again."],
   ])("says %s", (_name, failure, text) => {
     expect(submitFailure(failure)).toBe(text);
+  });
+});
+
+describe("a new room's name", () => {
+  it.each([
+    ["blank", "   ", { name: "My room" }],
+    ["only invisible marks", "\u200b\u202e", { name: "My room" }],
+    ["spaced out", "  Thesis   sprint ", { name: "Thesis sprint" }],
+    ["40 characters", "x".repeat(40), { name: "x".repeat(40) }],
+    ["41 characters", "x".repeat(41), { problem: "That name is too long. Keep it to 40 characters or fewer." }],
+  ])("%s", (_name, text, result) => {
+    expect(newRoomName(text)).toEqual(result);
   });
 });

@@ -4,6 +4,9 @@
 
 import { deskHolders, type RoomMember } from "../../../shared/seatModel";
 import { parseRoomInput } from "../../invites/inviteLinks";
+import { listingName } from "../../invites/roomListing";
+import { cleanRoomName } from "../../onboarding/roomChoices";
+import { STEP_TEXTS } from "../../onboarding/stepTexts";
 import type { AddRoomMode } from "../../frame/frameState";
 import { ADD_ROOM_TEXTS as T } from "./addRoomTexts";
 
@@ -65,4 +68,16 @@ export function cardPeopleOf(
 export function submitFailure(error: unknown): string {
   const message = error instanceof Error ? error.message.trim() : "";
   return message || T.failed;
+}
+
+/**
+ * The name a new room is made with: cleaned as the onboarding's room step
+ * cleans it, "My room" when nothing is left. One the backend would refuse
+ * for its length says so here, rather than coming back as a refusal of the
+ * words themselves.
+ */
+export function newRoomName(text: string): { name: string } | { problem: string } {
+  const cleaned = cleanRoomName(text);
+  if (cleaned.ok) return { name: cleaned.name };
+  return cleaned.reason === "too_long" ? { problem: STEP_TEXTS.room.nameErrors.too_long } : { name: listingName("") };
 }
