@@ -63,9 +63,12 @@ export function NavRail(props: NavRailProps) {
   const roomsHeading = useId();
   const roomMenu = useRoomMenu(props);
   const current = (tab: MainTab) => (route.tab === tab ? "page" : undefined);
+  // The menu key and Shift+F10 bring no pointer: the menu opens under the row then.
   const openMenu = (room: RailRoomRow) => (event: MouseEvent) => {
     event.preventDefault();
-    roomMenu.openAt(room, event.clientX, event.clientY);
+    const box = event.currentTarget.getBoundingClientRect();
+    const fromKeys = event.clientX === 0 && event.clientY === 0;
+    roomMenu.openAt(room, fromKeys ? box.left + 12 : event.clientX, fromKeys ? box.bottom : event.clientY);
   };
   return (
     <nav className="frame-rail" aria-label={T.rail}>
