@@ -181,6 +181,9 @@ describe("signed-in frame", () => {
     expect(opened).toHaveBeenCalledWith({ switcher: true });
     expect(schedule.getAttribute("aria-current")).toBeNull();
     stop();
+
+    fireEvent.click(rail().getByRole("button", { name: "Your profile: Dana" }));
+    expect(rail().getByRole("button", { name: "Your profile: Dana" }).getAttribute("aria-current")).toBe("page");
   });
 
   it("mutes another room by switching there first, then sending the mute once it shows", () => {

@@ -1,7 +1,7 @@
 // The menu a right-click on a room row opens, at the pointer and kept inside
 // the window; the leave question it may ask comes after it closes.
 
-import { useRef, useState } from "react";
+import { useState } from "react";
 import { Button } from "../../../ui/Button";
 import { Dialog } from "../../../ui/Dialog";
 import { Menu, type MenuEntry } from "../../../ui/Popover";
@@ -60,16 +60,14 @@ export function RoomMenu({ at, onClose, ...actions }: { at: RoomMenuAt; onClose:
 export function useRoomMenu(actions: RoomMenuActions) {
   const [at, setAt] = useState<RoomMenuAt | null>(null);
   const [leaving, setLeaving] = useState<RailRoomRow | null>(null);
-  const latest = useRef(actions);
-  latest.current = actions;
   const close = () => setAt(null);
   const menu = at && (
     <RoomMenu
       key={`${at.room.id}:${at.x}:${at.y}`}
       at={at}
       onClose={close}
-      onInvite={actions.onInvite && ((roomId, mode) => (close(), latest.current.onInvite?.(roomId, mode)))}
-      onMute={(roomId, muted) => (close(), latest.current.onMute(roomId, muted))}
+      onInvite={actions.onInvite && ((roomId, mode) => (close(), actions.onInvite?.(roomId, mode)))}
+      onMute={(roomId, muted) => (close(), actions.onMute(roomId, muted))}
       onLeave={() => (close(), setLeaving(at.room))}
     />
   );
@@ -88,7 +86,7 @@ export function useRoomMenu(actions: RoomMenuActions) {
           <Button
             variant="danger"
             onClick={() => {
-              if (leaving) latest.current.onLeave(leaving.id);
+              if (leaving) actions.onLeave(leaving.id);
               setLeaving(null);
             }}
           >
