@@ -183,7 +183,7 @@ describe("signed-in frame", () => {
     stop();
 
     fireEvent.click(rail().getByRole("button", { name: "Your profile: Dana" }));
-    expect(rail().getByRole("button", { name: "Your profile: Dana" }).getAttribute("aria-current")).toBe("page");
+    expect(document.querySelector(".frame-page")!.getAttribute("aria-label")).toBe("Profile");
   });
 
   it("mutes another room by switching there first, then sending the mute once it shows", () => {
