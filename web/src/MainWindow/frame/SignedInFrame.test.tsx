@@ -175,15 +175,15 @@ describe("signed-in frame", () => {
     expect(greenhouse().getAttribute("aria-current")).toBe("page");
     expect(greenhouse().closest(".frame-room")!.classList.contains("is-active")).toBe(true);
     expect(rail().getByRole("button", { name: /^Home/ }).getAttribute("aria-current")).toBeNull();
+    fireEvent.click(rail().getByRole("button", { name: "Your profile: Dana" }));
+    expect(document.querySelector(".frame-page")!.getAttribute("aria-label")).toBe("Profile");
 
+    // The schedule opens over the page as a sheet.
     const schedule = rail().getByRole("button", { name: "Schedule" });
     fireEvent.click(schedule);
     expect(opened).toHaveBeenCalledWith({ switcher: true });
     expect(schedule.getAttribute("aria-current")).toBeNull();
     stop();
-
-    fireEvent.click(rail().getByRole("button", { name: "Your profile: Dana" }));
-    expect(document.querySelector(".frame-page")!.getAttribute("aria-label")).toBe("Profile");
   });
 
   it("mutes another room by switching there first, then sending the mute once it shows", () => {
