@@ -10,7 +10,6 @@ import type { ViewSnapshot } from "../../../shared/snapshot";
 import { useSnapshotSlice } from "../../../shared/snapshotSlice";
 import { Button } from "../../../ui/Button";
 import { Icon, type IconName } from "../../../ui/icons";
-import { VisuallyHidden } from "../../../ui/Layout";
 import { StatusPill } from "../../../ui/Pill";
 import { GemMark } from "../../gems/GemBadge";
 import { PersonCardHost } from "../../screens/personCard/PersonCardHost";
@@ -144,6 +143,8 @@ export function NavRail(props: NavRailProps) {
         <button
           type="button"
           className="frame-rail-me ui-focus-ring"
+          // Named "Your profile", with the name people see on it.
+          aria-label={`${T.yourProfile}: ${me?.name || T.you}`}
           aria-current={current("profile")}
           onClick={() => onTab("profile")}
         >
@@ -154,8 +155,6 @@ export function NavRail(props: NavRailProps) {
             name={me?.name || T.you}
             className="frame-rail-me-head"
           />
-          {/* Named "Your profile", with the name people see on it. */}
-          <VisuallyHidden>{T.yourProfile}: </VisuallyHidden>
           <span className="frame-rail-me-name">{me?.name || T.you}</span>
         </button>
         <button
