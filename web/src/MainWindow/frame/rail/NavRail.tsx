@@ -92,8 +92,9 @@ export function NavRail(props: NavRailProps) {
                 {icon ? <Icon name={icon} size={18} /> : <GemMark size={18} />}
               </span>
               {label}
-              {tab === "store" && storeBadge && <span className="frame-rail-badge">{storeBadge}</span>}
             </button>
+            {/* Beside the tab, not in its name. */}
+            {tab === "store" && storeBadge && <span className="frame-rail-badge">{storeBadge}</span>}
           </li>,
           tab === "people" && notifications ? (
             <li key="notifications" className="frame-rail-tab-row frame-rail-notifications">
