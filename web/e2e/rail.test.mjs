@@ -96,7 +96,7 @@ describe("the rail", () => {
 
   it("names 150 unread notifications in full while the badge reads 99+, also after opening the inbox", async () => {
     const button = rail().locator(".inbox-button").getByRole("button");
-    await button.locator(".ui-badge", { hasText: "99+" }).waitFor({ timeout: 15_000 });
+    await rail().locator(".inbox-button .ui-badge", { hasText: "99+" }).waitFor({ timeout: 15_000 });
     assert.equal(await button.getAttribute("aria-label"), "150 unread notifications");
     await button.click();
     const inbox = page.getByRole("dialog", { name: "Notifications" });

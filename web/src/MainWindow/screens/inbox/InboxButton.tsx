@@ -58,8 +58,13 @@ export function InboxButton({ routes, className }: { routes: InboxRoutes; classN
         }}
       >
         {T.button}
-        <Badge count={unread.count} label={label} tone="accent" />
       </Button>
+      {/* Beside the button, whose name carries the full count. */}
+      {unread.count > 0 && (
+        <span className="inbox-button-count" aria-hidden="true">
+          <Badge count={unread.count} label={label} tone="accent" />
+        </span>
+      )}
       {anchor && (
         <InboxPopover
           version={unread.version}
