@@ -13,6 +13,7 @@ import { LinkButton } from "../../../ui/Link";
 import { Skeleton } from "../../../ui/Spinner";
 import { InlineError } from "../../../ui/States";
 import { cx } from "../../../ui/classNames";
+import "../../../ui/Choice.css";
 import { systemClipboard, type InviteClipboard } from "../../invites/clipboard";
 import { cleanListingAbout, LISTING_ABOUT_MAX, listingAboutProblem } from "../../invites/roomListing";
 import { DEFAULT_SCENE, ROOM_SCENES } from "../../onboarding/roomChoices";
@@ -183,14 +184,16 @@ export function AddRoomDialog({ mode, onClose, clipboard, now = Date.now }: AddR
               ] as const
             ).map(([value, label, line]) => (
               <label key={value} className={cx("add-room-card", who === value && "is-on")}>
-                <input
-                  type="radio"
-                  name="add-room-who"
-                  className="add-room-card-input ui-focus-ring"
-                  value={value}
-                  checked={who === value}
-                  onChange={() => setWho(value)}
-                />
+                <span className="ui-radio add-room-card-radio">
+                  <input
+                    type="radio"
+                    name="add-room-who"
+                    className="ui-radio-input ui-focus-ring"
+                    value={value}
+                    checked={who === value}
+                    onChange={() => setWho(value)}
+                  />
+                </span>
                 <span className="add-room-card-text">
                   <span className="add-room-card-title">{label}</span>
                   <span className="add-room-card-line">{line}</span>
