@@ -13,6 +13,7 @@ import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
 import { PEOPLE_SHEET } from "./screens/peopleScreens";
+import { PROFILE_PANEL_SHEET } from "./screens/profilePanelScreens";
 import { RAIL_SHEET } from "./screens/railScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
@@ -73,6 +74,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   MAKER_SHEET,
   GEMS_SHEET,
   PEOPLE_SHEET,
+  PROFILE_PANEL_SHEET,
   RAIL_SHEET,
   ADD_ROOM_SHEET,
   HISTORY_SHEET,
