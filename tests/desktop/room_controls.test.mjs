@@ -34,7 +34,7 @@ async function sitDown(shell) {
 
 /** Opens the "Focus for" menu from the keyboard, as its trigger takes it. */
 const OPEN_FOCUS_MENU = `
-  const trigger = [...document.querySelectorAll(".room-stage-controls button")].find((b) => b.textContent.trim() === "Focus");
+  const trigger = [...document.querySelectorAll('[role="toolbar"][aria-label="Your desk"] button')].find((b) => b.textContent.trim() === "Focus");
   if (!trigger) return false;
   if (!document.querySelector('[role="menu"]')) trigger.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
   return !!document.querySelector('[role="menuitemcheckbox"]');`;

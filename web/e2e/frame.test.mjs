@@ -80,7 +80,8 @@ describe("signed-in frame", () => {
     await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, STUDIO);
     const place = page.getByRole("region", { name: "Room" });
     await place.getByRole("heading", { level: 1, name: "Night Studio" }).waitFor();
-    await place.getByRole("button", { name: /^Your status/ }).waitFor();
+    // Out of a desk there: the page's side column, without the desk's status bar.
+    await place.getByRole("complementary", { name: "Today and your rooms" }).waitFor();
     await saveScreen(page, "frame/room");
 
     // Muting the room that is not open switches there, then mutes it.

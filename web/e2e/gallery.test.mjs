@@ -205,6 +205,7 @@ describe("the gallery", () => {
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
       "screen-room-controls",
+      "screen-room-page",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],
       ...["screen-inbox", "screen-home-cards"],

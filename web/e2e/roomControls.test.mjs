@@ -134,6 +134,7 @@ describe("room page controls", () => {
       "Stand up · leave your desk",
       ...invites,
       "Post a time",
+      "Switch layout",
       "Room settings [3 want to join]",
       "Mute chat",
     ]);
@@ -222,7 +223,14 @@ describe("room page controls", () => {
     await page.getByRole("button", { name: "Room actions" }).click();
     const labels = await menuLabels(page);
     const invites = labels.includes("Plan a time") ? ["Cowork now", "Plan a time"] : ["Cowork now"];
-    assert.deepEqual(labels, ["Stand up · leave your desk", ...invites, "Post a time", "Room settings", "Mute chat"]);
+    assert.deepEqual(labels, [
+      "Stand up · leave your desk",
+      ...invites,
+      "Post a time",
+      "Switch layout",
+      "Room settings",
+      "Mute chat",
+    ]);
     await saveScreen(page, "room-controls/menu-member");
     await page.getByRole("menuitem", { name: "Stand up · leave your desk" }).click();
     const confirm = page.getByRole("alertdialog", { name: "Stand up from your desk?" });
@@ -243,6 +251,8 @@ describe("room page controls", () => {
 
   it("answers invitations: an expired one says so and reloads, joining switches to a full room with the pill", async () => {
     const { page } = dana;
+    // Leo's stuck chat, opened above, holds the side column; the invitations sit above the room tabs.
+    await page.getByRole("button", { name: "Back to chat" }).click();
     const card = page.locator(".room-invitations");
     await card.getByTitle("Ines invited you to Morning Pages · 1 person").waitFor();
     await card.getByTitle(/^Sam invited you to Night Owls · 1 here now$/).waitFor();

@@ -42,7 +42,7 @@ describe("plans in the main window", () => {
   const errors = [];
   const posts = [];
 
-  it("shows when people are usually here under the room's stage", async () => {
+  it("shows when people are usually here in the room tab beside the stage", async () => {
     const context = await app.browser.newContext({
       viewport: { width: 1280, height: 900 },
       timezoneId: ZONE,
@@ -69,20 +69,23 @@ describe("plans in the main window", () => {
     await card.getByRole("button", { name: "Close" }).click();
     await page.getByRole("button", { name: "Sit down in The Greenhouse" }).waitFor();
 
-    const map = room.getByRole("group", { name: "When people are here" });
+    // The usual hours are a card of the side column's room tab.
+    const side = room.getByRole("complementary", { name: "Today and your rooms" });
+    await side.getByRole("tab", { name: "Room" }).click();
+    const map = side.getByRole("group", { name: "When people are here" });
     const blocks = map.locator(".usual-hours-block");
     await blocks.first().waitFor();
     // Two or more usually here on every weekday morning.
     assert.ok((await blocks.count()) >= 5, `${await blocks.count()} blocks`);
-    // Below the stage, not beside or over it.
+    // Beside the stage, not over it.
     const stage = await room.locator(".room-stage-frame").boundingBox();
     const drawn = await map.boundingBox();
     assert.ok(
-      drawn.y >= stage.y + stage.height,
-      `the map (y ${drawn.y}) under the stage (ends ${stage.y + stage.height})`,
+      drawn.x >= stage.x + stage.width,
+      `the map (x ${drawn.x}) beside the stage (ends ${stage.x + stage.width})`,
     );
     await map.scrollIntoViewIfNeeded();
-    await saveScreen(page, "room-plans/usual-hours-under-stage");
+    await saveScreen(page, "room-plans/usual-hours-in-room-tab");
     // Nothing is planned yet: the scene has no schedule line.
     assert.equal(
       await room

@@ -59,6 +59,10 @@ async function openGreenhouse(page) {
   await page.getByTestId("room-scene").waitFor();
 }
 
+/** A heading of the room page: clicking it leaves any text field without pressing anything. */
+const pageHeading = (page) =>
+  page.getByRole("complementary", { name: "Today and your rooms" }).getByRole("heading", { level: 2, name: "Today" });
+
 const pageShown = (page) => page.locator(".frame-page").getAttribute("data-page");
 
 describe("keyboard shortcuts", () => {
@@ -118,7 +122,7 @@ describe("keyboard shortcuts", () => {
     await waitForSnapshot(maya.page, (s, id) => !s.buddies.some((b) => b.userId === id), DANA);
 
     // With a status kept, the key sits straight down.
-    await page.locator(".frame-page h1").click();
+    await pageHeading(page).click();
     await page.keyboard.press("Control+Shift+S");
     await waitForSnapshot(page, (s) => s.mySeat === "seated");
     await waitForSnapshot(maya.page, (s, id) => s.buddies.some((b) => b.userId === id), DANA);
@@ -142,7 +146,7 @@ describe("keyboard shortcuts", () => {
 
   it("Ctrl+Shift+H opens the status editor on the stuck pose", async () => {
     const { page } = dana;
-    await page.locator(".frame-page h1").click();
+    await pageHeading(page).click();
     await page.keyboard.press("Control+Shift+H");
     const editor = page.getByRole("dialog", { name: "Update your status" });
     await editor.waitFor();
@@ -155,7 +159,7 @@ describe("keyboard shortcuts", () => {
 
   it("Ctrl+] steps to the next room and back around", async () => {
     const { page } = dana;
-    await page.locator(".frame-page h1").click();
+    await pageHeading(page).click();
     await page.keyboard.press("Control+]");
     await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, QUIET_CORNER);
     await page.getByRole("heading", { level: 1, name: "Quiet Corner" }).waitFor();

@@ -16,6 +16,7 @@ import { PEOPLE_SHEET } from "./screens/peopleScreens";
 import { PROFILE_PANEL_SHEET } from "./screens/profilePanelScreens";
 import { RAIL_SHEET } from "./screens/railScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
+import { ROOM_PAGE_SHEET } from "./screens/roomPageScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
 import type { ScreenSheetSpec, ScreenState } from "./screens/screenState";
@@ -65,6 +66,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
   FRAME_SHEET,
   ROOM_CONTROLS_SHEET,
+  ROOM_PAGE_SHEET,
   ...WORKROOM_SHEETS,
   ...INVITE_SHEETS,
   ...INBOX_SHEETS,

@@ -25,10 +25,18 @@ export function galleryServices(given: Partial<AppServices>, snapshot: ViewSnaps
   return { snapshots: fixedSnapshots(snapshot), scheduler: stillScheduler, ...given } as AppServices;
 }
 
+/** A service that answers the named calls and leaves every other one on its way. */
+export function answering<T>(known: Record<string, (...args: never[]) => Promise<unknown>>): T {
+  return new Proxy({}, { get: (_, name) => (name === "then" ? undefined : (known[name as string] ?? pending)) }) as T;
+}
+
 /** What the room page asks of the page besides the backend: friend invites switched on, no stuck chats. */
 export const controlsServices = {
   invites: { enabled: () => true, checkEnabled: async () => true, onEnabledChange: () => () => {} },
   threads: { listStuckThreads: async () => [], getDiscussions: async () => [] },
+  // The side column's cards: still loading.
+  workroom: answering({}),
+  rpc: pending,
 } as unknown as Partial<AppServices>;
 
 export const noPendingInvites: PendingInviteStore = { read: () => null, remember: () => {}, clear: () => {} };

@@ -12,7 +12,15 @@ import type { AppServices } from "../../MainWindow/root/appServices";
 import { BackendError } from "../../shared/backendErrors";
 import type { RoomSummary, ViewSnapshot } from "../../shared/snapshot";
 import { TodayStore } from "../../shared/today/todayStore";
-import { ROOM_PEOPLE, controlsServices, galleryServices, pending, person, signedInSnapshot } from "./fixtures";
+import {
+  ROOM_PEOPLE,
+  answering,
+  controlsServices,
+  galleryServices,
+  pending,
+  person,
+  signedInSnapshot,
+} from "./fixtures";
 import { FramePage } from "./frameScreens";
 import { MAIN_APP_SIZE, type ScreenSheetSpec, type ScreenState, type Step } from "./screenState";
 
@@ -76,10 +84,7 @@ export function controlsBackend(answers: Answers = {}): AppServices["backend"] {
     myRoomInvites: async () => answers.invites ?? [],
     respondRoomInvite: () => (answers.answerFails ? Promise.reject(answers.answerFails) : pending()),
   };
-  return new Proxy(
-    {},
-    { get: (_, name) => (name === "then" ? undefined : (known[name as string] ?? pending)) },
-  ) as AppServices["backend"];
+  return answering<AppServices["backend"]>(known);
 }
 
 const today = new TodayStore({ loadClient: pending });
@@ -146,7 +151,7 @@ export const ROOM_CONTROLS_SHEET: ScreenSheetSpec = {
     }),
     controlsState("focus-menu", "Seated: the focus lengths", {
       snapshot: { features: { focus: true, play: true } },
-      steps: [{ press: ".room-stage-controls .ui-button" }],
+      steps: [{ press: ".room-page-desk-focus .ui-button" }],
     }),
     controlsState("focus-bar", "A focus joined from Inès", {
       snapshot: {

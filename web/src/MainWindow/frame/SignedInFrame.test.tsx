@@ -64,6 +64,13 @@ const services = (): Partial<AppServices> => ({
     checkEnabled: async () => false,
     onEnabledChange: () => () => {},
   } as unknown as AppServices["invites"],
+  // The room page's side cards: visits for the streak, ideas, and the referral.
+  workroom: {
+    roomHistory: async () => [],
+    featureRequests: async () => [],
+    myIdeaUpdates: async () => [],
+  } as unknown as AppServices["workroom"],
+  rpc: () => new Promise(() => {}),
 });
 
 function renderFrame(
@@ -83,6 +90,8 @@ function renderFrame(
   });
   return {
     ...view,
+    // The room page reports whether its chat shows; these tests look at what the frame sends.
+    sent: () => view.sent().filter((command) => command.type !== "chat_view"),
     onLinkDone,
     setLink: (link: FrameLink | null) => view.rerender(<SignedInFrame {...props(link)} />),
   };
@@ -116,7 +125,8 @@ function roomMenu(name: string): HTMLElement {
 
 describe("signed-in frame", () => {
   it("shows every place by the rail: built pages, and an empty named region for the rest", async () => {
-    renderFrame();
+    // At a desk, so the room page's desk toolbar holds the status bar.
+    renderFrame({ snapshot: signedIn({ mySeat: "seated", holdsDesk: true }) });
     expect(screen.getByRole("region", { name: "Home" })).toBeTruthy();
     fireEvent.click(rail().getByRole("button", { name: "Settings" }));
     expect(rail().getByRole("button", { name: "Settings" }).getAttribute("aria-current")).toBe("page");
@@ -134,11 +144,13 @@ describe("signed-in frame", () => {
     // The first visit of every place loads its code here, the room's side column with it; a busy machine takes a while.
   }, 30_000);
 
-  it("opens the plan composer from the room's actions, with the usual hours under the stage", async () => {
+  it("opens the plan composer from the room's actions, with the usual hours in the room tab", async () => {
     renderFrame();
     fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
     await act(async () => void (await vi.dynamicImportSettled()));
     const room = screen.getByRole("region", { name: "Room" });
+    // The tabs choose on press, as their kit control does.
+    fireEvent.mouseDown(within(room).getByRole("tab", { name: "Room" }));
     expect(within(room).getByRole("group", { name: "When people are here" })).toBeTruthy();
     expect(screen.queryByRole("dialog", { name: "I'll be here" })).toBeNull();
     await act(async () => {

@@ -1,8 +1,7 @@
-// The room place's scene, fed straight from the snapshot until the room
-// page lays out its controls and side column around it: the frame mounts
-// <RoomScenePlace /> in its room place, with the page's controls for the
-// scene's corner and the may-decorate flag when the page has them. The
-// scene is keyed by the room, so a switch starts it afresh.
+// The room page's scene, fed straight from the snapshot: the page mounts
+// <RoomScenePlace /> on its stage, with its controls for the scene's corner,
+// the may-decorate flag and where "See list" leads. The scene is keyed by
+// the room, so a switch starts it afresh.
 
 import { useCallback, useState, type ReactNode } from "react";
 import { useHiddenAuthors } from "../../../shared/hiddenAuthors";
@@ -48,9 +47,16 @@ export interface ScenePlaceProps {
   menu?: ReactNode;
   /** Whether the user may decorate; whether they started the room until the page knows. */
   mayDecorate?: boolean;
+  /** "See list" of someone else; without it their person card opens. */
+  onSeeList?: (userId: string) => void;
 }
 
-function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typeof sceneSlice> } & ScenePlaceProps) {
+function PlaceScene({
+  slice: given,
+  menu,
+  mayDecorate,
+  onSeeList: seeList,
+}: { slice: ReturnType<typeof sceneSlice> } & ScenePlaceProps) {
   const slice = mayDecorate === undefined ? given : { ...given, starter: mayDecorate };
   const { today } = useServices();
   const send = useSend();
@@ -92,6 +98,7 @@ function PlaceScene({ slice: given, menu, mayDecorate }: { slice: ReturnType<typ
   });
   const onSeeList = (userId: string) => {
     if (userId === slice.meId) setListOpen(true);
+    else if (seeList) seeList(userId);
     else {
       const buddy = slice.buddies.find((b) => b.userId === userId);
       if (buddy) openPerson({ userId, name: buddy.name, avatarId: buddy.avatarId, look: buddy.look, inRoom: true });

@@ -62,7 +62,7 @@ function usePendingRequests(roomId: string | null, starter: boolean, open: boole
   return starter ? count : 0;
 }
 
-export function RoomActionsMenu() {
+export function RoomActionsMenu({ onSwitchLayout }: { onSwitchLayout?: () => void }) {
   const s = useSnapshotSlice(actionsSlice);
   const send = useSend();
   const openComposer = usePlanComposer();
@@ -88,6 +88,9 @@ export function RoomActionsMenu() {
       case "mute":
         send({ type: "set_chat_muted", muted: action.muted });
         return;
+      case "layout":
+        onSwitchLayout?.();
+        return;
     }
   };
 
@@ -97,6 +100,7 @@ export function RoomActionsMenu() {
     starter: s.starter,
     pendingRequests: pending,
     chatMuted: s.chatMuted,
+    layoutSwitch: onSwitchLayout !== undefined,
   }).flatMap((entry): MenuEntry[] => {
     const item: MenuEntry = {
       label: entry.label,
@@ -138,11 +142,11 @@ export function InviteButton() {
 }
 
 /** The scene corner's controls. */
-export function SceneMenu() {
+export function SceneMenu({ onSwitchLayout }: { onSwitchLayout?: () => void }) {
   return (
     <div className="room-scene-controls">
       <InviteButton />
-      <RoomActionsMenu />
+      <RoomActionsMenu onSwitchLayout={onSwitchLayout} />
     </div>
   );
 }

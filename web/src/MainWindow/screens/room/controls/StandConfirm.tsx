@@ -7,6 +7,7 @@ import { onStandConfirmRequest } from "../../../../shared/deskRequests";
 import { useSend } from "../../../../shared/snapshotSlice";
 import { Button } from "../../../../ui/Button";
 import { Dialog } from "../../../../ui/Dialog";
+import { forgetAwaySince } from "../../../chat/deskHold";
 import { CONTROLS_TEXTS } from "./controlsTexts";
 
 export function StandConfirmDialog() {
@@ -32,6 +33,8 @@ export function StandConfirmDialog() {
             variant="primary"
             onClick={() => {
               setOpen(false);
+              // Standing up gives the desk away: no hold to show afterwards.
+              forgetAwaySince();
               send({ type: "stand_up" });
             }}
           >

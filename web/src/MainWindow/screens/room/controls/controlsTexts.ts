@@ -22,6 +22,7 @@ export const CONTROLS_TEXTS = {
   cowork: "Cowork now",
   planTime: "Plan a time",
   postTime: "Post a time",
+  switchLayout: "Switch layout",
   roomSettings: "Room settings",
   requestsNote: (n: number) => `${n} want to join`,
   muteChat: "Mute chat",

@@ -45,6 +45,11 @@ describe("room actions menu", () => {
       input: { ...base, pendingRequests: 3 },
       labels: ["Cowork now", "Post a time", "Room settings", "Mute chat"],
     },
+    {
+      name: "a page that can switch its layout offers it after posting a time",
+      input: { ...base, layoutSwitch: true },
+      labels: ["Cowork now", "Post a time", "Switch layout", "Room settings", "Mute chat"],
+    },
   ])("$name", ({ input, labels }) => {
     expect(shape(input)).toEqual(labels);
   });

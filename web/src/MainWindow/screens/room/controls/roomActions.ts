@@ -1,5 +1,6 @@
 // The room actions menu's entries, in order, and what each one asks for.
-// Decorating and the page layout switch join the menu with their own screens.
+// "Switch layout" shows when the page offers it; decorating joins the menu
+// with its own screen.
 
 import type { InviteMode } from "../../../invites/inviteChoices";
 import { CONTROLS_TEXTS } from "./controlsTexts";
@@ -9,7 +10,8 @@ export type RoomAction =
   | { id: "invite"; mode: InviteMode }
   | { id: "post" }
   | { id: "settings"; tab: "room" | "requests" }
-  | { id: "mute"; muted: boolean };
+  | { id: "mute"; muted: boolean }
+  | { id: "layout" };
 
 export interface RoomActionEntry {
   label: string;
@@ -25,6 +27,8 @@ export interface RoomActionsInput {
   /** This room's pending join requests (read while the menu is open). */
   pendingRequests: number;
   chatMuted: boolean;
+  /** The page offers switching its chat between beside and below the room. */
+  layoutSwitch?: boolean;
 }
 
 export function roomActionEntries(input: RoomActionsInput): RoomActionEntry[] {
@@ -36,6 +40,7 @@ export function roomActionEntries(input: RoomActionsInput): RoomActionEntry[] {
       action: { id: "invite", mode },
     });
   entries.push({ label: CONTROLS_TEXTS.postTime, action: { id: "post" } });
+  if (input.layoutSwitch) entries.push({ label: CONTROLS_TEXTS.switchLayout, action: { id: "layout" } });
   const requests = input.starter && input.pendingRequests > 0 ? input.pendingRequests : 0;
   entries.push({
     label: CONTROLS_TEXTS.roomSettings,
