@@ -7,10 +7,4 @@ export const FRAME_TEXTS = {
   backHome: "← Home",
   room: "Room",
   loading: "Loading",
-  quiet: "Quiet",
 } as const;
-
-/** "{n} here" or "Quiet", a no-break space between the number and its word. */
-export function roomLine(here: number): string {
-  return here > 0 ? `${here}\u00a0here` : FRAME_TEXTS.quiet;
-}
