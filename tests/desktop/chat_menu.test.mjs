@@ -7,23 +7,9 @@ import { describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { Shell } from "./lib/shell.mjs";
-import { geometry } from "./lib/screens.mjs";
+import { geometry, popups } from "./lib/screens.mjs";
 
 let shell;
-
-/** The mapped windows straight under the root that the window manager does not frame: popup menus among them. */
-function popups() {
-  const tree = execFileSync("xwininfo", ["-root", "-children"], { encoding: "utf8" });
-  const ids = [...tree.matchAll(/^\s+(0x[0-9a-f]+)/gm)].map((m) => m[1]);
-  return ids.filter((id) => {
-    try {
-      const attrs = execFileSync("xwininfo", ["-id", id], { encoding: "utf8" });
-      return /Map State:\s+IsViewable/.test(attrs) && /Override Redirect State:\s+yes/.test(attrs);
-    } catch {
-      return false;
-    }
-  });
-}
 
 /** Puts a box at the page's top left that takes the right-click or leaves it, and counts the presses it saw. */
 async function placeBox(takesPress) {

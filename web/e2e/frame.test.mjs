@@ -43,6 +43,15 @@ async function signIn(page, email) {
   await page.getByRole("button", { name: "Sign in" }).click();
 }
 
+/** Right-clicks the room's row in the rail; resolves with the menu it opens. */
+async function roomMenu(page, name) {
+  const rail = page.getByRole("navigation", { name: "Rarederuza" });
+  await rail.getByRole("button", { name: new RegExp(`^${name}`) }).click({ button: "right" });
+  const menu = page.getByRole("menu", { name: `${name} room menu` });
+  await menu.waitFor();
+  return menu;
+}
+
 const muted = async (roomId) =>
   (await app.serviceRead("room_members", `room_id=eq.${roomId}&user_id=eq.${DANA}&select=chat_muted`))[0].chat_muted;
 
@@ -60,10 +69,8 @@ describe("signed-in frame", () => {
     const rail = page.getByRole("navigation", { name: "Rarederuza" });
     const notice = page.getByText("Welcome back. We kept your existing profile.");
     await notice.waitFor();
-    const menus = await rail
-      .getByRole("group", { name: /room menu$/ })
-      .evaluateAll((els) => els.map((el) => el.getAttribute("aria-label")));
-    assert.deepEqual(menus, ["The Greenhouse room menu", "Night Studio room menu"], "the current room first");
+    const names = await rail.locator(".frame-room-name").allTextContents();
+    assert.deepEqual(names, ["The Greenhouse", "Night Studio"], "the current room first");
     await saveScreen(page, "frame/home");
     await page.getByRole("button", { name: "Dismiss" }).click();
     await notice.waitFor({ state: "detached" });
@@ -78,10 +85,11 @@ describe("signed-in frame", () => {
     await saveScreen(page, "frame/room");
 
     // Muting the room that is not open switches there, then mutes it.
-    const greenhouseMenu = rail.getByRole("group", { name: "The Greenhouse room menu" });
-    await greenhouseMenu.getByRole("button", { name: "Mute chat" }).click();
+    await (await roomMenu(page, "The Greenhouse")).getByRole("menuitem", { name: "Mute chat" }).click();
     await waitForSnapshot(page, (s, id) => s.room?.id === id, GREENHOUSE);
-    await greenhouseMenu.getByRole("button", { name: "Unmute chat" }).waitFor();
+    await waitForSnapshot(page, (s, id) => s.rooms.find((r) => r.id === id)?.chatMuted === true, GREENHOUSE);
+    await (await roomMenu(page, "The Greenhouse")).getByRole("menuitem", { name: "Unmute chat" }).waitFor();
+    await page.keyboard.press("Escape");
     await place.getByRole("heading", { level: 1, name: "The Greenhouse" }).waitFor();
     for (let i = 0; i < 100 && !(await muted(GREENHOUSE)); i += 1) await sleep(50);
     assert.equal(await muted(GREENHOUSE), true);
@@ -93,15 +101,15 @@ describe("signed-in frame", () => {
       times: 1,
     });
     assert.equal(fault.status, 200);
-    const studioMenu = rail.getByRole("group", { name: "Night Studio room menu" });
-    await studioMenu.getByRole("button", { name: "Mute chat" }).click();
+    await (await roomMenu(page, "Night Studio")).getByRole("menuitem", { name: "Mute chat" }).click();
     await waitForSnapshot(page, (s) => !s.busy && s.error !== null);
     await place.getByRole("alert").waitFor();
     await rail.getByRole("button", { name: /^Night Studio/ }).click();
     await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, STUDIO);
     await sleep(500);
     assert.equal(await muted(STUDIO), false, "the dropped mute never landed");
-    await studioMenu.getByRole("button", { name: "Mute chat" }).waitFor();
+    await (await roomMenu(page, "Night Studio")).getByRole("menuitem", { name: "Mute chat" }).waitFor();
+    await page.keyboard.press("Escape");
 
     // A link to a room the user is not in is refused, and the queue moves on.
     await page.evaluate(

@@ -215,6 +215,7 @@ describe("the gallery", () => {
       "screen-people",
       "screen-profile-panel",
       "screen-settings",
+      ...["screen-rail", "screen-add-room", "screen-history"],
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       "quick-switcher",
       "room-music",

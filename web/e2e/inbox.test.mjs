@@ -82,14 +82,14 @@ describe("the inbox as Dana", () => {
 
   it("keeps 150 unread as 150 after opening a full page of them, shown as 99+", async () => {
     await dana.page.locator(".inbox-button .ui-badge").filter({ hasText: "99+" }).waitFor({ timeout: 10_000 });
-    assert.equal(await button(dana.page).getAttribute("aria-label"), "Notifications, 150 unread");
+    assert.equal(await button(dana.page).getAttribute("aria-label"), "150 unread notifications");
     await button(dana.page).click();
     await dialog(dana.page).locator(".inbox-row.is-unread").first().waitFor();
     assert.equal(await dialog(dana.page).locator(".inbox-row").count(), 30);
     await saveScreen(dana.page, "inbox/many-unread");
     // Give the list's own count its chance to (wrongly) win.
     await dana.page.waitForTimeout(500);
-    assert.equal(await button(dana.page).getAttribute("aria-label"), "Notifications, 150 unread");
+    assert.equal(await button(dana.page).getAttribute("aria-label"), "150 unread notifications");
     await dana.page.keyboard.press("Escape");
     await dialog(dana.page).waitFor({ state: "detached" });
   });

@@ -51,7 +51,8 @@ async function open() {
 }
 
 const clipboard = (page) => page.evaluate(() => navigator.clipboard.readText());
-const rail = (page) => page.getByRole("navigation", { name: "Rarederuza" });
+/** The invite chooser of the current room, by its shortcut (the rail's room menu opens the dialogs themselves). */
+const openChooser = (page) => page.keyboard.press("Control+I");
 const dayKeyIn = (at, zone) => new Intl.DateTimeFormat("en-CA", { timeZone: zone }).format(at);
 const TOMORROW = new Intl.DateTimeFormat("en-GB", { timeZone: ZONE, weekday: "short", day: "numeric" })
   .formatToParts(Date.now() + 86_400_000)
@@ -83,8 +84,7 @@ describe("invites", () => {
     await waitForSnapshot(page, (s, id) => s.room?.id === id && s.buddies.some((b) => !b.isMe), GREENHOUSE);
 
     // Someone else is here, so "Cowork now" leads.
-    const menu = rail(page).getByRole("group", { name: "The Greenhouse room menu" });
-    await menu.getByRole("button", { name: "Invite" }).click();
+    await openChooser(page);
     const chooser = page.getByRole("dialog", { name: "Invite" });
     // The rows follow the friend-invite switch, which the page asks for once.
     await chooser.getByRole("button", { name: /^Plan a time/ }).waitFor();
@@ -110,7 +110,7 @@ describe("invites", () => {
     await invite.getByRole("button", { name: "Done" }).click();
     await invite.waitFor({ state: "detached" });
 
-    await menu.getByRole("button", { name: "Invite" }).click();
+    await openChooser(page);
     await page
       .getByRole("dialog", { name: "Invite" })
       .getByRole("button", { name: /^Plan a time/ })
@@ -208,10 +208,7 @@ describe("invites", () => {
 
     // Dana's sent list shows the claim.
     const { page: danaPage } = dana;
-    await rail(danaPage)
-      .getByRole("group", { name: "The Greenhouse room menu" })
-      .getByRole("button", { name: "Invite" })
-      .click();
+    await openChooser(danaPage);
     await danaPage
       .getByRole("dialog", { name: "Invite" })
       .getByRole("button", { name: /^Plan a time/ })

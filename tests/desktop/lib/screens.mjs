@@ -42,3 +42,17 @@ export function pixel(file, x, y) {
   if (values.length === 0) throw new Error(`no colour at ${x},${y} of ${file}: ${text}`);
   return (values.length < 3 ? [values[0], values[0], values[0]] : values.slice(0, 3)).map(Math.round);
 }
+
+/** The mapped windows straight under the root that the window manager does not frame: popup menus among them. */
+export function popups() {
+  const tree = run("xwininfo", "-root", "-children");
+  const ids = [...tree.matchAll(/^\s+(0x[0-9a-f]+)/gm)].map((m) => m[1]);
+  return ids.filter((id) => {
+    try {
+      const attrs = run("xwininfo", "-id", id);
+      return /Map State:\s+IsViewable/.test(attrs) && /Override Redirect State:\s+yes/.test(attrs);
+    } catch {
+      return false;
+    }
+  });
+}

@@ -1,10 +1,12 @@
 // The gallery's sheets, in the order the rail lists them.
 
 import { createElement, type ComponentType } from "react";
+import { ADD_ROOM_SHEET } from "./screens/addRoomScreens";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
 import { DECORATE_SHEET } from "./screens/decorateScreens";
 import { GEMS_SHEET } from "./screens/gemScreens";
+import { HISTORY_SHEET } from "./screens/historyScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { INBOX_SHEETS } from "./screens/inboxScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
@@ -13,6 +15,7 @@ import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
 import { PEOPLE_SHEET } from "./screens/peopleScreens";
 import { PROFILE_PANEL_SHEET } from "./screens/profilePanelScreens";
+import { RAIL_SHEET } from "./screens/railScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { ROOM_PAGE_SHEET } from "./screens/roomPageScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
@@ -79,6 +82,9 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   PEOPLE_SHEET,
   PROFILE_PANEL_SHEET,
   SETTINGS_SHEET,
+  RAIL_SHEET,
+  ADD_ROOM_SHEET,
+  HISTORY_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [

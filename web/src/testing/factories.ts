@@ -4,7 +4,7 @@
 import type { DirectoryRoom, Quillmoor, RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { RoomMember } from "../shared/seatModel";
-import type { Buddy, ChatLine } from "../shared/snapshot";
+import type { Buddy, ChatLine, RoomSummary } from "../shared/snapshot";
 import type { StatusDiscussion } from "../shared/threads/threadsApi";
 import type { PlacedDecorRow } from "../MainWindow/decor/decorRows";
 
@@ -166,6 +166,22 @@ export function makeQuillmoor(patch: Partial<Quillmoor> & { userId: string }): Q
   };
 }
 
+/** One of the user's rooms, quiet, named after its id unless told otherwise. */
+export function makeRoomSummary(id: string, patch: Partial<RoomSummary> = {}): RoomSummary {
+  return {
+    id,
+    name: `Room ${id}`,
+    theme: "greenhouse",
+    here: 0,
+    members: 3,
+    active: false,
+    startedByMe: false,
+    unread: 0,
+    chatMuted: false,
+    ...patch,
+  };
+}
+
 /** A room member in seat `seat`, named after their id, not at a desk and hidden by no one. */
 export function makeRoomMember(userId: string, seat: number, patch: Partial<RoomMember> = {}): RoomMember {
   return {
@@ -204,4 +220,9 @@ export function makePlacedDecorRow(patch: Partial<PlacedDecorRow> & { id: string
     placed_at: "",
     ...patch,
   };
+}
+
+/** A room member seated at desk 0 on a visit of their own, named after their id. */
+export function makeSeatedMember(userId: string, patch: Partial<RoomMember> = {}): RoomMember {
+  return makeRoomMember(userId, 0, { status: "seated", visitId: `v-${userId}`, pose: "working", ...patch });
 }

@@ -105,7 +105,8 @@ export function Menu({
   defaultOpen = false,
   side = "bottom",
   align = "start",
-}: LayerProps & { entries: readonly MenuEntry[] }) {
+  label,
+}: LayerProps & { entries: readonly MenuEntry[]; label?: string }) {
   const [isOpen, setOpen] = useOpenState(open, onOpenChange, defaultOpen);
   const anchor = useRef<HTMLButtonElement>(null);
   const content = useRef<HTMLDivElement>(null);
@@ -122,6 +123,8 @@ export function Menu({
       <RadixMenu.Content
         ref={content}
         className="ui-popover ui-menu"
+        // A menu with a name of its own is not named by its control.
+        {...(label ? { "aria-label": label, "aria-labelledby": undefined } : {})}
         side={side}
         align={align}
         sideOffset={GAP}

@@ -48,6 +48,32 @@ const PATHS = {
       <path d="M8 1.8v1.8M8 12.4v1.8M1.8 8h1.8M12.4 8h1.8M3.6 3.6l1.3 1.3M11.1 11.1l1.3 1.3M3.6 12.4l1.3-1.3M11.1 4.9l1.3-1.3" />
     </>
   ),
+  home: <path d="M2.5 7.5L8 3l5.5 4.5M4 6.5V13h3v-3h2v3h3V6.5" />,
+  people: (
+    <>
+      <circle cx="6" cy="5.5" r="2.2" />
+      <path d="M2 13c.4-2.3 2-3.6 4-3.6s3.6 1.3 4 3.6" />
+      <path d="M10.5 3.6a2 2 0 010 3.8M12 9.6c1 .5 1.7 1.6 2 3.4" />
+    </>
+  ),
+  compass: (
+    <>
+      <circle cx="8" cy="8" r="6" />
+      <path d="M10.5 5.5L9 9l-3.5 1.5L7 7z" />
+    </>
+  ),
+  tasks: (
+    <>
+      <rect x="2.5" y="2.5" width="11" height="11" rx="2.5" />
+      <path d="M5 8l2 2 4-4" />
+    </>
+  ),
+  bell: (
+    <>
+      <path d="M4 11V7.5a4 4 0 018 0V11l1 1.5H3z" />
+      <path d="M6.8 14h2.4" />
+    </>
+  ),
 } satisfies Record<string, ReactElement>;
 
 export type IconName = keyof typeof PATHS;

@@ -41,10 +41,15 @@ const ROOMS: RoomSummary[] = [
 const today = new TodayStore({ loadClient: pending });
 // Every call stays on its way; the decor feed, which answers at once, never sends a change.
 const decorFeed = () => ({ close: () => {} });
-const backend = new Proxy(
-  {},
-  { get: (_, name) => (name === "then" ? undefined : name === "openDecorFeed" ? decorFeed : pending) },
-) as AppServices["backend"];
+const backendWith = (own: Record<string, unknown> = {}) =>
+  new Proxy(own, {
+    get: (_, name) =>
+      name === "then"
+        ? undefined
+        : name === "openDecorFeed"
+          ? decorFeed
+          : ((own[name as string] ?? pending) as unknown),
+  }) as unknown as AppServices["backend"];
 const decorCatalogue = new DecorCatalogueSource(async () => builtInCatalogue());
 
 /** The signed-in frame on fixture services, opened at a place. */
@@ -78,14 +83,24 @@ function Toast({ text }: { text: string }) {
   return null;
 }
 
-function frameState(
+export function frameState(
   id: string,
   title: string,
-  options: { snapshot?: Partial<ViewSnapshot>; route?: MainRoute; toast?: string; steps?: Step[] } = {},
+  options: {
+    snapshot?: Partial<ViewSnapshot>;
+    route?: MainRoute;
+    toast?: string;
+    steps?: Step[];
+    /** Backend calls that answer; every other call stays on its way. */
+    backend?: Record<string, unknown>;
+    /** Other services the place reads. */
+    services?: Partial<AppServices>;
+  } = {},
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
+  const backend = backendWith(options.backend);
   const services = galleryServices(
-    { today, backend, decorCatalogue, ...controlsServices } as Partial<AppServices>,
+    { today, backend, decorCatalogue, ...controlsServices, ...options.services } as Partial<AppServices>,
     snapshot,
   );
   return {
@@ -126,6 +141,8 @@ export const FRAME_SHEET: ScreenSheetSpec = {
     }),
     frameState("history", "History, with the way back home", { route: HISTORY_ROUTE }),
     frameState("toast", "A toast", { toast: "You're not in that room." }),
-    frameState("leave", "Leaving a room", { steps: [{ click: "Leave room" }] }),
+    frameState("leave", "Leaving a room", {
+      steps: [{ menu: '[data-room-id="r2"] button' }, { click: "Leave room" }],
+    }),
   ],
 };

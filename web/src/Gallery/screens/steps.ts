@@ -69,7 +69,16 @@ async function run(step: Step): Promise<void> {
     point(await found(() => document.querySelector(step.hover), step.hover), "pointerover");
   } else if ("menu" in step) {
     const target = await found(() => document.querySelector(step.menu), step.menu);
-    target.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true }));
+    const box = target.getBoundingClientRect();
+    target.dispatchEvent(
+      new MouseEvent("contextmenu", {
+        bubbles: true,
+        cancelable: true,
+        button: 2,
+        clientX: box.left + box.width / 2,
+        clientY: box.top + box.height / 2,
+      }),
+    );
   } else {
     await found(() => document.querySelector(step.wait), step.wait);
   }

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, screen, within } from "@testing-library/react"
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { MAIN_WINDOW_ROOM_EVENT, resetMainRoomForTests } from "../../shared/mainWindowRoom";
 import { DEFAULT_SNAPSHOT, type RoomSummary, type ViewSnapshot } from "../../shared/snapshot";
+import { onPageEvent } from "../../shared/pageEvents";
 import { installShell, removeShell, settle } from "../../testing/fakeShell";
 import { renderScreen } from "../../testing/renderScreen";
 import type { FrameLink } from "../MainWindow";
@@ -123,6 +124,13 @@ afterEach(() => {
 
 const rail = () => within(screen.getByRole("navigation", { name: "Rarederuza" }));
 
+/** Right-clicks the room's row and returns the menu it opens. */
+function roomMenu(name: string): HTMLElement {
+  const row = rail().getByRole("button", { name: new RegExp(`^${name}`) });
+  fireEvent.contextMenu(row, { clientX: 40, clientY: 300 });
+  return screen.getByRole("menu", { name: `${name} room menu` });
+}
+
 describe("signed-in frame", () => {
   it("shows every place by the rail: built pages, and an empty named region for the rest", async () => {
     // At a desk, so the room page's desk toolbar holds the status bar.
@@ -170,18 +178,41 @@ describe("signed-in frame", () => {
 
   it("lists the current room first and switches to another from the rail", () => {
     const view = renderFrame({ snapshot: signedIn({ room: { ...signedIn().room!, id: "r-2", name: "Night owls" } }) });
-    const rows = rail()
-      .getAllByRole("group", { name: /room menu/ })
-      .map((g) => g.getAttribute("aria-label"));
-    expect(rows).toEqual(["Night owls room menu", "Greenhouse room menu"]);
+    const rows = within(rail().getByRole("list", { name: "YOUR ROOMS" }))
+      .getAllByRole("listitem")
+      .map((row) => row.querySelector(".frame-room-name")?.textContent);
+    expect(rows).toEqual(["Night owls", "Greenhouse"]);
     fireEvent.click(rail().getByRole("button", { name: /Greenhouse/ }));
     expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-1" }]);
   });
 
+  it("opens the open room's page without a switch, marks it current there only, and opens the schedule with its switcher", () => {
+    const view = renderFrame();
+    const opened = vi.fn();
+    const stop = onPageEvent("rarederuza:open-schedule", opened);
+    const greenhouse = () => rail().getByRole("button", { name: /^Greenhouse/ });
+    expect(greenhouse().getAttribute("aria-current")).toBeNull();
+    expect(rail().getByRole("button", { name: /^Home/ }).getAttribute("aria-current")).toBe("page");
+    fireEvent.click(greenhouse());
+    expect(view.sent()).toEqual([]);
+    expect(greenhouse().getAttribute("aria-current")).toBe("page");
+    expect(greenhouse().closest(".frame-room")!.classList.contains("is-active")).toBe(true);
+    expect(rail().getByRole("button", { name: /^Home/ }).getAttribute("aria-current")).toBeNull();
+    fireEvent.click(rail().getByRole("button", { name: "Your profile: Dana" }));
+    expect(document.querySelector(".frame-page")!.getAttribute("aria-label")).toBe("Profile");
+
+    // The schedule opens over the page as a sheet.
+    const schedule = rail().getByRole("button", { name: "Schedule" });
+    fireEvent.click(schedule);
+    expect(opened).toHaveBeenCalledWith({ switcher: true });
+    expect(schedule.getAttribute("aria-current")).toBeNull();
+    stop();
+  });
+
   it("mutes another room by switching there first, then sending the mute once it shows", () => {
     const view = renderFrame();
-    const menu = rail().getByRole("group", { name: "Night owls room menu" });
-    fireEvent.click(within(menu).getByRole("button", { name: "Mute chat" }));
+    const menu = roomMenu("Night owls");
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Mute chat" }));
     expect(view.sent()).toEqual([{ type: "switch_room", roomId: "r-2" }]);
     view.publish(signedIn({ room: { id: "r-2", name: "Night owls", seatCount: 8, theme: "greenhouse" } }));
     expect(view.sent()).toEqual([
@@ -192,8 +223,9 @@ describe("signed-in frame", () => {
 
   it("asks before leaving a room", () => {
     const view = renderFrame();
-    const menu = rail().getByRole("group", { name: "Greenhouse room menu" });
-    fireEvent.click(within(menu).getByRole("button", { name: "Leave room" }));
+    const menu = roomMenu("Greenhouse");
+    fireEvent.click(within(menu).getByRole("menuitem", { name: "Leave room" }));
+    expect(screen.queryByRole("menu")).toBeNull();
     const dialog = screen.getByRole("dialog", { name: "Leave Greenhouse?" });
     expect(view.sent()).toEqual([]);
     fireEvent.click(within(dialog).getByRole("button", { name: "Leave room" }));

@@ -22,11 +22,9 @@ import { ROOM_ROUTE, START_ROUTE, pageKey, sameRoute, tabRoute, type MainRoute }
 import { NavigationStore, useFrameState } from "./navigationStore";
 import { NoticeBanner } from "./NoticeBanner";
 import { DIALOG_SLOTS, FRAME_SLOTS, PAGE_TABLE, type DialogSlots, type FrameSlots } from "./pageTable";
-import { PlainRail } from "./PlainRail";
-import { railOrder } from "./roomOrder";
+import { NavRail } from "./rail/NavRail";
 import { showToast } from "./toast";
 import { ToastView } from "./ToastView";
-import { PersonCardHost } from "../screens/personCard/PersonCardHost";
 import { RoomSettingsHost } from "../screens/roomSettings/RoomSettingsHost";
 import { InboxButton, type InboxRoutes } from "../screens/inbox/InboxButton";
 import { FramePlans } from "../screens/plans/FramePlans";
@@ -48,12 +46,10 @@ function frameSlice(s: ViewSnapshot) {
   return {
     userId: s.me?.userId ?? "",
     room: s.room,
-    rooms: s.rooms ?? [],
     roomsKnown: (s.rooms?.length ?? 0) > 0,
     hereCount: s.hereCount,
     otherHere: s.buddies.filter((b) => !b.isMe).length,
     notice: s.notice ?? null,
-    busy: s.busy,
   };
 }
 type FrameSlice = ReturnType<typeof frameSlice>;
@@ -100,13 +96,6 @@ export function SignedInFrame({
     () => ({ sharing: analyticsSharing, setSharing: setAnalyticsSharing }),
     [analyticsSharing, setAnalyticsSharing],
   );
-  // Without an open room, the room marked active leads the list.
-  const leading = s.room?.id ?? s.rooms.find((r) => r.active)?.id ?? null;
-  const rooms = railOrder(s.rooms, leading).map((r) => ({
-    ...r,
-    here: r.id === s.room?.id ? s.hereCount : r.here,
-  }));
-
   const inboxRoutes = useMemo<InboxRoutes>(
     () => ({
       onOpen: (target) => store.openInboxTarget(target),
@@ -119,20 +108,17 @@ export function SignedInFrame({
 
   const frame = (
     <div className="app-frame" data-testid="app-frame" data-user={s.userId}>
-      <PlainRail
+      <NavRail
         route={state.route}
-        rooms={rooms}
-        currentRoomId={s.room?.id ?? null}
-        busy={s.busy}
         onTab={(tab) => (tab === "feedback" ? store.openFeedback() : store.go(tabRoute(tab)))}
         onSwitch={(roomId) => store.switchRoom(roomId)}
+        onOpenRoom={() => store.go(ROOM_ROUTE)}
         onMute={(roomId, muted) => store.inRoom(roomId, { type: "set_chat_muted", muted })}
         onLeave={(roomId) => send({ type: "leave_crew", roomId })}
         onGems={() => store.go({ tab: "settings", settings: "gems" })}
         storeBadge={slots.storeBadge ? <slots.storeBadge /> : undefined}
         onAdd={dialogs.addRoom ? () => store.openAddRoom("code") : undefined}
-        onInvite={dialogs.inviteChooser ? (roomId) => store.inviteFor(roomId) : undefined}
-        onFeedback={dialogs.feedback ? () => store.openFeedback() : undefined}
+        onInvite={dialogs.inviteChooser ? (roomId, mode) => store.inviteFor(roomId, mode) : undefined}
         notifications={<InboxButton routes={inboxRoutes} />}
       />
       <main className="frame-main">
@@ -148,8 +134,6 @@ export function SignedInFrame({
         onLinkDone={onLinkDone}
       />
       <ToastView />
-      {/* Until the rail mounts it. */}
-      <PersonCardHost />
       <RoomSettingsHost />
       <ScheduleHost />
     </div>

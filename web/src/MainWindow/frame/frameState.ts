@@ -19,11 +19,11 @@ export interface FeedbackTarget {
 export type AddRoomMode = "code" | "new";
 export type InviteFlow = "chooser" | "friend" | "room";
 
-/** Sent once a snapshot shows `roomId` as the current room; with `invite` the chooser opens instead. */
+/** Sent once a snapshot shows `roomId` as the current room; with `invite` that invite dialog opens instead. */
 export interface WaitingRoomCommand {
   roomId: string;
   command: AppCommand | null;
-  invite?: boolean;
+  invite?: InviteFlow;
   /** Sitting down asked from the inbox: the sit card opens once the room is there. */
   sitCard?: boolean;
 }

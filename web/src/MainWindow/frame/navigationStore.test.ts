@@ -121,6 +121,36 @@ describe("navigation store", () => {
     expect(sitCard).toHaveBeenCalledTimes(1);
   });
 
+  it("sits down from the inbox: in the current room at once, in another once the switch has landed", () => {
+    const here = frame();
+    here.store.sitDownIn("a");
+    here.runTicks();
+    expect(here.store.route).toEqual(ROOM_ROUTE);
+    expect(here.sitCard).toHaveBeenCalledTimes(1);
+    expect(here.sent).toEqual([]);
+
+    const there = frame();
+    there.store.sitDownIn("b");
+    there.runTicks();
+    expect(there.sent).toEqual([{ type: "switch_room", roomId: "b" }]);
+    there.publish(inRoom("a", { busy: true }));
+    there.runTicks();
+    expect(there.sitCard).not.toHaveBeenCalled();
+    there.publish(inRoom("b"));
+    there.runTicks();
+    expect(there.sitCard).toHaveBeenCalledTimes(1);
+    // Once only: later snapshots of that room open nothing more.
+    there.publish(inRoom("b"));
+    there.runTicks();
+    expect(there.sitCard).toHaveBeenCalledTimes(1);
+  });
+
+  it("opens feedback when a page asks for it", () => {
+    const { store } = frame();
+    raisePageEvent("qm:open-feedback");
+    expect(store.getState().feedbackOpen).toBe(true);
+  });
+
   it("opens the sit card instead of the status picker while out of a desk", () => {
     const out = frame(inRoom("a", { holdsDesk: false, mySeat: "out" }));
     const editor = vi.fn();
@@ -229,6 +259,20 @@ describe("navigation store", () => {
       expect(store.getState().invite).toBeNull();
       publish(inRoom("b"));
       expect(store.getState().invite).toBe("chooser");
+    });
+
+    it.each([
+      ["now", "room"],
+      ["plan", "friend"],
+    ] as const)("opens the dialog a room menu's %s names, after the switch for another room", (mode, flow) => {
+      const here = frame();
+      here.store.inviteFor("a", mode);
+      expect(here.store.getState().invite).toBe(flow);
+      const there = frame();
+      there.store.inviteFor("b", mode);
+      expect(there.store.getState().invite).toBeNull();
+      there.publish(inRoom("b"));
+      expect(there.store.getState().invite).toBe(flow);
     });
 
     it.each([

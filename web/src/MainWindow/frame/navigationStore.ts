@@ -149,14 +149,19 @@ export class NavigationStore {
     this.set({ waiting: { roomId, command } });
   }
 
-  /** The rail's invite button: the chooser for the current room, or a switch and then the chooser. */
-  inviteFor(roomId: string): void {
+  /**
+   * An invite asked for a room from the rail: the dialog the choice names
+   * ("now" the room invite, "plan" a planned time; the chooser without one),
+   * in the current room at once, in another after switching to it.
+   */
+  inviteFor(roomId: string, mode?: "now" | "plan"): void {
+    const flow: InviteFlow = mode === "now" ? "room" : mode === "plan" ? "friend" : "chooser";
     if (roomId === this.deps.snapshot().room?.id) {
-      this.openInvite("chooser");
+      this.openInvite(flow);
       return;
     }
     this.switchRoom(roomId);
-    this.set({ waiting: { roomId, command: null, invite: true } });
+    this.set({ waiting: { roomId, command: null, invite: flow } });
   }
 
   /** An inbox row's target: a room switches to it, anything else is the People tab. */
@@ -232,7 +237,7 @@ export class NavigationStore {
   }
 
   private fire(waiting: WaitingRoomCommand): void {
-    if (waiting.invite) this.openInvite("chooser");
+    if (waiting.invite) this.openInvite(waiting.invite);
     if (waiting.sitCard) raisePageEvent("qm:sit-card-show");
     if (waiting.command) this.deps.send(waiting.command);
   }
@@ -408,6 +413,7 @@ export class NavigationStore {
   follow(): () => void {
     const stops = [
       onPageEvent("qm:open-people", () => this.go({ tab: "people" })),
+      onPageEvent("qm:open-feedback", () => this.openFeedback()),
       onPageEvent("qm:open-stand-confirm", () => this.runAction({ kind: "stand_confirm" })),
       onPageEvent("qm:sit-card-show", () => this.showSitCard()),
       onPageEvent("qm:open-invite-chooser", (detail) =>

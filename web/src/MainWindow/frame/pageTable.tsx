@@ -17,6 +17,7 @@ import type {
   RoomInviteDialogProps,
 } from "./frameControls";
 import { FeedbackPlace } from "../screens/feedback/feedbackPlace";
+import { HistoryPlace } from "../screens/history/historyPlace";
 import { ProfilePlace } from "../screens/profile/profilePlace";
 import { RailGemBadge } from "../gems/GemBadge";
 import { GemsPlace } from "../screens/gems/gemsPlace";
@@ -56,6 +57,10 @@ function SettingsPage({ frame, analytics }: PlaceProps) {
   return <SettingsPlace analytics={analytics} onOpenGems={() => frame.go(GEMS_ROUTE)} />;
 }
 
+function HistoryPage({ frame }: PlaceProps) {
+  return <HistoryPlace onAddRoom={() => frame.openAddRoom("code")} />;
+}
+
 function FeedbackPage({ state, frame }: PlaceProps) {
   const target = state.feedback;
   return <FeedbackPlace startKind={target.kind} from={target.from} onClose={() => frame.go(target.back)} />;
@@ -63,7 +68,7 @@ function FeedbackPage({ state, frame }: PlaceProps) {
 
 export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
   home: { title: "Home", page: null },
-  history: { title: "History", page: null },
+  history: { title: "History", page: HistoryPage },
   room: { title: FRAME_TEXTS.room, page: lazyPlace(() => import("./RoomPlace").then((m) => m.RoomPlace)) },
   explore: {
     title: "Explore",
@@ -106,11 +111,12 @@ const FeedbackDialog = lazyDialog(() =>
 const InviteChooserDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.ChooserSlot));
 const RoomInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.RoomInviteSlot));
 const FriendInviteDialog = lazyDialog(() => import("../screens/invite/inviteSlots").then((m) => m.FriendInviteSlot));
+const AddRoomDialog = lazyDialog(() => import("../screens/addRoom/AddRoomDialog").then((m) => m.AddRoomDialog));
 const PaletteDialog = lazyDialog(() => import("../screens/switcher/PaletteSlot").then((m) => m.PaletteSlot));
 const InviteLinks = lazyDialog(() => import("../screens/invite/InviteLinkDialogs").then((m) => m.InviteLinkDialogs));
 
 export const DIALOG_SLOTS: Readonly<DialogSlots> = {
-  addRoom: null,
+  addRoom: AddRoomDialog,
   feedback: FeedbackDialog,
   inviteChooser: InviteChooserDialog,
   roomInvite: RoomInviteDialog,

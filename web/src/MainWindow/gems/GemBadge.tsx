@@ -31,8 +31,9 @@ export function GemBadge({ balance, held }: { balance: number | null; held?: num
   );
 }
 
-/** The rail's badge: the page's shared balance, as the last fetch left it. */
+/** The rail's badge: the page's shared balance, as the last fetch left it; nothing before the first. */
 export function RailGemBadge() {
   const balance = useGemBalance();
+  if (!balance) return null;
   return <GemBadge balance={balance?.available ?? null} held={balance?.held} />;
 }

@@ -10,7 +10,7 @@ import { Button } from "../../../ui/Button";
 import { Badge } from "../../../ui/Pill";
 import { useServices } from "../../root/services";
 import { InboxPopover, type InboxPopoverProps } from "./InboxPopover";
-import { INBOX_TEXTS as T } from "./inboxTexts";
+import { INBOX_TEXTS as T, notificationsLabel } from "./inboxTexts";
 import { UnreadCounter, useUnreadCount } from "./unreadCount";
 import "./inbox.css";
 
@@ -40,13 +40,15 @@ export function InboxButton({ routes, className }: { routes: InboxRoutes; classN
   const unread = useUnreadCount(counter, userId, scheduler, mentionUnread);
   const button = useRef<HTMLSpanElement>(null);
   const [anchor, setAnchor] = useState<{ top: number; right: number } | null>(null);
-  const label = unread.count > 0 ? `${T.button}, ${unread.count} unread` : T.button;
+  const label = notificationsLabel(unread.count);
   return (
     <span ref={button} className={className ? `inbox-button ${className}` : "inbox-button"}>
       <Button
         size="sm"
         variant="quiet"
+        icon="bell"
         aria-label={label}
+        title={label}
         aria-haspopup="dialog"
         aria-expanded={anchor !== null}
         onClick={() => {
@@ -56,8 +58,13 @@ export function InboxButton({ routes, className }: { routes: InboxRoutes; classN
         }}
       >
         {T.button}
-        <Badge count={unread.count} label={`${unread.count} unread`} tone="accent" />
       </Button>
+      {/* Beside the button, whose name carries the full count. */}
+      {unread.count > 0 && (
+        <span className="inbox-button-count" aria-hidden="true">
+          <Badge count={unread.count} label={label} tone="accent" />
+        </span>
+      )}
       {anchor && (
         <InboxPopover
           version={unread.version}

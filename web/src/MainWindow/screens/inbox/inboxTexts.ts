@@ -25,3 +25,8 @@ export const INBOX_TEXTS = {
   addFailed: "Could not add them. Try again.",
   button: "Notifications",
 } as const;
+
+/** The button's name carries the full count; its badge stops at "99+". */
+export function notificationsLabel(unread: number): string {
+  return unread > 0 ? `${unread} unread notifications` : INBOX_TEXTS.button;
+}

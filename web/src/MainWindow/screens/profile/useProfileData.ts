@@ -79,9 +79,9 @@ export function usePersonHistoryDays(
   userId: string,
   today: string,
   seated: boolean,
-): { days: Set<string>; failed: boolean; retry: () => void } {
+): { days: Set<string>; known: boolean; failed: boolean; retry: () => void } {
   const { backend } = useServices();
-  const [entries, setEntries] = useState<{ day: string }[]>([]);
+  const [entries, setEntries] = useState<{ day: string }[] | null>(null);
   const [failed, setFailed] = useState(false);
   const [attempt, setAttempt] = useState(0);
   useEffect(() => {
@@ -100,5 +100,5 @@ export function usePersonHistoryDays(
     };
   }, [backend, userId, attempt]);
   const retry = useCallback(() => setAttempt((n) => n + 1), []);
-  return { days: daysSet(entries, today, seated), failed, retry };
+  return { days: daysSet(entries ?? [], today, seated), known: entries !== null, failed, retry };
 }

@@ -1,0 +1,28 @@
+// The navigation rail's own texts.
+
+export const RAIL_TEXTS = {
+  rail: "Rarederuza",
+  wordmark: "RAREDERUZA",
+  beta: "Beta",
+  schedule: "Schedule",
+  yourRooms: "YOUR ROOMS",
+  addRoom: "+ Add a room",
+  yourProfile: "Your profile",
+  you: "You",
+  settings: "Settings",
+  settingsMark: "⚙︎",
+  sendFeedback: "Send feedback",
+  gems: "Gems",
+  quiet: "Quiet",
+  deskHere: "Your desk is here",
+  unreadInChat: (n: number) => `${n} unread in chat`,
+  roomMenu: (name: string) => `${name} room menu`,
+  coworkNow: "Cowork now",
+  planATime: "Plan a time",
+  muteChat: "Mute chat",
+  unmuteChat: "Unmute chat",
+  leave: "Leave room",
+  leaveTitle: (name: string) => `Leave ${name}?`,
+  leaveLine: "You'll stop seeing its desks and chat. You can join again with an invite or code.",
+  cancel: "Cancel",
+} as const;
