@@ -193,6 +193,7 @@ describe("help rows", () => {
     nowItem: null,
     nowState: null,
     helpNote: null,
+    celebratingItem: null,
     needsHelp: false,
     statusChangedAt: null,
     doneToday: 0,
@@ -200,7 +201,7 @@ describe("help rows", () => {
   });
 
   it("lists a person stuck in two rooms once, newest first, with the best text", () => {
-    const sam = (roomId: string) => person("sam", { pose: "need_hand", nowText: "the build" });
+    const sam = (_roomId: string) => person("sam", { pose: "need_hand", nowText: "the build" });
     const rooms = [
       room("a", [person("me", { isMe: true, pose: "need_hand" }), sam("a")]),
       room("b", [sam("b"), person("ravi", { here: false, pose: null })]),
@@ -218,7 +219,7 @@ describe("help rows", () => {
   });
 
   it("falls back to the words for a hand with nothing said", () => {
-    expect(helpRows([room("a", [person("p", { pose: "need_hand" })])], [])[0].text).toBe("Needs a hand");
+    expect(helpRows([room("a", [person("p", { pose: "need_hand" })])], [])[0]?.text).toBe("Needs a hand");
   });
 });
 
@@ -244,6 +245,7 @@ describe("wins", () => {
       nowItem: null,
       nowState: null,
       helpNote: null,
+      celebratingItem: null,
       needsHelp: false,
       statusChangedAt: null,
       doneToday,

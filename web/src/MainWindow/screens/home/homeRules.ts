@@ -2,7 +2,10 @@
 // arc, the card flip, help and win rows, the mini scene's geometry and the
 // words for times. The screens draw what these answer.
 
-import type { Look } from "../../../shared/snapshot";
+import type { Buddy, FocusSession, Look, Room, RoomSummary } from "../../../shared/snapshot";
+import type { CrewPerson, TodayItemRow, TodayRow } from "../../backend/homeFacade";
+
+export type { TodayItemRow, TodayRow } from "../../backend/homeFacade";
 
 export type HomePose = "working" | "need_hand" | "celebrating";
 
@@ -52,6 +55,118 @@ export function peopleHere(room: HomeRoom): HomePerson[] {
   return [...here.filter((p) => p.isMe), ...here.filter((p) => !p.isMe)];
 }
 
+// ---- Building the rooms ----
+
+export const YOU = "You";
+
+const POSE_OF: Record<Buddy["status"], HomePose> = {
+  working: "working",
+  away: "working",
+  needs_hand: "need_hand",
+  celebrating: "celebrating",
+};
+
+/** Whole minutes left of a timed focus; none for an open one. */
+export function focusMinutesLeft(session: FocusSession | undefined | null, now: number): number | null {
+  if (!session?.until) return null;
+  const left = Date.parse(session.until) - now;
+  return Number.isFinite(left) && left > 0 ? Math.ceil(left / 60_000) : null;
+}
+
+const asPose = (pose: string | null): HomePose | null =>
+  pose === "working" || pose === "need_hand" || pose === "celebrating" ? pose : null;
+
+function absentMember(row: CrewPerson, looks: Readonly<Record<string, Look>>): HomePerson {
+  return {
+    userId: row.userId,
+    name: row.isMe ? YOU : row.name,
+    avatarId: row.avatarId,
+    look: looks[row.userId] ?? null,
+    isMe: row.isMe,
+    here: false,
+    away: false,
+    pose: null,
+    nowText: null,
+    winText: null,
+    lastInAt: row.lastInAt,
+    focusLeft: null,
+  };
+}
+
+/**
+ * The open room comes from the live snapshot: everyone present, with the
+ * members who are not in added from the people read.
+ */
+export function currentHomeRoom(
+  room: Room,
+  live: { buddies: readonly Buddy[]; focusing: Readonly<Record<string, FocusSession>> },
+  crew: readonly CrewPerson[] | undefined,
+  looks: Readonly<Record<string, Look>>,
+  now: number,
+): HomeRoom {
+  const people: HomePerson[] = live.buddies.map((b) => {
+    const pose = POSE_OF[b.status];
+    return {
+      userId: b.userId,
+      name: b.isMe ? YOU : b.name,
+      avatarId: b.avatarId,
+      look: b.look ?? looks[b.userId] ?? null,
+      isMe: b.isMe,
+      here: true,
+      away: b.status === "away",
+      pose,
+      nowText: b.text || null,
+      winText: pose === "celebrating" ? b.text || null : null,
+      lastInAt: b.visitJoinedAt,
+      focusLeft: focusMinutesLeft(live.focusing[b.userId], now),
+    };
+  });
+  const present = new Set(people.map((p) => p.userId));
+  for (const row of crew ?? []) {
+    if (row.roomId === room.id && !present.has(row.userId)) people.push(absentMember(row, looks));
+  }
+  return {
+    id: room.id,
+    name: room.name,
+    theme: room.theme,
+    seatCount: room.seatCount,
+    hereFallback: live.buddies.length,
+    people,
+    loaded: true,
+  };
+}
+
+/** Any other room, from the people read once it has answered. */
+export function otherHomeRoom(
+  summary: RoomSummary,
+  crew: readonly CrewPerson[] | undefined,
+  looks: Readonly<Record<string, Look>>,
+): HomeRoom {
+  const people = (crew ?? [])
+    .filter((row) => row.roomId === summary.id)
+    .map((row): HomePerson => {
+      if (!row.here) return absentMember(row, looks);
+      const pose = asPose(row.pose);
+      return {
+        ...absentMember(row, looks),
+        here: true,
+        away: row.away,
+        pose,
+        nowText: pose === "need_hand" ? row.stuckWith : row.workingOn,
+        winText: pose === "celebrating" ? row.celebrating : null,
+      };
+    });
+  return {
+    id: summary.id,
+    name: summary.name,
+    theme: summary.theme,
+    seatCount: HOME.otherRoomSeats,
+    hereFallback: summary.here,
+    people,
+    loaded: crew !== undefined,
+  };
+}
+
 // ---- Rooms arc ----
 
 export type ArcCard<R> = { kind: "room"; room: R; offset: number } | { kind: "new"; offset: number };
@@ -81,9 +196,9 @@ const ARC_TURN = [0, 0.7, 1.6, 2.6, 3.6];
 /** How a card at offset d sits in the arc: lowered, turned and, in the middle, raised. */
 export function arcPose(offset: number): { lower: number; rotate: number; scale: number; middle: boolean } {
   const step = Math.min(4, Math.abs(offset));
-  const turn = ARC_TURN[step];
+  const turn = ARC_TURN[step] ?? 0;
   return {
-    lower: ARC_LOWER[step],
+    lower: ARC_LOWER[step] ?? 0,
     rotate: offset < 0 ? -turn : turn,
     scale: offset === 0 ? 1.035 : 1,
     middle: offset === 0,
@@ -144,7 +259,7 @@ export function whenWords(at: string | number, now: number): string {
     return "this evening";
   }
   if (days === 1) return "yesterday";
-  if (days < 7) return `on ${WEEKDAYS[new Date(ms).getDay()]}`;
+  if (days < 7) return `on ${WEEKDAYS[new Date(ms).getDay()] ?? ""}`;
   return "last week";
 }
 
@@ -167,7 +282,7 @@ export function agoWords(at: string | number, now: number): string {
 const SHARES: readonly (readonly number[])[] = [[], [0.5], [0.32, 0.68], [0.2, 0.5, 0.8], [0.14, 0.38, 0.62, 0.86]];
 
 /** Where each of up to four people stands, as shares of the scene's width. */
-export const sceneShares = (count: number): readonly number[] => SHARES[Math.max(0, Math.min(HOME.sceneMax, count))];
+export const sceneShares = (count: number): readonly number[] => SHARES[Math.max(0, Math.min(HOME.sceneMax, count))] ?? [];
 
 /** A sprite's width for its drawn height. */
 export const spriteWidth = (height: number): number => (height * 156) / 206;
@@ -211,17 +326,6 @@ export function bubblePlace(text: string, personX: number, sceneWidth: number, f
 }
 
 // ---- Help and wins ----
-
-export interface TodayRow {
-  roomId: string;
-  userId: string;
-  nowItem: string | null;
-  nowState: string | null;
-  helpNote: string | null;
-  needsHelp: boolean;
-  statusChangedAt: string | null;
-  doneToday: number;
-}
 
 export interface HelpRow {
   userId: string;
@@ -277,15 +381,6 @@ export function winReads(today: readonly TodayRow[], meId: string | null): Array
     reads.push({ userId: row.userId, roomId: row.roomId });
   }
   return reads;
-}
-
-export interface TodayItemRow {
-  id: string;
-  text: string;
-  state: string;
-  finishedAt: string | null;
-  cheers: number;
-  cheeredByMe: boolean;
 }
 
 export interface WinRow {
@@ -383,7 +478,7 @@ export function notInLine(room: HomeRoom, now: number): string | null {
   if (away.length === 0) return null;
   const names = away.slice(0, 2).map((p) => p.name).join(", ");
   const more = away.length > 2 ? ` +${away.length - 2}` : "";
-  const latest = away[0].lastInAt;
+  const latest = away[0]?.lastInAt ?? null;
   return `Not in: ${names}${more} · ${latest ? `last in ${whenWords(latest, now)}` : "not in yet"}`;
 }
 
@@ -435,5 +530,5 @@ export function dayWord(at: Date, now: number): string {
   const days = localDaysBetween(now, at.getTime());
   if (days === 0) return "Today";
   if (days === 1) return "Tmrw";
-  return WEEKDAYS[at.getDay()].slice(0, 3);
+  return (WEEKDAYS[at.getDay()] ?? "").slice(0, 3);
 }
