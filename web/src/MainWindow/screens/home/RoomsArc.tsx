@@ -2,7 +2,7 @@
 // each room's card: a front with its picture and who is about, and a back
 // with everyone at a desk. Resting the pointer flips a card; a click pins it.
 
-import { useEffect, useLayoutEffect, useReducer, useRef, useState, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useReducer, useRef, useState, type ReactNode, type RefObject } from "react";
 import { CharacterImage } from "../../../shared/looks/CharacterImage";
 import { Button } from "../../../ui/Button";
 import { cx } from "../../../ui/classNames";
@@ -53,7 +53,13 @@ export function RoomsArc({ cards, actions }: { cards: ArcCard<HomeRoom>[]; actio
     el.scrollLeft = middle.offsetLeft + middle.offsetWidth / 2 - el.clientWidth / 2;
   }, [order]);
   return (
-    <ul className="home-arc" aria-label={HOME_TEXTS.yourRooms} ref={list}>
+    <ul
+      className="home-arc"
+      aria-label={HOME_TEXTS.yourRooms}
+      ref={list}
+      // Room under the lowest card, so the fan never clips.
+      style={{ ["--arc-drop" as string]: `${Math.max(...cards.map((c) => arcPose(c.offset).lower)) + 20}px` }}
+    >
       {cards.map((card) => {
         const pose = arcPose(card.offset);
         return (
@@ -132,10 +138,21 @@ function lineOf(p: HomePerson): string {
   return HOME_TEXTS.nowLine(text);
 }
 
-function useFlip() {
+function useFlip(card: RefObject<HTMLElement | null>) {
   const [state, send] = useReducer(flip, FLIP_REST);
   const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(timer.current), []);
+  // A card that moves, or whose face changes, under a still pointer may never
+  // hear the pointer leave; any move outside it counts as leaving.
+  const hoverFlipped = state.flipped && !state.pinned;
+  useEffect(() => {
+    if (!hoverFlipped) return;
+    const away = (event: PointerEvent) => {
+      if (!(event.target instanceof Node && card.current?.contains(event.target))) send("left");
+    };
+    document.addEventListener("pointermove", away);
+    return () => document.removeEventListener("pointermove", away);
+  }, [hoverFlipped, card]);
   return {
     state,
     send,
@@ -151,7 +168,8 @@ function useFlip() {
 }
 
 function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions }) {
-  const card = useFlip();
+  const article = useRef<HTMLElement>(null);
+  const card = useFlip(article);
   const [menuOpen, setMenuOpen] = useState(false);
   const action = primaryAction(room.id, actions.deskRoomId);
   const running = actions.sittingIn === room.id;
@@ -171,6 +189,7 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
   const flipped = card.state.flipped;
   return (
     <article
+      ref={article}
       className={cx("home-room-card", desk && "is-desk", flipped && "is-flipped")}
       aria-label={room.name}
       data-room={room.id}

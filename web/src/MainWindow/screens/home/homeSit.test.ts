@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { SeatState, ViewSnapshot } from "../../../shared/snapshot";
 import { HomeSitFlow } from "./homeSit";
 
-type S = Pick<ViewSnapshot, "room" | "mySeat" | "busy" | "error" | "needsCheckIn">;
+type S = Pick<ViewSnapshot, "room" | "mySeat" | "busy" | "error" | "needsCheckIn" | "myVisitJoinedAt">;
 
 const room = (id: string) => ({ id, name: id, seatCount: 5, theme: "greenhouse" });
 const snap = (roomId: string | null, mySeat: SeatState = "out", over: Partial<S> = {}): S => ({
@@ -11,6 +11,7 @@ const snap = (roomId: string | null, mySeat: SeatState = "out", over: Partial<S>
   busy: false,
   error: null,
   needsCheckIn: false,
+  myVisitJoinedAt: mySeat === "out" ? null : "2026-12-27T09:00:00Z",
   ...over,
 });
 const STATUS = { text: "Write the intro", pose: "working" as const };
@@ -49,6 +50,14 @@ describe("sitting down from home", () => {
     flow.start(snap("a"), "b", STATUS);
     expect(flow.onSnapshot(snap("b", "seated"))).toEqual([]);
     expect(flow.target).toBeNull();
+  });
+
+  it("waits for the backend's seat, not the one the engine shows before it answers", () => {
+    const flow = new HomeSitFlow();
+    flow.start(snap("a"), "a", STATUS);
+    expect(flow.onSnapshot(snap("a", "seated", { myVisitJoinedAt: null }))).toEqual([]);
+    expect(flow.target).toBe("a");
+    expect(flow.expire()).toBe(true);
   });
 
   it("runs one at a time", () => {

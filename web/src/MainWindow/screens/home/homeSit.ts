@@ -6,7 +6,18 @@
 import type { AppCommand, ViewSnapshot } from "../../../shared/snapshot";
 import { SitDownFlow, type RememberedStatus } from "../room/controls/sitRules";
 
-type SitSnapshot = Pick<ViewSnapshot, "room" | "mySeat" | "busy" | "error" | "needsCheckIn">;
+type SitSnapshot = Pick<ViewSnapshot, "room" | "mySeat" | "busy" | "error" | "needsCheckIn"> &
+  Partial<Pick<ViewSnapshot, "myVisitJoinedAt">>;
+
+/**
+ * The engine shows a sit-down at once, before the backend has answered; the
+ * seat is only really taken once the visit has its start time. Until then
+ * the sit-down counts as running.
+ */
+function confirmed(snapshot: SitSnapshot): SitSnapshot {
+  if (snapshot.mySeat === "out" || snapshot.myVisitJoinedAt) return snapshot;
+  return { ...snapshot, mySeat: "out", busy: true };
+}
 
 interface Run {
   roomId: string;
@@ -26,7 +37,8 @@ export class HomeSitFlow {
   }
 
   /** The commands that start a sit-down; none while one is running or when already seated there. */
-  start(snapshot: SitSnapshot, roomId: string, status: RememberedStatus | null): AppCommand[] {
+  start(shown: SitSnapshot, roomId: string, status: RememberedStatus | null): AppCommand[] {
+    const snapshot = confirmed(shown);
     if (this.run) return [];
     if (snapshot.room?.id === roomId) {
       if (snapshot.mySeat !== "out") return [];
@@ -39,7 +51,8 @@ export class HomeSitFlow {
   }
 
   /** Called with every snapshot; answers what to send next. */
-  onSnapshot(snapshot: SitSnapshot): AppCommand[] {
+  onSnapshot(shown: SitSnapshot): AppCommand[] {
+    const snapshot = confirmed(shown);
     const run = this.run;
     if (!run) return [];
     if (run.phase === "switching") {
