@@ -200,6 +200,7 @@ describe("the gallery", () => {
     assert.deepEqual(sheets, [
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
+      "screen-home",
       "screen-room-controls",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],
       ...["screen-room-invite", "screen-room-join", "screen-plan-time", "screen-friend-answer"],

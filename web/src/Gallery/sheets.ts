@@ -4,6 +4,7 @@ import { createElement, type ComponentType } from "react";
 import { BANNER_SHEET } from "./screens/bannerScreens";
 import { FRAME_SHEET } from "./screens/frameScreens";
 import { GEMS_SHEET } from "./screens/gemScreens";
+import { HOME_SHEET } from "./screens/homeScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { INBOX_SHEETS } from "./screens/inboxScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
@@ -60,6 +61,7 @@ export const kitSheets: readonly GallerySheet[] = [
 export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
   FRAME_SHEET,
+  HOME_SHEET,
   ROOM_CONTROLS_SHEET,
   ...WORKROOM_SHEETS,
   ...INVITE_SHEETS,
