@@ -13,7 +13,16 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, UI, followInPage, rpcAs, secretTool, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import {
+  KEYRING,
+  UI,
+  followInPage,
+  rpcAs,
+  secretTool,
+  signInWithCode,
+  startBackend,
+  waitForSnapshot,
+} from "./lib/backend.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
 
@@ -37,7 +46,11 @@ const GREENHOUSE_CARD = `${HOME} article[data-room="${GREENHOUSE}"]`;
 
 async function screen(shell, label, name) {
   // Painted before the picture is taken: a loaded Xvfb draws a web view late.
-  if (label === "main") await shell.eval(label, "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); return null;");
+  if (label === "main")
+    await shell.eval(
+      label,
+      "await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); return null;",
+    );
   await sleep(1500);
   saveScreenOf(await shell.xid(label), `home/${name}`);
 }
@@ -64,9 +77,22 @@ describe("a day from the home page under the real program", () => {
     await signInWithCode(shell);
     await followInPage(shell, "main");
     await followInPage(shell, "overlay");
-    await shell.waitFor("main", `return document.querySelector(${JSON.stringify(`${HOME} h1`)})?.textContent === "HOME"`, { timeout: 30000 });
-    await waitForSnapshot(shell, "main", `s.room?.id === ${JSON.stringify(GREENHOUSE)} && !s.busy`, { timeout: 20000 });
-    await shell.waitFor("main", `return !!document.querySelector('${HOME} [aria-label="Not at a desk"]') && !!document.querySelector('${GREENHOUSE_CARD}')`, { timeout: 20000 });
+    await shell.waitFor(
+      "main",
+      `return document.querySelector(${JSON.stringify(`${HOME} h1`)})?.textContent === "HOME"`,
+      { timeout: 30000 },
+    );
+    await waitForSnapshot(
+      shell,
+      "main",
+      `s.room?.id === ${JSON.stringify(GREENHOUSE)} && !s.busy`,
+      { timeout: 20000 },
+    );
+    await shell.waitFor(
+      "main",
+      `return !!document.querySelector('${HOME} [aria-label="Not at a desk"]') && !!document.querySelector('${GREENHOUSE_CARD}')`,
+      { timeout: 20000 },
+    );
     await screen(shell, "main", "desktop-home");
 
     // An item on the list, then "Sit down" on the room's card.
@@ -75,15 +101,30 @@ describe("a day from the home page under the real program", () => {
       `${UI} const field = document.querySelector('${HOME} input[aria-label="Add an item"]'); if (!field) return false;
        fill(field, ${JSON.stringify(ITEM)}); field.closest("form").requestSubmit(); return true;`,
     );
-    await shell.waitFor("main", `return !!document.querySelector('${HOME} input[aria-label="Done: ${ITEM}"]')`);
+    await shell.waitFor(
+      "main",
+      `return !!document.querySelector('${HOME} input[aria-label="Done: ${ITEM}"]')`,
+    );
     await clickIn(shell, GREENHOUSE_CARD, "Sit down");
-    await waitForSnapshot(shell, "main", `s.mySeat === "seated" && s.myStatus?.workingOn === ${JSON.stringify(ITEM)}`, { timeout: 20000 });
-    await shell.waitFor("main", `return !!document.querySelector('${HOME} [aria-label="At your desk"]')`);
+    await waitForSnapshot(
+      shell,
+      "main",
+      `s.mySeat === "seated" && s.myStatus?.workingOn === ${JSON.stringify(ITEM)}`,
+      { timeout: 20000 },
+    );
+    await shell.waitFor(
+      "main",
+      `return !!document.querySelector('${HOME} [aria-label="At your desk"]')`,
+    );
     await screen(shell, "main", "desktop-seated");
 
     // The room opens from its card; a chat line goes out.
     await clickIn(shell, GREENHOUSE_CARD, "Go to room");
-    await shell.waitFor("main", `return !!document.querySelector('[data-testid="room-scene"]')`, { timeout: 20000 });
+    await shell.waitFor(
+      "main",
+      `return !!document.querySelector('[data-testid="room-scene"]')`,
+      { timeout: 20000 },
+    );
     await shell.waitFor(
       "main",
       `const box = document.querySelector('[data-chat-composer]'); if (!box) return false;
@@ -94,12 +135,27 @@ describe("a day from the home page under the real program", () => {
        box.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
        return true;`,
     );
-    await waitForSnapshot(shell, "main", `s.chat.items.some((i) => i.body === "Morning! Sketching today" && i.status === "sent")`, { timeout: 20000 });
+    await waitForSnapshot(
+      shell,
+      "main",
+      `s.chat.items.some((i) => i.body === "Morning! Sketching today" && i.status === "sent")`,
+      { timeout: 20000 },
+    );
 
     // Sam sits down through the backend: he shows in her scene and in the overlay.
     await rpcAs("sam@rarederuza.test", "sit_down");
-    await waitForSnapshot(shell, "main", `s.buddies.some((b) => b.userId === ${JSON.stringify(SAM)})`, { timeout: 20000 });
-    await waitForSnapshot(shell, "overlay", `s.buddies.some((b) => b.userId === ${JSON.stringify(SAM)})`, { timeout: 20000 });
+    await waitForSnapshot(
+      shell,
+      "main",
+      `s.buddies.some((b) => b.userId === ${JSON.stringify(SAM)})`,
+      { timeout: 20000 },
+    );
+    await waitForSnapshot(
+      shell,
+      "overlay",
+      `s.buddies.some((b) => b.userId === ${JSON.stringify(SAM)})`,
+      { timeout: 20000 },
+    );
     await screen(shell, "main", "desktop-room-with-sam");
     await screen(shell, "overlay", "desktop-overlay-with-sam");
 
@@ -113,10 +169,15 @@ describe("a day from the home page under the real program", () => {
        if (!item) return false; item.click(); return true;`,
       { timeout: 15000 },
     );
-    await shell.waitFor("main", `return !!document.querySelector('[role="alertdialog"][aria-label="Stand up from your desk?"], [role="alertdialog"]')`);
+    await shell.waitFor(
+      "main",
+      `return !!document.querySelector('[role="alertdialog"][aria-label="Stand up from your desk?"], [role="alertdialog"]')`,
+    );
     await screen(shell, "main", "desktop-stand-confirm");
     await clickIn(shell, '[role="alertdialog"]', "Stand up");
-    await waitForSnapshot(shell, "main", `s.mySeat === "out" && !s.busy`, { timeout: 20000 });
+    await waitForSnapshot(shell, "main", `s.mySeat === "out" && !s.busy`, {
+      timeout: 20000,
+    });
 
     // Home again, she leaves the room from "Manage rooms".
     await shell.waitFor(
@@ -134,18 +195,34 @@ describe("a day from the home page under the real program", () => {
       { timeout: 15000 },
     );
     await clickIn(shell, '[role="dialog"]', "Leave room");
-    await waitForSnapshot(shell, "main", `s.room === null && (s.rooms?.length ?? 0) === 0 && !s.busy`, { timeout: 20000 });
-    await shell.waitFor("main", `return !document.querySelector('${GREENHOUSE_CARD}') && !document.querySelector('${HOME} [aria-label="Not at a desk"]')`);
+    await waitForSnapshot(
+      shell,
+      "main",
+      `s.room === null && (s.rooms?.length ?? 0) === 0 && !s.busy`,
+      { timeout: 20000 },
+    );
+    await shell.waitFor(
+      "main",
+      `return !document.querySelector('${GREENHOUSE_CARD}') && !document.querySelector('${HOME} [aria-label="Not at a desk"]')`,
+    );
     await screen(shell, "main", "desktop-no-rooms");
 
     // Quitting: the main window signs off (quit_ready) before the shell's own 1.5 s deadline, then the process is gone.
     const exited = once(shell.child, "exit");
     const started = Date.now();
-    shell.eval("overlay", `return await window.__RDZ_INTERNALS__.invoke("quit_app")`).catch(() => {});
+    shell
+      .eval(
+        "overlay",
+        `return await window.__RDZ_INTERNALS__.invoke("quit_app")`,
+      )
+      .catch(() => {});
     const [code] = await exited;
     const ms = Date.now() - started;
     assert.equal(code, 0);
-    assert.ok(ms < 1400, `ended after ${ms} ms: the sign-off came before the deadline`);
+    assert.ok(
+      ms < 1400,
+      `ended after ${ms} ms: the sign-off came before the deadline`,
+    );
     assert.equal(shell.child.exitCode, 0);
   });
 });

@@ -75,7 +75,7 @@ describe("the home page and a day in the room", () => {
     assert.equal(await add.evaluate((el) => el === document.activeElement), true);
     await saveScreen(page, "home/sit-empty-list");
     await sleep(300);
-    assert.equal((await page.evaluate(() => window.__rdzState.mySeat)), "out", "nothing was sent");
+    assert.equal(await page.evaluate(() => window.__rdzState.mySeat), "out", "nothing was sent");
 
     // With an item she sits from her room's card, and her status is the item.
     await add.fill("Draw the welcome screen");

@@ -79,13 +79,34 @@ const todayRow = (roomId: string, userId: string, over: Partial<TodayRow> = {}):
 });
 
 const TODAY_ROWS: Record<string, TodayRow[]> = {
-  r1: [todayRow("r1", "cy", { nowItem: "the CI fails on arm64", nowState: "stuck", helpNote: "only on the runner", needsHelp: true, statusChangedAt: ago(12) }), todayRow("r1", "bo", { doneToday: 2 })],
-  r2: [todayRow("r2", "tom", { needsHelp: true, helpNote: "tried PNG and SVG", statusChangedAt: ago(40) }), todayRow("r2", "zoe", { doneToday: 1 })],
+  r1: [
+    todayRow("r1", "cy", {
+      nowItem: "the CI fails on arm64",
+      nowState: "stuck",
+      helpNote: "only on the runner",
+      needsHelp: true,
+      statusChangedAt: ago(12),
+    }),
+    todayRow("r1", "bo", { doneToday: 2 }),
+  ],
+  r2: [
+    todayRow("r2", "tom", { needsHelp: true, helpNote: "tried PNG and SVG", statusChangedAt: ago(40) }),
+    todayRow("r2", "zoe", { doneToday: 1 }),
+  ],
   r3: [],
 };
 
 const WIN_ITEMS: Record<string, TodayItemRow[]> = {
-  bo: [{ id: "w-bo", text: "Shipped the onboarding flow", state: "done", finishedAt: ago(25), cheers: 3, cheeredByMe: true }],
+  bo: [
+    {
+      id: "w-bo",
+      text: "Shipped the onboarding flow",
+      state: "done",
+      finishedAt: ago(25),
+      cheers: 3,
+      cheeredByMe: true,
+    },
+  ],
   zoe: [{ id: "w-zoe", text: "Case study done", state: "done", finishedAt: ago(70), cheers: 1, cheeredByMe: false }],
 };
 
@@ -119,13 +140,48 @@ const plan = (over: Partial<Plan>): Plan => ({
 const PLANS: Plan[] = [
   plan({ planId: "p0", title: null, inProgress: true, startsAt: ago(20), joiningCount: 3 }),
   plan({ planId: "p1", title: "Deep work block", startsAt: inMinutes(24 * 60 + 30), iJoined: true }),
-  plan({ planId: "p2", title: "Thesis writing", isMine: true, roomId: "r3", roomName: "Thesis sprint", startsAt: inMinutes(3 * 24 * 60), joiningCount: 0 }),
+  plan({
+    planId: "p2",
+    title: "Thesis writing",
+    isMine: true,
+    roomId: "r3",
+    roomName: "Thesis sprint",
+    startsAt: inMinutes(3 * 24 * 60),
+    joiningCount: 0,
+  }),
 ];
 
 const RECENT: RecentPerson[] = [
-  { userId: "bo", name: "Bo", avatarId: 5, roomId: "r1", roomName: "Night Owls", here: true, lastTogetherAt: ago(5), pose: "working" },
-  { userId: "tom", name: "Tom", avatarId: 4, roomId: "r2", roomName: "Design crit", here: false, lastTogetherAt: ago(60 * 26), pose: null },
-  { userId: "lea", name: "Lea", avatarId: 6, roomId: "r1", roomName: "Night Owls", here: false, lastTogetherAt: ago(60 * 70), pose: null },
+  {
+    userId: "bo",
+    name: "Bo",
+    avatarId: 5,
+    roomId: "r1",
+    roomName: "Night Owls",
+    here: true,
+    lastTogetherAt: ago(5),
+    pose: "working",
+  },
+  {
+    userId: "tom",
+    name: "Tom",
+    avatarId: 4,
+    roomId: "r2",
+    roomName: "Design crit",
+    here: false,
+    lastTogetherAt: ago(60 * 26),
+    pose: null,
+  },
+  {
+    userId: "lea",
+    name: "Lea",
+    avatarId: 6,
+    roomId: "r1",
+    roomName: "Night Owls",
+    here: false,
+    lastTogetherAt: ago(60 * 70),
+    pose: null,
+  },
 ];
 
 const directory = (id: string, name: string, here: number, people: string[], about: string | null): DirectoryRoom =>
@@ -166,18 +222,30 @@ const QUIET: Fixture = {
   rooms: [],
 };
 
-function backendOf(fixture: Fixture | null): BackendFacade {
-  const answers: Record<string, (...args: never[]) => Promise<unknown>> = fixture
-    ? {
-        getCrewPeople: async () => fixture.crew,
-        getTodayRoom: async (roomId: string) => fixture.today[roomId] ?? [],
-        getTodayItems: async (userId: string) => fixture.wins[userId] ?? [],
-        getLooks: async () => ({}),
-        getUpcomingPlans: async () => fixture.plans,
-        getRecentPeople: async () => fixture.recent,
-        listPublicRooms: async () => fixture.rooms,
-      }
-    : {};
+const offline = async () => Promise.reject(new Error("offline"));
+
+/** The fixture's answers; null leaves every read on its way, "failed" fails the home's own reads. */
+function backendOf(fixture: Fixture | null | "failed"): BackendFacade {
+  const answers: Record<string, (...args: never[]) => Promise<unknown>> =
+    fixture === "failed"
+      ? {
+          getCrewPeople: offline,
+          getTodayRoom: offline,
+          getUpcomingPlans: offline,
+          getRecentPeople: offline,
+          listPublicRooms: offline,
+        }
+      : fixture
+        ? {
+            getCrewPeople: async () => fixture.crew,
+            getTodayRoom: async (roomId: string) => fixture.today[roomId] ?? [],
+            getTodayItems: async (userId: string) => fixture.wins[userId] ?? [],
+            getLooks: async () => ({}),
+            getUpcomingPlans: async () => fixture.plans,
+            getRecentPeople: async () => fixture.recent,
+            listPublicRooms: async () => fixture.rooms,
+          }
+        : {};
   // Anything else (the frame's own reads) stays on its way.
   return new Proxy(answers, {
     get: (target, name) =>
@@ -201,9 +269,18 @@ const LIST = [
 ];
 
 const threads = {
-  listStuckThreads: async () => [{ id: "t1", roomId: "r1", userId: "cy", stuckSince: ago(12), solvedAt: null, closedAt: null }],
+  listStuckThreads: async () => [
+    { id: "t1", roomId: "r1", userId: "cy", stuckSince: ago(12), solvedAt: null, closedAt: null },
+  ],
   listStuckThread: async () => [
-    { id: "m1", authorId: "cy", kind: "chat", systemEvent: null, body: "Anyone know the arm64 runners?", createdAt: ago(11) },
+    {
+      id: "m1",
+      authorId: "cy",
+      kind: "chat",
+      systemEvent: null,
+      body: "Anyone know the arm64 runners?",
+      createdAt: ago(11),
+    },
     { id: "m2", authorId: "bo", kind: "chat", systemEvent: null, body: "Is it the cache key?", createdAt: ago(8) },
   ],
   getDiscussions: async () => [],
@@ -212,7 +289,12 @@ const threads = {
 function homeState(
   id: string,
   title: string,
-  options: { fixture?: Fixture | null; snapshot?: Partial<ViewSnapshot>; list?: typeof LIST; steps?: Step[] } = {},
+  options: {
+    fixture?: Fixture | null | "failed";
+    snapshot?: Partial<ViewSnapshot>;
+    list?: typeof LIST;
+    steps?: Step[];
+  } = {},
 ): ScreenState {
   const snapshot = signedInSnapshot({ rooms: ROOMS, ...options.snapshot });
   const services = galleryServices(
@@ -228,7 +310,7 @@ function homeState(
     id: `home-${id}`,
     title,
     view: "main",
-    size: { width: MAIN_APP_SIZE.width + 160, height: 1400 },
+    size: { width: MAIN_APP_SIZE.width, height: 1400 },
     render: () => <FramePage services={services} />,
     steps: options.steps,
   };
@@ -240,12 +322,15 @@ export const HOME_SHEET: ScreenSheetSpec = {
   id: "screen-home",
   title: "Home",
   intro:
-    "The home page: the seat card (at the desk, away, or the prompt to sit with today's list), the arc of rooms with the open one raised in the middle, and the cards for help, wins, plans, people, public rooms and today. Loading, a flipped card, the first-item prompt, the room menu, a help thread, and a quiet day.",
+    "The home page: the seat card (at the desk, away, or the prompt to sit with today's list), the arc of rooms with the open one raised in the middle, and the cards for help, wins, plans, people, public rooms and today. Loading, a failed first read, a flipped card, the first-item prompt, the room menu, a help thread, and a quiet day.",
   states: [
     homeState("loading", "Loading", { fixture: null }),
+    homeState("failed", "The first read failed", { fixture: "failed" }),
     homeState("seated", "At the desk, every card filled"),
     homeState("away", "Away, desk held", { snapshot: { mySeat: "away" } }),
-    homeState("sit", "Not at a desk", { snapshot: { ...OUT, buddies: signedInSnapshot().buddies.filter((b) => !b.isMe) } }),
+    homeState("sit", "Not at a desk", {
+      snapshot: { ...OUT, buddies: signedInSnapshot().buddies.filter((b) => !b.isMe) },
+    }),
     homeState("sit-empty", "Sit down with an empty list", {
       snapshot: { ...OUT, buddies: signedInSnapshot().buddies.filter((b) => !b.isMe) },
       list: [],

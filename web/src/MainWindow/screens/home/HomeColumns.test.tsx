@@ -115,7 +115,14 @@ describe("needs help", () => {
     const threads = {
       listStuckThreads: vi.fn(async () => [{ ...thread, id: "t0", roomId: "b" }, thread]),
       listStuckThread: vi.fn(async () => [
-        { id: "m1", authorId: "leo", kind: "chat" as const, systemEvent: null, body: "Any ideas?", createdAt: "2026-12-27T11:55:00Z" },
+        {
+          id: "m1",
+          authorId: "leo",
+          kind: "chat" as const,
+          systemEvent: null,
+          body: "Any ideas?",
+          createdAt: "2026-12-27T11:55:00Z",
+        },
       ]),
       sendStuckMessage: vi.fn(() => sent.promise.then(() => ({}) as never)),
     };
@@ -139,7 +146,10 @@ describe("needs help", () => {
   });
 
   it("offers to sit down in the person's room when the user is not at a desk, or the room without a thread", async () => {
-    const { onSit } = helpCard({ listStuckThreads: vi.fn(async () => [thread]), listStuckThread: vi.fn(async () => []) }, false);
+    const { onSit } = helpCard(
+      { listStuckThreads: vi.fn(async () => [thread]), listStuckThread: vi.fn(async () => []) },
+      false,
+    );
     fireEvent.click(screen.getByRole("button", { name: "Help" }));
     fireEvent.click(await screen.findByRole("button", { name: "Sit down to help" }));
     expect(onSit).toHaveBeenCalledWith("a");

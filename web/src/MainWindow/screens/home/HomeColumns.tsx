@@ -55,7 +55,17 @@ function HomeCard({
   );
 }
 
-function Head({ name, look, avatarId, size = 32 }: { name: string; look: Look | null; avatarId: number | null; size?: number }) {
+function Head({
+  name,
+  look,
+  avatarId,
+  size = 32,
+}: {
+  name: string;
+  look: Look | null;
+  avatarId: number | null;
+  size?: number;
+}) {
   return (
     <span className="home-head" style={{ width: size, height: size }}>
       <CharacterImage kind="head" look={look} avatarId={avatarId ?? 1} name={name} />
@@ -138,7 +148,18 @@ interface ShownMessage extends ThreadMessage {
   pending?: boolean;
 }
 
-function HelpThread({ row, meId, seated, sittingIn, busy, now, nameOf, lookOf, onOpen, onSit }: NeedsHelpProps & { row: HelpRow }) {
+function HelpThread({
+  row,
+  meId,
+  seated,
+  sittingIn,
+  busy,
+  now,
+  nameOf,
+  lookOf,
+  onOpen,
+  onSit,
+}: NeedsHelpProps & { row: HelpRow }) {
   const { threads } = useServices();
   const [thread, setThread] = useState<StuckThread | null | undefined>(undefined);
   const [messages, setMessages] = useState<ShownMessage[] | null>(null);
@@ -270,7 +291,10 @@ export function WinsCard({ wins, loaded, now }: { wins: WinRow[]; loaded: boolea
   const toggle = (win: WinRow) => {
     const cheering = !win.cheeredByMe;
     const before = { cheers: win.cheers, cheeredByMe: win.cheeredByMe };
-    setMine((m) => ({ ...m, [win.id]: { cheers: Math.max(0, win.cheers + (cheering ? 1 : -1)), cheeredByMe: cheering } }));
+    setMine((m) => ({
+      ...m,
+      [win.id]: { cheers: Math.max(0, win.cheers + (cheering ? 1 : -1)), cheeredByMe: cheering },
+    }));
     (cheering ? backend.cheerItem(win.id, win.roomId) : backend.uncheerItem(win.id)).catch(() =>
       setMine((m) => (m[win.id]?.cheeredByMe === cheering ? { ...m, [win.id]: before } : m)),
     );

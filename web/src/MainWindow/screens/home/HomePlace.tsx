@@ -3,6 +3,7 @@
 // room; the home reads (homeData) give the others and the cards.
 
 import { useEffect, useMemo, useRef, useState } from "react";
+import { GENERIC_ERROR_TEXT } from "../../../shared/backendErrors";
 import { statusFromList } from "../../../shared/todayEditor/editorRules";
 import type { ViewSnapshot } from "../../../shared/snapshot";
 import { useSend, useSnapshotSlice } from "../../../shared/snapshotSlice";
@@ -12,6 +13,7 @@ import type { PlaceProps } from "../../frame/frameControls";
 import { ROOM_ROUTE, tabRoute } from "../../frame/mainRoute";
 import { usePlanComposer } from "../plans/PlanComposerHost";
 import { InlineError } from "../../../ui/States";
+import type { Plan } from "../../backend/plansRecords";
 import { Button } from "../../../ui/Button";
 import { roomsKey, useHomeData } from "./homeData";
 import { HOME, focusMinutesLeft, peopleHere, type HomeRoom } from "./homeRules";
@@ -40,6 +42,13 @@ function homeSlice(s: ViewSnapshot) {
     myVisitJoinedAt: s.myVisitJoinedAt ?? null,
     hereCount: s.hereCount,
   };
+}
+
+/** The composer's opening for one occurrence of a plan: its room, day and start on the local clock. */
+function occurrenceOf(plan: Plan): { roomId?: string; date: string; start: number } {
+  const at = new Date(plan.startsAt);
+  const date = `${at.getFullYear()}-${String(at.getMonth() + 1).padStart(2, "0")}-${String(at.getDate()).padStart(2, "0")}`;
+  return { ...(plan.roomId ? { roomId: plan.roomId } : {}), date, start: at.getHours() * 60 + at.getMinutes() };
 }
 
 /** The clock, moved on every minute. */
@@ -120,9 +129,12 @@ export function HomePlace({ frame }: PlaceProps) {
     else if (roomId === s.room?.id) send(command);
   };
   const leave = (roomId: string) => send({ type: "leave_crew", roomId });
-  const menuRoom = (room: HomeRoom) => ({ id: room.id, name: room.name, chatMuted: summaryOf(room.id)?.chatMuted ?? false });
-  const anyonePresent = (room: HomeRoom) =>
-    room.id === s.room?.id && s.buddies.some((b) => !b.isMe);
+  const menuRoom = (room: HomeRoom) => ({
+    id: room.id,
+    name: room.name,
+    chatMuted: summaryOf(room.id)?.chatMuted ?? false,
+  });
+  const anyonePresent = (room: HomeRoom) => room.id === s.room?.id && s.buddies.some((b) => !b.isMe);
 
   const actions: RoomCardActions = {
     deskRoomId,
@@ -180,9 +192,7 @@ export function HomePlace({ frame }: PlaceProps) {
       plans={data.extras.plans}
       now={now}
       onPlan={() => openComposer(s.room ? { roomId: s.room.id } : undefined)}
-      onEdit={(plan) =>
-        openComposer({ roomId: plan.roomId ?? undefined, date: plan.forDate ?? undefined })
-      }
+      onEdit={(plan) => openComposer(occurrenceOf(plan))}
       reload={data.extras.plans.reload}
     />
   );
@@ -211,8 +221,16 @@ export function HomePlace({ frame }: PlaceProps) {
   );
   const lonely = view.lonely ? <LonelyNote key="lonely" onInvite={() => frame.openInvite("chooser")} /> : null;
   const columns = view.seated
-    ? [[needsHelp, comingUp], [wins, recently], [todayCard, forYou, lonely]]
-    : [[needsHelp, forYou], [wins, recently], [comingUp, lonely]];
+    ? [
+        [needsHelp, comingUp],
+        [wins, recently],
+        [todayCard, forYou, lonely],
+      ]
+    : [
+        [needsHelp, forYou],
+        [wins, recently],
+        [comingUp, lonely],
+      ];
 
   const current = view.current;
   return (
@@ -223,12 +241,7 @@ export function HomePlace({ frame }: PlaceProps) {
       </header>
       {s.error && <InlineError>{s.error}</InlineError>}
       {data.live.state === "error" && data.live.data === undefined && (
-        <InlineError>
-          {HOME_TEXTS.loading}{" "}
-          <Button size="sm" variant="quiet" onClick={data.reloadAll}>
-            {HOME_TEXTS.tryAgain}
-          </Button>
-        </InlineError>
+        <InlineError onRetry={data.reloadAll}>{GENERIC_ERROR_TEXT}</InlineError>
       )}
       {view.seat.state !== "none" && current && (
         <SeatCard

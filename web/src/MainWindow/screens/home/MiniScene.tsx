@@ -45,7 +45,9 @@ export function MiniScene({ room, size, bubble = true }: { room: HomeRoom; size:
         style={{ left: place.left, width: place.width, top: place.bottom, ["--tail" as string]: `${place.tail}px` }}
         title={said.text}
       >
-        <span className="home-bubble-label">{said.kind === "stuck" ? HOME_TEXTS.bubbleHelp : HOME_TEXTS.bubbleWin}</span>
+        <span className="home-bubble-label">
+          {said.kind === "stuck" ? HOME_TEXTS.bubbleHelp : HOME_TEXTS.bubbleWin}
+        </span>
         <span className="home-bubble-text">{said.text}</span>
       </div>
     );

@@ -53,7 +53,16 @@ export function roomMenuEntries(
   ];
 }
 
-export function RoomMenu({ room, trigger, anyonePresent, open, onOpenChange, onInvite, onMute, onLeave }: RoomMenuProps) {
+export function RoomMenu({
+  room,
+  trigger,
+  anyonePresent,
+  open,
+  onOpenChange,
+  onInvite,
+  onMute,
+  onLeave,
+}: RoomMenuProps) {
   const [leaving, setLeaving] = useState(false);
   const entries = roomMenuEntries(room, anyonePresent, {
     invite: (mode) => onInvite(room.id, mode),

@@ -69,7 +69,11 @@ export function RoomsArc({ cards, actions }: { cards: ArcCard<HomeRoom>[]; actio
             data-offset={card.offset}
             style={{ transform: `translateY(${pose.lower}px) rotate(${pose.rotate}deg) scale(${pose.scale})` }}
           >
-            {card.kind === "room" ? <RoomCard room={card.room} actions={actions} /> : <NewRoomCard onAdd={actions.onAdd} />}
+            {card.kind === "room" ? (
+              <RoomCard room={card.room} actions={actions} />
+            ) : (
+              <NewRoomCard onAdd={actions.onAdd} />
+            )}
           </li>
         );
       })}
@@ -267,7 +271,9 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
                   <span className="home-back-text">
                     <span className="home-back-name">
                       {p.name}
-                      {tag && <span className={cx("home-tag", p.pose && `is-${p.pose}`, p.away && "is-away")}>{tag}</span>}
+                      {tag && (
+                        <span className={cx("home-tag", p.pose && `is-${p.pose}`, p.away && "is-away")}>{tag}</span>
+                      )}
                     </span>
                     <span className="home-back-line">{lineOf(p)}</span>
                   </span>

@@ -45,7 +45,19 @@ export function SeatCard(props: SeatCardProps) {
   return props.seat.state === "seated" ? <SeatedCard {...props} away={props.seat.away} /> : <SitCard {...props} />;
 }
 
-function SeatedCard({ room, today, myStatus, myFocus, joinedAt, busy, now, away, onOpen, onBackToDesk, onUpdate }: SeatCardProps & { away: boolean }) {
+function SeatedCard({
+  room,
+  today,
+  myStatus,
+  myFocus,
+  joinedAt,
+  busy,
+  now,
+  away,
+  onOpen,
+  onBackToDesk,
+  onUpdate,
+}: SeatCardProps & { away: boolean }) {
   useTodayVersion(today);
   const me = room.people.find((p) => p.isMe);
   const others = peopleHere(room).filter((p) => !p.isMe);
@@ -134,7 +146,9 @@ function SitCard({ seat, room, today, busy, sittingIn, now, onSit }: SeatCardPro
           <Button variant="primary" busy={sittingIn === room.id} disabled={running || busy} onClick={sit}>
             {sittingIn === room.id ? HOME_TEXTS.sittingDown : HOME_TEXTS.sitDown}
           </Button>
-          {me?.lastInAt && <span className="home-seat-when">{HOME_TEXTS.youWereHere(whenWords(me.lastInAt, now))}</span>}
+          {me?.lastInAt && (
+            <span className="home-seat-when">{HOME_TEXTS.youWereHere(whenWords(me.lastInAt, now))}</span>
+          )}
         </div>
         {others.length > 0 && (
           <div className="home-seat-or">

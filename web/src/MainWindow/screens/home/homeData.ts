@@ -74,10 +74,19 @@ export async function readLiveHome(
   looks: LookCache,
   now: number,
 ): Promise<LiveHome> {
-  const people = kept(async () => {
-    const crew = await backend.getCrewPeople();
-    return { crew, looks: await looks.read(backend, crew.map((p) => p.userId)) };
-  }, { crew: previous.crew, looks: previous.looks });
+  const people = kept(
+    async () => {
+      const crew = await backend.getCrewPeople();
+      return {
+        crew,
+        looks: await looks.read(
+          backend,
+          crew.map((p) => p.userId),
+        ),
+      };
+    },
+    { crew: previous.crew, looks: previous.looks },
+  );
   // A room whose rows fail gives none; the others still count.
   const today = Promise.all(roomIds.map((id) => backend.getTodayRoom(id).catch(() => [] as TodayRow[]))).then((all) =>
     all.flat(),
@@ -141,27 +150,31 @@ export function useHomeData(userId: string, roomIds: readonly string[], key: str
   const plans = useDataLoader(() => backend.getUpcomingPlans({ scope: "all", days: 7 }), [backend, userId]);
   const recent = useDataLoader(async () => {
     const people = await backend.getRecentPeople();
-    return { people, looks: await looks.current.read(backend, people.map((p) => p.userId)) };
+    return {
+      people,
+      looks: await looks.current.read(
+        backend,
+        people.map((p) => p.userId),
+      ),
+    };
   }, [backend, userId]);
   const publicRooms = useDataLoader(() => backend.listPublicRooms(), [backend, userId]);
 
-  // The rooms or their head counts changed: read the live part again, keeping what shows.
+  const reloadAll = () => {
+    live.reload();
+    plans.reload();
+    recent.reload();
+    publicRooms.reload();
+  };
+  // The rooms or their head counts changed: read everything again, keeping what shows.
   const seenKey = useRef(key);
-  const reloadLive = live.reload;
+  const reload = useRef(reloadAll);
+  reload.current = reloadAll;
   useEffect(() => {
     if (seenKey.current === key) return;
     seenKey.current = key;
-    reloadLive();
-  }, [key, reloadLive]);
+    reload.current();
+  }, [key]);
 
-  return {
-    live,
-    extras: { plans, recent, publicRooms },
-    reloadAll: () => {
-      live.reload();
-      plans.reload();
-      recent.reload();
-      publicRooms.reload();
-    },
-  };
+  return { live, extras: { plans, recent, publicRooms }, reloadAll };
 }

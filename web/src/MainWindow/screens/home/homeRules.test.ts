@@ -176,12 +176,19 @@ describe("the mini scene", () => {
 
   it("bubbles the first stuck person, else the first celebrating, never the user", () => {
     const me = person("me", { isMe: true, pose: "need_hand" });
-    expect(roomBubble(room("a", [me, person("b", { pose: "celebrating", winText: "Shipped" }), person("c", { pose: "need_hand" })]))).toEqual({
+    expect(
+      roomBubble(
+        room("a", [me, person("b", { pose: "celebrating", winText: "Shipped" }), person("c", { pose: "need_hand" })]),
+      ),
+    ).toEqual({
       userId: "c",
       kind: "stuck",
       text: "Needs a hand",
     });
-    expect(roomBubble(room("a", [me, person("b", { pose: "celebrating" })]))).toMatchObject({ kind: "win", text: "A win" });
+    expect(roomBubble(room("a", [me, person("b", { pose: "celebrating" })]))).toMatchObject({
+      kind: "win",
+      text: "A win",
+    });
     expect(roomBubble(room("a", [me]))).toBeNull();
   });
 });
@@ -208,7 +215,13 @@ describe("help rows", () => {
     ];
     const today = [
       row("a", "sam", { statusChangedAt: "2026-03-12T09:00:00Z" }),
-      row("b", "ravi", { needsHelp: true, nowItem: "Deploy", nowState: "stuck", helpNote: "VPN?", statusChangedAt: "2026-03-12T10:00:00Z" }),
+      row("b", "ravi", {
+        needsHelp: true,
+        nowItem: "Deploy",
+        nowState: "stuck",
+        helpNote: "VPN?",
+        statusChangedAt: "2026-03-12T10:00:00Z",
+      }),
       row("a", "me", { needsHelp: true }),
     ];
     const rows = helpRows(rooms, today);
@@ -226,7 +239,14 @@ describe("help rows", () => {
 describe("wins", () => {
   const now = local(2026, 3, 12, 15, 0);
   const who = { userId: "maya", name: "Maya", avatarId: 2, look: null, roomId: "a", roomName: "A" };
-  const item = (id: string, state: string, finishedAt: string | null) => ({ id, text: id, state, finishedAt, cheers: 0, cheeredByMe: false });
+  const item = (id: string, state: string, finishedAt: string | null) => ({
+    id,
+    text: id,
+    state,
+    finishedAt,
+    cheers: 0,
+    cheeredByMe: false,
+  });
 
   it("counts only items finished since local midnight", () => {
     const items = [
@@ -250,7 +270,9 @@ describe("wins", () => {
       statusChangedAt: null,
       doneToday,
     });
-    expect(winReads([r("maya", "a", 1), r("maya", "b", 2), r("me", "a", 3), r("leo", "a", 0)], "me")).toEqual([{ userId: "maya", roomId: "a" }]);
+    expect(winReads([r("maya", "a", 1), r("maya", "b", 2), r("me", "a", 3), r("leo", "a", 0)], "me")).toEqual([
+      { userId: "maya", roomId: "a" },
+    ]);
   });
 
   it.each([
@@ -275,9 +297,18 @@ describe("cards and the seat card", () => {
   });
 
   it.each([
-    [[person("a"), person("b", { pose: "need_hand" }), person("c", { pose: "celebrating" })], ["b needs help", "c: a win"]],
-    [[person("a", { away: true }), person("b")], ["a is away", "b is in"]],
-    [[person("a", { here: false, lastInAt: new Date(local(2026, 3, 12, 9)).toISOString() })], ["a was in this morning"]],
+    [
+      [person("a"), person("b", { pose: "need_hand" }), person("c", { pose: "celebrating" })],
+      ["b needs help", "c: a win"],
+    ],
+    [
+      [person("a", { away: true }), person("b")],
+      ["a is away", "b is in"],
+    ],
+    [
+      [person("a", { here: false, lastInAt: new Date(local(2026, 3, 12, 9)).toISOString() })],
+      ["a was in this morning"],
+    ],
     [[person("a", { here: false })], ["Nobody in yet today."]],
     [[person("me", { isMe: true })], ["Only you so far."]],
   ])("the card's line %#", (people, line) => {
@@ -296,7 +327,12 @@ describe("cards and the seat card", () => {
   });
 
   it("offers the two busiest other rooms to sit in", () => {
-    const rooms = [room("cur"), room("a", [], { loaded: false, hereFallback: 1 }), room("b", [person("x"), person("y")]), room("c", [person("z")])];
+    const rooms = [
+      room("cur"),
+      room("a", [], { loaded: false, hereFallback: 1 }),
+      room("b", [person("x"), person("y")]),
+      room("c", [person("z")]),
+    ];
     expect(seatCard(null, "out", rooms)).toEqual({ state: "none" });
     expect(seatCard("cur", "away", rooms)).toEqual({ state: "seated", away: true });
     const sit = seatCard("cur", "out", rooms);
@@ -305,10 +341,24 @@ describe("cards and the seat card", () => {
 });
 
 describe("for you", () => {
-  const pub = (id: string, here: number, hereIds: string[] = []) => ({ id, name: id, theme: "t", here, about: null, hereIds });
+  const pub = (id: string, here: number, hereIds: string[] = []) => ({
+    id,
+    name: id,
+    theme: "t",
+    here,
+    about: null,
+    hereIds,
+  });
 
   it("ranks by recent people held, then people here, then listed order; top three", () => {
-    const rooms = [pub("quiet", 0), pub("mine", 9), pub("busy", 6), pub("two", 2, ["leo"]), pub("tie-a", 3), pub("tie-b", 3)];
+    const rooms = [
+      pub("quiet", 0),
+      pub("mine", 9),
+      pub("busy", 6),
+      pub("two", 2, ["leo"]),
+      pub("tie-a", 3),
+      pub("tie-b", 3),
+    ];
     expect(forYouRooms(rooms, new Set(["mine"]), new Set(["leo"])).map((r) => r.id)).toEqual(["two", "busy", "tie-a"]);
   });
 });

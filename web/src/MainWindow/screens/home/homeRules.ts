@@ -185,9 +185,7 @@ export function arcOrder<R extends { id: string }>(rooms: readonly R[], currentI
     middle = Math.floor(others.length / 2);
     cards.splice(middle, 0, current);
   }
-  return cards.map((r, i) =>
-    r ? { kind: "room", room: r, offset: i - middle } : { kind: "new", offset: i - middle },
-  );
+  return cards.map((r, i) => (r ? { kind: "room", room: r, offset: i - middle } : { kind: "new", offset: i - middle }));
 }
 
 const ARC_LOWER = [-4, 4, 16, 32, 52];
@@ -282,7 +280,8 @@ export function agoWords(at: string | number, now: number): string {
 const SHARES: readonly (readonly number[])[] = [[], [0.5], [0.32, 0.68], [0.2, 0.5, 0.8], [0.14, 0.38, 0.62, 0.86]];
 
 /** Where each of up to four people stands, as shares of the scene's width. */
-export const sceneShares = (count: number): readonly number[] => SHARES[Math.max(0, Math.min(HOME.sceneMax, count))] ?? [];
+export const sceneShares = (count: number): readonly number[] =>
+  SHARES[Math.max(0, Math.min(HOME.sceneMax, count))] ?? [];
 
 /** A sprite's width for its drawn height. */
 export const spriteWidth = (height: number): number => (height * 156) / 206;
@@ -317,7 +316,13 @@ export interface BubblePlace {
  * The bubble is centred over its person but kept 4 px inside the scene; the
  * tail leans back toward the person, never further than the bubble allows.
  */
-export function bubblePlace(text: string, personX: number, sceneWidth: number, feetY: number, spriteHeight: number): BubblePlace {
+export function bubblePlace(
+  text: string,
+  personX: number,
+  sceneWidth: number,
+  feetY: number,
+  spriteHeight: number,
+): BubblePlace {
   const width = bubbleWidth(text);
   const left = Math.min(Math.max(4, personX - width / 2), sceneWidth - 4 - width);
   const reach = width / 2 - 12;
@@ -406,7 +411,14 @@ export function winsFrom(
   const midnight = localDayStart(now);
   return items
     .filter((i) => i.state === "done" && i.finishedAt && time(i.finishedAt) >= midnight)
-    .map((i) => ({ ...who, id: i.id, text: i.text, at: i.finishedAt as string, cheers: i.cheers, cheeredByMe: i.cheeredByMe }));
+    .map((i) => ({
+      ...who,
+      id: i.id,
+      text: i.text,
+      at: i.finishedAt as string,
+      cheers: i.cheers,
+      cheeredByMe: i.cheeredByMe,
+    }));
 }
 
 export const newestWins = (wins: readonly WinRow[]): WinRow[] => [...wins].sort((a, b) => time(b.at) - time(a.at));
@@ -417,11 +429,13 @@ export const cheeredCount = (count: number, cheering: boolean): number => Math.m
 // ---- Seat card ----
 
 export type SeatCard =
-  | { state: "none" }
-  | { state: "seated"; away: boolean }
-  | { state: "sit"; otherRooms: HomeRoom[] };
+  { state: "none" } | { state: "seated"; away: boolean } | { state: "sit"; otherRooms: HomeRoom[] };
 
-export function seatCard(currentId: string | null, seat: "out" | "seated" | "away", rooms: readonly HomeRoom[]): SeatCard {
+export function seatCard(
+  currentId: string | null,
+  seat: "out" | "seated" | "away",
+  rooms: readonly HomeRoom[],
+): SeatCard {
   if (!currentId) return { state: "none" };
   if (seat !== "out") return { state: "seated", away: seat === "away" };
   const hereOf = (r: HomeRoom) => (r.loaded ? r.people.filter((p) => p.here).length : r.hereFallback);
@@ -463,20 +477,19 @@ export function roomCardLine(room: HomeRoom, now: number): string[] {
     });
   }
   const members = room.people.filter((p) => !p.isMe);
-  const last = members
-    .filter((p) => p.lastInAt)
-    .sort((a, b) => time(b.lastInAt) - time(a.lastInAt))[0];
+  const last = members.filter((p) => p.lastInAt).sort((a, b) => time(b.lastInAt) - time(a.lastInAt))[0];
   if (last?.lastInAt) return [`${last.name} was in ${whenWords(last.lastInAt, now)}`];
   return [members.length > 0 ? "Nobody in yet today." : "Only you so far."];
 }
 
 /** The back face's "Not in" line, latest first. */
 export function notInLine(room: HomeRoom, now: number): string | null {
-  const away = room.people
-    .filter((p) => !p.here && !p.isMe)
-    .sort((a, b) => time(b.lastInAt) - time(a.lastInAt));
+  const away = room.people.filter((p) => !p.here && !p.isMe).sort((a, b) => time(b.lastInAt) - time(a.lastInAt));
   if (away.length === 0) return null;
-  const names = away.slice(0, 2).map((p) => p.name).join(", ");
+  const names = away
+    .slice(0, 2)
+    .map((p) => p.name)
+    .join(", ");
   const more = away.length > 2 ? ` +${away.length - 2}` : "";
   const latest = away[0]?.lastInAt ?? null;
   return `Not in: ${names}${more} · ${latest ? `last in ${whenWords(latest, now)}` : "not in yet"}`;
@@ -505,7 +518,11 @@ export interface PublicRoom {
  * Busy public rooms the user is not in, most recent co-workers first, then
  * the busiest, then as listed; the top three.
  */
-export function forYouRooms(rooms: readonly PublicRoom[], myRoomIds: ReadonlySet<string>, recentIds: ReadonlySet<string>): PublicRoom[] {
+export function forYouRooms(
+  rooms: readonly PublicRoom[],
+  myRoomIds: ReadonlySet<string>,
+  recentIds: ReadonlySet<string>,
+): PublicRoom[] {
   const held = (r: PublicRoom) => r.hereIds.filter((id) => recentIds.has(id)).length;
   return rooms
     .map((r, i) => ({ r, i }))

@@ -24,7 +24,9 @@ describe("sitting down from home", () => {
     expect(flow.onSnapshot(snap("b", "out"))).toEqual([{ type: "sit_down" }]);
     expect(flow.target).toBe("b");
     expect(flow.onSnapshot(snap("b", "out", { busy: true }))).toEqual([]);
-    expect(flow.onSnapshot(snap("b", "seated"))).toEqual([{ type: "set_pose", pose: "working", text: "Write the intro" }]);
+    expect(flow.onSnapshot(snap("b", "seated"))).toEqual([
+      { type: "set_pose", pose: "working", text: "Write the intro" },
+    ]);
     expect(flow.target).toBeNull();
   });
 

@@ -90,8 +90,16 @@ describe("the home's rooms", () => {
   });
 
   it.each([
-    ["stuck", { pose: "need_hand", stuckWith: "CSS", workingOn: "Site" }, { pose: "need_hand", nowText: "CSS", winText: null }],
-    ["celebrating", { pose: "celebrating", celebrating: "Done!", workingOn: "Site" }, { nowText: "Site", winText: "Done!" }],
+    [
+      "stuck",
+      { pose: "need_hand", stuckWith: "CSS", workingOn: "Site" },
+      { pose: "need_hand", nowText: "CSS", winText: null },
+    ],
+    [
+      "celebrating",
+      { pose: "celebrating", celebrating: "Done!", workingOn: "Site" },
+      { nowText: "Site", winText: "Done!" },
+    ],
     ["away", { away: true, pose: "working", workingOn: "Site" }, { away: true, nowText: "Site" }],
   ] as const)("reads another room's %s person from the people rows", (_name, row, want) => {
     const view = homeView(slice(), live({ crew: [crew("b", "kim", { here: true, ...row })] }), NOW);
@@ -112,15 +120,39 @@ describe("the home's rooms", () => {
     expect(view.arc.map((c) => (c.kind === "room" ? c.room.id : "new"))).toEqual(["b", "a", "new"]);
   });
 
-  it("names each win's room from the rooms list", () => {
-    const win = { id: "w", userId: "kim", name: "Kim", avatarId: 1, look: null, roomId: "b", roomName: "", text: "t", at: "", cheers: 0, cheeredByMe: false };
+  it("names each win's room from the rooms list, and its person from the room when the read did not", () => {
+    const win = {
+      id: "w",
+      userId: "kim",
+      name: "Kim",
+      avatarId: 1,
+      look: null,
+      roomId: "b",
+      roomName: "",
+      text: "t",
+      at: "",
+      cheers: 0,
+      cheeredByMe: false,
+    };
     expect(homeView(slice(), live({ wins: [win] }), NOW).wins[0]?.roomName).toBe("Room b");
+    const unnamed = { ...win, userId: "bo", name: "", avatarId: null, roomId: "a" };
+    const view = homeView(
+      slice({ buddies: [buddy("bo", { name: "Bo", avatarId: 5 })] }),
+      live({ wins: [unnamed] }),
+      NOW,
+    );
+    expect(view.wins[0]).toMatchObject({ name: "Bo", avatarId: 5, roomName: "Room a" });
   });
 
   it.each([
     ["every room read and only the user in them", [crew("a", "me"), crew("b", "me")], slice(), true],
     ["another member in some room", [crew("a", "me"), crew("b", "me"), crew("b", "kim")], slice(), false],
-    ["someone here in the open room", [crew("a", "me"), crew("b", "me")], slice({ buddies: [buddy("me", { isMe: true }), buddy("kim")] }), false],
+    [
+      "someone here in the open room",
+      [crew("a", "me"), crew("b", "me")],
+      slice({ buddies: [buddy("me", { isMe: true }), buddy("kim")] }),
+      false,
+    ],
     ["no open room", [crew("b", "me")], slice({ room: null, rooms: [summary("b")], buddies: [] }), false],
   ] as const)("shows the lonely-room note: %s", (_name, people, s, want) => {
     expect(homeView(s, live({ crew: [...people] }), NOW).lonely).toBe(want);
@@ -135,7 +167,11 @@ describe("the home's rooms", () => {
 describe("the sit heading's summary", () => {
   it.each([
     ["nobody else", [buddy("me", { isMe: true })], "nobody here yet"],
-    ["two, one stuck", [buddy("me", { isMe: true }), buddy("kim"), buddy("leo", { status: "needs_hand", name: "Leo" })], "2 here, Leo needs help"],
+    [
+      "two, one stuck",
+      [buddy("me", { isMe: true }), buddy("kim"), buddy("leo", { status: "needs_hand", name: "Leo" })],
+      "2 here, Leo needs help",
+    ],
     ["two at work", [buddy("kim"), buddy("leo")], "2 here"],
   ] as const)("%s", (_name, buddies, want) => {
     expect(sitSummary(homeView(slice({ buddies: [...buddies] }), live(), NOW).current!)).toBe(want);

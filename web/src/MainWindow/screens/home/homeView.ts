@@ -56,12 +56,21 @@ export function homeView(s: HomeSlice, live: LiveHome, now: number): HomeView {
     arc: arcOrder(rooms, current?.id ?? null),
     seat,
     help: helpRows(rooms, live.today),
-    wins: live.wins.map((w) => ({ ...w, roomName: names.get(w.roomId) ?? w.roomName })),
-    lonely:
-      current !== null &&
-      rooms.length > 0 &&
-      rooms.every((r) => r.loaded && r.people.every((p) => p.isMe)),
+    wins: live.wins.map((w) => winIn(w, rooms, names)),
+    lonely: current !== null && rooms.length > 0 && rooms.every((r) => r.loaded && r.people.every((p) => p.isMe)),
     seated: seat.state === "seated",
+  };
+}
+
+/** A win named after its room, and after its person where the people read did not know them. */
+function winIn(win: WinRow, rooms: readonly HomeRoom[], names: ReadonlyMap<string, string>): WinRow {
+  const person = rooms.find((r) => r.id === win.roomId)?.people.find((p) => p.userId === win.userId);
+  return {
+    ...win,
+    roomName: names.get(win.roomId) ?? win.roomName,
+    name: win.name || person?.name || "",
+    avatarId: win.avatarId ?? person?.avatarId ?? null,
+    look: win.look ?? person?.look ?? null,
   };
 }
 
