@@ -301,6 +301,7 @@ function homeState(
     {
       ...controlsServices,
       threads,
+      workroom: { profileStats: async () => ({ streak_days: 4 }) },
       today: todayOf(options.list ?? LIST),
       backend: backendOf(options.fixture === undefined ? FULL : options.fixture),
     } as Partial<AppServices>,

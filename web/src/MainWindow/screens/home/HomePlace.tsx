@@ -51,6 +51,15 @@ function occurrenceOf(plan: Plan): { roomId?: string; date: string; start: numbe
   return { ...(plan.roomId ? { roomId: plan.roomId } : {}), date, start: at.getHours() * 60 + at.getMinutes() };
 }
 
+/** Whether friend invites are on; a window without the invites service offers room invites only. */
+function friendInvitesOn(services: ReturnType<typeof useServices>): boolean {
+  try {
+    return services.invites.enabled();
+  } catch {
+    return false;
+  }
+}
+
 /** The clock, moved on every minute. */
 function useMinute(): number {
   const [now, setNow] = useState(() => Date.now());
@@ -102,8 +111,10 @@ function useHomeSit(s: ReturnType<typeof homeSlice>, toast: (text: string) => vo
 export function HomePlace({ frame }: PlaceProps) {
   const s = useSnapshotSlice(homeSlice);
   const send = useSend();
-  const { today } = useServices();
+  const services = useServices();
+  const { today } = services;
   const openComposer = usePlanComposer();
+  const friendInvites = friendInvitesOn(services);
   const now = useMinute();
   const roomIds = useMemo(() => s.rooms.map((r) => r.id), [s.rooms]);
   const key = roomsKey(s.rooms.map((r) => ({ id: r.id, here: r.id === s.room?.id ? s.hereCount : r.here })));
@@ -143,6 +154,7 @@ export function HomePlace({ frame }: PlaceProps) {
     now,
     menuRoom,
     anyonePresent,
+    friendInvites,
     onOpen: open,
     onSit: sitting.sit,
     onAdd: () => frame.openAddRoom("code"),
@@ -216,7 +228,13 @@ export function HomePlace({ frame }: PlaceProps) {
   );
   const todayCard = (
     <div key="today" ref={todayRef}>
-      <TodayCard store={today} editing={editing} onEditing={setEditing} streak={0} focusLeft={myFocusLeft} />
+      <TodayCard
+        store={today}
+        editing={editing}
+        onEditing={setEditing}
+        streak={data.extras.streak.data ?? 0}
+        focusLeft={myFocusLeft}
+      />
     </div>
   );
   const lonely = view.lonely ? <LonelyNote key="lonely" onInvite={() => frame.openInvite("chooser")} /> : null;
@@ -269,6 +287,7 @@ export function HomePlace({ frame }: PlaceProps) {
           <RoomMenu
             room={menuRoom(current)}
             anyonePresent={peopleHere(current).some((p) => !p.isMe)}
+            friendInvites={friendInvites}
             open={manageOpen}
             onOpenChange={setManageOpen}
             onInvite={invite}

@@ -30,6 +30,8 @@ export interface RoomMenuProps {
   trigger: ReactElement;
   /** Anyone else at a desk: then "Cowork now" comes first. */
   anyonePresent: boolean;
+  /** Without friend invites only "Cowork now" is offered. */
+  friendInvites?: boolean;
   open?: boolean;
   onOpenChange?: (open: boolean) => void;
   onInvite(roomId: string, mode: "now" | "plan"): void;
@@ -40,13 +42,14 @@ export interface RoomMenuProps {
 /** The menu's entries in order: the invite pair (who is present decides which leads), mute, leave. */
 export function roomMenuEntries(
   room: MenuRoom,
-  anyonePresent: boolean,
+  invites: { anyonePresent: boolean; friendInvites: boolean },
   act: { invite(mode: "now" | "plan"): void; mute(): void; leave(): void },
 ): MenuEntry[] {
   const now: MenuEntry = { label: ROOM_MENU_TEXTS.coworkNow, onSelect: () => act.invite("now") };
   const plan: MenuEntry = { label: ROOM_MENU_TEXTS.planATime, onSelect: () => act.invite("plan") };
+  const inviting = !invites.friendInvites ? [now] : invites.anyonePresent ? [now, plan] : [plan, now];
   return [
-    ...(anyonePresent ? [now, plan] : [plan, now]),
+    ...inviting,
     { kind: "separator" },
     { label: room.chatMuted ? ROOM_MENU_TEXTS.unmute : ROOM_MENU_TEXTS.mute, onSelect: act.mute },
     { label: ROOM_MENU_TEXTS.leave, danger: true, onSelect: act.leave },
@@ -57,6 +60,7 @@ export function RoomMenu({
   room,
   trigger,
   anyonePresent,
+  friendInvites = true,
   open,
   onOpenChange,
   onInvite,
@@ -64,11 +68,15 @@ export function RoomMenu({
   onLeave,
 }: RoomMenuProps) {
   const [leaving, setLeaving] = useState(false);
-  const entries = roomMenuEntries(room, anyonePresent, {
-    invite: (mode) => onInvite(room.id, mode),
-    mute: () => onMute(room.id, !room.chatMuted),
-    leave: () => setLeaving(true),
-  });
+  const entries = roomMenuEntries(
+    room,
+    { anyonePresent, friendInvites },
+    {
+      invite: (mode) => onInvite(room.id, mode),
+      mute: () => onMute(room.id, !room.chatMuted),
+      leave: () => setLeaving(true),
+    },
+  );
   return (
     <>
       <Menu trigger={trigger} entries={entries} open={open} onOpenChange={onOpenChange} align="end" />

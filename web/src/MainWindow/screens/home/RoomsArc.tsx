@@ -34,6 +34,7 @@ export interface RoomCardActions {
   now: number;
   menuRoom(room: HomeRoom): MenuRoom;
   anyonePresent(room: HomeRoom): boolean;
+  friendInvites: boolean;
   onOpen(roomId: string): void;
   onSit(roomId: string): void;
   onAdd(): void;
@@ -220,6 +221,7 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
           <RoomMenu
             room={actions.menuRoom(room)}
             anyonePresent={actions.anyonePresent(room)}
+            friendInvites={actions.friendInvites}
             open={menuOpen}
             onOpenChange={setMenuOpen}
             onInvite={actions.onInvite}

@@ -12,6 +12,7 @@ import type { DirectoryRoom } from "../../backend/peopleRecords";
 import type { RecentPerson } from "../../backend/records";
 import type { BackendFacade } from "../../backend/backendFacade";
 import { useServices } from "../../root/services";
+import { readProfileStats } from "../profile/profileStats";
 import { useDataLoader, type Loaded } from "../dataLoader";
 import { HOME, newestWins, winReads, winsFrom, type WinRow } from "./homeRules";
 
@@ -121,6 +122,8 @@ export interface HomeExtras {
   plans: Loaded<Plan[]>;
   recent: Loaded<{ people: RecentPerson[]; looks: Record<string, Look> }>;
   publicRooms: Loaded<DirectoryRoom[]>;
+  /** Days in a row at a desk, for the Today card. */
+  streak: Loaded<number>;
 }
 
 export interface HomeData {
@@ -134,7 +137,8 @@ export const roomsKey = (rooms: ReadonlyArray<{ id: string; here: number }>): st
   rooms.map((r) => `${r.id}:${r.here}`).join(",");
 
 export function useHomeData(userId: string, roomIds: readonly string[], key: string): HomeData {
-  const { backend } = useServices();
+  const services = useServices();
+  const { backend } = services;
   const looks = useRef(new LookCache());
   const liveRef = useRef<LiveHome>(EMPTY_LIVE);
   const ids = useRef(roomIds);
@@ -159,12 +163,17 @@ export function useHomeData(userId: string, roomIds: readonly string[], key: str
     };
   }, [backend, userId]);
   const publicRooms = useDataLoader(() => backend.listPublicRooms(), [backend, userId]);
+  const streak = useDataLoader(
+    async () => readProfileStats(await services.workroom.profileStats()).streak,
+    [services, userId],
+  );
 
   const reloadAll = () => {
     live.reload();
     plans.reload();
     recent.reload();
     publicRooms.reload();
+    streak.reload();
   };
   // The rooms or their head counts changed: read everything again, keeping what shows.
   const seenKey = useRef(key);
@@ -176,5 +185,5 @@ export function useHomeData(userId: string, roomIds: readonly string[], key: str
     reload.current();
   }, [key]);
 
-  return { live, extras: { plans, recent, publicRooms }, reloadAll };
+  return { live, extras: { plans, recent, publicRooms, streak }, reloadAll };
 }
