@@ -73,6 +73,18 @@ function Head({
   );
 }
 
+/** A card's empty line with the one action that fills it. */
+function CardEmpty({ line, action, onAction }: { line: string; action: string; onAction(): void }) {
+  return (
+    <div className="home-card-empty">
+      <p>{line}</p>
+      <Button size="sm" variant="secondary" onClick={onAction}>
+        {action}
+      </Button>
+    </div>
+  );
+}
+
 function Loading() {
   return (
     <div aria-busy="true" aria-label={HOME_TEXTS.loading} className="home-panel-loading">
@@ -378,17 +390,12 @@ export function ComingUpCard({
     <HomeCard title={HOME_TEXTS.comingUp} action={planButton}>
       {plans.data === undefined ? (
         plans.state === "error" ? (
-          <p className="home-card-empty">{HOME_TEXTS.nothingPlanned}</p>
+          <CardEmpty line={HOME_TEXTS.nothingPlanned} action={HOME_TEXTS.planATime} onAction={onPlan} />
         ) : (
           <p className="home-card-empty">{HOME_TEXTS.loading}</p>
         )
       ) : upcoming.length === 0 ? (
-        <div className="home-card-empty">
-          <p>{HOME_TEXTS.nothingPlanned}</p>
-          <Button size="sm" variant="secondary" onClick={onPlan}>
-            {HOME_TEXTS.planATime}
-          </Button>
-        </div>
+        <CardEmpty line={HOME_TEXTS.nothingPlanned} action={HOME_TEXTS.planATime} onAction={onPlan} />
       ) : (
         <ul className="home-rows">
           {upcoming.map((p) => {
@@ -506,12 +513,7 @@ export function ForYouCard({
       {rooms.data === undefined && rooms.state === "loading" ? (
         <Loading />
       ) : top.length === 0 ? (
-        <div className="home-card-empty">
-          <p>{HOME_TEXTS.noBusyRooms}</p>
-          <Button size="sm" variant="secondary" onClick={onExplore}>
-            {HOME_TEXTS.explore}
-          </Button>
-        </div>
+        <CardEmpty line={HOME_TEXTS.noBusyRooms} action={HOME_TEXTS.explore} onAction={onExplore} />
       ) : (
         <ul className="home-rows">
           {top.map((r) => {
