@@ -21,18 +21,29 @@ export interface SceneSize {
 export const CARD_SCENE: SceneSize = { width: 212, height: 124, floor: 0.97, sprite: 52, artY: "80%" };
 export const SEAT_SCENE: SceneSize = { width: 220, height: 124, floor: 0.9, sprite: 58, artY: "74%" };
 
-export function MiniScene({ room, size, bubble = true }: { room: HomeRoom; size: SceneSize; bubble?: boolean }) {
+export function MiniScene({
+  room,
+  size,
+  bubble = true,
+  drawnArt = null,
+}: {
+  room: HomeRoom;
+  size: SceneSize;
+  bubble?: boolean;
+  /** The room's own drawn picture; the theme's shows under it until it loads, and if it cannot. */
+  drawnArt?: string | null;
+}) {
   const people = peopleHere(room).slice(0, HOME.sceneMax);
   const shares = sceneShares(people.length);
   const feet = size.height * size.floor;
   const width = spriteWidth(size.sprite);
   const said = bubble ? roomBubble(room) : null;
   const saidIndex = said ? people.findIndex((p) => p.userId === said.userId) : -1;
-  const art = pictureUrl(wideArtFile(room.theme));
+  const art = [drawnArt, pictureUrl(wideArtFile(room.theme))].filter((url) => !!url).map((url) => `url("${url}")`);
   const style: CSSProperties = {
     width: size.width,
     height: size.height,
-    backgroundImage: art ? `url("${art}")` : undefined,
+    backgroundImage: art.length > 0 ? art.join(", ") : undefined,
     backgroundPosition: `center ${size.artY}`,
   };
   let bubbleView = null;

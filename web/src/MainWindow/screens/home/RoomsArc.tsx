@@ -4,6 +4,7 @@
 
 import { useEffect, useLayoutEffect, useReducer, useRef, useState, type ReactNode, type RefObject } from "react";
 import { CharacterImage } from "../../../shared/looks/CharacterImage";
+import { useRoomArt } from "../../../shared/roomPictures";
 import { Button } from "../../../ui/Button";
 import { cx } from "../../../ui/classNames";
 import {
@@ -175,6 +176,7 @@ function useFlip(card: RefObject<HTMLElement | null>) {
 function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions }) {
   const article = useRef<HTMLElement>(null);
   const card = useFlip(article);
+  const drawn = useRoomArt(room.id);
   const [menuOpen, setMenuOpen] = useState(false);
   const action = primaryAction(room.id, actions.deskRoomId);
   const running = actions.sittingIn === room.id;
@@ -213,7 +215,7 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
               setMenuOpen(true);
             }}
           >
-            <MiniScene room={room} size={CARD_SCENE} />
+            <MiniScene room={room} size={CARD_SCENE} drawnArt={drawn?.wideUrl ?? null} />
             <span className={cx("home-chip", here.some((p) => p.pose === "need_hand") && "is-stuck")}>
               {roomChip(room)}
             </span>

@@ -7,6 +7,7 @@ import type { TodayStore } from "../../../shared/today/todayStore";
 import { currentItem } from "../../../shared/today/todayItems";
 import { listCounts } from "../../../shared/todayEditor/editorRules";
 import { useTodayVersion } from "../../../shared/todayEditor/TodayListEditor";
+import { useRoomArt } from "../../../shared/roomPictures";
 import { Button } from "../../../ui/Button";
 import { timeAtDesk } from "../homeCards/homeCardsView";
 import { peopleHere, whenWords, type HomeRoom, type SeatCard as SeatState } from "./homeRules";
@@ -42,7 +43,12 @@ export function focusShare(session: FocusSession | null, now: number): number | 
 }
 
 export function SeatCard(props: SeatCardProps) {
-  return props.seat.state === "seated" ? <SeatedCard {...props} away={props.seat.away} /> : <SitCard {...props} />;
+  const drawn = useRoomArt(props.room.id)?.wideUrl ?? null;
+  return props.seat.state === "seated" ? (
+    <SeatedCard {...props} away={props.seat.away} drawn={drawn} />
+  ) : (
+    <SitCard {...props} drawn={drawn} />
+  );
 }
 
 function SeatedCard({
@@ -54,10 +60,11 @@ function SeatedCard({
   busy,
   now,
   away,
+  drawn,
   onOpen,
   onBackToDesk,
   onUpdate,
-}: SeatCardProps & { away: boolean }) {
+}: SeatCardProps & { away: boolean; drawn: string | null }) {
   useTodayVersion(today);
   const me = room.people.find((p) => p.isMe);
   const others = peopleHere(room).filter((p) => !p.isMe);
@@ -67,7 +74,7 @@ function SeatedCard({
   const share = focusShare(myFocus, now);
   return (
     <section className="home-seat is-seated" aria-label={away ? HOME_TEXTS.eyebrowAway : HOME_TEXTS.eyebrowSeated}>
-      <MiniScene room={room} size={SEAT_SCENE} />
+      <MiniScene room={room} size={SEAT_SCENE} drawnArt={drawn} />
       <div className="home-seat-body">
         <p className="home-eyebrow">{away ? HOME_TEXTS.eyebrowAway : HOME_TEXTS.eyebrowSeated}</p>
         <h2 className="home-seat-heading">
@@ -114,7 +121,7 @@ function SeatedCard({
   );
 }
 
-function SitCard({ seat, room, today, busy, sittingIn, now, onSit }: SeatCardProps) {
+function SitCard({ seat, room, today, busy, sittingIn, now, drawn, onSit }: SeatCardProps & { drawn: string | null }) {
   useTodayVersion(today);
   const addRef = useRef<HTMLInputElement>(null);
   const [askFirst, setAskFirst] = useState(false);
@@ -133,7 +140,7 @@ function SitCard({ seat, room, today, busy, sittingIn, now, onSit }: SeatCardPro
   };
   return (
     <section className="home-seat is-sit" aria-label={HOME_TEXTS.eyebrowSit}>
-      <MiniScene room={room} size={SEAT_SCENE} />
+      <MiniScene room={room} size={SEAT_SCENE} drawnArt={drawn} />
       <div className="home-seat-body">
         <p className="home-eyebrow">{HOME_TEXTS.eyebrowSit}</p>
         <h2 className="home-seat-heading">{HOME_TEXTS.sitIn(room.name, sitSummary(room))}</h2>
