@@ -189,6 +189,23 @@ describe("the home page and a day in the room", () => {
     await waitForSnapshot(page, (s, id) => s.rooms?.some((r) => r.id === id), STUDIO);
     const studio = roomCard(home, "Night Studio");
     await studio.getByRole("button", { name: "Move here" }).waitFor();
+    // A context click on the card's picture opens its room menu there.
+    await studio
+      .getByRole("button", { name: "Who's in Night Studio" })
+      .click({ button: "right", position: { x: 40, y: 30 } });
+    const menu = page.getByRole("menu");
+    await menu.getByRole("menuitem", { name: "Mute chat" }).waitFor();
+    const [art, box] = [
+      await studio.getByRole("button", { name: "Who's in Night Studio" }).boundingBox(),
+      await menu.boundingBox(),
+    ];
+    assert.ok(
+      Math.abs(box.x - (art.x + 40)) < 24 && Math.abs(box.y - (art.y + 30)) < 24,
+      "the menu opens at the pointer",
+    );
+    await saveScreen(page, "home/card-menu");
+    await page.keyboard.press("Escape");
+    await menu.waitFor({ state: "detached" });
     await saveScreen(page, "home/move-here");
     await studio.getByRole("button", { name: "Move here" }).click();
     await waitForSnapshot(

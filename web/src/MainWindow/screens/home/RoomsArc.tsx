@@ -178,6 +178,10 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
   const card = useFlip(article);
   const drawn = useRoomArt(room.id);
   const [menuOpen, setMenuOpen] = useState(false);
+  // A context click opens the same menu at the pointer.
+  // It stays mounted once used, so its leave question outlives the menu.
+  const [pointerAt, setPointerAt] = useState<{ x: number; y: number } | null>(null);
+  const [pointerOpen, setPointerOpen] = useState(false);
   const action = primaryAction(room.id, actions.deskRoomId);
   const running = actions.sittingIn === room.id;
   const here = peopleHere(room);
@@ -212,7 +216,9 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
             onClick={() => card.send("art")}
             onContextMenu={(e) => {
               e.preventDefault();
-              setMenuOpen(true);
+              const box = e.currentTarget.getBoundingClientRect();
+              setPointerAt({ x: e.clientX - box.left, y: e.clientY - box.top });
+              setPointerOpen(true);
             }}
           >
             <MiniScene room={room} size={CARD_SCENE} drawnArt={drawn?.wideUrl ?? null} />
@@ -240,6 +246,19 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
               </button>
             }
           />
+          {pointerAt && (
+            <RoomMenu
+              room={actions.menuRoom(room)}
+              anyonePresent={actions.anyonePresent(room)}
+              friendInvites={actions.friendInvites}
+              open={pointerOpen}
+              onOpenChange={setPointerOpen}
+              onInvite={actions.onInvite}
+              onMute={actions.onMute}
+              onLeave={actions.onLeave}
+              trigger={<span className="home-pointer-anchor" style={{ left: pointerAt.x, top: pointerAt.y }} />}
+            />
+          )}
         </div>
         <h3 className="home-room-name">
           <span className="home-room-title">{room.name}</span>
