@@ -32,6 +32,8 @@ export interface RoomMenuProps {
   anyonePresent: boolean;
   /** Without friend invites only "Cowork now" is offered. */
   friendInvites?: boolean;
+  /** How the menu lines up with its trigger: its end under a button, its start at a pointer. */
+  align?: "start" | "end";
   open?: boolean;
   onOpenChange?: (open: boolean) => void;
   onInvite(roomId: string, mode: "now" | "plan"): void;
@@ -61,6 +63,7 @@ export function RoomMenu({
   trigger,
   anyonePresent,
   friendInvites = true,
+  align = "end",
   open,
   onOpenChange,
   onInvite,
@@ -79,7 +82,7 @@ export function RoomMenu({
   );
   return (
     <>
-      <Menu trigger={trigger} entries={entries} open={open} onOpenChange={onOpenChange} align="end" />
+      <Menu trigger={trigger} entries={entries} open={open} onOpenChange={onOpenChange} align={align} />
       <Dialog
         open={leaving}
         size="sm"

@@ -251,6 +251,7 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
               room={actions.menuRoom(room)}
               anyonePresent={actions.anyonePresent(room)}
               friendInvites={actions.friendInvites}
+              align="start"
               open={pointerOpen}
               onOpenChange={setPointerOpen}
               onInvite={actions.onInvite}
