@@ -163,20 +163,12 @@ export function HomePlace({ frame }: PlaceProps) {
     onLeave: leave,
   };
 
-  const nameOf = (userId: string | null) => {
-    if (!userId) return null;
-    for (const room of view.rooms) {
-      const person = room.people.find((p) => p.userId === userId);
-      if (person) return person.name;
-    }
-    return null;
-  };
+  const personOf = (userId: string | null) =>
+    userId ? (view.rooms.flatMap((r) => r.people).find((p) => p.userId === userId) ?? null) : null;
+  const nameOf = (userId: string | null) => personOf(userId)?.name ?? null;
   const lookOf = (userId: string) => {
-    for (const room of view.rooms) {
-      const person = room.people.find((p) => p.userId === userId);
-      if (person) return { look: person.look, avatarId: person.avatarId };
-    }
-    return { look: null, avatarId: null };
+    const person = personOf(userId);
+    return { look: person?.look ?? null, avatarId: person?.avatarId ?? null };
   };
   const myFocusLeft = focusMinutesLeft(s.myFocus, now);
   const liveLoaded = data.live.state !== "loading";
