@@ -23,6 +23,7 @@ import {
   startBackend,
   waitForSnapshot,
 } from "./lib/backend.mjs";
+import { seemOnline } from "../../web/e2e/lib/network.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
 import { Shell } from "./lib/shell.mjs";
 
@@ -61,6 +62,8 @@ describe("a day from the home page under the real program", () => {
   let shell;
 
   before(async () => {
+    // The room page's banners read the web view's online state; the tests' own namespace has no network.
+    seemOnline();
     backend = await startBackend();
     await secretTool("clear", ...KEYRING);
     dataHome = mkdtempSync(path.join(tmpdir(), "rdz-home-"));
