@@ -87,7 +87,8 @@ function CardEmpty({ line, action, onAction }: { line: string; action: string; o
 
 function Loading() {
   return (
-    <div aria-busy="true" aria-label={HOME_TEXTS.loading} className="home-panel-loading">
+    <div aria-busy="true" className="home-panel-loading">
+      <span className="ui-visually-hidden">{HOME_TEXTS.loading}</span>
       <Skeleton shape="line" />
       <Skeleton shape="line" />
     </div>

@@ -222,10 +222,11 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
             }}
           >
             <MiniScene room={room} size={CARD_SCENE} drawnArt={drawn?.wideUrl ?? null} />
-            <span className={cx("home-chip", here.some((p) => p.pose === "need_hand") && "is-stuck")}>
-              {roomChip(room)}
-            </span>
           </button>
+          {/* Over the picture but outside its button, whose name is "Who's in …". */}
+          <span className={cx("home-chip", here.some((p) => p.pose === "need_hand") && "is-stuck")}>
+            {roomChip(room)}
+          </span>
           <RoomMenu
             room={actions.menuRoom(room)}
             anyonePresent={actions.anyonePresent(room)}
