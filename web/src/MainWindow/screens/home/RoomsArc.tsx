@@ -209,6 +209,11 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
     >
       <div className="home-card-face home-card-front" hidden={flipped} inert={flipped}>
         <div className="home-card-art">
+          {/* The picture and its chip lie under the art's button, whose only name is "Who's in …". */}
+          <MiniScene room={room} size={CARD_SCENE} drawnArt={drawn?.wideUrl ?? null} />
+          <span className={cx("home-chip", here.some((p) => p.pose === "need_hand") && "is-stuck")}>
+            {roomChip(room)}
+          </span>
           <button
             type="button"
             className="home-art-button ui-focus-ring"
@@ -220,13 +225,7 @@ function RoomCard({ room, actions }: { room: HomeRoom; actions: RoomCardActions 
               setPointerAt({ x: e.clientX - box.left, y: e.clientY - box.top });
               setPointerOpen(true);
             }}
-          >
-            <MiniScene room={room} size={CARD_SCENE} drawnArt={drawn?.wideUrl ?? null} />
-          </button>
-          {/* Over the picture but outside its button, whose name is "Who's in …". */}
-          <span className={cx("home-chip", here.some((p) => p.pose === "need_hand") && "is-stuck")}>
-            {roomChip(room)}
-          </span>
+          />
           <RoomMenu
             room={actions.menuRoom(room)}
             anyonePresent={actions.anyonePresent(room)}
