@@ -140,8 +140,12 @@ const SCREEN_EXEMPT = {
 /** Sheets of the kit's pages that draw status chips, in the status colours. */
 const STATUS_SHEETS = new Set(["room-chat", "room-threads", "room-side"]);
 
-/** Everything a screen frame draws, less the stand-in desktop behind it. */
-const SCREEN_SCOPE = { root: "body", ignore: ".gallery-desktop", exempt: SCREEN_EXEMPT };
+/**
+ * Everything a screen frame draws, less the stand-in desktop behind it and
+ * the character builder's swatches, which show the look's own skin, hair and
+ * eye colours (data, as a picture is).
+ */
+const SCREEN_SCOPE = { root: "body", ignore: ".gallery-desktop, .builder-swatch", exempt: SCREEN_EXEMPT };
 
 /** Opens one screen state alone at its window's size, once its steps have brought it there. */
 async function openScreen(id, size) {
@@ -208,6 +212,7 @@ describe("the gallery", () => {
       ...["screen-panel", "screen-overlay", "screen-update-banner", "screen-makers"],
       "screen-gems",
       "screen-people",
+      "screen-profile-panel",
       ...["room-scene", "room-pets", "room-decor", "room-chat", "room-threads", "room-side", "person-card"],
       "quick-switcher",
       ...["onboarding-stage", "character-builder", "onboarding-steps"],

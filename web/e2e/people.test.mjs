@@ -69,9 +69,20 @@ describe("the person card and the scene's pop-ups, two people on the real engine
     assert.equal(put.status, 200);
     a = await openPage("demo@rarederuza.test");
     b = await openPage("maya@rarederuza.test");
-    await rpc(b.client, "update_profile", {
-      p_links: ["https://www.Maya.dev/work", "http://plain.example.com", "https://me@evil.example.com", "https://x.y"],
+    // Links as an older client could have stored them, before the backend held links to one form:
+    // the card shows only the sound one.
+    const stored = await fetch(`${app.backend.url}/rest/v1/profiles?id=eq.${MAYA}`, {
+      method: "PATCH",
+      headers: {
+        apikey: app.backend.serviceKey,
+        authorization: `Bearer ${app.backend.serviceKey}`,
+        "content-type": "application/json",
+      },
+      body: JSON.stringify({
+        links: ["https://www.Maya.dev/work", "http://plain.example.com", "https://me@evil.example.com", "https://x.y"],
+      }),
     });
+    assert.ok(stored.ok, await stored.text());
     await rpc(b.client, "save_workroom_profile", {
       p_name: "Maya",
       p_profession: "Developer",

@@ -24,6 +24,8 @@ export const SEEDS: Record<string, readonly string[]> = {
   "room-full": [join(PACKAGE_ROOT, "fixtures", "room-full.sql")],
   // The demo world with more listed rooms: a full one, drop-in tables, ideas and a session.
   explore: [DEMO_SEED, join(PACKAGE_ROOT, "fixtures", "explore.sql")],
+  // The demo world with a photo character, a drawn pet, a drawn room picture and an avatar-only person.
+  profile: [DEMO_SEED, join(PACKAGE_ROOT, "fixtures", "profile.sql")],
 };
 
 export function seedFiles(name: string): readonly string[] {

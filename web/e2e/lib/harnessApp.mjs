@@ -14,14 +14,17 @@ import { serve } from "./server.mjs";
 
 const e2eDir = join(dirname(fileURLToPath(import.meta.url)), "..");
 
-/** `name` picks the page in web/e2e/<name>-harness/; `env` goes to its build; `browserArgs` to Chromium. */
-export function harnessApp(name, { env = {}, browserArgs = [] } = {}) {
+/**
+ * `name` picks the page in web/e2e/<name>-harness/; `env` goes to its build; `browserArgs` to Chromium;
+ * `seed` names the backend's data (the demo data unless told).
+ */
+export function harnessApp(name, { env = {}, browserArgs = [], seed } = {}) {
   const app = { backend: null, server: null, browser: null, ready: null };
   let outDir;
   let started;
   app.ready = new Promise((resolve) => (started = resolve));
   before(async () => {
-    app.backend = await startLocalBackend();
+    app.backend = await startLocalBackend({ seed });
     outDir = await mkdtemp(join(tmpdir(), `rdz-${name}-`));
     buildFor(app.backend, outDir, { root: join(e2eDir, `${name}-harness`), env });
     app.server = await serve(outDir);

@@ -12,6 +12,7 @@ import { MAKER_SHEET } from "./screens/makerScreens";
 import { OVERLAY_SHEET } from "./screens/overlayScreens";
 import { PANEL_SHEET } from "./screens/panelScreens";
 import { PEOPLE_SHEET } from "./screens/peopleScreens";
+import { PROFILE_PANEL_SHEET } from "./screens/profilePanelScreens";
 import { ROOM_CONTROLS_SHEET } from "./screens/roomControlsScreens";
 import { WORKROOM_SHEETS } from "./screens/workroomScreens";
 import { ScreenSheet } from "./screens/ScreenSheet";
@@ -72,6 +73,7 @@ export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   MAKER_SHEET,
   GEMS_SHEET,
   PEOPLE_SHEET,
+  PROFILE_PANEL_SHEET,
 ];
 
 export const screenSheets: readonly GallerySheet[] = [

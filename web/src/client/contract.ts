@@ -273,7 +273,8 @@ export interface Procedures {
   finish_onboarding: { args: None; answer: Void };
   get_workroom_profiles: { args: None; answer: WorkroomProfileRow[] };
   get_crew_history: { args: { p_days: number }; answer: Row[] };
-  set_cover_theme: { args: { p_theme: string }; answer: Void };
+  /** No theme clears the cover (the room's scene shows). */
+  set_cover_theme: { args: { p_theme: string | null }; answer: Void };
   clear_pet: { args: None; answer: Void };
   profile_stats: { args: None; answer: Row[] };
   my_referral: { args: None; answer: Row[] };

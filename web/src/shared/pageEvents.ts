@@ -52,6 +52,8 @@ export interface PageEvents {
   "rarederuza:plans-toast": string;
   /** Opens the schedule; nothing happens while no screen offers it. */
   "rarederuza:open-schedule": ScheduleRequest;
+  /** Opens the profile panel's pet picker (the settings page shows the panel). */
+  "rarederuza:open-pet-picker": undefined;
   /** A link's text, opened as if the program had been launched with it. */
   "qm:deeplink": string;
   /** The overlay's own: a resize drag began at this screen point. */

@@ -54,7 +54,8 @@ export interface WorkroomApi {
   saveWorkroomProfile(fields: WorkroomProfileFields): Promise<void>;
   updateProfileExtras(extras: ProfileExtras): Promise<void>;
   clearPet(): Promise<void>;
-  setCoverTheme(theme: string): Promise<void>;
+  /** Null clears the cover, back to the room's scene. */
+  setCoverTheme(theme: string | null): Promise<void>;
   /** The week starting on a Monday (YYYY-MM-DD), as the backend answers it. */
   tasksWeek(weekStart: string): Promise<unknown>;
   taskTimeline(itemId: string): Promise<Row[]>;
@@ -151,7 +152,7 @@ export function createWorkroomApi(client: () => Promise<WorkroomClient>): Workro
     clearPet: run(async (c) => {
       await callProcedure(c, "clear_pet");
     }),
-    setCoverTheme: run(async (c, theme: string) => {
+    setCoverTheme: run(async (c, theme: string | null) => {
       await callProcedure(c, "set_cover_theme", { p_theme: theme });
     }),
     tasksWeek: run(async (c, weekStart: string) => {

@@ -1,7 +1,7 @@
 // "Your characters": the drawn and the built character side by side, which
 // one the room sees, and deleting the drawn character or pet after asking.
 
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useState } from "react";
 import { failureText } from "../../../shared/backendErrors";
 import { Button, IconButton } from "../../../ui/Button";
 import { Card } from "../../../ui/Card";
@@ -12,7 +12,7 @@ import { Skeleton } from "../../../ui/Spinner";
 import { InlineError } from "../../../ui/States";
 import { GemBadge } from "../../gems/GemBadge";
 import { useGemBalance } from "../../gems/gemBalance";
-import type { MyCustomLook } from "../../makers/madeThings";
+import { useMyCustomLook } from "../../makers/useMyCustomLook";
 import { useServices } from "../../root/services";
 import { jobErrorText } from "../../shared/jobErrorTexts";
 import { MakerDialog } from "../makers/MakerDialog";
@@ -25,32 +25,11 @@ type Asking = "photo" | "pet" | null;
 export function YourCharacters({ onBack }: { onBack(): void }) {
   const { makers } = useServices();
   const balance = useGemBalance();
-  const [mine, setMine] = useState<MyCustomLook | null>(null);
-  const [loadFailed, setLoadFailed] = useState(false);
+  const { mine, loadFailed, read: load, live } = useMyCustomLook();
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [asking, setAsking] = useState<Asking>(null);
   const [menu, setMenu] = useState<"photo" | "pet" | null>(null);
-  const live = useRef(true);
-
-  const load = useCallback(async () => {
-    try {
-      const read = await makers.made.myCustomLook();
-      if (!live.current) return;
-      setMine(read);
-      setLoadFailed(false);
-    } catch {
-      if (live.current) setLoadFailed(true);
-    }
-  }, [makers]);
-
-  useEffect(() => {
-    live.current = true;
-    void load();
-    return () => {
-      live.current = false;
-    };
-  }, [load]);
 
   const run = async (action: () => Promise<void>) => {
     setBusy(true);
