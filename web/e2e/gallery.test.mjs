@@ -204,6 +204,7 @@ describe("the gallery", () => {
     assert.deepEqual(sheets, [
       ...["tokens", "buttons", "fields", "choices", "labels", "content", "feedback", "layers"],
       ...["screen-sign-in", "screen-invite", "screen-legal", "screen-update-gate", "screen-frame"],
+      "screen-home",
       "screen-room-controls",
       "screen-room-page",
       ...["screen-feedback", "screen-account", "screen-tasks", "screen-profile"],

@@ -7,6 +7,7 @@ import { FRAME_SHEET } from "./screens/frameScreens";
 import { DECORATE_SHEET } from "./screens/decorateScreens";
 import { GEMS_SHEET } from "./screens/gemScreens";
 import { HISTORY_SHEET } from "./screens/historyScreens";
+import { HOME_SHEET } from "./screens/homeScreens";
 import { INVITE_SHEETS } from "./screens/inviteScreens";
 import { INBOX_SHEETS } from "./screens/inboxScreens";
 import { MAIN_WINDOW_SHEETS } from "./screens/mainWindowScreens";
@@ -68,6 +69,7 @@ export const kitSheets: readonly GallerySheet[] = [
 export const SCREEN_SPECS: readonly ScreenSheetSpec[] = [
   ...MAIN_WINDOW_SHEETS,
   FRAME_SHEET,
+  HOME_SHEET,
   ROOM_CONTROLS_SHEET,
   ROOM_PAGE_SHEET,
   ...WORKROOM_SHEETS,

@@ -32,6 +32,11 @@ type OpName = Exclude<
 // Every operation answers with a promise the test settles; the compiler
 // refuses this list while it misses one of the facade's operations.
 const OPS: { readonly [K in OpName]: true } = {
+  getCrewPeople: true,
+  getTodayRoom: true,
+  getTodayItems: true,
+  cheerItem: true,
+  uncheerItem: true,
   getSession: true,
   sendCode: true,
   verifyCode: true,

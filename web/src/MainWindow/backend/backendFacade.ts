@@ -11,6 +11,7 @@ import { deskOps, type DeskOps } from "./deskFacade";
 import type { FacadeDeps } from "./facadeParts";
 import { inboxOps, type InboxOps } from "./inboxFacade";
 import { plansOps, type PlansOps } from "./plansFacade";
+import { homeOps, type HomeOps } from "./homeFacade";
 import { profileOps, type ProfileOps } from "./profileFacade";
 import { rarederuzaOps, type RarederuzaOps } from "./rarederuzaFacade";
 import { replyOps, type ReplyOps } from "./repliesFacade";
@@ -41,7 +42,8 @@ export type BackendFacade = {
   RarederuzaOps &
   RoomInfoOps &
   RoomAdminOps &
-  PlansOps;
+  PlansOps &
+  HomeOps;
 
 export function createBackendFacade(deps: FacadeDeps): BackendFacade {
   return {
@@ -58,5 +60,6 @@ export function createBackendFacade(deps: FacadeDeps): BackendFacade {
     ...roomInfoOps(deps),
     ...roomAdminOps(deps),
     ...plansOps(deps),
+    ...homeOps(deps),
   };
 }

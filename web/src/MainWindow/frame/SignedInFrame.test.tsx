@@ -132,10 +132,11 @@ function roomMenu(name: string): HTMLElement {
 }
 
 describe("signed-in frame", () => {
-  it("shows every place by the rail: built pages, and an empty named region for the rest", async () => {
+  it("shows every place by the rail, each a built page in a region named by its title", async () => {
     // At a desk, so the room page's desk toolbar holds the status bar.
     renderFrame({ snapshot: signedIn({ mySeat: "seated", holdsDesk: true }) });
-    expect(screen.getByRole("region", { name: "Home" }).textContent).toBe("Home");
+    await act(async () => void (await vi.dynamicImportSettled()));
+    expect(screen.getByRole("region", { name: "Home" }).textContent).not.toBe("Home");
     fireEvent.click(rail().getByRole("button", { name: "Settings" }));
     expect(rail().getByRole("button", { name: "Settings" }).getAttribute("aria-current")).toBe("page");
     await act(async () => void (await vi.dynamicImportSettled()));

@@ -2,6 +2,7 @@
 // and every dialog slot gets these, so a page never reaches for the
 // navigation store or another page.
 
+import type { AppCommand } from "../../shared/snapshot";
 import type { FrameLink } from "../MainWindow";
 import type { AddRoomMode, FeedbackTarget, FrameState, InviteFlow } from "./frameState";
 import type { MainRoute } from "./mainRoute";
@@ -20,6 +21,10 @@ export interface FrameControls {
   selectPerson(userId: string | null): void;
   /** The room page took the clicked notification the frame kept for it (`FrameState.notifyOpen`). */
   takeNotifyOpen(): void;
+  /** The invite chooser for a room: at once for the open one, after a switch for another. */
+  inviteFor?(roomId: string): void;
+  /** A command meant for a room: at once in the open one, after a switch in another. */
+  inRoom?(roomId: string, command: AppCommand): void;
 }
 
 /** The analytics sharing choice, as the root holds it. */

@@ -83,6 +83,8 @@ export class NavigationStore {
       openInvite: (flow) => this.openInvite(flow),
       selectPerson: (userId) => this.selectPerson(userId),
       takeNotifyOpen: () => this.takeNotifyOpen(),
+      inviteFor: (roomId) => this.inviteFor(roomId),
+      inRoom: (roomId, command) => this.inRoom(roomId, command),
     };
   }
 

@@ -67,7 +67,7 @@ function FeedbackPage({ state, frame }: PlaceProps) {
 }
 
 export const PAGE_TABLE: Readonly<Record<PageKey, PageEntry>> = {
-  home: { title: "Home", page: null },
+  home: { title: "Home", page: lazyPlace(() => import("../screens/home/HomePlace").then((m) => m.HomePlace)) },
   history: { title: "History", page: HistoryPage },
   room: { title: FRAME_TEXTS.room, page: lazyPlace(() => import("./RoomPlace").then((m) => m.RoomPlace)) },
   explore: {

@@ -216,6 +216,32 @@ describe("local edits and what they write", () => {
   });
 });
 
+describe("make now", () => {
+  it("lifts an open item to just above the first open one, keeping the rest in order, and saves that order", async () => {
+    const b = fakeBackend((c) =>
+      c.name === "today_get"
+        ? [row(ID(1), "done", { state: "done" }), row(ID(2), "b", { is_now: true }), row(ID(3), "c"), row(ID(4), "d")]
+        : [],
+    );
+    const store = storeWith(b);
+    await store.reloadMine();
+    b.calls.length = 0;
+    b.hold(true);
+    void store.makeNow(ID(4));
+    expect(store.mine().items.map((i) => [i.text, i.state])).toEqual([
+      ["done", "done"],
+      ["d", "now"],
+      ["b", "todo"],
+      ["c", "todo"],
+    ]);
+    await settle();
+    expect(b.calls.filter((c) => c.name === "today_save").map((c) => c.args!.p_order)).toEqual([[ID(4), ID(2), ID(3)]]);
+    b.calls.length = 0;
+    await Promise.all([store.makeNow(ID(4)), store.makeNow(ID(1))]); // already current; a done item stays put
+    expect(b.calls).toEqual([]);
+  });
+});
+
 describe("reloads", () => {
   it("drops a reload of a list that finishes after a newer one", async () => {
     const b = fakeBackend();

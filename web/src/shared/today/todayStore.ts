@@ -139,6 +139,23 @@ export class TodayStore {
     return this.write((c) => api.todaySave(c, { order }));
   }
 
+  /** Moves an open item up to stand right above the first open one, which makes it the current item. */
+  makeNow(id: string): Promise<void> {
+    const items = this.mine().items;
+    const from = items.findIndex((i) => i.id === id);
+    const to = items.findIndex((i) => i.state !== "done");
+    if (from < 0 || to < 0 || from <= to || items[from]!.state === "done") return Promise.resolve();
+    const moved = [...items];
+    const [item] = moved.splice(from, 1);
+    moved.splice(to, 0, item!);
+    this.setMine(moved);
+    const order = this.mine()
+      .items.filter((i) => i.state !== "done" && !isLocalId(i.id))
+      .map((i) => i.id);
+    if (isLocalId(id)) return Promise.resolve();
+    return this.write((c) => api.todaySave(c, { order }));
+  }
+
   askHelp(id: string, note: string): Promise<void> {
     if (!this.mine().items.some((i) => i.id === id)) return Promise.resolve();
     const kept = helpNote(note);

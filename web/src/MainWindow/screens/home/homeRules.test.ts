@@ -176,12 +176,19 @@ describe("the mini scene", () => {
 
   it("bubbles the first stuck person, else the first celebrating, never the user", () => {
     const me = person("me", { isMe: true, pose: "need_hand" });
-    expect(roomBubble(room("a", [me, person("b", { pose: "celebrating", winText: "Shipped" }), person("c", { pose: "need_hand" })]))).toEqual({
+    expect(
+      roomBubble(
+        room("a", [me, person("b", { pose: "celebrating", winText: "Shipped" }), person("c", { pose: "need_hand" })]),
+      ),
+    ).toEqual({
       userId: "c",
       kind: "stuck",
       text: "Needs a hand",
     });
-    expect(roomBubble(room("a", [me, person("b", { pose: "celebrating" })]))).toMatchObject({ kind: "win", text: "A win" });
+    expect(roomBubble(room("a", [me, person("b", { pose: "celebrating" })]))).toMatchObject({
+      kind: "win",
+      text: "A win",
+    });
     expect(roomBubble(room("a", [me]))).toBeNull();
   });
 });
@@ -193,6 +200,7 @@ describe("help rows", () => {
     nowItem: null,
     nowState: null,
     helpNote: null,
+    celebratingItem: null,
     needsHelp: false,
     statusChangedAt: null,
     doneToday: 0,
@@ -200,14 +208,20 @@ describe("help rows", () => {
   });
 
   it("lists a person stuck in two rooms once, newest first, with the best text", () => {
-    const sam = (roomId: string) => person("sam", { pose: "need_hand", nowText: "the build" });
+    const sam = (_roomId: string) => person("sam", { pose: "need_hand", nowText: "the build" });
     const rooms = [
       room("a", [person("me", { isMe: true, pose: "need_hand" }), sam("a")]),
       room("b", [sam("b"), person("ravi", { here: false, pose: null })]),
     ];
     const today = [
       row("a", "sam", { statusChangedAt: "2026-03-12T09:00:00Z" }),
-      row("b", "ravi", { needsHelp: true, nowItem: "Deploy", nowState: "stuck", helpNote: "VPN?", statusChangedAt: "2026-03-12T10:00:00Z" }),
+      row("b", "ravi", {
+        needsHelp: true,
+        nowItem: "Deploy",
+        nowState: "stuck",
+        helpNote: "VPN?",
+        statusChangedAt: "2026-03-12T10:00:00Z",
+      }),
       row("a", "me", { needsHelp: true }),
     ];
     const rows = helpRows(rooms, today);
@@ -218,14 +232,21 @@ describe("help rows", () => {
   });
 
   it("falls back to the words for a hand with nothing said", () => {
-    expect(helpRows([room("a", [person("p", { pose: "need_hand" })])], [])[0].text).toBe("Needs a hand");
+    expect(helpRows([room("a", [person("p", { pose: "need_hand" })])], [])[0]?.text).toBe("Needs a hand");
   });
 });
 
 describe("wins", () => {
   const now = local(2026, 3, 12, 15, 0);
   const who = { userId: "maya", name: "Maya", avatarId: 2, look: null, roomId: "a", roomName: "A" };
-  const item = (id: string, state: string, finishedAt: string | null) => ({ id, text: id, state, finishedAt, cheers: 0, cheeredByMe: false });
+  const item = (id: string, state: string, finishedAt: string | null) => ({
+    id,
+    text: id,
+    state,
+    finishedAt,
+    cheers: 0,
+    cheeredByMe: false,
+  });
 
   it("counts only items finished since local midnight", () => {
     const items = [
@@ -244,11 +265,14 @@ describe("wins", () => {
       nowItem: null,
       nowState: null,
       helpNote: null,
+      celebratingItem: null,
       needsHelp: false,
       statusChangedAt: null,
       doneToday,
     });
-    expect(winReads([r("maya", "a", 1), r("maya", "b", 2), r("me", "a", 3), r("leo", "a", 0)], "me")).toEqual([{ userId: "maya", roomId: "a" }]);
+    expect(winReads([r("maya", "a", 1), r("maya", "b", 2), r("me", "a", 3), r("leo", "a", 0)], "me")).toEqual([
+      { userId: "maya", roomId: "a" },
+    ]);
   });
 
   it.each([
@@ -273,9 +297,18 @@ describe("cards and the seat card", () => {
   });
 
   it.each([
-    [[person("a"), person("b", { pose: "need_hand" }), person("c", { pose: "celebrating" })], ["b needs help", "c: a win"]],
-    [[person("a", { away: true }), person("b")], ["a is away", "b is in"]],
-    [[person("a", { here: false, lastInAt: new Date(local(2026, 3, 12, 9)).toISOString() })], ["a was in this morning"]],
+    [
+      [person("a"), person("b", { pose: "need_hand" }), person("c", { pose: "celebrating" })],
+      ["b needs help", "c: a win"],
+    ],
+    [
+      [person("a", { away: true }), person("b")],
+      ["a is away", "b is in"],
+    ],
+    [
+      [person("a", { here: false, lastInAt: new Date(local(2026, 3, 12, 9)).toISOString() })],
+      ["a was in this morning"],
+    ],
     [[person("a", { here: false })], ["Nobody in yet today."]],
     [[person("me", { isMe: true })], ["Only you so far."]],
   ])("the card's line %#", (people, line) => {
@@ -294,7 +327,12 @@ describe("cards and the seat card", () => {
   });
 
   it("offers the two busiest other rooms to sit in", () => {
-    const rooms = [room("cur"), room("a", [], { loaded: false, hereFallback: 1 }), room("b", [person("x"), person("y")]), room("c", [person("z")])];
+    const rooms = [
+      room("cur"),
+      room("a", [], { loaded: false, hereFallback: 1 }),
+      room("b", [person("x"), person("y")]),
+      room("c", [person("z")]),
+    ];
     expect(seatCard(null, "out", rooms)).toEqual({ state: "none" });
     expect(seatCard("cur", "away", rooms)).toEqual({ state: "seated", away: true });
     const sit = seatCard("cur", "out", rooms);
@@ -303,10 +341,24 @@ describe("cards and the seat card", () => {
 });
 
 describe("for you", () => {
-  const pub = (id: string, here: number, hereIds: string[] = []) => ({ id, name: id, theme: "t", here, about: null, hereIds });
+  const pub = (id: string, here: number, hereIds: string[] = []) => ({
+    id,
+    name: id,
+    theme: "t",
+    here,
+    about: null,
+    hereIds,
+  });
 
   it("ranks by recent people held, then people here, then listed order; top three", () => {
-    const rooms = [pub("quiet", 0), pub("mine", 9), pub("busy", 6), pub("two", 2, ["leo"]), pub("tie-a", 3), pub("tie-b", 3)];
+    const rooms = [
+      pub("quiet", 0),
+      pub("mine", 9),
+      pub("busy", 6),
+      pub("two", 2, ["leo"]),
+      pub("tie-a", 3),
+      pub("tie-b", 3),
+    ];
     expect(forYouRooms(rooms, new Set(["mine"]), new Set(["leo"])).map((r) => r.id)).toEqual(["two", "busy", "tie-a"]);
   });
 });

@@ -2,7 +2,10 @@
 // arc, the card flip, help and win rows, the mini scene's geometry and the
 // words for times. The screens draw what these answer.
 
-import type { Look } from "../../../shared/snapshot";
+import type { Buddy, FocusSession, Look, Room, RoomSummary } from "../../../shared/snapshot";
+import type { CrewPerson, TodayItemRow, TodayRow } from "../../backend/homeFacade";
+
+export type { TodayItemRow, TodayRow } from "../../backend/homeFacade";
 
 export type HomePose = "working" | "need_hand" | "celebrating";
 
@@ -52,6 +55,118 @@ export function peopleHere(room: HomeRoom): HomePerson[] {
   return [...here.filter((p) => p.isMe), ...here.filter((p) => !p.isMe)];
 }
 
+// ---- Building the rooms ----
+
+export const YOU = "You";
+
+const POSE_OF: Record<Buddy["status"], HomePose> = {
+  working: "working",
+  away: "working",
+  needs_hand: "need_hand",
+  celebrating: "celebrating",
+};
+
+/** Whole minutes left of a timed focus; none for an open one. */
+export function focusMinutesLeft(session: FocusSession | undefined | null, now: number): number | null {
+  if (!session?.until) return null;
+  const left = Date.parse(session.until) - now;
+  return Number.isFinite(left) && left > 0 ? Math.ceil(left / 60_000) : null;
+}
+
+const asPose = (pose: string | null): HomePose | null =>
+  pose === "working" || pose === "need_hand" || pose === "celebrating" ? pose : null;
+
+function absentMember(row: CrewPerson, looks: Readonly<Record<string, Look>>): HomePerson {
+  return {
+    userId: row.userId,
+    name: row.isMe ? YOU : row.name,
+    avatarId: row.avatarId,
+    look: looks[row.userId] ?? null,
+    isMe: row.isMe,
+    here: false,
+    away: false,
+    pose: null,
+    nowText: null,
+    winText: null,
+    lastInAt: row.lastInAt,
+    focusLeft: null,
+  };
+}
+
+/**
+ * The open room comes from the live snapshot: everyone present, with the
+ * members who are not in added from the people read.
+ */
+export function currentHomeRoom(
+  room: Room,
+  live: { buddies: readonly Buddy[]; focusing: Readonly<Record<string, FocusSession>> },
+  crew: readonly CrewPerson[] | undefined,
+  looks: Readonly<Record<string, Look>>,
+  now: number,
+): HomeRoom {
+  const people: HomePerson[] = live.buddies.map((b) => {
+    const pose = POSE_OF[b.status];
+    return {
+      userId: b.userId,
+      name: b.isMe ? YOU : b.name,
+      avatarId: b.avatarId,
+      look: b.look ?? looks[b.userId] ?? null,
+      isMe: b.isMe,
+      here: true,
+      away: b.status === "away",
+      pose,
+      nowText: b.text || null,
+      winText: pose === "celebrating" ? b.text || null : null,
+      lastInAt: b.visitJoinedAt,
+      focusLeft: focusMinutesLeft(live.focusing[b.userId], now),
+    };
+  });
+  const present = new Set(people.map((p) => p.userId));
+  for (const row of crew ?? []) {
+    if (row.roomId === room.id && !present.has(row.userId)) people.push(absentMember(row, looks));
+  }
+  return {
+    id: room.id,
+    name: room.name,
+    theme: room.theme,
+    seatCount: room.seatCount,
+    hereFallback: live.buddies.length,
+    people,
+    loaded: true,
+  };
+}
+
+/** Any other room, from the people read once it has answered. */
+export function otherHomeRoom(
+  summary: RoomSummary,
+  crew: readonly CrewPerson[] | undefined,
+  looks: Readonly<Record<string, Look>>,
+): HomeRoom {
+  const people = (crew ?? [])
+    .filter((row) => row.roomId === summary.id)
+    .map((row): HomePerson => {
+      if (!row.here) return absentMember(row, looks);
+      const pose = asPose(row.pose);
+      return {
+        ...absentMember(row, looks),
+        here: true,
+        away: row.away,
+        pose,
+        nowText: pose === "need_hand" ? row.stuckWith : row.workingOn,
+        winText: pose === "celebrating" ? row.celebrating : null,
+      };
+    });
+  return {
+    id: summary.id,
+    name: summary.name,
+    theme: summary.theme,
+    seatCount: HOME.otherRoomSeats,
+    hereFallback: summary.here,
+    people,
+    loaded: crew !== undefined,
+  };
+}
+
 // ---- Rooms arc ----
 
 export type ArcCard<R> = { kind: "room"; room: R; offset: number } | { kind: "new"; offset: number };
@@ -70,9 +185,7 @@ export function arcOrder<R extends { id: string }>(rooms: readonly R[], currentI
     middle = Math.floor(others.length / 2);
     cards.splice(middle, 0, current);
   }
-  return cards.map((r, i) =>
-    r ? { kind: "room", room: r, offset: i - middle } : { kind: "new", offset: i - middle },
-  );
+  return cards.map((r, i) => (r ? { kind: "room", room: r, offset: i - middle } : { kind: "new", offset: i - middle }));
 }
 
 const ARC_LOWER = [-4, 4, 16, 32, 52];
@@ -81,9 +194,9 @@ const ARC_TURN = [0, 0.7, 1.6, 2.6, 3.6];
 /** How a card at offset d sits in the arc: lowered, turned and, in the middle, raised. */
 export function arcPose(offset: number): { lower: number; rotate: number; scale: number; middle: boolean } {
   const step = Math.min(4, Math.abs(offset));
-  const turn = ARC_TURN[step];
+  const turn = ARC_TURN[step] ?? 0;
   return {
-    lower: ARC_LOWER[step],
+    lower: ARC_LOWER[step] ?? 0,
     rotate: offset < 0 ? -turn : turn,
     scale: offset === 0 ? 1.035 : 1,
     middle: offset === 0,
@@ -144,7 +257,7 @@ export function whenWords(at: string | number, now: number): string {
     return "this evening";
   }
   if (days === 1) return "yesterday";
-  if (days < 7) return `on ${WEEKDAYS[new Date(ms).getDay()]}`;
+  if (days < 7) return `on ${WEEKDAYS[new Date(ms).getDay()] ?? ""}`;
   return "last week";
 }
 
@@ -167,7 +280,8 @@ export function agoWords(at: string | number, now: number): string {
 const SHARES: readonly (readonly number[])[] = [[], [0.5], [0.32, 0.68], [0.2, 0.5, 0.8], [0.14, 0.38, 0.62, 0.86]];
 
 /** Where each of up to four people stands, as shares of the scene's width. */
-export const sceneShares = (count: number): readonly number[] => SHARES[Math.max(0, Math.min(HOME.sceneMax, count))];
+export const sceneShares = (count: number): readonly number[] =>
+  SHARES[Math.max(0, Math.min(HOME.sceneMax, count))] ?? [];
 
 /** A sprite's width for its drawn height. */
 export const spriteWidth = (height: number): number => (height * 156) / 206;
@@ -202,7 +316,13 @@ export interface BubblePlace {
  * The bubble is centred over its person but kept 4 px inside the scene; the
  * tail leans back toward the person, never further than the bubble allows.
  */
-export function bubblePlace(text: string, personX: number, sceneWidth: number, feetY: number, spriteHeight: number): BubblePlace {
+export function bubblePlace(
+  text: string,
+  personX: number,
+  sceneWidth: number,
+  feetY: number,
+  spriteHeight: number,
+): BubblePlace {
   const width = bubbleWidth(text);
   const left = Math.min(Math.max(4, personX - width / 2), sceneWidth - 4 - width);
   const reach = width / 2 - 12;
@@ -211,17 +331,6 @@ export function bubblePlace(text: string, personX: number, sceneWidth: number, f
 }
 
 // ---- Help and wins ----
-
-export interface TodayRow {
-  roomId: string;
-  userId: string;
-  nowItem: string | null;
-  nowState: string | null;
-  helpNote: string | null;
-  needsHelp: boolean;
-  statusChangedAt: string | null;
-  doneToday: number;
-}
 
 export interface HelpRow {
   userId: string;
@@ -279,15 +388,6 @@ export function winReads(today: readonly TodayRow[], meId: string | null): Array
   return reads;
 }
 
-export interface TodayItemRow {
-  id: string;
-  text: string;
-  state: string;
-  finishedAt: string | null;
-  cheers: number;
-  cheeredByMe: boolean;
-}
-
 export interface WinRow {
   id: string;
   userId: string;
@@ -311,7 +411,14 @@ export function winsFrom(
   const midnight = localDayStart(now);
   return items
     .filter((i) => i.state === "done" && i.finishedAt && time(i.finishedAt) >= midnight)
-    .map((i) => ({ ...who, id: i.id, text: i.text, at: i.finishedAt as string, cheers: i.cheers, cheeredByMe: i.cheeredByMe }));
+    .map((i) => ({
+      ...who,
+      id: i.id,
+      text: i.text,
+      at: i.finishedAt as string,
+      cheers: i.cheers,
+      cheeredByMe: i.cheeredByMe,
+    }));
 }
 
 export const newestWins = (wins: readonly WinRow[]): WinRow[] => [...wins].sort((a, b) => time(b.at) - time(a.at));
@@ -322,11 +429,13 @@ export const cheeredCount = (count: number, cheering: boolean): number => Math.m
 // ---- Seat card ----
 
 export type SeatCard =
-  | { state: "none" }
-  | { state: "seated"; away: boolean }
-  | { state: "sit"; otherRooms: HomeRoom[] };
+  { state: "none" } | { state: "seated"; away: boolean } | { state: "sit"; otherRooms: HomeRoom[] };
 
-export function seatCard(currentId: string | null, seat: "out" | "seated" | "away", rooms: readonly HomeRoom[]): SeatCard {
+export function seatCard(
+  currentId: string | null,
+  seat: "out" | "seated" | "away",
+  rooms: readonly HomeRoom[],
+): SeatCard {
   if (!currentId) return { state: "none" };
   if (seat !== "out") return { state: "seated", away: seat === "away" };
   const hereOf = (r: HomeRoom) => (r.loaded ? r.people.filter((p) => p.here).length : r.hereFallback);
@@ -368,22 +477,21 @@ export function roomCardLine(room: HomeRoom, now: number): string[] {
     });
   }
   const members = room.people.filter((p) => !p.isMe);
-  const last = members
-    .filter((p) => p.lastInAt)
-    .sort((a, b) => time(b.lastInAt) - time(a.lastInAt))[0];
+  const last = members.filter((p) => p.lastInAt).sort((a, b) => time(b.lastInAt) - time(a.lastInAt))[0];
   if (last?.lastInAt) return [`${last.name} was in ${whenWords(last.lastInAt, now)}`];
   return [members.length > 0 ? "Nobody in yet today." : "Only you so far."];
 }
 
 /** The back face's "Not in" line, latest first. */
 export function notInLine(room: HomeRoom, now: number): string | null {
-  const away = room.people
-    .filter((p) => !p.here && !p.isMe)
-    .sort((a, b) => time(b.lastInAt) - time(a.lastInAt));
+  const away = room.people.filter((p) => !p.here && !p.isMe).sort((a, b) => time(b.lastInAt) - time(a.lastInAt));
   if (away.length === 0) return null;
-  const names = away.slice(0, 2).map((p) => p.name).join(", ");
+  const names = away
+    .slice(0, 2)
+    .map((p) => p.name)
+    .join(", ");
   const more = away.length > 2 ? ` +${away.length - 2}` : "";
-  const latest = away[0].lastInAt;
+  const latest = away[0]?.lastInAt ?? null;
   return `Not in: ${names}${more} · ${latest ? `last in ${whenWords(latest, now)}` : "not in yet"}`;
 }
 
@@ -410,7 +518,11 @@ export interface PublicRoom {
  * Busy public rooms the user is not in, most recent co-workers first, then
  * the busiest, then as listed; the top three.
  */
-export function forYouRooms(rooms: readonly PublicRoom[], myRoomIds: ReadonlySet<string>, recentIds: ReadonlySet<string>): PublicRoom[] {
+export function forYouRooms(
+  rooms: readonly PublicRoom[],
+  myRoomIds: ReadonlySet<string>,
+  recentIds: ReadonlySet<string>,
+): PublicRoom[] {
   const held = (r: PublicRoom) => r.hereIds.filter((id) => recentIds.has(id)).length;
   return rooms
     .map((r, i) => ({ r, i }))
@@ -435,5 +547,5 @@ export function dayWord(at: Date, now: number): string {
   const days = localDaysBetween(now, at.getTime());
   if (days === 0) return "Today";
   if (days === 1) return "Tmrw";
-  return WEEKDAYS[at.getDay()].slice(0, 3);
+  return (WEEKDAYS[at.getDay()] ?? "").slice(0, 3);
 }
