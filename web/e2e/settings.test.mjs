@@ -8,7 +8,14 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { leaveWelcome, signInWithCode, startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import {
+  leaveWelcome,
+  openGreenhouse,
+  sendCommand,
+  signInWithCode,
+  startLocalApp,
+  waitForSnapshot,
+} from "./lib/localApp.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 
 const SAM = "00000000-0000-4000-8000-000000000004";
@@ -249,6 +256,20 @@ describe("the settings page", () => {
     await settings(page).getByRole("button", { name: "Open Gems" }).click();
     await page.getByRole("button", { name: "← Settings" }).click();
     await settings(page).getByRole("heading", { level: 1, name: "Settings" }).waitFor();
+    assert.deepEqual(dana.errors, []);
+  });
+
+  it("opens the pet picker here from the room page's pet prompt", async () => {
+    const { page } = dana;
+    await rpcAs(page, "clear_pet");
+    await openGreenhouse(page);
+    await sendCommand(page, { type: "sit_down" });
+    await waitForSnapshot(page, (s) => s.buddies.some((b) => b.isMe && b.pet === null));
+    const prompt = page.getByRole("region", { name: "Pick a desk buddy" });
+    await prompt.getByRole("button", { name: "Pick a pet" }).click();
+    await page.getByRole("dialog", { name: "Pick your pet" }).waitFor();
+    assert.equal(await page.locator(".frame-page").getAttribute("data-page"), "settings");
+    await saveScreen(page, "settings/pet-picker-from-prompt");
     assert.deepEqual(dana.errors, []);
     await dana.context.close();
   });

@@ -16,10 +16,12 @@ import { cx } from "../../../ui/classNames";
 import { VisuallyHidden } from "../../../ui/Layout";
 import { InlineError } from "../../../ui/States";
 import type { FrameControls } from "../../frame/frameControls";
-import { HISTORY_ROUTE, IDEAS_ROUTE } from "../../frame/mainRoute";
+import { HISTORY_ROUTE, IDEAS_ROUTE, tabRoute } from "../../frame/mainRoute";
 import { useServices } from "../../root/services";
 import { flashChatLine } from "../chat/flashChatLine";
+import { PetPrompt } from "../homeCards/HomeCards";
 import { PlanTimeButton } from "../invite/PlanTimeButton";
+import { requestPetPicker } from "../profilePanel/petPickerRequest";
 import { RoomScenePlace } from "../room/RoomScenePlace";
 import { EmptyStage } from "../room/controls/EmptyStage";
 import { SceneMenu } from "../room/controls/RoomActions";
@@ -180,7 +182,18 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
       )}
       {stageShown && (
         <div className="room-page-main">
-          {hasRoom ? <RoomStageSlot onSeeList={seeList} layout={layout} /> : <NoRoomStage frame={frame} />}
+          {hasRoom ? (
+            <RoomStageSlot
+              onSeeList={seeList}
+              layout={layout}
+              onPickPet={() => {
+                requestPetPicker();
+                frame.go(tabRoute("settings"));
+              }}
+            />
+          ) : (
+            <NoRoomStage frame={frame} />
+          )}
           {hasRoom && <DeskBar toast={toast} narrow={narrow} mayDecorate={mayDecorate} />}
           {/* The desk toolbar carries the error; out of a desk it would go unsaid. */}
           {(!hasRoom || !s.deskShown) && s.error && <InlineError>{s.error}</InlineError>}
@@ -257,14 +270,23 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
   );
 }
 
+function myBuddySlice(s: ViewSnapshot) {
+  const me = s.buddies.find((b) => b.isMe);
+  return me ? { userId: me.userId, hasPet: me.pet !== null } : null;
+}
+
 function RoomStageSlot({
   onSeeList,
   layout,
+  onPickPet,
 }: {
   onSeeList: (userId: string) => void;
   layout: { mode: LayoutMode; narrow: boolean; choose: (mode: LayoutMode) => void };
+  onPickPet: () => void;
 }) {
   const stage = useRef<HTMLDivElement>(null);
+  // The pet prompt is about the user's own buddy, so it waits for them at a desk.
+  const myBuddy = useSnapshotSlice(myBuddySlice);
   const mayDecorate = useMayDecorate();
   // Switching is between beside and below; a narrow window has only beside.
   const switchLayout = layout.narrow ? undefined : () => layout.choose(layout.mode === "below" ? "side" : "below");
@@ -279,6 +301,7 @@ function RoomStageSlot({
         />
         <SitDown frame={stage} />
       </div>
+      {myBuddy && <PetPrompt userId={myBuddy.userId} hasPet={myBuddy.hasPet} onPickPet={onPickPet} />}
     </div>
   );
 }
