@@ -13,7 +13,7 @@ import { useServices } from "../../root/services";
 import { inviteErrorText, InviteRooms } from "../personCard/InviteRooms";
 import { AGAIN_TEXTS as A, KUDOS_TAGS, NEW_QUILLMOOR_TEXTS as N } from "./homeCardsTexts";
 import { afterKudos, answered, shortDuration, skipsOnClose, startWalk, walkCaption, type Walk } from "./homeCardsView";
-import { usePromptsHeld } from "./promptSuppression";
+import { useOpenModalCount } from "../../root/modalGuards";
 import "./homeCards.css";
 
 type Loaded = { candidates: AgainCandidate[]; fresh: Quillmoor[] };
@@ -44,7 +44,8 @@ export interface CoworkAgainPromptProps {
 export function CoworkAgainPrompt({ room, rooms }: CoworkAgainPromptProps) {
   const { backend, rpc } = useServices();
   const api = useMemo(() => createAgainApi(rpc), [rpc]);
-  const held = usePromptsHeld();
+  // Other modal prompts (the legal notice, the chat-review choice) hold it back while open.
+  const held = useOpenModalCount() > 0;
   const [loaded, setLoaded] = useState<Loaded | null>(null);
   useEffect(() => {
     let alive = true;
