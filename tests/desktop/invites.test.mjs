@@ -9,7 +9,16 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { BACKEND, KEYRING, UI, rpcAsDemo, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
+import {
+  BACKEND,
+  KEYRING,
+  UI,
+  openRoomPage,
+  rpcAsDemo,
+  secretTool,
+  signInWithCode,
+  startBackend,
+} from "./lib/backend.mjs";
 import { Shell } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
@@ -20,6 +29,7 @@ const xclip = (...args) => {
     return Buffer.alloc(0);
   }
 };
+const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const PNG = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 
 const clickButton = (shell, name) =>
@@ -36,6 +46,8 @@ describe("the room invite", () => {
     await secretTool("clear", ...KEYRING);
     shell = await Shell.start();
     await signInWithCode(shell);
+    // The invite button sits in the room scene's corner.
+    await openRoomPage(shell, GREENHOUSE, "The Greenhouse");
   });
   after(async () => {
     await shell?.stop();

@@ -67,7 +67,8 @@ export const UI = `
 export function railClick(shell, name, options) {
   return shell.waitFor(
     "main",
-    `const b = [...document.querySelectorAll('nav[aria-label="Rarederuza"] button')].find((b) => b.textContent.trim().startsWith(${JSON.stringify(name)}));
+    `const b = [...document.querySelectorAll('nav[aria-label="Rarederuza"] button')].find((b) =>
+       [b.textContent.trim(), b.getAttribute("aria-label") ?? ""].some((n) => n.startsWith(${JSON.stringify(name)})));
      if (!b) return false; b.click(); return true;`,
     options,
   );

@@ -1,5 +1,7 @@
-// The menu a right-click on a room row opens, at the pointer and kept inside
-// the window; the leave question it may ask comes after it closes.
+// A room's menu: the invites in the chooser's order, mute or unmute, and
+// leave after a question. The rail opens it at the pointer on a right-click
+// (kept inside the window); the home page hangs the same entries and question
+// on its own buttons.
 
 import { useState } from "react";
 import { Button } from "../../../ui/Button";
@@ -7,7 +9,7 @@ import { Dialog } from "../../../ui/Dialog";
 import { Menu, type MenuEntry } from "../../../ui/Popover";
 import { useFriendInvitesOn } from "../../screens/invite/useFriendInvitesOn";
 import { RAIL_TEXTS as T } from "./railTexts";
-import { roomMenuChoices, type RailRoomRow } from "./railView";
+import { roomMenuChoices, type RailRoomRow, type RoomMenuChoice } from "./railView";
 
 export interface RoomMenuActions {
   onInvite?: (roomId: string, mode: "now" | "plan") => void;
@@ -21,28 +23,74 @@ export interface RoomMenuAt {
   y: number;
 }
 
+/** The menu's entries for a room: `others` at a desk there put "Cowork now" first. */
+export function roomMenuEntries(
+  room: { chatMuted: boolean },
+  invites: { friendInvites: boolean; others: number },
+  act: { invite?: (mode: "now" | "plan") => void; mute: () => void; leave: () => void },
+): MenuEntry[] {
+  const entry = (choice: RoomMenuChoice): MenuEntry | null => {
+    const { invite } = act;
+    switch (choice) {
+      case "now":
+        return invite ? { label: T.coworkNow, onSelect: () => invite("now") } : null;
+      case "plan":
+        return invite ? { label: T.planATime, onSelect: () => invite("plan") } : null;
+      case "mute":
+        return { label: room.chatMuted ? T.unmuteChat : T.muteChat, onSelect: act.mute };
+      case "leave":
+        return { label: T.leave, danger: true, onSelect: act.leave };
+    }
+  };
+  return roomMenuChoices(invites.friendInvites, invites.others)
+    .map(entry)
+    .filter((e): e is MenuEntry => e !== null);
+}
+
+/** "Leave <room>?", asked before a room is left from its menu. */
+export function LeaveRoomQuestion({
+  room,
+  onCancel,
+  onLeave,
+}: {
+  room: { name: string } | null;
+  onCancel: () => void;
+  onLeave: () => void;
+}) {
+  return (
+    <Dialog
+      open={room !== null}
+      size="sm"
+      title={room ? T.leaveTitle(room.name) : ""}
+      description={T.leaveLine}
+      onDismiss={onCancel}
+      actions={
+        <>
+          <Button variant="quiet" onClick={onCancel}>
+            {T.cancel}
+          </Button>
+          <Button variant="danger" onClick={onLeave}>
+            {T.leave}
+          </Button>
+        </>
+      }
+    />
+  );
+}
+
 export function RoomMenu({ at, onClose, ...actions }: { at: RoomMenuAt; onClose: () => void } & RoomMenuActions) {
   const friendInvites = useFriendInvitesOn();
   const { room } = at;
-  const entry = (choice: ReturnType<typeof roomMenuChoices>[number]): MenuEntry | null => {
-    const { onInvite } = actions;
-    switch (choice) {
-      case "now":
-        return onInvite ? { label: T.coworkNow, onSelect: () => onInvite(room.id, "now") } : null;
-      case "plan":
-        return onInvite ? { label: T.planATime, onSelect: () => onInvite(room.id, "plan") } : null;
-      case "mute":
-        return {
-          label: room.chatMuted ? T.unmuteChat : T.muteChat,
-          onSelect: () => actions.onMute(room.id, !room.chatMuted),
-        };
-      case "leave":
-        return { label: T.leave, danger: true, onSelect: () => actions.onLeave(room.id) };
-    }
-  };
-  const entries = roomMenuChoices(friendInvites, room.others)
-    .map(entry)
-    .filter((e): e is MenuEntry => e !== null);
+  const { onInvite } = actions;
+  const entries = roomMenuEntries(
+    room,
+    { friendInvites, others: room.others },
+    {
+      invite: onInvite && ((mode) => onInvite(room.id, mode)),
+      mute: () => actions.onMute(room.id, !room.chatMuted),
+      leave: () => actions.onLeave(room.id),
+    },
+  );
   return (
     <Menu
       open
@@ -72,28 +120,13 @@ export function useRoomMenu(actions: RoomMenuActions) {
     />
   );
   const question = (
-    <Dialog
-      open={leaving !== null}
-      size="sm"
-      title={leaving ? T.leaveTitle(leaving.name) : ""}
-      description={T.leaveLine}
-      onDismiss={() => setLeaving(null)}
-      actions={
-        <>
-          <Button variant="quiet" onClick={() => setLeaving(null)}>
-            {T.cancel}
-          </Button>
-          <Button
-            variant="danger"
-            onClick={() => {
-              if (leaving) actions.onLeave(leaving.id);
-              setLeaving(null);
-            }}
-          >
-            {T.leave}
-          </Button>
-        </>
-      }
+    <LeaveRoomQuestion
+      room={leaving}
+      onCancel={() => setLeaving(null)}
+      onLeave={() => {
+        if (leaving) actions.onLeave(leaving.id);
+        setLeaving(null);
+      }}
     />
   );
   return { openAt: (room: RailRoomRow, x: number, y: number) => setAt({ room, x, y }), menu, question };
