@@ -166,12 +166,14 @@ describe("decorate mode", () => {
     await toolbar.getByRole("button", { name: "Remove", exact: true }).click();
     await rail.getByText("23/24").waitFor();
 
-    // Too far right for the low table: the ghost says so, the drop sends nothing.
+    // Too far left for the low table: the ghost says so, the drop sends nothing.
     const table = rail.getByRole("button", { name: "Floor cushions and low table", exact: true });
     const stage = await page.locator(".room-scene-stage").boundingBox();
-    // The room's picture covers the stage, so the floor runs on a little past its right side.
-    const farRight = { x: stage.x + stage.width + 100, y: (await floorPoint(page, 0.5, 0.7)).y };
-    await drag(page, await centreOf(table, { scroll: true }), farRight, { release: false });
+    // The room's picture covers the stage, so the floor runs on a little past its sides; the
+    // catalog rail stands over the page's right, so the point is on the left, over the nav rail.
+    const farLeft = { x: stage.x - 100, y: (await floorPoint(page, 0.5, 0.7)).y };
+    assert.ok(farLeft.x > 0, "the point is inside the window");
+    await drag(page, await centreOf(table, { scroll: true }), farLeft, { release: false });
     await page.getByTestId("decorate-ghost").waitFor();
     await page.getByTestId("decorate-ghost").and(page.locator(".is-blocked")).waitFor();
     await page.locator(".decorate-ghost-text").getByText("That spot is off the floor.").waitFor();
