@@ -207,7 +207,8 @@ describe("the home page and a day in the room", () => {
     await page.keyboard.press("Escape");
     await menu.waitFor({ state: "detached" });
     await saveScreen(page, "home/move-here");
-    await studio.getByRole("button", { name: "Move here" }).click();
+    // The pointer rests on the card after the menu, so it may have flipped: both faces offer the action.
+    await studio.getByRole("button", { name: "Move here" }).filter({ visible: true }).click();
     await waitForSnapshot(
       page,
       (s, id) => s.room?.id === id && s.mySeat === "seated" && s.myStatus?.workingOn === "Flashcards for the exam",

@@ -108,6 +108,22 @@ async function signInToRoom(page, email) {
   await signInWithCode(page, app.control, email);
   await page.getByTestId("app-frame").waitFor();
   await openGreenhouse(page);
+  await closeSitCard(page);
+}
+
+/**
+ * Entering a room not checked in to today opens its sit card over the stage and its corner, where the
+ * music button is; it is closed to go on. (Whether it opens is the room page's business, not music's.)
+ */
+async function closeSitCard(page) {
+  const card = page.locator(".list-dialog");
+  const shown = await card.waitFor({ timeout: 5_000 }).then(
+    () => true,
+    () => false,
+  );
+  if (!shown) return;
+  await card.getByRole("button", { name: "Close" }).click();
+  await card.waitFor({ state: "detached" });
 }
 
 const heard = (page) => page.waitForFunction(() => window.__rdzLevel() > 0.02, null, { timeout: 20_000 });
@@ -151,6 +167,7 @@ describe("room music", () => {
 
     await page.reload();
     await openGreenhouse(page);
+    await closeSitCard(page);
     await page.getByRole("button", { name: "Play room music" }).click();
     await heard(page);
     assert.deepEqual(loops, ["greenhouse.m4a"], "the reload played the cached loop");
@@ -182,6 +199,7 @@ describe("room music", () => {
 
     await page.reload();
     await openGreenhouse(page);
+    await closeSitCard(page);
     await page.getByRole("button", { name: "Play room music" }).click();
     await page.waitForFunction(() => window.__rdzDurations().includes(1));
     await heard(page);
@@ -251,7 +269,8 @@ describe("room music", () => {
     await page.getByRole("button", { name: "Pause room music", pressed: true }).waitFor();
     assert.equal(await page.evaluate(() => window.__rdzLevel()), 0);
     assert.equal(await page.evaluate(() => window.__rdzAudioState()), "suspended");
-    await page.getByRole("heading", { level: 1 }).first().click();
+    // A press on something that does nothing: the rail's wordmark.
+    await page.locator(".frame-wordmark").click();
     await heard(page);
     assert.equal(await page.evaluate(() => window.__rdzAudioState()), "running");
     await saveScreen(page, "music/playing");

@@ -5,6 +5,6 @@ import { RoomPage } from "../screens/roomPage/RoomPage";
 import type { PlaceProps } from "./frameControls";
 import { showToast } from "./toast";
 
-export function RoomPlace({ state, frame }: PlaceProps) {
-  return <RoomPage frame={frame} notifyOpen={state.notifyOpen} toast={showToast} />;
+export function RoomPlace({ state, frame, music }: PlaceProps) {
+  return <RoomPage frame={frame} notifyOpen={state.notifyOpen} toast={showToast} music={music ?? null} />;
 }

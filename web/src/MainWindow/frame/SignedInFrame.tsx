@@ -168,7 +168,13 @@ function FramePage({
       )}
       {Nudge && <Nudge onSettings={() => frame.go(tabRoute("settings"))} />}
       {Page ? (
-        <Page route={state.route} state={state} frame={frame} analytics={analytics} />
+        <Page
+          route={state.route}
+          state={state}
+          frame={frame}
+          analytics={analytics}
+          music={key === "room" ? (slots.musicButton ?? null) : null}
+        />
       ) : (
         <SectionHeader level={1} title={title} />
       )}

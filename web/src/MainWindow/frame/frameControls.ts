@@ -2,6 +2,7 @@
 // and every dialog slot gets these, so a page never reaches for the
 // navigation store or another page.
 
+import type { ComponentType } from "react";
 import type { AppCommand } from "../../shared/snapshot";
 import type { FrameLink } from "../MainWindow";
 import type { AddRoomMode, FeedbackTarget, FrameState, InviteFlow } from "./frameState";
@@ -39,6 +40,8 @@ export interface PlaceProps {
   state: FrameState;
   frame: FrameControls;
   analytics: AnalyticsSharing;
+  /** The room music button, for the room page's scene corner. */
+  music?: ComponentType | null;
 }
 
 // ---- Dialog slots ------------------------------------------------------------

@@ -131,18 +131,21 @@ export interface FrameSlots {
   wrap: ComponentType<{ children: ReactNode }> | null;
   /** Above the home and room pages: the notifications nudge. */
   nudge: ComponentType<{ onSettings: () => void }> | null;
-  /** On the room place: the music button. */
+  /** On the room place: the room music's player, and its button for the scene's corner. */
   music: ComponentType | null;
+  musicButton?: ComponentType | null;
   /** Beside the rail's Store tab: the gem balance. */
   storeBadge?: ComponentType | null;
 }
 
 const Nudge = lazyDialog(() => import("../screens/people/NotifyNudge").then((m) => m.NotifyNudge));
 const RoomMusic = lazyDialog(() => import("../music/RoomMusicSlot").then((m) => m.RoomMusicSlot));
+const RoomMusicButton = lazyDialog(() => import("../music/RoomMusicSlot").then((m) => m.RoomMusicButton));
 
 export const FRAME_SLOTS: Readonly<FrameSlots> = {
   wrap: null,
   nudge: Nudge,
   music: RoomMusic,
+  musicButton: RoomMusicButton,
   storeBadge: RailGemBadge,
 };

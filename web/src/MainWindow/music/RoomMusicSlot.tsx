@@ -1,6 +1,7 @@
-// The room page's music: the visible button and the invisible player, both
-// fed the open room's facts. Mounted by the frame only while the room page
-// shows, so leaving the page stops the music.
+// The room page's music: the invisible player and the visible button, both
+// fed the open room's facts. The frame mounts the player only while the room
+// page shows, so leaving the page stops the music; the button sits in the
+// room scene's corner.
 
 import type { ViewSnapshot } from "../../shared/snapshot";
 import { useSnapshotSlice } from "../../shared/snapshotSlice";
@@ -20,9 +21,17 @@ function musicSlice(s: ViewSnapshot): RoomFacts {
 
 const preloadFailed = () => undefined;
 
+/** The player: kept by the frame while the room page shows, so a room switch crossfades. */
 export function RoomMusicSlot() {
   const facts = useSnapshotSlice(musicSlice);
-  const { store, loader, createTrack } = pageMusic();
+  const { store, createTrack } = pageMusic();
+  return <RoomMusicPlayer store={store} createTrack={createTrack} {...facts} />;
+}
+
+/** The button with its pop-over, in the room scene's corner. */
+export function RoomMusicButton() {
+  const facts = useSnapshotSlice(musicSlice);
+  const { store, loader } = pageMusic();
   return (
     <div className="room-music-slot">
       <MusicButton
@@ -33,7 +42,6 @@ export function RoomMusicSlot() {
         focusing={facts.focusing}
         away={facts.away}
       />
-      <RoomMusicPlayer store={store} createTrack={createTrack} {...facts} />
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // column beside it, below it, or alone ("max"), with the splitter between
 // them. The page is built afresh for each room.
 
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type ComponentType } from "react";
 import { useDismiss } from "../../../shared/dismissStack";
 import { usePageEvent, type NotifyOpenDetail } from "../../../shared/pageEvents";
 import { isWindowFocused, onWindowFocus, setChatVisible } from "../../../shared/notify/windowFocus";
@@ -67,6 +67,8 @@ export interface RoomPageProps {
   /** A clicked notification the frame kept for this page. */
   notifyOpen: NotifyOpenDetail | null;
   toast: ShowToast;
+  /** The room music button, for the scene's corner. */
+  music?: ComponentType | null;
 }
 
 export function RoomPage(props: RoomPageProps) {
@@ -74,7 +76,7 @@ export function RoomPage(props: RoomPageProps) {
   return <RoomPageBody key={roomId ?? "none"} {...props} />;
 }
 
-function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
+function RoomPageBody({ frame, notifyOpen, toast, music }: RoomPageProps) {
   const services = useServices();
   const send = useSend();
   const s = useSnapshotSlice(pageSlice);
@@ -186,6 +188,7 @@ function RoomPageBody({ frame, notifyOpen, toast }: RoomPageProps) {
             <RoomStageSlot
               onSeeList={seeList}
               layout={layout}
+              music={music ?? null}
               onPickPet={() => {
                 requestPetPicker();
                 frame.go(tabRoute("settings"));
@@ -278,10 +281,12 @@ function myBuddySlice(s: ViewSnapshot) {
 function RoomStageSlot({
   onSeeList,
   layout,
+  music,
   onPickPet,
 }: {
   onSeeList: (userId: string) => void;
   layout: { mode: LayoutMode; narrow: boolean; choose: (mode: LayoutMode) => void };
+  music: ComponentType | null;
   onPickPet: () => void;
 }) {
   const stage = useRef<HTMLDivElement>(null);
@@ -295,7 +300,7 @@ function RoomStageSlot({
       <StageBanners />
       <div className="room-page-stage-frame room-stage-frame" ref={stage} {...{ [STAGE_SLOT_ATTRIBUTE]: "" }}>
         <RoomScenePlace
-          menu={<SceneMenu onSwitchLayout={switchLayout} />}
+          menu={<SceneMenu onSwitchLayout={switchLayout} music={music} />}
           mayDecorate={mayDecorate}
           onSeeList={onSeeList}
         />

@@ -3,7 +3,7 @@
 // invite chooser, the plan composer, the room settings card, the stand-up
 // confirmation.
 
-import { useEffect, useState } from "react";
+import { useEffect, useState, type ComponentType } from "react";
 import { requestStandConfirm } from "../../../../shared/deskRequests";
 import { raisePageEvent } from "../../../../shared/pageEvents";
 import type { ViewSnapshot } from "../../../../shared/snapshot";
@@ -149,10 +149,17 @@ export function InviteButton() {
 }
 
 /** The scene corner's controls. */
-export function SceneMenu({ onSwitchLayout }: { onSwitchLayout?: () => void }) {
+export function SceneMenu({
+  onSwitchLayout,
+  music: Music,
+}: {
+  onSwitchLayout?: () => void;
+  music?: ComponentType | null;
+}) {
   return (
     <div className="room-scene-controls">
       <InviteButton />
+      {Music && <Music />}
       <RoomActionsMenu onSwitchLayout={onSwitchLayout} />
     </div>
   );
