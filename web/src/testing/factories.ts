@@ -1,6 +1,7 @@
 // Small records for tests: a buddy at a desk and a chat line, with every
 // field filled, so a test names only what it is about.
 
+import type { CrewPerson, TodayRow } from "../MainWindow/backend/homeFacade";
 import type { DirectoryRoom, Quillmoor, RoomInvite } from "../MainWindow/backend/peopleRecords";
 import type { Plan } from "../MainWindow/backend/plansRecords";
 import type { RoomMember } from "../shared/seatModel";
@@ -206,6 +207,11 @@ export function makeRoomMember(userId: string, seat: number, patch: Partial<Room
   };
 }
 
+/** A room member seated at desk 0 on a visit of their own, named after their id. */
+export function makeSeatedMember(userId: string, patch: Partial<RoomMember> = {}): RoomMember {
+  return makeRoomMember(userId, 0, { status: "seated", visitId: `v-${userId}`, pose: "working", ...patch });
+}
+
 /** A placed thing's row: a catalogue thing in the middle of the floor unless patched. */
 export function makePlacedDecorRow(patch: Partial<PlacedDecorRow> & { id: string }): PlacedDecorRow {
   return {
@@ -222,7 +228,37 @@ export function makePlacedDecorRow(patch: Partial<PlacedDecorRow> & { id: string
   };
 }
 
-/** A room member seated at desk 0 on a visit of their own, named after their id. */
-export function makeSeatedMember(userId: string, patch: Partial<RoomMember> = {}): RoomMember {
-  return makeRoomMember(userId, 0, { status: "seated", visitId: `v-${userId}`, pose: "working", ...patch });
+/** A room member as the people of all rooms read them: at a desk, working, named after their id in capitals. */
+export function makeCrewPerson(roomId: string, userId: string, patch: Partial<CrewPerson> = {}): CrewPerson {
+  return {
+    roomId,
+    userId,
+    isMe: userId === "me",
+    name: userId.toUpperCase(),
+    avatarId: 3,
+    here: true,
+    away: false,
+    pose: "working",
+    workingOn: null,
+    stuckWith: null,
+    celebrating: null,
+    lastInAt: null,
+    ...patch,
+  };
+}
+
+/** A member's today row with nothing on it: no item, no help asked, nothing done. */
+export function makeTodayRow(roomId: string, userId: string, patch: Partial<TodayRow> = {}): TodayRow {
+  return {
+    roomId,
+    userId,
+    nowItem: null,
+    nowState: null,
+    helpNote: null,
+    celebratingItem: null,
+    needsHelp: false,
+    statusChangedAt: null,
+    doneToday: 0,
+    ...patch,
+  };
 }

@@ -1,37 +1,14 @@
 import { describe, expect, it, vi } from "vitest";
 import type { Look } from "../../../shared/snapshot";
-import type { CrewPerson, TodayItemRow, TodayRow } from "../../backend/homeFacade";
+import { makeCrewPerson, makeTodayRow } from "../../../testing/factories";
+import type { TodayItemRow } from "../../backend/homeFacade";
 import { LOOK_KEEP_MS, LookCache, readLiveHome, type LiveHome } from "./homeData";
 
 const NOW = new Date(2026, 11, 27, 15, 0).getTime();
 const LOOK = { gender: "f" } as Look;
 
-const person = (roomId: string, userId: string): CrewPerson => ({
-  roomId,
-  userId,
-  isMe: userId === "me",
-  name: userId.toUpperCase(),
-  avatarId: 3,
-  here: true,
-  away: false,
-  pose: "working",
-  workingOn: null,
-  stuckWith: null,
-  celebrating: null,
-  lastInAt: null,
-});
-
-const row = (roomId: string, userId: string, doneToday: number): TodayRow => ({
-  roomId,
-  userId,
-  nowItem: null,
-  nowState: null,
-  helpNote: null,
-  celebratingItem: null,
-  needsHelp: false,
-  statusChangedAt: null,
-  doneToday,
-});
+const person = (roomId: string, userId: string) => makeCrewPerson(roomId, userId);
+const row = (roomId: string, userId: string, doneToday: number) => makeTodayRow(roomId, userId, { doneToday });
 
 const item = (id: string, finishedAt: string | null, state = "done"): TodayItemRow => ({
   id,

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { makeTodayRow } from "../../../testing/factories";
 import {
   agoWords,
   arcOrder,
@@ -19,7 +20,6 @@ import {
   roomChip,
   sceneShares,
   seatCard,
-  type TodayRow,
   whenWords,
   winReads,
   winsFrom,
@@ -194,18 +194,7 @@ describe("the mini scene", () => {
 });
 
 describe("help rows", () => {
-  const row = (roomId: string, userId: string, over: Partial<TodayRow> = {}): TodayRow => ({
-    roomId,
-    userId,
-    nowItem: null,
-    nowState: null,
-    helpNote: null,
-    celebratingItem: null,
-    needsHelp: false,
-    statusChangedAt: null,
-    doneToday: 0,
-    ...over,
-  });
+  const row = makeTodayRow;
 
   it("lists a person stuck in two rooms once, newest first, with the best text", () => {
     const sam = (_roomId: string) => person("sam", { pose: "need_hand", nowText: "the build" });
@@ -259,17 +248,7 @@ describe("wins", () => {
   });
 
   it("reads each person's list once, never the user's, only with something done", () => {
-    const r = (userId: string, roomId: string, doneToday: number) => ({
-      roomId,
-      userId,
-      nowItem: null,
-      nowState: null,
-      helpNote: null,
-      celebratingItem: null,
-      needsHelp: false,
-      statusChangedAt: null,
-      doneToday,
-    });
+    const r = (userId: string, roomId: string, doneToday: number) => makeTodayRow(roomId, userId, { doneToday });
     expect(winReads([r("maya", "a", 1), r("maya", "b", 2), r("me", "a", 3), r("leo", "a", 0)], "me")).toEqual([
       { userId: "maya", roomId: "a" },
     ]);
