@@ -4,6 +4,7 @@
 
 import type { Buddy, FocusSession, Look, Room, RoomSummary } from "../../../shared/snapshot";
 import type { CrewPerson, TodayItemRow, TodayRow } from "../../backend/homeFacade";
+import { dayDiff, dayStart } from "../../people/visitHistory";
 
 export type { TodayItemRow, TodayRow } from "../../backend/homeFacade";
 
@@ -232,23 +233,12 @@ export function flip(state: FlipState, event: FlipEvent): FlipState {
 
 // ---- Times in words ----
 
-const DAY_MS = 86_400_000;
 const WEEKDAYS = ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"];
-
-function localDayStart(ms: number): number {
-  const d = new Date(ms);
-  return new Date(d.getFullYear(), d.getMonth(), d.getDate()).getTime();
-}
-
-/** Calendar days between two instants on the local clock (DST-safe). */
-function localDaysBetween(earlier: number, later: number): number {
-  return Math.round((localDayStart(later) - localDayStart(earlier)) / DAY_MS);
-}
 
 /** "When" a person was last in: the part of today, yesterday, a weekday or last week. */
 export function whenWords(at: string | number, now: number): string {
   const ms = typeof at === "number" ? at : Date.parse(at);
-  const days = localDaysBetween(ms, now);
+  const days = dayDiff(ms, now);
   if (days <= 0) {
     if (now - ms < 3_600_000) return "a moment ago";
     const hour = new Date(ms).getHours();
@@ -408,7 +398,7 @@ export function winsFrom(
   who: Pick<WinRow, "userId" | "name" | "avatarId" | "look" | "roomId" | "roomName">,
   now: number,
 ): WinRow[] {
-  const midnight = localDayStart(now);
+  const midnight = dayStart(now);
   return items
     .filter((i) => i.state === "done" && i.finishedAt && time(i.finishedAt) >= midnight)
     .map((i) => ({
@@ -544,7 +534,7 @@ export function clockWords(at: Date): string {
 
 /** "Today", "Tmrw" or the short weekday. */
 export function dayWord(at: Date, now: number): string {
-  const days = localDaysBetween(now, at.getTime());
+  const days = dayDiff(now, at.getTime());
   if (days === 0) return "Today";
   if (days === 1) return "Tmrw";
   return (WEEKDAYS[at.getDay()] ?? "").slice(0, 3);
