@@ -189,6 +189,7 @@ function RoomPageBody({ frame, notifyOpen, toast, music }: RoomPageProps) {
               onSeeList={seeList}
               layout={layout}
               music={music ?? null}
+              mayDecorate={mayDecorate}
               onPickPet={() => {
                 requestPetPicker();
                 frame.go(tabRoute("settings"));
@@ -282,17 +283,18 @@ function RoomStageSlot({
   onSeeList,
   layout,
   music,
+  mayDecorate,
   onPickPet,
 }: {
   onSeeList: (userId: string) => void;
   layout: { mode: LayoutMode; narrow: boolean; choose: (mode: LayoutMode) => void };
   music: ComponentType | null;
+  mayDecorate: boolean;
   onPickPet: () => void;
 }) {
   const stage = useRef<HTMLDivElement>(null);
   // The pet prompt is about the user's own buddy, so it waits for them at a desk.
   const myBuddy = useSnapshotSlice(myBuddySlice);
-  const mayDecorate = useMayDecorate();
   // Switching is between beside and below; a narrow window has only beside.
   const switchLayout = layout.narrow ? undefined : () => layout.choose(layout.mode === "below" ? "side" : "below");
   return (
