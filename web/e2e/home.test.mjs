@@ -222,4 +222,41 @@ describe("the home page and a day in the room", () => {
     await saveScreen(page, "home/moved");
     await context.close();
   });
+  it("centres the current room in an arc too long for the page", async () => {
+    const MAYA = "00000000-0000-4000-8000-000000000002";
+    const names = ["Atlas", "Birch", "Cedar", "Dune", "Ember"];
+    const ids = names.map((_, i) => `10000000-0000-4000-8000-0000000000e${i + 1}`);
+    const rooms = names.map((name, i) => ({
+      id: ids[i],
+      name,
+      theme: "snowy_cabin",
+      seat_count: 6,
+      started_by: MAYA,
+      invite_code: `ARC${i}QZ`,
+    }));
+    for (const res of [
+      await app.control("/rows", { table: "rooms", rows: rooms }),
+      await app.control("/rows", {
+        table: "room_members",
+        rows: ids.map((id) => ({ room_id: id, user_id: MAYA, seat: 0 })),
+      }),
+    ])
+      assert.equal(res.status, 200, await res.text());
+    const { page, context, home } = await signedInHome("maya@rarederuza.test");
+    await waitForSnapshot(page, (s, id) => s.room?.id === id && (s.rooms?.length ?? 0) === 6, GREENHOUSE);
+    const arc = home.getByRole("list", { name: "Your rooms" });
+    await roomCard(home, "Ember").waitFor();
+    const middle = arc.locator('[data-offset="0"]');
+    await middle.getByRole("article", { name: "The Greenhouse" }).waitFor();
+    const [list, card, overflows] = [
+      await arc.boundingBox(),
+      await middle.boundingBox(),
+      await arc.evaluate((el) => el.scrollWidth > el.clientWidth),
+    ];
+    assert.ok(overflows, "six rooms and New room overflow the arc");
+    const off = card.x + card.width / 2 - (list.x + list.width / 2);
+    assert.ok(Math.abs(off) < 24, `the current room stands ${off} px from the arc's centre`);
+    await saveScreen(page, "home/long-arc");
+    await context.close();
+  });
 });
