@@ -61,7 +61,7 @@ export function NavRail(props: NavRailProps) {
   const rooms = railRooms({ ...slice, route });
   const me = slice.me;
   const roomsHeading = useId();
-  const roomMenu = useRoomMenu(props);
+  const roomMenu = useRoomMenu(props, rooms);
   const current = (tab: MainTab) => (route.tab === tab ? "page" : undefined);
   // The menu key and Shift+F10 bring no pointer: the menu opens under the row then.
   const openMenu = (room: RailRoomRow) => (event: MouseEvent) => {

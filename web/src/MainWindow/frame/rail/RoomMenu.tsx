@@ -104,11 +104,15 @@ export function RoomMenu({ at, onClose, ...actions }: { at: RoomMenuAt; onClose:
   );
 }
 
-/** The room menu and its leave question, as the rail holds them. */
-export function useRoomMenu(actions: RoomMenuActions) {
-  const [at, setAt] = useState<RoomMenuAt | null>(null);
+/**
+ * The room menu and its leave question, as the rail holds them. An open menu
+ * follows the room's current row, so a mute landing while it opens shows.
+ */
+export function useRoomMenu(actions: RoomMenuActions, rows: readonly RailRoomRow[]) {
+  const [opened, setAt] = useState<RoomMenuAt | null>(null);
   const [leaving, setLeaving] = useState<RailRoomRow | null>(null);
   const close = () => setAt(null);
+  const at = opened && { ...opened, room: rows.find((r) => r.id === opened.room.id) ?? opened.room };
   const menu = at && (
     <RoomMenu
       key={`${at.room.id}:${at.x}:${at.y}`}
