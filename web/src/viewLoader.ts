@@ -23,6 +23,15 @@ export const gallery =
 export const viewLoaded: Promise<ComponentType> = gallery
   ? import("./Gallery/Gallery").then((m) => m.Gallery)
   : views[kind]();
+// The main window's engine comes in a chunk of its own, beside the view's,
+// and starts as soon as it is in: its first snapshot then waits neither for
+// the screens' code nor for the first render.
+if (kind === "main" && !gallery) {
+  import("./MainWindow/root/appServices").then(
+    (m) => m.appServices(),
+    () => {},
+  );
+}
 // A view that cannot be loaded leaves the window empty (or transparent), as
 // the boot's own handler says; this keeps the failure from being reported
 // as unhandled before the boot has looked at it.

@@ -2,7 +2,6 @@
 // backend facade and the engine that owns all application state, published
 // on the snapshot bus so that every view (this one included) follows it.
 
-import { backendClient, clearStoredSession } from "../../client/backendClient";
 import type { RpcClient } from "../../client/contract";
 import { analytics, type Analytics } from "../../shared/analytics";
 import { createNativeShell } from "../../shared/shell";
@@ -15,7 +14,8 @@ import { registerDevice } from "../../shared/today/todayApi";
 import { TodayStore } from "../../shared/today/todayStore";
 import { gateUpdates } from "../../shared/update/updateStore";
 import type { GateUpdates } from "./gateSources";
-import { createBackendFacade, type BackendFacade } from "../backend/backendFacade";
+import type { BackendFacade } from "../backend/backendFacade";
+import { lateFacade } from "../backend/lateFacade";
 import { createWorkroomApi, type WorkroomApi } from "../backend/workroomApi";
 import { DecorCatalogueSource } from "../decor/catalogueSource";
 import { AppEngine } from "../engine/appEngine";
@@ -25,7 +25,6 @@ import { createLegalApi, type LegalApi } from "../signIn/legalStatus";
 import { createMakerServices, type MakerServices } from "../makers/makerServices";
 import { followSignIn } from "../gems/gemBalance";
 import { createOverlayPrefsStore } from "./overlayPrefsStore";
-import { facadeReaders } from "./facadeReaders";
 
 export interface AppServices {
   engine: AppEngine;
@@ -64,7 +63,11 @@ let services: AppServices | null = null;
 
 export function appServices(): AppServices {
   if (services) return services;
-  const backend = createBackendFacade({ client: backendClient, clearStoredSession, readers: facadeReaders });
+  // The client loads beside the engine's start, not before it: the engine
+  // publishes its first state while the client is still being evaluated.
+  const live = import("./liveBackend");
+  const client = () => live.then((m) => m.backendClient);
+  const backend = lateFacade(live.then((m) => m.facade));
   analytics.start();
   const threads = createThreadsApi();
   const engine = new AppEngine({
@@ -79,13 +82,17 @@ export function appServices(): AppServices {
     },
     scheduler: sharedPollScheduler(),
   });
-  const rpc = async () => backendClient;
+  const rpc = client;
   services = {
     engine,
     backend,
     snapshots: busSnapshots,
     today: new TodayStore(),
-    registerDevice: () => registerDevice(backendClient, deviceId()),
+    registerDevice: () =>
+      client().then(
+        (rpc) => registerDevice(rpc, deviceId()),
+        () => {},
+      ),
     legal: createLegalApi(rpc),
     invites: createPersonInvites(rpc),
     pendingInvites: pendingInvite,
@@ -95,8 +102,8 @@ export function appServices(): AppServices {
     decorCatalogue: new DecorCatalogueSource(),
     analytics,
     threads,
-    workroom: createWorkroomApi(async () => backendClient),
-    makers: createMakerServices(async () => backendClient, backend),
+    workroom: createWorkroomApi(client),
+    makers: createMakerServices(client, backend),
   };
   publishSnapshot(engine);
   followSignIn(busSnapshots, services.makers.refreshBalance);
