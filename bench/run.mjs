@@ -743,6 +743,23 @@ Each round split at the main window's arrival of the command and its
 publish of the snapshot (the main page hears its own events).
 
 ${legs}
+
+Where a cheer's engine leg goes (as profiled while working on this, at
+load 35–55 on 15 cores, p50: the main page's fetches timed one by one, the
+local backend's requests and transactions timed inside it): the engine
+reads the room's status discussions, then calls \`reply_cheer\`, one call
+after the other. The backend answers them in 6 ms and 10 ms, of which the
+caller's transaction and role set-up (begin, the claims and role settings,
+commit) is about 2 ms a call in both database modes and the gateway's own
+handling (token checks, routing, JSON) under 1 ms; the page's fetch adds
+3–6 ms around each; before each call the backend client reads the stored
+session from the keychain (\`secure_get\`: 6 ms p50, 14 ms p95, against
+1 ms for a command that leaves the keychain alone), about 7 ms from the
+command's arrival to the first call and 7 ms between the two; after the
+answer come the 50 ms trailing publish and its timer's lateness, 58 ms
+in all. So the backend is about 16 ms of a 97 ms leg, and a p95 of 80 ms
+through the throttle would need fewer calls per cheer or no keychain read
+per call.
 ${long ? `\nMemory over time: PSS ${(long.first / 2 ** 20).toFixed(1)} MiB after 1 minute, ${(long.last / 2 ** 20).toFixed(1)} MiB after ${longMinutes}; the second user's posts: ${long.posts} made, ${long.failures} failed; seated: ${long.seated}.\n` : ""}
 ## How each figure is taken
 

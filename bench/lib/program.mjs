@@ -175,8 +175,9 @@ export function startupSteps(p) {
     ["main page: received", at(main.response)],
     ["main page: parsed (DOMContentLoaded)", at(main.dcl)],
     ["main page: boot chunk evaluated", at(main.boot)],
-    ["main page: view chunk evaluated", at(main.view)],
+    // The engine's chunk is a part of the view's graph and starts first.
     ["main page: engine started, first snapshot published", at(main.engine)],
+    ["main page: view chunk evaluated", at(main.view)],
     ["first snapshot heard back in main", p.caughtFirst && p.first ? at(p.first) : NaN],
     ["overlay page: parsed", at(p.pages.overlay?.dcl)],
     ["panel page: parsed", at(p.pages.panel?.dcl)],
