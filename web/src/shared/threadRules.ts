@@ -4,7 +4,11 @@
 
 import type { Buddy, Pose } from "./snapshot";
 import type { StatusDiscussion, StuckThread, ThreadMessage, ThreadState } from "./threads/threadsApi";
-import { threadState } from "./threads/threadsApi";
+
+/** Solved wins over closed. */
+export function threadState(thread: Pick<StuckThread, "solvedAt" | "closedAt">): ThreadState {
+  return thread.solvedAt ? "solved" : thread.closedAt ? "closed" : "open";
+}
 
 export const STUCK_CHIPS = ["Hit this too", "Want to pair?"] as const;
 export const WIN_CHIPS = ["Congrats!", "How did you do it?"] as const;

@@ -2,36 +2,42 @@
 // can mark it solved (the panel and the main window's room place). The
 // room's threads are read only while the user is stuck.
 
-import { useEffect, useMemo, useSyncExternalStore } from "react";
-import { RoomThreadsStore } from "./roomThreads";
-import { createThreadsApi, type ThreadsApi } from "./threadsApi";
+import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
 import { openThreadOf } from "../threadRules";
 import type { ViewSnapshot } from "../snapshot";
 import type { StuckChatSolver } from "../statusBar/StatusEditor";
+import type { ViewThreads } from "./viewThreads";
 
-export interface ViewThreads {
-  store: RoomThreadsStore;
-  api: Pick<ThreadsApi, "markSolved">;
-}
+export type { ViewThreads };
 
-let shared: ViewThreads | null = null;
-function viewThreads(): ViewThreads {
-  if (!shared) {
-    const api = createThreadsApi();
-    shared = { store: new RoomThreadsStore(api), api };
-  }
-  return shared;
+/** The window's own threads, loaded the first time they are wanted. */
+function useWindowThreads(wanted: boolean): (() => ViewThreads) | null {
+  const [threads, setThreads] = useState<(() => ViewThreads) | null>(null);
+  useEffect(() => {
+    if (!wanted || threads) return;
+    let live = true;
+    import("./viewThreads").then(
+      (m) => {
+        if (live) setThreads(() => m.viewThreads);
+      },
+      // Without them the status editor simply offers no solved step.
+      () => {},
+    );
+    return () => {
+      live = false;
+    };
+  }, [wanted, threads]);
+  return threads;
 }
 
 const noThreads = { subscribe: () => () => {}, threads: [] } as const;
 
-export function useStuckChat(
-  snapshot: ViewSnapshot,
-  threads: () => ViewThreads = viewThreads,
-): StuckChatSolver | undefined {
+export function useStuckChat(snapshot: ViewSnapshot, given?: () => ViewThreads): StuckChatSolver | undefined {
   const wanted =
     snapshot.auth === "signed_in" && snapshot.room !== null && snapshot.myPose === "need_hand" && snapshot.me !== null;
-  const picked = useMemo(() => (wanted ? threads() : null), [wanted, threads]);
+  const loaded = useWindowThreads(wanted && given === undefined);
+  const threads = given ?? loaded;
+  const picked = useMemo(() => (wanted && threads ? threads() : null), [wanted, threads]);
   const source = picked?.store ?? null;
   useEffect(() => {
     source?.update({

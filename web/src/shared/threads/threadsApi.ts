@@ -60,10 +60,8 @@ export interface HelperOption {
 export type StuckBroadcast =
   { kind: "message"; threadId: string } | { kind: "solved" | "congrats"; threadId: string; userId: string | null };
 
-/** Solved wins over closed. */
-export function threadState(thread: Pick<StuckThread, "solvedAt" | "closedAt">): ThreadState {
-  return thread.solvedAt ? "solved" : thread.closedAt ? "closed" : "open";
-}
+// The rule lives with the other thread rules; callers of the API find it here too.
+export { threadState } from "../threadRules";
 
 type R = Record<string, unknown>;
 const str = (v: unknown): string => (typeof v === "string" ? v : v === null || v === undefined ? "" : String(v));
