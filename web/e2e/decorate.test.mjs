@@ -277,13 +277,7 @@ describe("decorate mode", () => {
       .getByRole("region", { name: "Store" })
       .getByRole("button", { name: /^Item from a photo/ })
       .click();
-    await dialog.getByLabel("Describe your item").fill("a lava lamp shaped like a cat");
-    await dialog.getByRole("button", { name: "Continue" }).click();
-    await dialog.getByRole("button", { name: /Draw it/ }).click();
-    await dialog.getByText("Preview in your room").waitFor({ timeout: 30_000 });
-    await dialog.getByRole("button", { name: "Use it" }).click();
-    await dialog.getByText("Your item is in Our items").waitFor();
-    await dialog.getByRole("button", { name: "Place it" }).and(page.locator(":enabled")).waitFor({ timeout: 30_000 });
+    await makeItem(page, "a lava lamp shaped like a cat");
     await dialog.getByText("Ready to place in your room.").waitFor();
     await saveScreen(page, "makers/store-item-settled");
     await dialog.getByRole("button", { name: "Place it" }).click();
@@ -334,12 +328,7 @@ describe("decorate mode", () => {
     await waitForRow(spare.id);
     const withRoom = await rows();
     await rail.getByRole("button", { name: "Make from a photo 20 gems" }).click();
-    await dialog.getByLabel("Describe your item").fill("a tiny blue teapot");
-    await dialog.getByRole("button", { name: "Continue" }).click();
-    await dialog.getByRole("button", { name: /Draw it/ }).click();
-    await dialog.getByText("Preview in your room").waitFor({ timeout: 30_000 });
-    await dialog.getByRole("button", { name: "Use it" }).click();
-    await dialog.getByRole("button", { name: "Place it" }).and(page.locator(":enabled")).waitFor({ timeout: 30_000 });
+    await makeItem(page, "a tiny blue teapot");
     await dialog.getByRole("button", { name: "Place it" }).click();
     await dialog.waitFor({ state: "detached" });
     await page.locator(".decor-drawing-notice").getByText("Tiny blue teapot is in Our items").waitFor();
@@ -354,6 +343,18 @@ describe("decorate mode", () => {
     await context.close();
   });
 });
+
+/** Draws an item from an idea in the open item maker and keeps it, until "Place it" can be pressed. */
+async function makeItem(page, idea) {
+  const dialog = page.getByRole("dialog");
+  await dialog.getByLabel("Describe your item").fill(idea);
+  await dialog.getByRole("button", { name: "Continue" }).click();
+  await dialog.getByRole("button", { name: /Draw it/ }).click();
+  await dialog.getByText("Preview in your room").waitFor({ timeout: 30_000 });
+  await dialog.getByRole("button", { name: "Use it" }).click();
+  await dialog.getByText("Your item is in Our items").waitFor();
+  await dialog.getByRole("button", { name: "Place it" }).and(page.locator(":enabled")).waitFor({ timeout: 30_000 });
+}
 
 /** The row once it matches `test`; with no test, once it is gone. */
 async function waitForRow(id, test) {
