@@ -1,6 +1,6 @@
 // The makers in Chromium against the local backend, as the demo room's Dana
 // (180 gems, not the room's host) and Maya (its host): a character from a
-// picked photo through consent, the receipt, the drawing steps, a redraw
+// picked photo through consent, the receipt, its parts drawn, a redraw
 // and keeping it; pets left at the preview, refused, and slow (the page's
 // clock); drop, paste and the fake camera; Maya's room from a style going
 // live for Dana, and her item; Dana's gates. Screenshots go to
@@ -63,10 +63,13 @@ async function followParts(page) {
 
 const partsSeen = (page) => page.evaluate(() => window.partsSeen);
 
-/** The counts shown rose part by part, never back, from fewer than all to all of them. */
+/** The counts shown rose part by part, never back, through at least one part on its way, to all of them. */
 function assertRose(seen, total) {
   const done = seen.map((c) => Number(c.split("/")[0]));
-  assert.ok(seen.length >= 2, `the bar showed only ${seen.join(", ")}`);
+  assert.ok(
+    done.some((d) => d > 0 && d < total),
+    `the bar showed no part on its way: ${seen.join(", ")}`,
+  );
   assert.ok(
     seen.every((c) => c.endsWith(`/${total}`)),
     seen.join(", "),
