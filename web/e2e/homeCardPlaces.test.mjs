@@ -9,7 +9,14 @@
 
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { leaveWelcome, signInWithCode, startLocalApp, waitForSnapshot } from "./lib/localApp.mjs";
+import {
+  GREENHOUSE,
+  leaveWelcome,
+  openGreenhouse,
+  signInWithCode,
+  startLocalApp,
+  waitForSnapshot,
+} from "./lib/localApp.mjs";
 import { seemOnline } from "./lib/network.mjs";
 import { saveScreen } from "./lib/screens.mjs";
 
@@ -19,7 +26,6 @@ const SAM = "00000000-0000-4000-8000-000000000004";
 const INES = "00000000-0000-4000-8000-000000000005";
 const RAVI = "00000000-0000-4000-8000-000000000006";
 const GIL = "00000000-0000-4000-8000-000000000007";
-const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 
 let app;
 let page;
@@ -65,15 +71,6 @@ after(async () => {
 
 const side = () => page.getByRole("complementary", { name: "Today and your rooms" });
 
-async function openRoom() {
-  await waitForSnapshot(page, (s, id) => s.room?.id === id && !s.busy, GREENHOUSE);
-  await page
-    .getByRole("navigation", { name: "Rarederuza" })
-    .getByRole("button", { name: /^The Greenhouse/ })
-    .click();
-  await page.getByTestId("room-scene").waitFor();
-}
-
 /** True when `a` comes before `b` in the page. */
 const precedes = (a, b) =>
   a.evaluate((x, y) => Boolean(x.compareDocumentPosition(y) & Node.DOCUMENT_POSITION_FOLLOWING), b);
@@ -105,7 +102,7 @@ describe("the home cards' places", () => {
   });
 
   it("puts the pet prompt under the room and the cowork-again prompt above the room tabs", async () => {
-    await openRoom();
+    await openGreenhouse(page);
     const pet = page.getByRole("region", { name: "Pick a desk buddy" });
     await pet.waitFor({ timeout: 15_000 });
     // In the stage slot, under the scene, and not in the side column.
@@ -176,7 +173,7 @@ describe("the home cards' places", () => {
     await walk.waitFor({ state: "detached" });
     // The prompt asks once a page; a new page has no candidate left, so Sam's card shows.
     await page.reload();
-    await openRoom();
+    await openGreenhouse(page);
     const greeting = side().getByRole("region", { name: "Rarederuza" });
     await greeting.getByText("You and Sam are rarederuza now").waitFor({ timeout: 15_000 });
     assert.equal(await side().getByRole("region", { name: "Cowork again" }).count(), 0);
