@@ -14,6 +14,7 @@ import { UI, followInPage, rpcAs, signInWithCode, waitForSnapshot } from "./lib/
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
 import { programWithBackend } from "./lib/program.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
+import { SIGN_OFF_MISSED } from "./lib/shell.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const SAM = "00000000-0000-4000-8000-000000000004";
@@ -191,8 +192,7 @@ describe("a day from the home page under the real program", () => {
     await screen(shell, "main", "desktop-no-rooms");
 
     // Quitting: the main window signs off (quit_ready) before the shell's own 1.5 s deadline, then the process is gone.
-    const exited = once(shell.child, "exit");
-    const started = Date.now();
+    const exited = once(shell.child, "close");
     shell
       .eval(
         "overlay",
@@ -200,12 +200,8 @@ describe("a day from the home page under the real program", () => {
       )
       .catch(() => {});
     const [code] = await exited;
-    const ms = Date.now() - started;
     assert.equal(code, 0);
-    assert.ok(
-      ms < 1400,
-      `ended after ${ms} ms: the sign-off came before the deadline`,
-    );
+    assert.ok(!shell.stderr.includes(SIGN_OFF_MISSED), "the main window signed off before the deadline");
     assert.equal(shell.child.exitCode, 0);
   });
 });

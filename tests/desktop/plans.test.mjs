@@ -29,6 +29,7 @@ const COMPOSER = `
 async function typeInto(shell, xid, field, text) {
   execFileSync("xdotool", ["windowactivate", "--sync", String(xid)]);
   const value = `${COMPOSER} return fieldOf(${JSON.stringify(field)})?.value ?? null;`;
+  const matches = `${COMPOSER} return fieldOf(${JSON.stringify(field)})?.value === ${JSON.stringify(text)};`;
   for (let attempt = 0; attempt < 3; attempt++) {
     await shell.waitFor(
       "main",
@@ -37,7 +38,9 @@ async function typeInto(shell, xid, field, text) {
     await sleep(200);
     execFileSync("xdotool", ["key", "--clearmodifiers", "ctrl+a"]);
     execFileSync("xdotool", ["type", "--delay", "30", text]);
-    if ((await shell.eval("main", value)) === text) return;
+    // The last keys may still be on their way to the page when xdotool returns.
+    const typed = await shell.waitFor("main", matches, { timeout: 3000 }).catch(() => false);
+    if (typed) return;
   }
   assert.equal(await shell.eval("main", value), text, `typed into ${field}`);
 }
