@@ -45,9 +45,12 @@ describe("the Store's makers", () => {
        c.width = 32; c.height = 24; const g = c.getContext("2d"); g.drawImage(v, 0, 0, 32, 24);
        const d = g.getImageData(0, 0, 32, 24).data; let s = 0, s2 = 0, n = 0;
        for (let i = 0; i < d.length; i += 4) { const l = 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2]; s += l; s2 += l * l; n++; }
-       const m = s / n; return JSON.stringify({ w: v.videoWidth, h: v.videoHeight, mean: m, spread: Math.sqrt(s2 / n - m * m) });`,
+       const m = s / n; const facing = v.srcObject.getVideoTracks()[0].getSettings().facingMode;
+       return JSON.stringify({ w: v.videoWidth, h: v.videoHeight, mean: m, spread: Math.sqrt(s2 / n - m * m), facing });`,
     );
-    // What the service will see: the stand-in's frame is darker than a photo it can draw from.
+    // The maker asks for the camera facing the person. The stand-in set's brighter camera faces
+    // away, so the frame the service sees is the dark one, darker than a photo it can draw from.
+    assert.equal(JSON.parse(frame).facing, "user", frame);
     assert.ok(JSON.parse(frame).mean < 40, frame);
     await shell.waitFor("main", `${UI} const b = button("Take photo"); if (!b || b.disabled) return false; b.click(); return true;`);
     await shell.waitFor(
