@@ -5,18 +5,16 @@ import assert from "node:assert/strict";
 import { once } from "node:events";
 import { after, before, describe, test } from "node:test";
 
-import { KEYRING, UI, demoSeat, followInPage, rpcAsDemo, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { UI, demoSeat, followInPage, rpcAsDemo, sendFrom, signInWithCode, waitForSnapshot } from "./lib/backend.mjs";
+import { backendForProgram } from "./lib/program.mjs";
 import { Shell, SIGN_OFF_MISSED } from "./lib/shell.mjs";
 
-let backend;
+// One backend for the file; each describe block starts the program itself.
+let world;
 before(async () => {
-  backend = await startBackend();
-  await secretTool("clear", ...KEYRING);
+  world = await backendForProgram();
 });
-after(async () => {
-  backend?.kill("SIGTERM");
-  await secretTool("clear", ...KEYRING);
-});
+after(() => world?.close());
 
 const panelText = "return document.querySelector('[data-testid=\"panel-view\"]')?.textContent ?? ''";
 const names = "return [...document.querySelectorAll('.panel-person-name')].map((n) => n.textContent)";

@@ -7,18 +7,16 @@ import { once } from "node:events";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, control, demoSeat, followInPage, secretTool, sendFrom, signInWithCode, signedInOrOut, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { control, demoSeat, followInPage, sendFrom, signInWithCode, signedInOrOut, waitForSnapshot } from "./lib/backend.mjs";
+import { backendForProgram } from "./lib/program.mjs";
 import { Shell, SIGN_OFF_MISSED } from "./lib/shell.mjs";
 
-let backend;
+// One backend for the file; each describe block starts the program itself.
+let world;
 before(async () => {
-  backend = await startBackend();
-  await secretTool("clear", ...KEYRING);
+  world = await backendForProgram();
 });
-after(async () => {
-  backend?.kill("SIGTERM");
-  await secretTool("clear", ...KEYRING);
-});
+after(() => world?.close());
 
 /** Starts the program signed in as the demo user (a code the first time, the keyring after). */
 async function startSignedIn() {

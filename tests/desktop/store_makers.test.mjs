@@ -9,9 +9,9 @@ import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, UI, railClick, rpcAsDemo, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
+import { UI, railClick, rpcAsDemo } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { geometry, saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const pressStartingWith = (text) => `
   const b = [...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith(${JSON.stringify(text)}));
@@ -21,20 +21,14 @@ const xdotool = (...args) => execFileSync("xdotool", args.map(String));
 const shows = (text) => `return document.body.innerText.includes(${JSON.stringify(text)})`;
 
 describe("the Store's makers", () => {
-  let backend;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
-    await signInWithCode(shell);
+    program = await signedInProgram();
+    ({ shell } = program);
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   test("a shot of the camera reaches the drawing service, which refuses the dark frame and keeps no gems", async () => {
     await railClick(shell, "Store", { timeout: 20000 });
