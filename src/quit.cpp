@@ -1,5 +1,7 @@
 #include "quit.h"
 
+#include <iostream>
+
 namespace rdz::quit {
 
 bool Quit::on_exit_requested() {
@@ -12,6 +14,8 @@ bool Quit::on_exit_requested() {
   events_.emit_to("main", ipc::events::native::quit, nullptr);
   waiter_ = platform_.schedule(kSignOffWait, [this] {
     waiter_ = 0;
+    // So a quit that had to wait out the deadline can be told from one the page signed off.
+    std::cerr << kSignOffMissed << "\n";
     finish_waiting();
   });
   return true;

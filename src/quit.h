@@ -12,6 +12,8 @@
 namespace rdz::quit {
 
 inline constexpr std::chrono::milliseconds kSignOffWait{1500};
+// Written to stderr when the wait runs out.
+inline constexpr const char* kSignOffMissed = "quit: the main window did not sign off in time; quitting without it";
 
 enum class Phase { running, waiting, ready };
 

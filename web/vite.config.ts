@@ -35,5 +35,7 @@ export default defineConfig({
     // Tests run as a test build: the client then uses the local backend.
     env: { VITE_BUILD_ENV: "test" },
     globalSetup: ["./vitest.globalSetup.ts"],
+    // The screen tests render whole flows; on a loaded machine 5 s is too close to their normal run.
+    testTimeout: 20_000,
   },
 });

@@ -25,6 +25,7 @@ const BEHIND_FUNCTIONS = new Set([
   "gen_service_kept",
   "gen_service_failed",
   "gen_service_advance",
+  "gen_service_parts",
 ]);
 
 type Fn = { name: string; args: string[] };

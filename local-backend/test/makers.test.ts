@@ -3,7 +3,7 @@ import type { SupabaseClient } from "@supabase/supabase-js";
 import { afterEach, describe, expect, it } from "vitest";
 import type { Fixture } from "../src/db/fixture.js";
 import type { RunningBackend } from "../src/server.js";
-import { ANA, BEN, ROOM, control, roomFixture, rpc, signInWithPassword, start, waitFor } from "./helpers.js";
+import { ANA, BEN, ROOM, client, control, memoryStorage, roomFixture, rpc, rpcError, signInWithPassword, start, waitFor } from "./helpers.js";
 
 // Drawing jobs through the official client and the gen-job function: Ana
 // started the Studio and has 300 gems; Ben is in it with 100.
@@ -225,6 +225,91 @@ describe("the job rules", () => {
     expect(sum(await ledgerOf(ana!, item.job_id))).toBe(-20);
     await ben!.removeChannel(channel);
   }, 40_000);
+});
+
+describe("drawing progress", () => {
+  type Parts = { status: string; redraws: number; parts_done: number | null; parts_total: number | null };
+  const parts = async (c: SupabaseClient, id: string) =>
+    (await c.from("gen_jobs").select("status, redraws, parts_done, parts_total").eq("id", id).maybeSingle()).data as Parts | null;
+
+  /** Every change of the job's row that reaches this person's feed. */
+  async function follow(c: SupabaseClient, id: string): Promise<{ seen: Parts[]; stop: () => Promise<unknown> }> {
+    const seen: Parts[] = [];
+    c.realtime.setAuth((await c.auth.getSession()).data.session!.access_token);
+    const channel = c
+      .channel(`gen_jobs:${id}:${Math.random()}`)
+      .on("postgres_changes", { event: "*", schema: "public", table: "gen_jobs", filter: `id=eq.${id}` }, (p) => seen.push(p.new as Parts));
+    await new Promise<void>((resolve) => channel.subscribe((s) => s === "SUBSCRIBED" && resolve()));
+    return { seen, stop: () => c.removeChannel(channel) };
+  }
+
+  /** The counts one drawing showed on the feed: each part once, in order, up to the total. */
+  const drawingCounts = (seen: Parts[], redraws: number) =>
+    seen.filter((r) => r.redraws === redraws && (r.status === "checking" || r.status === "drawing")).map((r) => `${r.parts_done}/${r.parts_total}`);
+  const rising = (total: number, from = 0) => Array.from({ length: total - from + 1 }, (_, i) => `${from + i}/${total}`);
+  const distinct = (counts: string[]) => counts.filter((c, i) => c !== counts[i - 1]);
+
+  it.each([
+    { kind: "photo_character", input: { source: "photo" }, total: 6 },
+    { kind: "pet", input: { source: "photo", name: "Pip" }, total: 5 },
+    { kind: "room_art", input: { source: "style", style_key: "garden" }, total: 3 },
+    { kind: "decor_item", input: { source: "idea", idea: "a tiny blue teapot" }, total: 2 },
+  ])("shows the owner alone each part of a $kind as it is drawn", async ({ kind, input, total }) => {
+    const [ana, ben] = await people("ana", "ben");
+    await consent(ana!);
+    const roomId = kind === "room_art" || kind === "decor_item" ? ROOM : null;
+    const { job_id: id } = (await gen(ana!, { action: "start", kind, room_id: roomId, input })) as { job_id: string };
+    expect(await parts(ana!, id)).toMatchObject({ status: "checking", parts_done: 0, parts_total: total });
+    const [mine, theirs] = await Promise.all([follow(ana!, id), follow(ben!, id)]);
+
+    if (input.source === "photo") {
+      const { signed_url } = (await gen(ana!, { action: "upload_url", job_id: id })) as { signed_url: string };
+      expect((await fetch(signed_url, { method: "PUT", headers: { "content-type": "image/jpeg" }, body: FACE })).ok).toBe(true);
+    }
+    await gen(ana!, { action: "submit", job_id: id });
+    await waitForStatus(ana!, id, "preview");
+    expect(await parts(ana!, id)).toMatchObject({ parts_done: total, parts_total: total });
+    // The feed carries every count once it is drawn (the upload and the submit show none done yet).
+    const counted = (redraws: number) => distinct(drawingCounts(mine.seen, redraws)).filter((c) => c !== `0/${total}`);
+    expect(counted(0)).toEqual(rising(total, 1));
+
+    if (kind === "photo_character") {
+      // A redraw starts again from its check and counts up once more.
+      await gen(ana!, { action: "redraw", job_id: id, key: "again" });
+      await waitForStatus(ana!, id, "preview");
+      expect(counted(1)).toEqual(rising(total, 1));
+    }
+
+    await waitFor(() => mine.seen.some((r) => r.status === "preview"));
+    // The service's own bookkeeping stays off the owner's feed, as it stays out of their reads.
+    for (const hidden of ["hold_id", "cost", "photo_path", "plan", "draft", "due_at"]) expect(mine.seen.every((r) => !(hidden in r))).toBe(true);
+    expect(theirs.seen).toEqual([]);
+    expect(await parts(ben!, id)).toBeNull();
+    await Promise.all([mine.stop(), theirs.stop()]);
+  }, 40_000);
+
+  it("takes counts from the service only, for the drawing in hand and within the total", async () => {
+    const [ana, ben] = await people("ana", "ben");
+    const service = client(server, memoryStorage(), server.serviceKey);
+    const { job_id: id } = (await gen(ana!, { action: "start", kind: "decor_item", room_id: ROOM, input: { source: "idea", idea: "a lamp" } })) as { job_id: string };
+    const report = { p_job: id, p_redraws: 0, p_done: 2, p_total: 2 };
+    for (const person of [ana!, ben!]) expect((await rpcError(person, "gen_service_parts", report)).code).toBe("42501");
+    expect((await ana!.from("gen_jobs").update({ parts_done: 2 }).eq("id", id)).error).not.toBeNull();
+    expect(await parts(ana!, id)).toMatchObject({ parts_done: 0, parts_total: 2 });
+
+    for (const [done, total] of [[3, 2], [-1, 2], [0, 0], [1, null]])
+      expect((await rpcError(service, "gen_service_parts", { ...report, p_done: done, p_total: total })).message).toMatch(/^invalid_input/);
+    // A report of another drawing of the job is not this one's.
+    expect(await rpc(service, "gen_service_parts", { ...report, p_redraws: 1 })).toBeNull();
+    expect(await rpc(service, "gen_service_parts", { ...report, p_done: 1 })).toBeNull();
+    expect(await parts(ana!, id)).toMatchObject({ parts_done: 1, parts_total: 2 });
+    // A count never goes back within one drawing, and an ended job keeps its last one.
+    expect(await rpc(service, "gen_service_parts", { ...report, p_done: 0 })).toBeNull();
+    expect((await parts(ana!, id))!.parts_done).toBe(1);
+    await gen(ana!, { action: "leave", job_id: id });
+    expect(await rpc(service, "gen_service_parts", report)).toBeNull();
+    expect(await parts(ana!, id)).toMatchObject({ status: "cancelled", parts_done: 1 });
+  }, 30_000);
 });
 
 describe("looks and pets", () => {

@@ -7,17 +7,9 @@ import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import {
-  KEYRING,
-  control,
-  openRoomPage,
-  rpcAs,
-  secretTool,
-  signInWithCode,
-  startBackend,
-} from "./lib/backend.mjs";
+import { control, openRoomPage, rpcAs } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { geometry, saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const MAYA = "maya@rarederuza.test";
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
@@ -36,24 +28,17 @@ const things = async () =>
   rpcAs(MAYA, "list_room_decor_v2", { p_room: GREENHOUSE });
 
 describe("decorating with the X pointer", () => {
-  let backend;
+  let program;
   let shell;
   let window;
 
   before(async () => {
-    backend = await startBackend();
-    await control("/auth", { emailCodeResendSeconds: 0 });
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
-    await signInWithCode(shell, MAYA);
+    program = await signedInProgram({ seed: () => control("/auth", { emailCodeResendSeconds: 0 }), email: MAYA });
+    ({ shell } = program);
     await openRoomPage(shell, GREENHOUSE, "The Greenhouse");
     window = geometry(await shell.xid("main"));
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   /** Moves the X pointer to a point of the main window. */
   const pointTo = ({ x, y }) =>

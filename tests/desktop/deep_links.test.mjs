@@ -6,17 +6,8 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { describe, test } from "node:test";
 
-import {
-  KEYRING,
-  clickWhenEnabled,
-  enterEmailCode,
-  followInPage,
-  openSignIn,
-  secretTool,
-  sendFrom,
-  startBackend,
-  waitForSnapshot,
-} from "./lib/backend.mjs";
+import { clickWhenEnabled, enterEmailCode, followInPage, openSignIn, sendFrom, waitForSnapshot } from "./lib/backend.mjs";
+import { programWithBackend } from "./lib/program.mjs";
 import { binary, Shell } from "./lib/shell.mjs";
 
 const TOKEN = "Q".repeat(20) + "r_-7" + "s".repeat(19);
@@ -58,9 +49,8 @@ describe("deep links", () => {
   });
 
   test("an invite the program was launched with waits through a new user's onboarding, whose room step skips itself", async () => {
-    const backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    const shell = await Shell.start({ args: [`rarederuza://i/${TOKEN}`] });
+    const program = await programWithBackend({ args: [`rarederuza://i/${TOKEN}`] });
+    const { shell } = program;
     const stored = `return localStorage.getItem("rarederuza.pendingInvite")`;
     try {
       await shell.waitFor("main", stored);
@@ -84,10 +74,8 @@ describe("deep links", () => {
       assert.deepEqual(JSON.parse(await shell.eval("main", stored)), { kind: "room", value: TOKEN });
       await shell.eval("main", `localStorage.removeItem("rarederuza.pendingInvite"); return null;`);
     } finally {
-      await shell.stop();
       // The new user's session stays out of the tests after this one.
-      await secretTool("clear", ...KEYRING);
-      backend.kill("SIGTERM");
+      await program.close();
     }
   });
 });

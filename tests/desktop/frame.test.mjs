@@ -4,14 +4,12 @@
 // room link brings the main window forward on that room.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { DEMO, KEYRING, UI, control, followInPage, railClick, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { DEMO, UI, control, followInPage, railClick, sendFrom, waitForSnapshot } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { geometry } from "./lib/screens.mjs";
-import { binary, Shell } from "./lib/shell.mjs";
+import { binary } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
@@ -21,23 +19,23 @@ const roomHeading = (shell, name) =>
   shell.waitFor("main", `return [...document.querySelectorAll('[aria-label="Room"] h1')].some((h) => h.textContent === ${JSON.stringify(name)})`, { timeout: 15000 });
 
 describe("the signed-in frame of a seated user", () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
   let overlay;
   const mapped = () => geometry(overlay).mapped;
 
   before(async () => {
-    backend = await startBackend();
-    await control("/rows", {
-      table: "rooms",
-      rows: [{ id: STUDIO, name: "Night Studio", theme: "greenhouse", seat_count: 6, started_by: DEMO.id, invite_code: "NSB7QP" }],
+    program = await signedInProgram({
+      seed: async () => {
+        await control("/rows", {
+          table: "rooms",
+          rows: [{ id: STUDIO, name: "Night Studio", theme: "greenhouse", seat_count: 6, started_by: DEMO.id, invite_code: "NSB7QP" }],
+        });
+        await control("/rows", { table: "room_members", rows: [{ room_id: STUDIO, user_id: DEMO.id, seat: 0 }] });
+      },
+      dataHome: "rdz-frame-",
     });
-    await control("/rows", { table: "room_members", rows: [{ room_id: STUDIO, user_id: DEMO.id, seat: 0 }] });
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-frame-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
-    await signInWithCode(shell);
+    ({ shell } = program);
     await followInPage(shell, "overlay");
     await waitForSnapshot(shell, "overlay", `s.auth === "signed_in" && s.room?.id === ${JSON.stringify(GREENHOUSE)}`, { timeout: 20000 });
     await sendFrom(shell, "overlay", { type: "sit_down" });
@@ -45,12 +43,7 @@ describe("the signed-in frame of a seated user", () => {
     overlay = await shell.xid("overlay");
     await until(mapped, "the overlay to show");
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("the current room's page hides the overlay; Home and closing the main window bring it back", async () => {
     await railClick(shell, "The Greenhouse");

@@ -4,18 +4,16 @@
 // backend without coming forward; once the key is let go a press does
 // nothing; and a key another program holds cannot be registered.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
+import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
-import { KEYRING, followInPage, rpcAsDemo, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { followInPage, rpcAsDemo, sendFrom, waitForSnapshot } from "./lib/backend.mjs";
+import { activeWindow, otherWindow } from "./lib/otherWindow.mjs";
 import { probeStream } from "./lib/probe.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
@@ -31,20 +29,15 @@ async function demoPose() {
   return members.find((m) => m.is_me)?.pose ?? null;
 }
 
-const activeWindow = () => Number(execFileSync("xdotool", ["getactivewindow"], { encoding: "utf8" }).trim());
-
 describe("the raise-hand hotkey", () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
   let other;
   let otherXid;
 
   /** Puts the other program's window in front, then presses the hotkey there. */
   async function pressFromElsewhere() {
-    execFileSync("xdotool", ["windowactivate", "--sync", String(otherXid)]);
-    await until(() => activeWindow() === otherXid, "the other window to have the keyboard");
-    execFileSync("xdotool", ["key", "--clearmodifiers", "ctrl+alt+h"]);
+    await other.press("ctrl+alt+h");
   }
 
   const registered = () =>
@@ -53,11 +46,8 @@ describe("the raise-hand hotkey", () => {
   before(async () => {
     // The room page reads the web view's online state; the tests' own namespace has no network.
     seemOnline();
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-hotkey-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
-    await signInWithCode(shell);
+    program = await signedInProgram({ dataHome: "rdz-hotkey-" });
+    ({ shell } = program);
     await followInPage(shell, "main");
     await waitForSnapshot(shell, "main", `s.auth === "signed_in" && s.room?.id === ${JSON.stringify(GREENHOUSE)}`, { timeout: 20000 });
     await sendFrom(shell, "main", { type: "sit_down" });
@@ -65,22 +55,12 @@ describe("the raise-hand hotkey", () => {
     // The frame registers the key once it is up.
     await shell.waitFor("main", `return await window.__RDZ_INTERNALS__.invoke("plugin:global-shortcut|is_registered", { shortcut: "${HOTKEY}" });`, { timeout: 15000 });
     // Another program's window, to hold the keyboard.
-    other = spawn("xev", ["-geometry", "320x200+40+40", "-name", "rdz-other-window"], { stdio: "ignore" });
-    await until(() => {
-      try {
-        otherXid = Number(execFileSync("xdotool", ["search", "--name", "^rdz-other-window$"], { encoding: "utf8" }).trim().split("\n")[0]);
-        return otherXid > 0;
-      } catch {
-        return false;
-      }
-    }, "the other window to map");
+    other = await otherWindow("rdz-other-window");
+    otherXid = other.xid;
   });
   after(async () => {
-    other?.kill("SIGTERM");
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
+    other?.close();
+    await program?.close();
   });
 
   test("working at a desk, the hotkey brings the main window forward on the stuck pose's status editor", async () => {

@@ -7,25 +7,14 @@
 // main window and the overlay go under build/screens/home/.
 import assert from "node:assert/strict";
 import { once } from "node:events";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import {
-  KEYRING,
-  UI,
-  followInPage,
-  rpcAs,
-  secretTool,
-  signInWithCode,
-  startBackend,
-  waitForSnapshot,
-} from "./lib/backend.mjs";
+import { UI, followInPage, rpcAs, signInWithCode, waitForSnapshot } from "./lib/backend.mjs";
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
+import { programWithBackend } from "./lib/program.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { SIGN_OFF_MISSED } from "./lib/shell.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const SAM = "00000000-0000-4000-8000-000000000004";
@@ -57,24 +46,16 @@ async function screen(shell, label, name) {
 }
 
 describe("a day from the home page under the real program", () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
 
   before(async () => {
     // The room page's banners read the web view's online state; the tests' own namespace has no network.
     seemOnline();
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-home-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
+    program = await programWithBackend({ dataHome: "rdz-home-" });
+    ({ shell } = program);
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("signs in to HOME, sits from the card, chats, sees Sam arrive, stands up, leaves and quits in two phases", async () => {
     await signInWithCode(shell);
@@ -211,8 +192,7 @@ describe("a day from the home page under the real program", () => {
     await screen(shell, "main", "desktop-no-rooms");
 
     // Quitting: the main window signs off (quit_ready) before the shell's own 1.5 s deadline, then the process is gone.
-    const exited = once(shell.child, "exit");
-    const started = Date.now();
+    const exited = once(shell.child, "close");
     shell
       .eval(
         "overlay",
@@ -220,12 +200,8 @@ describe("a day from the home page under the real program", () => {
       )
       .catch(() => {});
     const [code] = await exited;
-    const ms = Date.now() - started;
     assert.equal(code, 0);
-    assert.ok(
-      ms < 1400,
-      `ended after ${ms} ms: the sign-off came before the deadline`,
-    );
+    assert.ok(!shell.stderr.includes(SIGN_OFF_MISSED), "the main window signed off before the deadline");
     assert.equal(shell.child.exitCode, 0);
   });
 });

@@ -5,15 +5,12 @@
 // a notification bringing the main window forward on its room.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { DEMO, KEYRING, control, followInPage, secretTool, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { DEMO, control, followInPage, signInWithCode, waitForSnapshot } from "./lib/backend.mjs";
 import { NotifyBus } from "./lib/notifyServer.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { backendForProgram } from "./lib/program.mjs";
 import { until } from "./lib/until.mjs";
 
 const STUDIO = "10000000-0000-4000-8000-000000000030";
@@ -36,8 +33,7 @@ const plan = (extra = {}) => ({
 const sat = () => row("quillmoor_sat", { visit_id: crypto.randomUUID(), room_id: STUDIO, room_name: "Night Studio", name: "Sam" });
 
 describe("the main window's desktop notifications", () => {
-  let backend;
-  let dir;
+  let program;
   let notify;
   let shell;
   let main;
@@ -45,15 +41,17 @@ describe("the main window's desktop notifications", () => {
   const put = (table, rows) => control("/rows", { table, rows });
 
   before(async () => {
-    backend = await startBackend();
-    await put("rooms", [{ id: STUDIO, name: "Night Studio", theme: "greenhouse", seat_count: 6, started_by: DEMO.id, invite_code: "NSC7QP" }]);
-    await put("room_members", [{ room_id: STUDIO, user_id: DEMO.id, seat: 0 }]);
-    await secretTool("clear", ...KEYRING);
-    dir = mkdtempSync(path.join(tmpdir(), "rdz-inbox-notify-"));
-    notify = new NotifyBus(dir);
+    program = await backendForProgram({
+      seed: async () => {
+        await put("rooms", [{ id: STUDIO, name: "Night Studio", theme: "greenhouse", seat_count: 6, started_by: DEMO.id, invite_code: "NSC7QP" }]);
+        await put("room_members", [{ room_id: STUDIO, user_id: DEMO.id, seat: 0 }]);
+      },
+      dataHome: "rdz-inbox-notify-",
+    });
+    notify = program.alongside(new NotifyBus(program.dataHome));
     const bus = await notify.start({ shared: true });
     await notify.startServer();
-    shell = await Shell.start({ env: { DBUS_SESSION_BUS_ADDRESS: bus, XDG_DATA_HOME: dir } });
+    shell = await program.start({ env: { DBUS_SESSION_BUS_ADDRESS: bus } });
     await signInWithCode(shell);
     await followInPage(shell, "overlay");
     await waitForSnapshot(shell, "overlay", `(s.rooms ?? []).some((r) => r.id === ${JSON.stringify(STUDIO)} && r.startedByMe)`, { timeout: 20000 });
@@ -64,13 +62,7 @@ describe("the main window's desktop notifications", () => {
     // The join requests' first poll has run by now (it runs at sign-in).
     await sleep(1500);
   });
-  after(async () => {
-    await shell?.stop();
-    await notify?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dir) rmSync(dir, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("in quiet hours a moved time shows and a posted time does not; hours are never asked for", async () => {
     await shell.eval(

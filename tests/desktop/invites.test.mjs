@@ -4,22 +4,13 @@
 // desktop's download folder.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import {
-  BACKEND,
-  KEYRING,
-  UI,
-  openRoomPage,
-  rpcAsDemo,
-  secretTool,
-  signInWithCode,
-  startBackend,
-} from "./lib/backend.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { BACKEND, UI, openRoomPage, rpcAsDemo, signInWithCode } from "./lib/backend.mjs";
+import { backendForProgram, signedInProgram } from "./lib/program.mjs";
 import { until } from "./lib/until.mjs";
 
 const xclip = (...args) => {
@@ -38,22 +29,16 @@ const clickButton = (shell, name) =>
   });
 
 describe("the room invite", () => {
-  let backend;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
-    await signInWithCode(shell);
+    program = await signedInProgram();
+    ({ shell } = program);
     // The invite button sits in the room scene's corner.
     await openRoomPage(shell, GREENHOUSE, "The Greenhouse");
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   test("copies its link and its card picture to the desktop's clipboard", async () => {
     await clickButton(shell, "Invite");
@@ -79,25 +64,24 @@ describe("the room invite", () => {
 });
 
 describe("a friend invite's calendar file", () => {
-  let backend;
+  let program;
   let shell;
+  let home;
   let folder;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    const home = mkdtempSync(path.join(tmpdir(), "rdz-calendar-"));
+    program = await backendForProgram();
+    home = mkdtempSync(path.join(tmpdir(), "rdz-calendar-"));
     folder = path.join(home, "Downloads here");
     mkdirSync(folder);
     mkdirSync(path.join(home, "config"));
     writeFileSync(path.join(home, "config", "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${folder}"\n`);
-    shell = await Shell.start({ env: { XDG_CONFIG_HOME: path.join(home, "config") } });
+    shell = await program.start({ env: { XDG_CONFIG_HOME: path.join(home, "config") } });
     await signInWithCode(shell, "guest@rarederuza.test");
   });
   after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
+    await program?.close();
+    if (home) rmSync(home, { recursive: true, force: true });
   });
 
   test("Add to calendar saves the planned cowork into the download folder", async () => {

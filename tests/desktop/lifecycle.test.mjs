@@ -9,7 +9,7 @@ import path from "node:path";
 import { describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { binary, Shell } from "./lib/shell.mjs";
+import { binary, Shell, SIGN_OFF_MISSED } from "./lib/shell.mjs";
 
 const placeFile = path.join(process.env.XDG_DATA_HOME ?? "", "app.rarederuza.desktop", "main-window.json");
 
@@ -103,12 +103,14 @@ describe("the program's life", () => {
     const shell = await Shell.start();
     await busyMain(shell, 400);
     const started = Date.now();
-    const exited = once(shell.child, "exit");
+    const exited = once(shell.child, "close");
     shell.child.kill("SIGTERM");
     const [code] = await exited;
     const ms = Date.now() - started;
     assert.equal(code, 0);
-    assert.ok(ms >= 300 && ms < 1400, `ended ${ms} ms after the signal`);
+    // It waited for the busy page's answer, not for the deadline.
+    assert.ok(ms >= 300, `ended ${ms} ms after the signal`);
+    assert.ok(!shell.stderr.includes(SIGN_OFF_MISSED), "the main window signed off");
     assert.ok(existsSync(placeFile));
   });
 
@@ -120,12 +122,13 @@ describe("the program's life", () => {
       execFileSync("xdotool", ["windowactivate", "--sync", String(xid)]);
       await busyMain(shell, 400);
       const started = Date.now();
-      const exited = once(shell.child, "exit");
+      const exited = once(shell.child, "close");
       execFileSync("xdotool", ["key", "--clearmodifiers", "ctrl+q"]);
       const [code] = await exited;
       const ms = Date.now() - started;
       assert.equal(code, 0);
-      assert.ok(ms >= 300 && ms < 1400, `ended ${ms} ms after the key`);
+      assert.ok(ms >= 300, `ended ${ms} ms after the key`);
+      assert.ok(!shell.stderr.includes(SIGN_OFF_MISSED), "the main window signed off");
     } finally {
       await shell.stop();
     }

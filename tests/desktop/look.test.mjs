@@ -7,28 +7,23 @@ import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { DEMO, KEYRING, UI, followInPage, openSignIn, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { DEMO, UI, followInPage, openSignIn, sendFrom, signInWithCode, waitForSnapshot } from "./lib/backend.mjs";
+import { programWithBackend } from "./lib/program.mjs";
 import { geometry, pixel, saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
 const MAYA = "00000000-0000-4000-8000-000000000002";
 
 
 describe("the look under the real program", () => {
-  let backend;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
+    program = await programWithBackend();
+    ({ shell } = program);
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   test("the sign-in window is a centred card drawn from the tokens, in Nunito", async () => {
     await openSignIn(shell);

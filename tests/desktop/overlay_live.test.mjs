@@ -3,15 +3,12 @@
 // user's figure, follows a change of style, and steps aside while the main
 // window shows the same room.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { DEMO, KEYRING, followInPage, secretTool, sendFrom, signInWithCode, signedInOrOut, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { DEMO, followInPage, sendFrom, signInWithCode, signedInOrOut, waitForSnapshot } from "./lib/backend.mjs";
+import { programWithBackend } from "./lib/program.mjs";
 import { geometry } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 // with-desktop's screen: one display, no panels, so the work area is the screen.
 const SCREEN = { width: 1920, height: 1080 };
@@ -48,18 +45,15 @@ const ME_HEAD = `.widget-head.is-me[data-user-id="${DEMO.id}"]`;
 const overlayShown = (shell) => shell.windows().then((list) => list.find((w) => w.label === "overlay")?.visible === true);
 
 describe("the overlay of a seated user", () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
   let overlay;
   let roomId;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
     // A data directory of its own: no layout file, so every style starts at its default place.
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-overlay-live-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
+    program = await programWithBackend({ dataHome: "rdz-overlay-live-" });
+    ({ shell } = program);
     const state = await signedInOrOut(shell);
     if (state === "out") await signInWithCode(shell);
     await followInPage(shell, "overlay");
@@ -70,12 +64,7 @@ describe("the overlay of a seated user", () => {
     assert.match(roomId ?? "", /.+/);
     overlay = await shell.xid("overlay");
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("it shows at the desk style's default place with the user's figure, and the bar style moves and resizes it", async () => {
     await waitForSnapshot(shell, "overlay", `s.overlayStyle === "desk"`);

@@ -5,18 +5,16 @@ import assert from "node:assert/strict";
 import { once } from "node:events";
 import { after, before, describe, test } from "node:test";
 
-import { KEYRING, UI, demoSeat, followInPage, rpcAsDemo, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { UI, demoSeat, followInPage, rpcAsDemo, sendFrom, signInWithCode, waitForSnapshot } from "./lib/backend.mjs";
+import { backendForProgram } from "./lib/program.mjs";
+import { Shell, SIGN_OFF_MISSED } from "./lib/shell.mjs";
 
-let backend;
+// One backend for the file; each describe block starts the program itself.
+let world;
 before(async () => {
-  backend = await startBackend();
-  await secretTool("clear", ...KEYRING);
+  world = await backendForProgram();
 });
-after(async () => {
-  backend?.kill("SIGTERM");
-  await secretTool("clear", ...KEYRING);
-});
+after(() => world?.close());
 
 const panelText = "return document.querySelector('[data-testid=\"panel-view\"]')?.textContent ?? ''";
 const names = "return [...document.querySelectorAll('.panel-person-name')].map((n) => n.textContent)";
@@ -74,15 +72,13 @@ describe("the tray panel", () => {
   test("Quit asks the main window first: the user is stood up, then the program ends with 0", async () => {
     assert.equal(await demoSeat(), "seated");
     await shell.waitFor("panel", `${UI} return !!button("Quit")`);
-    const exited = once(shell.child, "exit");
-    const started = Date.now();
+    const exited = once(shell.child, "close");
     // Clicked after the answer leaves: the program may be gone right after.
     await shell.eval("panel", `${UI} const b = button("Quit"); setTimeout(() => b.click(), 0); return true;`);
     const [code] = await exited;
-    const ms = Date.now() - started;
     assert.equal(code, 0);
     // Before the shell's own 1.5 s deadline: the main window answered quit_ready.
-    assert.ok(ms < 1400, `ended after ${ms} ms`);
+    assert.ok(!shell.stderr.includes(SIGN_OFF_MISSED), "the main window signed off");
     assert.equal(await demoSeat(), "out", "the main window's engine closed the visit on system-quit");
   });
 });

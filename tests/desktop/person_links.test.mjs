@@ -9,8 +9,8 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, railClick, rpcAs, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { railClick, rpcAs, signInWithCode } from "./lib/backend.mjs";
+import { backendForProgram } from "./lib/program.mjs";
 import { until } from "./lib/until.mjs";
 
 const MAYA = "00000000-0000-4000-8000-000000000002";
@@ -19,7 +19,7 @@ const TERMS = "https://rarederuza.app/legal/terms";
 const OUTSIDE = "https://outside.example.com/portfolio";
 
 describe("a person card's link chips", () => {
-  let backend;
+  let program;
   let shell;
   let openerDir;
   const opened = () => {
@@ -28,19 +28,16 @@ describe("a person card's link chips", () => {
   };
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
+    program = await backendForProgram();
     openerDir = mkdtempSync(path.join(tmpdir(), "rdz-opener-"));
     writeFileSync(path.join(openerDir, "xdg-open"), `#!/bin/sh\nprintf '%s\\n' "$1" >> "${openerDir}/opened"\n`);
     chmodSync(path.join(openerDir, "xdg-open"), 0o755);
     await rpcAs("maya@rarederuza.test", "update_profile", { p_links: [TERMS, OUTSIDE] });
-    shell = await Shell.start({ env: { PATH: `${openerDir}:${process.env.PATH}` } });
+    shell = await program.start({ env: { PATH: `${openerDir}:${process.env.PATH}` } });
     await signInWithCode(shell);
   });
   after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
+    await program?.close();
     if (openerDir) rmSync(openerDir, { recursive: true, force: true });
   });
 

@@ -3,16 +3,13 @@
 // keyboard posts that local date, and the toast says it was posted.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
-import { KEYRING, openRoomPage, rpcAsDemo, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
+import { openRoomPage, rpcAsDemo } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const ZONE = "Europe/Berlin";
@@ -32,6 +29,7 @@ const COMPOSER = `
 async function typeInto(shell, xid, field, text) {
   execFileSync("xdotool", ["windowactivate", "--sync", String(xid)]);
   const value = `${COMPOSER} return fieldOf(${JSON.stringify(field)})?.value ?? null;`;
+  const matches = `${COMPOSER} return fieldOf(${JSON.stringify(field)})?.value === ${JSON.stringify(text)};`;
   for (let attempt = 0; attempt < 3; attempt++) {
     await shell.waitFor(
       "main",
@@ -40,32 +38,25 @@ async function typeInto(shell, xid, field, text) {
     await sleep(200);
     execFileSync("xdotool", ["key", "--clearmodifiers", "ctrl+a"]);
     execFileSync("xdotool", ["type", "--delay", "30", text]);
-    if ((await shell.eval("main", value)) === text) return;
+    // The last keys may still be on their way to the page when xdotool returns.
+    const typed = await shell.waitFor("main", matches, { timeout: 3000 }).catch(() => false);
+    if (typed) return;
   }
   assert.equal(await shell.eval("main", value), text, `typed into ${field}`);
 }
 
 describe("posting a time in the main window", () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
 
   before(async () => {
     // The room's banners read the web view's online state; the tests' own namespace has no network.
     seemOnline();
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-plans-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome, TZ: ZONE } });
-    await signInWithCode(shell);
+    program = await signedInProgram({ dataHome: "rdz-plans-", env: { TZ: ZONE } });
+    ({ shell } = program);
     await openRoomPage(shell, GREENHOUSE, "The Greenhouse");
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("a date typed into Pick a day posts that local date, and the toast shows", async () => {
     const zone = await shell.eval("main", "return Intl.DateTimeFormat().resolvedOptions().timeZone");

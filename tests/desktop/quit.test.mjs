@@ -8,7 +8,7 @@ import { describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { leaveWelcome } from "./lib/backend.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { Shell, SIGN_OFF_MISSED } from "./lib/shell.mjs";
 
 const placeFile = path.join(process.env.XDG_DATA_HOME ?? "", "app.rarederuza.desktop", "main-window.json");
 
@@ -20,11 +20,11 @@ async function quitWhileMainIsBusy(shell, busyMs) {
   shell.eval("main", `const end = Date.now() + ${busyMs}; while (Date.now() < end) {} return null;`).catch(() => {});
   await sleep(20);
   const started = Date.now();
-  const exited = once(shell.child, "exit");
+  const exited = once(shell.child, "close");
   // The program may be gone before this answer travels back.
   shell.eval("overlay", `return await window.__RDZ_INTERNALS__.invoke("quit_app")`).catch(() => {});
   const [code] = await exited;
-  return { code, ms: Date.now() - started };
+  return { code, ms: Date.now() - started, signedOff: !shell.stderr.includes(SIGN_OFF_MISSED) };
 }
 
 describe("quitting", () => {
@@ -34,9 +34,10 @@ describe("quitting", () => {
     // The sign-in card: the window at its smallest.
     await leaveWelcome(shell);
     await shell.waitFor("main", "return window.innerWidth === 420 && window.innerHeight === 640");
-    const { code, ms } = await quitWhileMainIsBusy(shell, 300);
+    const { code, ms, signedOff } = await quitWhileMainIsBusy(shell, 300);
     assert.equal(code, 0);
-    assert.ok(ms >= 200 && ms < 1200, `ended after ${ms} ms`);
+    assert.ok(ms >= 200, `ended after ${ms} ms, before the busy page could answer`);
+    assert.ok(signedOff, "the main window's answer ended the wait");
     assert.ok(existsSync(placeFile), "the place was saved");
     const saved = JSON.parse(readFileSync(placeFile, "utf8"));
     assert.deepEqual(Object.keys(saved), ["x", "y", "width", "height"]);
@@ -45,9 +46,10 @@ describe("quitting", () => {
 
   test("ends after 1.5 s when the main window never answers", async () => {
     const shell = await Shell.start();
-    const { code, ms } = await quitWhileMainIsBusy(shell, 3000);
+    const { code, ms, signedOff } = await quitWhileMainIsBusy(shell, 3000);
     assert.equal(code, 0);
-    assert.ok(ms >= 1400 && ms < 3500, `ended after ${ms} ms`);
+    assert.ok(ms >= 1400, `ended after ${ms} ms, before the deadline`);
+    assert.ok(!signedOff, "the deadline ended the wait");
   });
 
   test("a main window made fullscreen by the window manager keeps its previous place when closed or quit", async () => {

@@ -7,9 +7,9 @@ import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { DEMO, KEYRING, control, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
+import { DEMO, control } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { geometry, popups, saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const ROOMS = ["Atlas", "Birch", "Cedar", "Dune", "Ember"].map((name, i) => ({
   id: `10000000-0000-4000-8000-0000000000e${i}`,
@@ -35,23 +35,20 @@ const MENU_BOX = (name) => `
   return { left: b.left, top: b.top, right: b.right, bottom: b.bottom, items: [...menu.querySelectorAll('[role="menuitem"]')].map((i) => i.textContent) };`;
 
 describe("the rail's room menu under the real program", () => {
-  let backend;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await control("/rows", { table: "rooms", rows: ROOMS });
-    await control("/rows", { table: "room_members", rows: ROOMS.map((r) => ({ room_id: r.id, user_id: DEMO.id, seat: 0 })) });
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
-    await signInWithCode(shell);
+    program = await signedInProgram({
+      seed: async () => {
+        await control("/rows", { table: "rooms", rows: ROOMS });
+        await control("/rows", { table: "room_members", rows: ROOMS.map((r) => ({ room_id: r.id, user_id: DEMO.id, seat: 0 })) });
+      },
+    });
+    ({ shell } = program);
     await shell.waitFor("main", `return document.querySelectorAll('nav[aria-label="Rarederuza"] .frame-room').length === 6`, { timeout: 20000 });
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   async function rightClick(name, { nearBottom = false } = {}) {
     const box = await shell.waitFor("main", ROW_BOX(name));

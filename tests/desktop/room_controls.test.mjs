@@ -3,16 +3,13 @@
 // clears around a room channel the backend keeps down for a while, and the
 // focus length the user chose survives a restart of the program.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
-import { KEYRING, SIGNED_IN, control, openRoomPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { SIGNED_IN, control, openRoomPage, waitForSnapshot } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 
@@ -42,26 +39,17 @@ const OPEN_FOCUS_MENU = `
 const checkedLength = `return [...document.querySelectorAll('[role="menuitemcheckbox"]')].find((i) => i.getAttribute("aria-checked") === "true")?.textContent ?? null;`;
 
 describe("the room page controls in the main window", () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
 
   before(async () => {
     // The banners read the web view's online state; the tests' own namespace has no network.
     seemOnline();
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-controls-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
-    await signInWithCode(shell);
+    program = await signedInProgram({ dataHome: "rdz-controls-" });
+    ({ shell } = program);
     await openRoom(shell);
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("the invite button's tooltip names its shortcut", async () => {
     const tip = await shell.waitFor(
@@ -106,8 +94,7 @@ describe("the room page controls in the main window", () => {
     );
     await waitForSnapshot(shell, "main", `!s.myFocus`, { timeout: 15000 });
 
-    await shell.stop();
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
+    shell = await program.restart();
     await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
     await openRoom(shell);
     await sitDown(shell);

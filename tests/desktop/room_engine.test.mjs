@@ -7,18 +7,16 @@ import { once } from "node:events";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, control, demoSeat, followInPage, secretTool, sendFrom, signInWithCode, signedInOrOut, startBackend, waitForSnapshot } from "./lib/backend.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { control, demoSeat, followInPage, sendFrom, signInWithCode, signedInOrOut, waitForSnapshot } from "./lib/backend.mjs";
+import { backendForProgram } from "./lib/program.mjs";
+import { Shell, SIGN_OFF_MISSED } from "./lib/shell.mjs";
 
-let backend;
+// One backend for the file; each describe block starts the program itself.
+let world;
 before(async () => {
-  backend = await startBackend();
-  await secretTool("clear", ...KEYRING);
+  world = await backendForProgram();
 });
-after(async () => {
-  backend?.kill("SIGTERM");
-  await secretTool("clear", ...KEYRING);
-});
+after(() => world?.close());
 
 /** Starts the program signed in as the demo user (a code the first time, the keyring after). */
 async function startSignedIn() {
@@ -52,15 +50,15 @@ describe("quitting while seated", () => {
       const shell = await seated();
       try {
         if (c.leaveDelayMs) await control("/faults", { procedure: "leave_room", delayMs: c.leaveDelayMs });
-        const exited = once(shell.child, "exit");
+        const exited = once(shell.child, "close");
         const started = Date.now();
         // Not awaited: the program may be gone before the command's answer travels back.
         c.quit(shell);
         const [code] = await exited;
         const ms = Date.now() - started;
         assert.equal(code, 0);
-        // 1.5 s is the shell's own deadline; ending before it means quit_ready came.
-        assert.ok(ms < 1400, `ended after ${ms} ms`);
+        // Ending before the shell's own 1.5 s deadline means quit_ready came.
+        assert.ok(!shell.stderr.includes(SIGN_OFF_MISSED), `ended after ${ms} ms by the deadline`);
         if (c.leaveDelayMs) assert.ok(ms >= c.leaveDelayMs, `ended after ${ms} ms, before the stand-up was answered`);
         assert.equal(await demoSeat(), "out", "the visit is closed");
       } finally {
@@ -74,13 +72,15 @@ describe("quitting while seated", () => {
     const shell = await seated();
     try {
       await control("/faults", { procedure: "leave_room", delayMs: 10000 });
-      const exited = once(shell.child, "exit");
+      const exited = once(shell.child, "close");
       const started = Date.now();
       shell.eval("overlay", `return await window.__RDZ_INTERNALS__.invoke("quit_app")`).catch(() => {});
       const [code] = await exited;
       const ms = Date.now() - started;
       assert.equal(code, 0);
-      assert.ok(ms >= 900 && ms < 1400, `ended after ${ms} ms`);
+      assert.ok(ms >= 900, `ended after ${ms} ms`);
+      // The page gives up on the stand-up after its own second and signs off, before the shell's deadline.
+      assert.ok(!shell.stderr.includes(SIGN_OFF_MISSED), `ended after ${ms} ms by the deadline`);
     } finally {
       await fetch("http://127.0.0.1:54321/__test/faults", { method: "DELETE" });
       await shell.stop();

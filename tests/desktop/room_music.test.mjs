@@ -5,23 +5,12 @@
 // of seconds. The app scheme also has the loop cache and the own-file store.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
-import {
-  KEYRING,
-  openRoomPage,
-  secretTool,
-  sendFrom,
-  signInWithCode,
-  startBackend,
-  waitForSnapshot,
-} from "./lib/backend.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { openRoomPage, sendFrom, waitForSnapshot } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { until } from "./lib/until.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
@@ -59,29 +48,20 @@ function recordPeak(ms) {
 const TOGGLE = (name) => `document.querySelector('button[aria-label="${name}"]')`;
 
 describe("room music", { skip: !MONITOR && "needs scripts/with-desktop's null sink" }, () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
 
   before(async () => {
     seemOnline();
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-music-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
-    await signInWithCode(shell);
+    program = await signedInProgram({ dataHome: "rdz-music-" });
+    ({ shell } = program);
     await openRoomPage(shell, GREENHOUSE, "The Greenhouse");
     await sendFrom(shell, "main", { type: "sit_down" });
     await waitForSnapshot(shell, "main", `s.mySeat === "seated"`, {
       timeout: 15000,
     });
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("the app scheme has Cache Storage and IndexedDB", async () => {
     assert.deepEqual(await shell.eval("main", `return [typeof caches?.open, typeof indexedDB?.open];`), [

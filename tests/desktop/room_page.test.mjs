@@ -4,23 +4,13 @@
 // after the program restarts.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
-import {
-  KEYRING,
-  SIGNED_IN,
-  openRoomPage,
-  secretTool,
-  signInWithCode,
-  startBackend,
-} from "./lib/backend.mjs";
+import { SIGNED_IN, openRoomPage } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { geometry, saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const SPLITTER = `document.querySelector('[role="separator"][aria-label="Resize the chat column"]')`;
@@ -43,25 +33,16 @@ async function chooseLayout(shell, label) {
 }
 
 describe("the room page in the main window", () => {
-  let dataHome;
   let shell;
-  let backend;
+  let program;
 
   before(async () => {
     seemOnline();
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-room-page-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
-    await signInWithCode(shell);
+    program = await signedInProgram({ dataHome: "rdz-room-page-" });
+    ({ shell } = program);
     await openRoom(shell);
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("shows the scene, the side column and the chat", async () => {
     await shell.waitFor("main", SIDE_READY, { timeout: 20000 });
@@ -123,8 +104,7 @@ describe("the room page in the main window", () => {
       { timeout: 10000 },
     );
 
-    await shell.stop();
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
+    shell = await program.restart();
     await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
     await openRoom(shell);
     await shell.waitFor(

@@ -3,16 +3,14 @@
 // it where its leg ends, and a ball Maya throws from her own client flies
 // across the program's scene and comes to rest on the user's desk.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { BACKEND, DEMO, KEYRING, control, followInPage, railClick, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { BACKEND, DEMO, control, followInPage, railClick, sendFrom, waitForSnapshot } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const web = path.join(here, "../../web");
@@ -39,16 +37,12 @@ async function mayaClient() {
 }
 
 describe("the own pet and paper balls in the main window", () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-pets-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
-    await signInWithCode(shell);
+    program = await signedInProgram({ dataHome: "rdz-pets-" });
+    ({ shell } = program);
     await followInPage(shell, "main");
     await waitForSnapshot(shell, "main", `s.auth === "signed_in" && s.room !== null`, { timeout: 20000 });
     await sendFrom(shell, "main", { type: "sit_down" });
@@ -56,12 +50,7 @@ describe("the own pet and paper balls in the main window", () => {
     await railClick(shell, "The Greenhouse");
     await shell.waitFor("main", `return !!${PET}`, { timeout: 20000 });
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("hiding the main window mid-walk settles the cat where its leg ends", async () => {
     // Every leg's end as the cat starts it, then a click far across the floor, clear of everyone.

@@ -3,15 +3,12 @@
 // drawn from her builder look on the backend's storage), the room's decor
 // and the focus lamp, each picture loaded under the page's security policy.
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { BACKEND, DEMO, KEYRING, followInPage, railClick, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "./lib/backend.mjs";
+import { BACKEND, DEMO, followInPage, railClick, sendFrom, waitForSnapshot } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const MAYA = "00000000-0000-4000-8000-000000000002";
@@ -24,16 +21,12 @@ const PICTURES = `
   const all = (selector) => [...(scene?.querySelectorAll(selector) ?? [])].map(state);`;
 
 describe("the room scene in the main window", () => {
-  let backend;
-  let dataHome;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dataHome = mkdtempSync(path.join(tmpdir(), "rdz-scene-"));
-    shell = await Shell.start({ env: { XDG_DATA_HOME: dataHome } });
-    await signInWithCode(shell);
+    program = await signedInProgram({ dataHome: "rdz-scene-" });
+    ({ shell } = program);
     // Heard from before the room place shows: a refused picture, and any load that failed.
     await shell.eval(
       "main",
@@ -57,12 +50,7 @@ describe("the room scene in the main window", () => {
       { timeout: 20000, interval: 500 },
     );
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dataHome) rmSync(dataHome, { recursive: true, force: true });
-  });
+  after(() => program?.close());
 
   test("the room place draws the wide art, sprites, decor and lamp, none refused", async () => {
     await railClick(shell, "The Greenhouse");

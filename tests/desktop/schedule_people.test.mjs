@@ -5,36 +5,23 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 
-import {
-  KEYRING,
-  railClick,
-  rpcAsDemo,
-  secretTool,
-  signInWithCode,
-  startBackend,
-} from "./lib/backend.mjs";
+import { railClick, rpcAsDemo } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { geometry } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
 const xdotool = (...args) => execFileSync("xdotool", args.map(String));
 
 describe("the schedule and the nudge under the real program", () => {
-  let backend;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
-    await signInWithCode(shell);
+    program = await signedInProgram();
+    ({ shell } = program);
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   test("a pointer drag on the user's strip saves those hours", async () => {
     await shell.eval(
@@ -105,8 +92,7 @@ describe("the schedule and the nudge under the real program", () => {
       `return !document.querySelector(".notify-nudge")`,
     );
 
-    await shell.stop();
-    shell = await Shell.start();
+    shell = await program.restart();
     await railClick(shell, "Home", { timeout: 30000 });
     await shell.waitFor(
       "main",

@@ -6,30 +6,19 @@
 // opener, Google links through the stand-in browser's hand-off, and deleting
 // the account clears the keyring and shows sign-in.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
-import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { execFileSync } from "node:child_process";
+import { chmodSync, existsSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { seemOnline } from "../../web/e2e/lib/network.mjs";
-import {
-  KEYRING,
-  UI,
-  control,
-  followInPage,
-  railClick,
-  secretTool,
-  sendFrom,
-  signInWithCode,
-  startBackend,
-  waitForSnapshot,
-} from "./lib/backend.mjs";
+import { KEYRING, UI, control, followInPage, railClick, secretTool, sendFrom, signInWithCode, waitForSnapshot } from "./lib/backend.mjs";
 import { NotifyBus } from "./lib/notifyServer.mjs";
+import { activeWindow, otherWindow } from "./lib/otherWindow.mjs";
 import { probeStream } from "./lib/probe.mjs";
+import { backendForProgram } from "./lib/program.mjs";
 import { geometry, saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 import { until } from "./lib/until.mjs";
 
 const GREENHOUSE = "10000000-0000-4000-8000-000000000001";
@@ -40,15 +29,13 @@ const LEGAL = "https://rarederuza.app/legal";
 const SCREEN = { width: 1920, height: 1080 };
 const CORNER = { right: SCREEN.width - 12, bottom: SCREEN.height - 4 };
 
-const activeWindow = () => Number(execFileSync("xdotool", ["getactivewindow"], { encoding: "utf8" }).trim());
-
 /** A switch of the settings page by the start of its label: [checked, disabled], or false while it is not there. */
 const SWITCH = (name) => `
   const label = [...document.querySelectorAll(".settings-page label")].find((l) => l.textContent.trim().startsWith(${JSON.stringify(name)}));
   const input = label?.querySelector('input[role="switch"]');`;
 
 describe("the settings page under the real program", () => {
-  let backend;
+  let program;
   let dir;
   let notify;
   let shell;
@@ -74,9 +61,7 @@ describe("the settings page under the real program", () => {
     shell.eval("main", `return await window.__RDZ_INTERNALS__.invoke("plugin:global-shortcut|is_registered", { shortcut: "${HOTKEY}" });`);
 
   async function pressFromElsewhere() {
-    execFileSync("xdotool", ["windowactivate", "--sync", String(otherXid)]);
-    await until(() => activeWindow() === otherXid, "the other window to have the keyboard");
-    execFileSync("xdotool", ["key", "--clearmodifiers", "ctrl+alt+h"]);
+    await other.press("ctrl+alt+h");
   }
 
   /** The main window in front and painted, scrolled to the element `selector` names, then its picture. */
@@ -97,9 +82,8 @@ describe("the settings page under the real program", () => {
 
   before(async () => {
     seemOnline();
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    dir = mkdtempSync(path.join(tmpdir(), "rdz-settings-"));
+    program = await backendForProgram({ dataHome: "rdz-settings-" });
+    dir = program.dataHome;
     // The stand-in opener records each address; a sign-in page it visits as a browser would, following its redirects.
     writeFileSync(
       path.join(dir, "xdg-open"),
@@ -109,31 +93,20 @@ case "$1" in *"/auth/v1/"*) curl -sS -L --max-time 60 -o /dev/null "$1" >/dev/nu
 `,
     );
     chmodSync(path.join(dir, "xdg-open"), 0o755);
-    notify = new NotifyBus(dir);
+    notify = program.alongside(new NotifyBus(dir));
     // The desktop's own bus, where the keyring lives; no notification server on it yet.
     const bus = await notify.start({ shared: true });
-    shell = await Shell.start({ env: { DBUS_SESSION_BUS_ADDRESS: bus, XDG_DATA_HOME: dir, PATH: `${dir}:${process.env.PATH}` } });
+    shell = await program.start({ env: { DBUS_SESSION_BUS_ADDRESS: bus, PATH: `${dir}:${process.env.PATH}` } });
     await signInWithCode(shell);
     await followInPage(shell, "main");
     await waitForSnapshot(shell, "main", `s.auth === "signed_in" && s.room?.id === ${JSON.stringify(GREENHOUSE)}`, { timeout: 20000 });
-    other = spawn("xev", ["-geometry", "320x200+40+40", "-name", "rdz-settings-other"], { stdio: "ignore" });
-    await until(() => {
-      try {
-        otherXid = Number(execFileSync("xdotool", ["search", "--name", "^rdz-settings-other$"], { encoding: "utf8" }).trim().split("\n")[0]);
-        return otherXid > 0;
-      } catch {
-        return false;
-      }
-    }, "the other window to map");
+    other = await otherWindow("rdz-settings-other");
+    otherXid = other.xid;
     await openSettings();
   });
   after(async () => {
-    other?.kill("SIGTERM");
-    await shell?.stop();
-    await notify?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-    if (dir) rmSync(dir, { recursive: true, force: true });
+    other?.close();
+    await program?.close();
   });
 
   test("Show notifications stays off with the desktop's refusal until a notification server runs", async () => {

@@ -1,66 +1,20 @@
 // Signing in under the real program against the local backend: the browser
 // hand-off through the backend's identity-provider page and the loopback
 // listener, and an e-mail code whose session lands in the desktop keyring and
-// carries the next start. The test build talks to http://127.0.0.1:54321, so
-// the backend runs on that port; another run holding it is waited for.
+// carries the next start.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFile, spawn, spawnSync } from "node:child_process";
 import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { leaveWelcome } from "./lib/backend.mjs";
+import { BACKEND, KEYRING, SIGNED_IN, UI, clickWhenEnabled, control, leaveWelcome, secretTool, startBackend } from "./lib/backend.mjs";
 import { Shell } from "./lib/shell.mjs";
-
-const backendDir = path.resolve(import.meta.dirname, "../../local-backend");
-const BACKEND = "http://127.0.0.1:54321";
-const KEYRING = ["service", "app.rarederuza.desktop", "account", "sb-127-auth-token"];
 
 let backend;
 let browserDir;
 
-function startBackendOnce() {
-  return new Promise((resolve) => {
-    const child = spawn(process.execPath, ["dist/main.js", "--seed", "demo", "--test-mode", "--port", "54321"], {
-      cwd: backendDir,
-      stdio: ["ignore", "pipe", "pipe"],
-    });
-    let seen = "";
-    child.stdout.on("data", (chunk) => {
-      seen += chunk;
-      if (/local backend ready on /.test(seen)) resolve(child);
-    });
-    child.stderr.on("data", (chunk) => (seen += chunk));
-    child.on("exit", () => resolve(null));
-  });
-}
-
-async function startBackend() {
-  // The port is fixed by the build; a bench or another desktop run may hold it for a while.
-  for (let attempt = 0; attempt < 120; attempt++) {
-    const child = await startBackendOnce();
-    if (child) return child;
-    await sleep(1000);
-  }
-  throw new Error("port 54321 stayed busy; the local backend could not start");
-}
-
-const control = async (route, body) => {
-  const res = await fetch(`${BACKEND}/__test${route}`, body === undefined ? {} : { method: "POST", headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
-  assert.ok(res.ok, `${route}: ${res.status}`);
-  return res.json();
-};
-
-function secretTool(...args) {
-  return new Promise((resolve) => {
-    execFile("secret-tool", args, (error, stdout) => resolve(error ? null : stdout));
-  });
-}
-
 before(async () => {
-  const built = spawnSync(process.execPath, [path.join(backendDir, "node_modules/typescript/bin/tsc"), "-p", "."], { cwd: backendDir, stdio: "inherit" });
-  assert.equal(built.status, 0, "local backend build failed");
   backend = await startBackend();
 
   // The browser: it follows the provider's redirects like a tab would and
@@ -84,22 +38,7 @@ after(async () => {
 
 const startProgram = () => Shell.start({ env: { PATH: `${browserDir}:${process.env.PATH}` } });
 
-// Page helpers: React listens to input events, so values go in through the
-// element's own setter.
-const UI = `
-  const input = (name) => [...document.querySelectorAll("label")].find((l) => l.textContent.trim().startsWith(name))?.control;
-  const button = (name) => [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === name);
-  const fill = (el, value) => {
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(el, value);
-    el.dispatchEvent(new Event("input", { bubbles: true }));
-  };`;
-
-const signedIn = "return !!document.querySelector('[data-testid=\"app-frame\"]')";
 const onSignInScreen = `${UI} return !!button("Continue with Google") && !!input("Email")`;
-
-async function clickWhenEnabled(shell, name) {
-  await shell.waitFor("main", `${UI} const b = button(${JSON.stringify(name)}); if (!b || b.disabled) return false; b.click(); return true;`, { timeout: 20000 });
-}
 
 function browserResult() {
   const landed = path.join(browserDir, "landed");
@@ -156,12 +95,12 @@ test("Continue with Google goes through the browser and the loopback listener; a
     const late = answered.headers.get("location");
     assert.match(late, /^http:\/\/127\.0\.0\.1:478\d\d\/callback\?.*code=/);
     await assert.rejects(fetch(late));
-    assert.equal(await shell.eval("main", signedIn), false);
+    assert.equal(await shell.eval("main", SIGNED_IN), false);
     forgetBrowser();
 
     await control("/identity", { provider: "google", email: "maya@rarederuza.test" });
     await clickWhenEnabled(shell, "Continue with Google");
-    await shell.waitFor("main", signedIn, { timeout: 30000 });
+    await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
 
     const opened = readFileSync(path.join(browserDir, "opened"), "utf8").trim().split("\n");
     assert.equal(opened.length, 1);
@@ -203,7 +142,7 @@ test("an e-mail code sign-in keeps its session in the keyring and the next start
     ({ code } = await control(`/email-code?email=${encodeURIComponent(email)}`));
     await shell.eval("main", `${UI} fill(input("6-digit code"), ${JSON.stringify(code)}); return true;`);
     await clickWhenEnabled(shell, "Sign in");
-    await shell.waitFor("main", signedIn, { timeout: 30000 });
+    await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
     await shell.waitFor("main", "return window.innerWidth === 1120 && window.innerHeight === 720");
   } finally {
     await shell.stop();
@@ -219,7 +158,7 @@ test("an e-mail code sign-in keeps its session in the keyring and the next start
 
   shell = await startProgram();
   try {
-    await shell.waitFor("main", signedIn, { timeout: 30000 });
+    await shell.waitFor("main", SIGNED_IN, { timeout: 30000 });
     assert.equal(await shell.eval("main", `${UI} return !!input("Email")`), false);
     // No new code went out for the address.
     assert.deepEqual(await control(`/email-code?email=${encodeURIComponent(email)}`), sent);

@@ -9,9 +9,9 @@ import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, UI, railClick, rpcAsDemo, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
+import { UI, railClick, rpcAsDemo } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { geometry, saveScreenOf } from "./lib/screens.mjs";
-import { Shell } from "./lib/shell.mjs";
 
 const pressStartingWith = (text) => `
   const b = [...document.querySelectorAll("button")].find((b) => b.textContent.trim().startsWith(${JSON.stringify(text)}));
@@ -21,20 +21,14 @@ const xdotool = (...args) => execFileSync("xdotool", args.map(String));
 const shows = (text) => `return document.body.innerText.includes(${JSON.stringify(text)})`;
 
 describe("the Store's makers", () => {
-  let backend;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
-    await signInWithCode(shell);
+    program = await signedInProgram();
+    ({ shell } = program);
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   test("a shot of the camera reaches the drawing service, which refuses the dark frame and keeps no gems", async () => {
     await railClick(shell, "Store", { timeout: 20000 });
@@ -51,9 +45,12 @@ describe("the Store's makers", () => {
        c.width = 32; c.height = 24; const g = c.getContext("2d"); g.drawImage(v, 0, 0, 32, 24);
        const d = g.getImageData(0, 0, 32, 24).data; let s = 0, s2 = 0, n = 0;
        for (let i = 0; i < d.length; i += 4) { const l = 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2]; s += l; s2 += l * l; n++; }
-       const m = s / n; return JSON.stringify({ w: v.videoWidth, h: v.videoHeight, mean: m, spread: Math.sqrt(s2 / n - m * m) });`,
+       const m = s / n; const facing = v.srcObject.getVideoTracks()[0].getSettings().facingMode;
+       return JSON.stringify({ w: v.videoWidth, h: v.videoHeight, mean: m, spread: Math.sqrt(s2 / n - m * m), facing });`,
     );
-    // What the service will see: the stand-in's frame is darker than a photo it can draw from.
+    // The maker asks for the camera facing the person. The stand-in set's brighter camera faces
+    // away, so the frame the service sees is the dark one, darker than a photo it can draw from.
+    assert.equal(JSON.parse(frame).facing, "user", frame);
     assert.ok(JSON.parse(frame).mean < 40, frame);
     await shell.waitFor("main", `${UI} const b = button("Take photo"); if (!b || b.disabled) return false; b.click(); return true;`);
     await shell.waitFor(

@@ -4,8 +4,8 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 
-import { KEYRING, UI, railClick, secretTool, signInWithCode, startBackend } from "./lib/backend.mjs";
-import { Shell } from "./lib/shell.mjs";
+import { UI, railClick } from "./lib/backend.mjs";
+import { signedInProgram } from "./lib/program.mjs";
 import { until } from "./lib/until.mjs";
 
 const clipboard = () => {
@@ -17,20 +17,14 @@ const clipboard = () => {
 };
 
 describe("the Tasks page", () => {
-  let backend;
+  let program;
   let shell;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
-    await signInWithCode(shell);
+    program = await signedInProgram();
+    ({ shell } = program);
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   test("Copy puts the week's share text on the desktop's clipboard", async () => {
     await railClick(shell, "Tasks", { timeout: 20000 });

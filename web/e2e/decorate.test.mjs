@@ -3,7 +3,9 @@
 // of them her drawn lamp), drags a base item onto the floor for Dana to
 // see, fills the room, then refuses, cancels, moves, resizes, removes and
 // deletes; Dana is offered no decorating. Then a made item's "Place it"
-// from the Store lands on the floor. Screenshots go to build/screens/decorate/.
+// from the Store lands on the floor, in the room's made items, for Dana to
+// see, and one made from the rail while decorating lands at once.
+// Screenshots go to build/screens/decorate/ and build/screens/makers/.
 
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
@@ -258,9 +260,14 @@ describe("decorate mode", () => {
     await maya.context.close();
   });
 
-  it("lands a made item mid-floor from the Store's Place it, saying it is in Our items", async () => {
+  it("lands a made item mid-floor from the Store's Place it, saying it is in Our items, for Dana to see", async () => {
+    const dana = await openRoomAs("demo@rarederuza.test");
     const { page, context, errors } = await openRoomAs("maya@rarederuza.test");
     const before = await rows();
+    await dana.page.waitForFunction(
+      (n) => document.querySelectorAll(".decor-drawing [data-decor-id]").length === n,
+      before.length,
+    );
     await page
       .getByRole("navigation", { name: "Rarederuza" })
       .getByRole("button", { name: "Store", exact: true })
@@ -270,13 +277,9 @@ describe("decorate mode", () => {
       .getByRole("region", { name: "Store" })
       .getByRole("button", { name: /^Item from a photo/ })
       .click();
-    await dialog.getByLabel("Describe your item").fill("a lava lamp shaped like a cat");
-    await dialog.getByRole("button", { name: "Continue" }).click();
-    await dialog.getByRole("button", { name: /Draw it/ }).click();
-    await dialog.getByText("Preview in your room").waitFor({ timeout: 30_000 });
-    await dialog.getByRole("button", { name: "Use it" }).click();
-    await dialog.getByText("Your item is in Our items").waitFor();
-    await dialog.getByRole("button", { name: "Place it" }).and(page.locator(":enabled")).waitFor({ timeout: 30_000 });
+    await makeItem(page, "a lava lamp shaped like a cat");
+    await dialog.getByText("Ready to place in your room.").waitFor();
+    await saveScreen(page, "makers/store-item-settled");
     await dialog.getByRole("button", { name: "Place it" }).click();
 
     await page.getByTestId("room-scene").waitFor();
@@ -284,13 +287,74 @@ describe("decorate mode", () => {
     await page.locator(".decor-drawing-notice").getByText("Lava lamp shaped like a cat is in Our items").waitFor();
     await rail.getByRole("button", { name: "Lava lamp shaped like a cat", exact: true }).waitFor();
     await saveScreen(page, "decorate/placed-from-store");
+    await saveScreen(page, "makers/store-item-placed");
     const placed = await waitForNewRow(before);
     assert.notEqual(placed.custom_item_id, null);
     assert.ok(Math.abs(placed.x - 0.5) < 0.2 && placed.y > 0.3 && placed.y < 0.8, `at ${placed.x}, ${placed.y}`);
+    // The made item is the room's, kept under the name its idea gave it.
+    const made = await app.serviceRead(
+      "room_decor_items",
+      `id=eq.${placed.custom_item_id}&select=room_id,name,idea,created_by`,
+    );
+    assert.deepEqual(made, [
+      {
+        room_id: GREENHOUSE,
+        name: "Lava lamp shaped like a cat",
+        idea: "a lava lamp shaped like a cat",
+        created_by: MAYA,
+      },
+    ]);
+    // Maya's decorate mode and Dana's scene both draw its picture, at the same spot across the stage.
+    const across = [];
+    for (const who of [page, dana.page]) {
+      const picture = who.locator(`[data-decor-id="${placed.id}"] img.decor-thing-picture`);
+      await picture.waitFor();
+      await picture.evaluate((img) => img.decode());
+      assert.ok((await picture.evaluate((img) => img.naturalWidth)) > 0, "the item's picture is drawn");
+      const box = await picture.boundingBox();
+      const stage = await who.locator(".room-scene-stage").boundingBox();
+      across.push((box.x + box.width / 2 - stage.x) / stage.width);
+    }
+    assert.ok(Math.abs(across[0] - across[1]) < 0.02, `across the stage at ${across}`);
+    // Past the card asking Dana to sit down, to see the floor.
+    await dana.page.getByTestId("list-dialog-backdrop").click({ position: { x: 4, y: 4 } });
+    await dana.page.getByTestId("list-dialog-backdrop").waitFor({ state: "detached" });
+    await saveScreen(dana.page, "makers/store-item-dana-sees");
+
+    // Made from the rail while decorating: its Place it goes to the open room at once.
+    // One thing off the wall makes room for it, whatever the room held.
+    const spare = (await rows()).find((r) => r.item_key === "blossom_pot" && Math.abs(r.x - 0.48) < 0.01);
+    await page.locator(`[data-decor-hit="${spare.id}"]`).getByRole("button", { name: "Remove Blossom pot" }).click();
+    await waitForRow(spare.id);
+    const withRoom = await rows();
+    await rail.getByRole("button", { name: "Make from a photo 20 gems" }).click();
+    await makeItem(page, "a tiny blue teapot");
+    await dialog.getByRole("button", { name: "Place it" }).click();
+    await dialog.waitFor({ state: "detached" });
+    await page.locator(".decor-drawing-notice").getByText("Tiny blue teapot is in Our items").waitFor();
+    const teapot = await waitForNewRow(withRoom);
+    assert.notEqual(teapot.custom_item_id, null);
+    assert.notEqual(teapot.custom_item_id, placed.custom_item_id);
+    await page.locator(`[data-decor-id="${teapot.id}"] img.decor-thing-picture`).waitFor();
+    await saveScreen(page, "makers/rail-item-placed");
     assert.deepEqual(errors, []);
+    assert.deepEqual(dana.errors, []);
+    await dana.context.close();
     await context.close();
   });
 });
+
+/** Draws an item from an idea in the open item maker and keeps it, until "Place it" can be pressed. */
+async function makeItem(page, idea) {
+  const dialog = page.getByRole("dialog");
+  await dialog.getByLabel("Describe your item").fill(idea);
+  await dialog.getByRole("button", { name: "Continue" }).click();
+  await dialog.getByRole("button", { name: /Draw it/ }).click();
+  await dialog.getByText("Preview in your room").waitFor({ timeout: 30_000 });
+  await dialog.getByRole("button", { name: "Use it" }).click();
+  await dialog.getByText("Your item is in Our items").waitFor();
+  await dialog.getByRole("button", { name: "Place it" }).and(page.locator(":enabled")).waitFor({ timeout: 30_000 });
+}
 
 /** The row once it matches `test`; with no test, once it is gone. */
 async function waitForRow(id, test) {

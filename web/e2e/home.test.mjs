@@ -3,7 +3,7 @@
 // the seat card and the rooms arc, is asked for a first item before she can
 // sit, sits from her room's card, opens the room, chats, sees Leo arrive in
 // her scene and the rail, stands up after the confirmation and leaves the
-// room from "Manage rooms", which leaves only "New room". Sam's
+// room from the rail's menu, which leaves "Find your room" and only "New room". Sam's
 // sit-down that the backend holds past 15 s ends in the toast, and "Move
 // here" on his other room switches, sits and sets his status from his list.
 // Each main state is saved under build/screens/home/.
@@ -48,6 +48,8 @@ async function signedInHome(email) {
   await page.getByTestId("app-frame").waitFor();
   const home = page.getByRole("region", { name: "Home" });
   await home.getByRole("heading", { level: 1, name: "HOME" }).waitFor();
+  // The sign-in button sat where the centred room card now stands; resting there would flip it.
+  await page.mouse.move(1, 1);
   return { page, context, home };
 }
 
@@ -97,7 +99,8 @@ describe("the home page and a day in the room", () => {
     await card.getByRole("button", { name: "Back" }).click();
 
     // The room opens from its card; her chat line reaches Sam.
-    await card.getByRole("button", { name: "Go to room" }).first().click();
+    // Either face may show: the pointer rests on the card after "Back".
+    await card.getByRole("button", { name: "Go to room" }).filter({ visible: true }).click();
     const place = page.getByRole("region", { name: "Room" });
     await place.getByRole("heading", { level: 1, name: "The Greenhouse" }).waitFor();
     // Leo ends his break and leaves, so that he arrives afresh later.
@@ -138,20 +141,25 @@ describe("the home page and a day in the room", () => {
     await confirm.getByRole("button", { name: "Stand up" }).click();
     await waitForSnapshot(page, (s) => s.mySeat === "out" && !s.busy);
 
-    // Back home, she leaves through "Manage rooms": with no room left, "Find your room" shows.
-    await rail.getByRole("button", { name: "Home" }).click();
-    await home.getByRole("region", { name: "Not at a desk" }).waitFor();
-    await home.getByRole("button", { name: "Manage rooms" }).click();
-    await page.getByRole("menuitem", { name: "Leave room" }).click();
+    // She leaves through the rail's room menu: with no room left, the room page asks her to find one.
+    await rail.getByRole("button", { name: /^The Greenhouse/ }).click({ button: "right" });
+    await page
+      .getByRole("menu", { name: "The Greenhouse room menu" })
+      .getByRole("menuitem", { name: "Leave room" })
+      .click();
     const leave = page.getByRole("dialog", { name: "Leave The Greenhouse?" });
     await leave.waitFor();
     await saveScreen(page, "home/leave-confirm");
     await leave.getByRole("button", { name: "Leave room" }).click();
     await waitForSnapshot(page, (s) => s.room === null && (s.rooms?.length ?? 0) === 0 && !s.busy);
-    // With no room there is no seat card and "New room" stands alone in the arc.
+    await page.getByRole("heading", { level: 1, name: "Find your room" }).waitFor();
+    assert.equal(await rail.locator(".frame-room-name").count(), 0, "no room row is left on the rail");
+    await saveScreen(page, "home/find-your-room");
+    // Home then has no seat card and "New room" stands alone in the arc.
+    await rail.getByRole("button", { name: "Home" }).click();
     const arc = home.getByRole("list", { name: "Your rooms" });
-    await arc.getByRole("article").first().waitFor({ state: "detached" });
     await arc.getByRole("button", { name: "Add a room" }).waitFor();
+    assert.equal(await arc.getByRole("article").count(), 0);
     assert.equal(await home.getByRole("region", { name: /^(Not at a desk|At your desk)/ }).count(), 0);
     assert.equal(await home.getByRole("button", { name: "Manage rooms" }).count(), 0);
     await saveScreen(page, "home/no-rooms");

@@ -1,6 +1,6 @@
 // The makers in Chromium against the local backend, as the demo room's Dana
 // (180 gems, not the room's host) and Maya (its host): a character from a
-// picked photo through consent, the receipt, the drawing steps, a redraw
+// picked photo through consent, the receipt, its parts drawn, a redraw
 // and keeping it; pets left at the preview, refused, and slow (the page's
 // clock); drop, paste and the fake camera; Maya's room from a style going
 // live for Dana, and her item; Dana's gates. Screenshots go to
@@ -45,6 +45,43 @@ async function balanceOf(client) {
   return data[0];
 }
 
+/** Records every count the drawing's progress bar shows from now on, as "done/total". */
+async function followParts(page) {
+  await page.evaluate(() => {
+    window.partsSeen = [];
+    window.partsObserver?.disconnect();
+    const look = () => {
+      const bar = document.querySelector('[role="progressbar"][aria-label="Drawing progress"]');
+      if (!bar) return;
+      const count = `${bar.getAttribute("aria-valuenow")}/${bar.getAttribute("aria-valuemax")}`;
+      if (window.partsSeen.at(-1) !== count) window.partsSeen.push(count);
+    };
+    window.partsObserver = new MutationObserver(look);
+    window.partsObserver.observe(document.body, { subtree: true, childList: true, attributes: true });
+  });
+}
+
+const partsSeen = (page) => page.evaluate(() => window.partsSeen);
+
+/** The counts shown rose part by part, never back, through at least one part on its way, to all of them. */
+function assertRose(seen, total) {
+  const done = seen.map((c) => Number(c.split("/")[0]));
+  assert.ok(
+    done.some((d) => d > 0 && d < total),
+    `the bar showed no part on its way: ${seen.join(", ")}`,
+  );
+  assert.ok(
+    seen.every((c) => c.endsWith(`/${total}`)),
+    seen.join(", "),
+  );
+  assert.ok(done[0] < total, seen.join(", "));
+  assert.ok(
+    done.every((d, i) => i === 0 || d >= done[i - 1]),
+    seen.join(", "),
+  );
+  assert.equal(done.at(-1), total);
+}
+
 describe("the makers", () => {
   // People sign in again for each part; the e-mail codes may follow each other quickly here.
   it("lets codes be sent back to back", async () => {
@@ -70,22 +107,38 @@ describe("the makers", () => {
     await dialog(page).getByText("Draw your character?").waitFor();
     await dialog(page).getByText("180 → 80").waitFor();
     await saveScreen(page, "makers/character-confirm");
+    // A few seconds more at the drawing screen, so it can be looked at once every part is in.
+    await script([{ user_id: DANA.id, result: "preview", delay_s: 4 }]);
+    await followParts(page);
     await dialog(page)
       .getByRole("button", { name: /Draw my character/ })
       .click();
 
+    // The drawing service reports its parts: the check, the main drawing, then the four other poses.
     await dialog(page).getByText("Drawing you…").waitFor();
+    const bar = dialog(page).getByRole("progressbar", { name: "Drawing progress" });
+    assert.equal(await bar.getAttribute("aria-valuemax"), "6");
+    await dialog(page).getByText("Finishing up").waitFor();
+    assert.equal(await bar.getAttribute("aria-valuenow"), "6");
+    await dialog(page).getByText("Photo checked ✓").waitFor();
+    await dialog(page).getByText("Drawing done ✓").waitFor();
+    assert.equal(await dialog(page).locator(".maker-part").count(), 5);
+    assert.equal(await dialog(page).locator(".maker-part--done").count(), 5);
     await dialog(page)
-      .getByText(/about 30 seconds/)
+      .getByText(/Usually 1 to 2 minutes/)
       .waitFor();
     await saveScreen(page, "makers/character-drawing");
     await dialog(page).getByText("Is this you?").waitFor({ timeout: 20_000 });
+    assertRose(await partsSeen(page), 6);
     await dialog(page).getByRole("list", { name: "Matched features" }).waitFor();
     await saveScreen(page, "makers/character-preview");
 
+    await followParts(page);
     await dialog(page).getByRole("button", { name: "Redraw · 25 gems (1 of 3)" }).click();
     await dialog(page).getByText("Drawing you…").waitFor();
     await dialog(page).getByRole("button", { name: "Redraw · 25 gems (2 of 3)" }).waitFor({ timeout: 20_000 });
+    // A redraw counts its parts again from the start.
+    assertRose(await partsSeen(page), 6);
     assert.deepEqual(await balanceOf(dana.client), { available: 55, held: 100, owing: 0 });
     await dialog(page).getByRole("button", { name: "Looks like me" }).click();
     await dialog(page).getByText("You're in").waitFor();

@@ -478,15 +478,30 @@ export class RealtimeHub {
     }
   }
 
-  /** The row as a select by this subscriber returns it, or null when their policies hide it. */
+  /**
+   * The row as a select by this subscriber returns it, or null when their
+   * policies hide it. Only the columns they may read come along, so a table
+   * that keeps some columns to the service still reaches its readers.
+   */
   private async readAs(caller: Caller, table: Table, key: Row): Promise<Row | null> {
     const names = Object.keys(key);
     if (names.length === 0) return null;
     const where = names.map((k, i) => `"${k}" = $${i + 1}::${table.columns.get(k)!.type}`).join(" and ");
     try {
-      const rows = await this.sql.asCaller(caller, (sql) =>
-        sql.query<{ row: Row }>(`select to_jsonb(t) as row from public."${table.name}" t where ${where}`, names.map((k) => key[k])),
-      );
+      const rows = await this.sql.asCaller(caller, async (sql) => {
+        const readable = await sql.query<{ name: string }>(
+          `select attname as name from pg_attribute
+           where attrelid = $1::regclass and attnum > 0 and not attisdropped and has_column_privilege(attrelid, attnum, 'SELECT')
+           order by attnum`,
+          [`public."${table.name}"`],
+        );
+        if (readable.length === 0) return [];
+        const columns = readable.map((c) => `"${c.name.replaceAll('"', '""')}"`).join(", ");
+        return sql.query<{ row: Row }>(
+          `select to_jsonb(t) as row from (select ${columns} from public."${table.name}" where ${where}) t`,
+          names.map((k) => key[k]),
+        );
+      });
       return rows[0]?.row ?? null;
     } catch (e) {
       // A table the subscriber may not read at all hides every row.

@@ -25,6 +25,17 @@ const PUBLISHED = {
   decor_item: (id) => ["room-decor", `${id}/v1`],
 };
 
+/**
+ * The parts a drawing is shown in, in drawing order, after its check (part 1):
+ * the main picture first, then each extra one, with the pictures each part makes.
+ */
+const PARTS = {
+  photo_character: [["working", "head"], ["need_hand"], ["celebrating"], ["annoyed-left"], ["annoyed-right"]],
+  pet: [["sit"], ["sleep"], ["walk1", "walk2", "walk3", "walk4"], ["stretch"]],
+  room_art: [["wide", "card", "thumb"], ["tall"]],
+  decor_item: [["sprite", "icon"]],
+};
+
 class Refusal extends Error {
   constructor(code, status = 400) {
     super(code);
@@ -68,6 +79,8 @@ async function act(backend, body) {
   switch (body.action) {
     case "start": {
       const id = await backend.asPerson("gen_job_start", { p_kind: body.kind, p_room: body.room_id ?? null, p_input: body.input ?? null });
+      // Counted from the start, so the person sees the parts while the photo goes up.
+      await reportParts(backend, { id, kind: body.kind, redraws: 0 }, 0);
       return { job_id: id };
     }
     case "upload_url": {
@@ -123,18 +136,31 @@ async function draw(backend, info) {
         return;
       }
     }
+    await reportParts(backend, info, 1);
     const drawn = drawingOf(info, photo);
+    const parts = PARTS[info.kind];
+    const unlisted = Object.keys(drawn.files).filter((name) => !parts.some((names) => names.includes(name)));
+    if (unlisted.length > 0) throw new Error(`no part draws ${unlisted.join(", ")}`);
     const files = {};
     const folder = `${info.user_id}/${info.id}/r${info.redraws}`;
-    for (const [name, raster] of Object.entries(drawn.files)) {
-      const path = `${folder}/${name}.png`;
-      await backend.upload("gen-work", path, await encodePng(raster));
-      files[name] = path;
+    for (const [i, names] of parts.entries()) {
+      for (const name of names) {
+        const path = `${folder}/${name}.png`;
+        await backend.upload("gen-work", path, await encodePng(drawn.files[name]));
+        files[name] = path;
+      }
+      await reportParts(backend, info, 2 + i);
     }
     await backend.asService("gen_service_drawn", { p_job: info.id, p_redraws: info.redraws, p_files: files, p_meta: drawn.meta, p_refuse: null });
   } catch {
     await backend.asService("gen_service_failed", { p_job: info.id }).catch(() => {});
   }
+}
+
+/** Tells the job's row how many of its parts are done; progress only, so a failed report stops nothing. */
+function reportParts(backend, info, done) {
+  const total = 1 + PARTS[info.kind].length;
+  return backend.asService("gen_service_parts", { p_job: info.id, p_redraws: info.redraws, p_done: done, p_total: total }).catch(() => {});
 }
 
 function tooLittleToSee(photo) {

@@ -164,3 +164,6 @@ export class Shell {
     return this.child.exitCode;
   }
 }
+
+// The program's stderr line when a quit had to wait out the main window's sign-off.
+export const SIGN_OFF_MISSED = "quit: the main window did not sign off in time";

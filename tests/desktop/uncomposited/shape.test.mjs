@@ -9,10 +9,10 @@ import { once } from "node:events";
 import { after, before, describe, test } from "node:test";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { KEYRING, followInPage, secretTool, sendFrom, signInWithCode, startBackend, waitForSnapshot } from "../lib/backend.mjs";
+import { followInPage, sendFrom, waitForSnapshot } from "../lib/backend.mjs";
 import { probeOnce } from "../lib/probe.mjs";
+import { signedInProgram } from "../lib/program.mjs";
 import { geometry, saveScreenOf } from "../lib/screens.mjs";
-import { Shell } from "../lib/shell.mjs";
 import { until } from "../lib/until.mjs";
 
 const run = (...args) => execFileSync(args[0], args.slice(1), { encoding: "utf8" }).trim();
@@ -43,16 +43,14 @@ function shapeExtents(xid) {
 const shapeOf = async (xid) => (await probeOnce(["shape", String(xid)])).rects;
 
 describe("windows on a screen without a compositing manager", () => {
-  let backend;
+  let program;
   let shell;
   let overlay;
   let panel;
 
   before(async () => {
-    backend = await startBackend();
-    await secretTool("clear", ...KEYRING);
-    shell = await Shell.start();
-    await signInWithCode(shell);
+    program = await signedInProgram();
+    ({ shell } = program);
     await followInPage(shell, "overlay");
     await waitForSnapshot(shell, "overlay", `s.auth === "signed_in" && s.room`, { timeout: 20000 });
     await sendFrom(shell, "overlay", { type: "sit_down" });
@@ -61,11 +59,7 @@ describe("windows on a screen without a compositing manager", () => {
     panel = await shell.xid("panel");
     await until(async () => geometry(overlay).mapped, "the overlay on the screen");
   });
-  after(async () => {
-    await shell?.stop();
-    backend?.kill("SIGTERM");
-    await secretTool("clear", ...KEYRING);
-  });
+  after(() => program?.close());
 
   // The rectangles the page declared in its latest overlay_layout, as it
   // draws them: its hit areas and its pop-ups stand exactly on them.

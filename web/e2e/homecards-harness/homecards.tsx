@@ -42,7 +42,7 @@ function Cards() {
         {s.userId && s.me && (
           <PetPrompt userId={s.userId} hasPet={!!s.me.pet} onPickPet={() => window.homeCardsAsked.push("pet")} />
         )}
-        <InviteFriendCard referral={{ joinedCount: 2, gemsEarned: 200 }} />
+        <InviteFriendCard referral={{ joinedCount: 2, gemsEarned: 200, faces: [] }} />
         {s.room && <RecentlyCard onSeeAll={() => window.homeCardsAsked.push("history")} />}
         <DoneTodayCard lines={s.done} roomOpen={s.room !== null} />
       </div>

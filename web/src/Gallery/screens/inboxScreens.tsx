@@ -10,12 +10,27 @@ import { ServicesProvider } from "../../MainWindow/root/services";
 import { InboxPopover } from "../../MainWindow/screens/inbox/InboxPopover";
 import { CoworkAgainCard, NewQuillmoorCards } from "../../MainWindow/screens/homeCards/CoworkAgain";
 import { DoneTodayCard, InviteFriendCard, PetPrompt, RecentlyCard } from "../../MainWindow/screens/homeCards/HomeCards";
+import type { Referral } from "../../MainWindow/screens/homeCards/homeCardsView";
 import type { InboxNotification } from "../../shared/inbox/inboxRows";
+import { presetClassic } from "../../shared/looks/lookData";
 import { ALL_KINDS, note } from "./inboxFixtures";
 import { galleryServices, NOW, pending, signedInSnapshot } from "./fixtures";
 import { mainStates, type ScreenSheetSpec } from "./screenState";
 
 const quiet = () => {};
+
+// Six joined: the four newest faces, one with a look of its own and one
+// without a name or an avatar.
+const REFERRAL: Referral = {
+  joinedCount: 6,
+  gemsEarned: 400,
+  faces: [
+    { userId: "u-noor", name: "Noor", avatarId: 5, look: null },
+    { userId: "u-kai", name: "Kai", avatarId: 3, look: presetClassic(7) },
+    { userId: "u-blank", name: "Someone", avatarId: null, look: null },
+    { userId: "u-ines", name: "Ines", avatarId: 2, look: null },
+  ],
+};
 const ago = (minutes: number) => new Date(NOW - minutes * 60_000).toISOString();
 
 function Main({ services, children }: { services: Partial<AppServices>; children: ReactNode }) {
@@ -203,7 +218,7 @@ const HOME_CARDS_SHEET: ScreenSheetSpec = {
       cards(
         <>
           <PetPrompt userId="gallery-user" hasPet={false} onPickPet={quiet} />
-          <InviteFriendCard referral={{ joinedCount: 2, gemsEarned: 200 }} />
+          <InviteFriendCard referral={REFERRAL} />
           <RecentlyCard onSeeAll={quiet} />
           <DoneTodayCard lines={DONE} roomOpen />
         </>,

@@ -7,11 +7,12 @@ import { Button, IconButton } from "../../../ui/Button";
 import { Skeleton } from "../../../ui/Spinner";
 import { InlineError } from "../../../ui/States";
 import { builtInAsset } from "../../../shared/looks/builtInArt";
+import { CharacterImage } from "../../../shared/looks/CharacterImage";
 import { GemMark } from "../../gems/GemBadge";
 import { visitRowOf, type VisitRow } from "../../people/visitHistory";
 import { useServices } from "../../root/services";
 import { DONE_TEXTS, PET_TEXTS as P, RECENT_TEXTS as R, REFERRAL_TEXTS as F } from "./homeCardsTexts";
-import { linkText, recentRows } from "./homeCardsView";
+import { linkText, recentRows, type Referral, type ReferralFace } from "./homeCardsView";
 import "./homeCards.css";
 
 // ---- The pet prompt ------------------------------------------------------------
@@ -72,11 +73,25 @@ export const COPIED_MS = 2000;
 
 type Link = { phase: "loading" } | { phase: "failed" } | { phase: "ready"; url: string };
 
+/** Who joined, overlapping a little; the line beside them says how many. */
+function JoinedFaces({ faces }: { faces: readonly ReferralFace[] }) {
+  if (faces.length === 0) return null;
+  return (
+    <span className="referral-faces" aria-hidden="true">
+      {faces.map((face) => (
+        <span key={face.userId} className="referral-face" title={face.name}>
+          <CharacterImage kind="head" look={face.look} avatarId={face.avatarId ?? 1} name={face.name} />
+        </span>
+      ))}
+    </span>
+  );
+}
+
 export function InviteFriendCard({
   referral,
 }: {
-  /** joined_count and gems_earned of the referral summary, when known. */
-  referral: { joinedCount: number; gemsEarned: number } | null;
+  /** The referral summary, when known. */
+  referral: Referral | null;
 }) {
   const { backend } = useServices();
   const [link, setLink] = useState<Link>({ phase: "loading" });
@@ -136,7 +151,10 @@ export function InviteFriendCard({
         </p>
       )}
       {referral && referral.joinedCount > 0 && (
-        <p className="home-card-note">{F.joined(referral.joinedCount, referral.gemsEarned)}</p>
+        <div className="referral-joined">
+          <JoinedFaces faces={referral.faces} />
+          <p className="home-card-note">{F.joined(referral.joinedCount, referral.gemsEarned)}</p>
+        </div>
       )}
     </section>
   );

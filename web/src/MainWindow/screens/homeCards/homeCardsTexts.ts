@@ -56,6 +56,8 @@ export const REFERRAL_TEXTS = {
   copied: "Copied",
   copyFailed: "Couldn't copy. Select the link and copy it.",
   joined: (n: number, gems: number) => `${n} joined · ${gems} gems earned`,
+  /** The tooltip of a face without a name. */
+  someone: "Someone",
 } as const;
 
 export const RECENT_TEXTS = {

@@ -7,6 +7,7 @@ import {
   forYouView,
   linkText,
   recentRows,
+  referralOf,
   shortDuration,
   skipsOnClose,
   startWalk,
@@ -125,5 +126,65 @@ describe("for-you items", () => {
       ["Maya joined The Greenhouse", "The Greenhouse", false],
     ]);
     expect(views[0]!.key).toBe("stuck-u-t");
+  });
+});
+
+describe("the referral summary's faces", () => {
+  const face = (id: string, extra: Record<string, unknown> = {}) => ({ user_id: id, name: id, avatar_id: 3, ...extra });
+  const faces = (row: unknown) => referralOf(row, "Someone").faces.map((f) => f.userId);
+
+  it.each([
+    [
+      "the newest four, in the order sent",
+      { joined_count: 6, joined: ["f", "e", "d", "c", "b"].map((id) => face(id)) },
+      ["f", "e", "d", "c"],
+    ],
+    ["fewer than four as they are", { joined_count: 2, joined: [face("b"), face("a")] }, ["b", "a"]],
+    ["a person sent twice once", { joined_count: 2, joined: [face("b"), face("b"), face("a")] }, ["b", "a"]],
+    [
+      "entries without an id left out",
+      { joined_count: 3, joined: [null, { name: "Ghost" }, face(""), face("a")] },
+      ["a"],
+    ],
+    ["no list from an older backend", { joined_count: 2, gems_earned: 100 }, []],
+    ["nothing readable", "oops", []],
+  ])("%s", (_, row, ids) => expect(faces(row)).toEqual(ids));
+
+  it.each([
+    ["counts as sent", { joined_count: 5, gems_earned: 200, joined: [face("a")] }, 5, 200],
+    ["nothing for junk numbers", { joined_count: "many", gems_earned: -100 }, 0, 0],
+    ["at least as many as the faces", { joined_count: 0, joined: [face("a"), face("b")] }, 2, 0],
+    ["whole numbers", { joined_count: "3", gems_earned: 150.7 }, 3, 150],
+  ])("the line %s", (_, row, joinedCount, gemsEarned) =>
+    expect(referralOf(row, "Someone")).toMatchObject({ joinedCount, gemsEarned }),
+  );
+
+  it("keeps a face's look, avatar and name, with the fallbacks for what is missing", () => {
+    const [looked, bare] = referralOf(
+      {
+        joined_count: 2,
+        joined: [
+          {
+            user_id: "a",
+            name: " Ana ",
+            avatar_id: 4,
+            gender: "f",
+            hair: "bob",
+            hair_colour: "black",
+            accessory: "glasses",
+            skin: "s2",
+          },
+          { user_id: "b", name: "   ", avatar_id: null, gender: null, hair: null },
+        ],
+      },
+      "Someone",
+    ).faces;
+    expect(looked).toMatchObject({
+      userId: "a",
+      name: "Ana",
+      avatarId: 4,
+      look: { gender: "f", hair: "bob", accessory: "glasses" },
+    });
+    expect(bare).toEqual({ userId: "b", name: "Someone", avatarId: null, look: null });
   });
 });

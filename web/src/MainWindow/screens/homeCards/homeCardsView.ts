@@ -1,6 +1,8 @@
 // The small rules of the home cards: durations, the cowork-again walk, the
 // invite link as shown, the recent visits, and the home layout's helpers.
 
+import { lookFromRow, type LookRow } from "../../../shared/looks/classicLook";
+import type { Look } from "../../../shared/snapshot";
 import type { AgainAnswer, AgainCandidate } from "../../people/againApi";
 import { recentPeople, timeTogether, visitSpan, type VisitRow } from "../../people/visitHistory";
 
@@ -62,6 +64,55 @@ export function walkCaption(walk: Walk, fallback: string): { i: number; n: numbe
 
 /** The link as shown: without its scheme or trailing slashes. */
 export const linkText = (url: string): string => url.replace(/^[a-z][a-z0-9+.-]*:\/\//i, "").replace(/\/+$/, "");
+
+export const REFERRAL_FACES = 4;
+
+export interface ReferralFace {
+  userId: string;
+  name: string;
+  avatarId: number | null;
+  look: Look | null;
+}
+
+export interface Referral {
+  joinedCount: number;
+  gemsEarned: number;
+  /** The newest who joined, at most four, newest first. */
+  faces: ReferralFace[];
+}
+
+const count = (value: unknown): number => {
+  const n = Number(value);
+  return Number.isFinite(n) && n > 0 ? Math.floor(n) : 0;
+};
+
+/**
+ * The referral summary as the card shows it. The backend sends the newest
+ * joins first; anything unreadable is left out rather than drawn as a stranger.
+ * A face without a look keeps its avatar number, and a blank name the fallback.
+ */
+export function referralOf(row: unknown, fallbackName: string): Referral {
+  const r = (row !== null && typeof row === "object" ? row : {}) as Record<string, unknown>;
+  const seen = new Set<string>();
+  const faces: ReferralFace[] = [];
+  for (const entry of Array.isArray(r.joined) ? (r.joined as unknown[]) : []) {
+    if (faces.length === REFERRAL_FACES) break;
+    if (entry === null || typeof entry !== "object") continue;
+    const e = entry as LookRow & { user_id?: unknown; name?: unknown; avatar_id?: unknown };
+    if (typeof e.user_id !== "string" || e.user_id === "" || seen.has(e.user_id)) continue;
+    seen.add(e.user_id);
+    const name = typeof e.name === "string" ? e.name.trim() : "";
+    const avatar = Number(e.avatar_id);
+    faces.push({
+      userId: e.user_id,
+      name: name || fallbackName,
+      avatarId: e.avatar_id !== null && Number.isInteger(avatar) && avatar > 0 ? avatar : null,
+      look: lookFromRow(e),
+    });
+  }
+  // A list longer than the count is still who joined.
+  return { joinedCount: Math.max(count(r.joined_count), faces.length), gemsEarned: count(r.gems_earned), faces };
+}
 
 // ---- Recently ------------------------------------------------------------------
 

@@ -14,6 +14,8 @@ import { useServices } from "../../root/services";
 import { RoomChatPanel } from "../chat/RoomChatPanel";
 import { CoworkAgainPrompt } from "../homeCards/CoworkAgain";
 import { DoneTodayCard, InviteFriendCard, RecentlyCard } from "../homeCards/HomeCards";
+import { REFERRAL_TEXTS } from "../homeCards/homeCardsTexts";
+import { referralOf, type Referral } from "../homeCards/homeCardsView";
 import { PlanTimeCard } from "../invite/PlanTimeButton";
 import { RoomUsualHours } from "../plans/FramePlans";
 import { InvitationsCard } from "../room/controls/Invitations";
@@ -60,18 +62,15 @@ export interface PageSideProps {
   openFeedback: (kind: "idea" | "bug") => void;
 }
 
-function useReferral(): { joinedCount: number; gemsEarned: number } | null {
+function useReferral(): Referral | null {
   const { rpc } = useServices();
-  const [referral, setReferral] = useState<{ joinedCount: number; gemsEarned: number } | null>(null);
+  const [referral, setReferral] = useState<Referral | null>(null);
   useEffect(() => {
     let live = true;
     rpc()
       .then((client) => myReferral(client))
       .then(
-        (row) => {
-          const r = (row ?? {}) as { joined_count?: unknown; gems_earned?: unknown };
-          if (live) setReferral({ joinedCount: Number(r.joined_count) || 0, gemsEarned: Number(r.gems_earned) || 0 });
-        },
+        (row) => live && setReferral(referralOf(row, REFERRAL_TEXTS.someone)),
         () => {},
       );
     return () => void (live = false);
