@@ -205,7 +205,14 @@ describe("the room side column, two people on the real engine", () => {
     await a.page.getByRole("tab", { name: "Room" }).click();
     const add = a.page.getByRole("textbox", { name: "Add an item" });
     await add.fill("Review the plan");
+    // The row is drawn again under the id the backend gives it once the list reloads after the save;
+    // a click in that moment would land on the row being replaced.
+    const ownReload = (r) => r.url().endsWith("/rpc/today_get") && r.request().postData()?.includes('"p_user":null');
+    const saved = a.page
+      .waitForResponse((r) => r.url().endsWith("/rpc/today_save"))
+      .then(() => a.page.waitForResponse(ownReload));
     await add.press("Enter");
+    await saved;
     await a.page.getByRole("button", { name: "Ask for help: Review the plan" }).click();
     const stuck = filters.getByRole("tab", { name: "Stuck 1" });
     await stuck.click();

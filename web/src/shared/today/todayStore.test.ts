@@ -127,24 +127,43 @@ describe("local edits and what they write", () => {
     expect(b.calls.filter((c) => c.name === "today_save")).toHaveLength(6);
   });
 
-  it("changes local items without writing anything", async () => {
-    const b = fakeBackend();
+  it("shows edits of unsaved items at once and writes them on the ids the backend gives, once it has", async () => {
+    // The backend answers each add with the list so far; "b" fails to save.
+    const kept: ReturnType<typeof row>[] = [];
+    const b = fakeBackend((c) => {
+      if (c.name !== "today_save" || !c.args) return kept;
+      for (const text of c.args.p_add as string[]) kept.push(row(ID(kept.length + 1), text));
+      return kept;
+    });
     const store = storeWith(b);
     b.hold(true);
-    void store.add("a");
-    void store.add("b");
-    void store.add("c");
+    const adds = [store.add("a"), store.add("b"), store.add("c")];
     await settle();
     const before = b.calls.length;
-    await store.tick("t3");
-    await store.askHelp("t1", "help");
-    await store.move("t2", 1);
-    await store.remove("t2");
-    expect(b.calls.length).toBe(before);
+    const edits = [store.tick("t3"), store.askHelp("t1", "help"), store.move("t2", 1), store.remove("t2")];
+    await settle();
+    expect(b.calls.length, "nothing is sent for an item the backend does not know yet").toBe(before);
     expect(store.mine().items).toEqual([
       { id: "t1", text: "a", state: "stuck", stuckNote: "help", cheers: 0 },
       { id: "t3", text: "c", state: "done", doneAt: "2025-03-03T10:00:00.000Z", cheers: 0 },
     ]);
+
+    b.hold(false);
+    const [a, bee, c] = b.held.splice(0, 3);
+    a!.release();
+    await settle();
+    bee!.fail();
+    c!.release();
+    await Promise.all([...adds, ...edits]);
+    // "a" became ID(1) and "c" ID(2); "b" never saved, so removing it sends nothing.
+    const writes = b.calls.filter((call) => call.name !== "today_get" && call.name !== "today_save_status");
+    expect(writes.slice(3).map((call) => [call.name, call.args])).toEqual(
+      expect.arrayContaining([
+        ["today_stuck", { p_id: ID(1), p_note: "help" }],
+        ["today_save", { p_done: [ID(2)], p_add: [], p_order: null, p_drop: [], p_edit: [] }],
+      ]),
+    );
+    expect(writes).toHaveLength(5);
   });
 
   it("writes each edit of a saved item with its procedure, then reloads the own list even after a failure", async () => {

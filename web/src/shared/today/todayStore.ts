@@ -46,6 +46,8 @@ export class TodayStore {
   private statusTimes = new Map<string, number | null>();
   private listeners = new Set<() => void>();
   private localCounter = 0;
+  /** Items added here and not yet answered: their local id → the id the backend gave them, or null. */
+  private saving = new Map<string, Promise<string | null>>();
   private roomId: string | null = null;
   private others: string[] = [];
   /** Per list, the number of the newest reload: an older one that finishes later is dropped. */
@@ -94,12 +96,22 @@ export class TodayStore {
     const trimmed = text.trim();
     if (trimmed === "") return Promise.resolve();
     const items = this.mine().items;
+    const known = new Set(items.map((i) => i.id));
+    // The local limit does not stop the save; the reload shows what the backend kept.
+    const saved = this.client()
+      .then((c) => api.todaySave(c, { add: [trimmed] }))
+      .then(
+        (list) => [...list.items].reverse().find((i) => !known.has(i.id) && i.text === trimmed)?.id ?? null,
+        () => null,
+      );
     if (openCount(items) < OPEN_ITEM_LIMIT) {
       this.localCounter += 1;
-      this.setMine([...items, { id: `t${this.localCounter}`, text: trimmed, state: "todo", cheers: 0 }]);
+      const id = `t${this.localCounter}`;
+      this.setMine([...items, { id, text: trimmed, state: "todo", cheers: 0 }]);
+      this.saving.set(id, saved);
+      void saved.then(() => this.saving.delete(id));
     }
-    // The local limit does not stop the save; the reload shows what the backend kept.
-    return this.write((c) => api.todaySave(c, { add: [trimmed] }));
+    return saved.then(() => this.reloadMine());
   }
 
   tick(id: string): Promise<void> {
@@ -112,16 +124,16 @@ export class TodayStore {
         ? { ...rest, state: "todo" }
         : { ...rest, state: "done", doneAt: new Date(this.now()).toISOString() };
     });
-    if (isLocalId(id)) return Promise.resolve();
-    return this.write((c) => (wasDone ? api.todayUndoDone(c, id) : api.todaySave(c, { done: [id] })));
+    return this.writeItem(id, (c, saved) =>
+      wasDone ? api.todayUndoDone(c, saved) : api.todaySave(c, { done: [saved] }),
+    );
   }
 
   remove(id: string): Promise<void> {
     const items = this.mine().items;
     if (!items.some((i) => i.id === id)) return Promise.resolve();
     this.setMine(items.filter((i) => i.id !== id));
-    if (isLocalId(id)) return Promise.resolve();
-    return this.write((c) => api.todaySave(c, { drop: [id] }));
+    return this.writeItem(id, (c, saved) => api.todaySave(c, { drop: [saved] }));
   }
 
   move(id: string, delta: number): Promise<void> {
@@ -163,8 +175,7 @@ export class TodayStore {
       const { stuckNote: _note, ...rest } = i;
       return kept === undefined ? { ...rest, state: "stuck" } : { ...rest, state: "stuck", stuckNote: kept };
     });
-    if (isLocalId(id)) return Promise.resolve();
-    return this.write((c) => api.todayStuck(c, id, note));
+    return this.writeItem(id, (c, saved) => api.todayStuck(c, saved, note));
   }
 
   clearHelp(id: string): Promise<void> {
@@ -173,8 +184,7 @@ export class TodayStore {
       const { stuckNote: _note, ...rest } = i;
       return { ...rest, state: "todo" };
     });
-    if (isLocalId(id)) return Promise.resolve();
-    return this.write((c) => api.todayUnstuck(c, id));
+    return this.writeItem(id, (c, saved) => api.todayUnstuck(c, saved));
   }
 
   cheer(userId: string, itemId: string): Promise<void> {
@@ -313,6 +323,18 @@ export class TodayStore {
       .then(run)
       .catch(() => {})
       .then(() => this.reloadMine());
+  }
+
+  /**
+   * An edit of one item of the own list. An item added here that the backend
+   * has not answered yet is edited once it has its id, so a quick tick or ask
+   * for help is not lost; one whose save failed has nothing to edit.
+   */
+  private writeItem(id: string, run: (client: TodayClient, savedId: string) => Promise<unknown>): Promise<void> {
+    if (!isLocalId(id)) return this.write((c) => run(c, id));
+    const saving = this.saving.get(id);
+    if (!saving) return Promise.resolve();
+    return saving.then((saved) => (saved === null ? undefined : this.write((c) => run(c, saved))));
   }
 
   private setMine(items: TodayItem[]): void {
