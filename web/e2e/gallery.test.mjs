@@ -177,9 +177,20 @@ async function drawFramesInTurn(page, sheet) {
   for (let i = 0; i < (await frames.count()); i += 1) {
     const frame = frames.nth(i);
     await frame.scrollIntoViewIfNeeded();
-    await page
-      .waitForFunction((el) => el.contentDocument?.documentElement?.dataset.galleryReady, await frame.elementHandle(), {
-        timeout: 30000,
+    const drawn = async () =>
+      page.waitForFunction(
+        (el) => el.contentDocument?.documentElement?.dataset.galleryReady,
+        await frame.elementHandle(),
+        { timeout: 30000 },
+      );
+    // A frame whose load stalled (a request the browser never finished) gets one fresh load; a state that
+    // cannot draw fails both times.
+    await drawn()
+      .catch(async () => {
+        const id = await frame.getAttribute("data-screen-frame");
+        console.warn(`${sheet}: ${id} did not draw in 30 s; loading it again`);
+        await frame.evaluate((el) => el.contentWindow?.location.reload());
+        return drawn();
       })
       .catch(async () => assert.fail(`${sheet}: ${await frame.getAttribute("data-screen-frame")} never drew`));
   }
