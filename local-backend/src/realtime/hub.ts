@@ -68,6 +68,8 @@ export class RealtimeHub {
   /** Topics a test holds closed: joins are refused until it opens them again. */
   private readonly held = new Set<string>();
   private readonly holdTimers = new Map<string, ReturnType<typeof setTimeout>>();
+  /** Per role and table, the columns that role may read; grants change only with the migrations, before start. */
+  private readonly readableColumns = new Map<string, string>();
 
   constructor(
     private readonly keys: Keys,
@@ -489,14 +491,19 @@ export class RealtimeHub {
     const where = names.map((k, i) => `"${k}" = $${i + 1}::${table.columns.get(k)!.type}`).join(" and ");
     try {
       const rows = await this.sql.asCaller(caller, async (sql) => {
-        const readable = await sql.query<{ name: string }>(
-          `select attname as name from pg_attribute
-           where attrelid = $1::regclass and attnum > 0 and not attisdropped and has_column_privilege(attrelid, attnum, 'SELECT')
-           order by attnum`,
-          [`public."${table.name}"`],
-        );
-        if (readable.length === 0) return [];
-        const columns = readable.map((c) => `"${c.name.replaceAll('"', '""')}"`).join(", ");
+        const cacheKey = `${caller.role}\n${table.name}`;
+        let columns = this.readableColumns.get(cacheKey);
+        if (columns === undefined) {
+          const readable = await sql.query<{ name: string }>(
+            `select attname as name from pg_attribute
+             where attrelid = $1::regclass and attnum > 0 and not attisdropped and has_column_privilege(attrelid, attnum, 'SELECT')
+             order by attnum`,
+            [`public."${table.name}"`],
+          );
+          columns = readable.map((c) => `"${c.name.replaceAll('"', '""')}"`).join(", ");
+          this.readableColumns.set(cacheKey, columns);
+        }
+        if (columns === "") return [];
         return sql.query<{ row: Row }>(
           `select to_jsonb(t) as row from (select ${columns} from public."${table.name}" where ${where}) t`,
           names.map((k) => key[k]),
