@@ -363,9 +363,10 @@ async function liveRuns() {
     }
     if (!result.shown) log("the overlay did not show itself; idle is measured with it hidden");
     lib.pointerAway(await p.shell.xid("overlay"));
+    let roles = new Map();
     if (ref) {
       await ref.ready;
-      const roles = await viewProcesses(p);
+      roles = await viewProcesses(p);
       await sleep(settleMs);
       log(`idle, seated, overlay shown: ${idleSeconds} s`);
       result.idle = await idlePeriod(p, ref, roles);
@@ -391,6 +392,13 @@ async function liveRuns() {
       result.bus.cheer = await run(busCheer(other.id));
     } catch (e) {
       result.bus.cheer = { error: e.message };
+    }
+    if (ref) {
+      // The companion's usual day: the main window closed, the overlay on the desktop.
+      await p.shell.request({ op: "hide", window: "main" });
+      await sleep(settleMs);
+      log(`idle, seated, overlay shown, main window closed: ${idleSeconds} s`);
+      result.idleClosed = await idlePeriod(p, ref, roles);
     }
   } finally {
     if (ref) await lib.stopReference(ref.child);
@@ -561,10 +569,11 @@ async function main() {
   row(`related views: process → main DOMContentLoaded`, pm(relatedRuns, "dclMain"), " ms", { ref: pm(progRuns, "dclMain"), digits: 0 });
   if (heardIn) row(`start-up: process → first snapshot heard back in main (${heardIn}/${progRuns.length} runs)`, pm(progRuns, "firstHeard"), " ms", { digits: 0 });
   row(`related views: process → first snapshot`, pm(relatedRuns, "firstSnapshot"), " ms", { ref: pm(progRuns, "firstSnapshot"), digits: 0 });
-  if (live.idle) {
-    const how = live.seated && live.shown ? "seated, overlay shown" : `seated ${live.seated}, overlay shown ${live.shown}`;
-    row(`idle: CPU over ${idleSeconds} s, ${how}, pointer away`, live.idle.cpu, " % core", {
-      ref: live.idle.ref, target: "≤ 0.5 % of a core", meets: below(0.5), digits: 2,
+  const how = live.seated && live.shown ? "seated, overlay shown" : `seated ${live.seated}, overlay shown ${live.shown}`;
+  for (const [run, main] of [[live.idle, "open"], [live.idleClosed, "closed"]]) {
+    if (!run) continue;
+    row(`idle: CPU over ${idleSeconds} s, ${how}, main window ${main}, pointer away`, run.cpu, " % core", {
+      ref: run.ref, target: "≤ 0.5 % of a core", meets: below(0.5), digits: 2,
     });
   }
   if (idleOut) {
@@ -631,13 +640,14 @@ async function main() {
   const stepHeader = ["start-up step (medians)", "ms since spawn", "since previous", "related views"];
   console.log("\n" + table(stepHeader, stepLines));
 
-  const idleHeader = ["process", "seated, overlay shown", "signed out"];
-  const idleWhats = [...new Set([...(live.idle?.parts ?? []), ...(idleOut?.parts ?? [])].map((p) => p.what))];
+  const idleHeader = ["process", "seated, main window open", "seated, main window closed", "signed out"];
+  const idleRuns = [live.idle, live.idleClosed, idleOut];
+  const idleWhats = [...new Set(idleRuns.flatMap((run) => run?.parts ?? []).map((p) => p.what))];
   const idleOf = (run, what) => {
     const v = run?.parts.filter((p) => p.what === what).reduce((s, p) => s + p.cpu, 0);
     return run ? `${v.toFixed(3)} %` : "—";
   };
-  const idleLines = idleWhats.map((w) => [w, idleOf(live.idle, w), idleOf(idleOut, w)]);
+  const idleLines = idleWhats.map((w) => [w, ...idleRuns.map((run) => idleOf(run, w))]);
   if (idleLines.length) console.log("\n" + table(idleHeader, idleLines));
   if (legLines.length) console.log("\n" + table(legHeader, legLines));
   const periodicHeader = ["page", `asked for over ${PROFILE_SECONDS} s, seated, overlay shown`, "animations running at the end"];
@@ -737,6 +747,37 @@ cursor poll (every 150 ms with the pointer away) runs in the program itself:
 their cost is inside the per-process CPU above. No animation frame loop and
 no animation on a hidden element was left running.
 
+What the processes themselves spent it on (profiled with perf and per-thread
+counts from /proc while working on this, load under 2):
+- The program's main thread: the cursor poll, one pointer query to the X
+  server each 150 ms (about 14 wake-ups a second, 0.27–0.30 % of a core).
+  Its interval is given, so this is a floor under the seated figures;
+  with the reference's three idle views (0.38–0.40 %) it is above 0.5 %.
+- Each web process measured its own memory footprint every 30 s by walking
+  /proc/self/smaps (more than half of the signed-out samples, in bursts
+  every 30 s; the reference does the same). The program now has WebKit do
+  this every 120 s.
+- With the main window open on Home, its clock changes once a minute and
+  the window is drawn again; on this machine that drawing is software
+  OpenGL (llvmpipe, 15 threads), 0.2–0.3 s of CPU a minute, about 0.4 %
+  of a core. Closed, the main window draws nothing.
+
+## Where the memory goes
+
+As measured per process while working on this (signed in, seated, the
+main window open on Home; PSS from /proc/PID/smaps_rollup, load under 2):
+the program 58 MiB, the overlay's and the panel's web processes 60 and
+64 MiB, the network process 20 MiB, all near their counterparts in the
+reference (44, 63–77 and 17 MiB); the main window's web process 295 MiB
+against 64–77 MiB for a bare view. Of that, about 130 MiB is WebKit's
+GPU drawing (Skia) on this machine's software OpenGL: with WebKit's CPU
+drawing (WEBKIT_SKIA_ENABLE_CPU_RENDERING=1, for the program and the
+reference alike) main's process falls to 162–176 MiB and the tree's ratio
+from 1.6–1.7× to 1.3–1.5×; with a GPU those buffers are the driver's. The
+rest is the signed-in main window's own page: its code, heap, document and
+pictures. A steady PSS within 1.3× of the reference would need about
+110 MiB less in that page, or the CPU drawing on machines without a GPU.
+
 ## Bus round trips, by leg
 
 Each round split at the main window's arrival of the command and its
@@ -779,8 +820,10 @@ ${long ? `\nMemory over time: PSS ${(long.first / 2 ** 20).toFixed(1)} MiB after
   \`RDZ_TEST_RELATED_VIEWS\`), against the three-process layout the program uses.
 - Idle: user + system CPU of the tree over the period, the pointer at the
   screen corner away from the overlay, the reference idling alongside. Seated:
-  signed in, a desk taken and the day's check-in made, the overlay shown.
-  Signed out: no stored session, the overlay hidden.
+  signed in, a desk taken and the day's check-in made, the overlay shown;
+  first with the main window open on Home (as it is after signing in), then,
+  after the bus rounds, with it closed. Signed out: no stored session, the
+  overlay hidden.
 - Bus: from the overlay, a command through the router to the main window's
   engine, which acts (for a cheer: reads the room's status discussions and
   calls \`reply_cheer\` on the local backend) and publishes (with the 50 ms

@@ -26,6 +26,9 @@ constexpr const char* kThrottlingFeatures[] = {
     "DOMTimersThrottling",
 };
 
+// How often each web process measures its own memory footprint (WebKit's default is 30 s).
+constexpr double kFootprintCheckSeconds = 120;
+
 // On each view: whether its pages may save files (its window's "downloads").
 constexpr const char* kDownloadsKey = "rdz-downloads";
 
@@ -590,8 +593,14 @@ class GtkPlatform : public Platform {
     std::string cache = options.data_dir + "/webkit-cache";
     GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-    // The context lives as long as the process.
-    web_.context = webkit_web_context_new_with_website_data_manager(manager.get());
+    // The context lives as long as the process. Each web process measures its own footprint by walking /proc/self/smaps, every 30 s by default: the
+    // largest cost of our three idle pages. Every two minutes keeps the check against the process's limit;
+    // memory pressure of the whole system still reaches the web processes at once.
+    WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_poll_interval(pressure, kFootprintCheckSeconds);
+    web_.context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                                                   "memory-pressure-settings", pressure, nullptr));
+    webkit_memory_pressure_settings_free(pressure);
     webkit_web_context_set_cache_model(web_.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_.context);
     webkit_security_manager_register_uri_scheme_as_secure(security, options.app_scheme.c_str());
