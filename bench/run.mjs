@@ -752,7 +752,7 @@ counts from /proc while working on this, load under 2):
 - The program's main thread: the cursor poll, one pointer query to the X
   server each 150 ms (about 14 wake-ups a second, 0.27–0.30 % of a core).
   Its interval is given, so this is a floor under the seated figures;
-  with the reference's three idle views (0.38–0.40 %) it is above 0.5 %.
+  with the reference's three idle views (0.33–0.40 %) it is above 0.5 %.
 - Each web process measured its own memory footprint every 30 s by walking
   /proc/self/smaps (more than half of the signed-out samples, in bursts
   every 30 s; the reference does the same). The program now has WebKit do
