@@ -35,7 +35,11 @@ export async function serve(root) {
       served = join(base, "index.html");
       body = await readFile(served);
     }
-    response.writeHead(200, { "content-type": TYPES[extname(served)] ?? "application/octet-stream" });
+    const headers = { "content-type": TYPES[extname(served)] ?? "application/octet-stream" };
+    // Stored files are named by their content, as in the program: a page of many frames then loads each
+    // chunk once instead of once a frame, which would pass Chromium's limit on a page's open requests.
+    if (served !== join(base, "index.html") && path.startsWith("/assets/")) headers["cache-control"] = "max-age=31536000, immutable";
+    response.writeHead(200, headers);
     response.end(body);
   });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));
