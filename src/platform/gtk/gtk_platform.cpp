@@ -593,9 +593,10 @@ class GtkPlatform : public Platform {
     std::string cache = options.data_dir + "/webkit-cache";
     GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
-    // The context lives as long as the process. Each web process measures its own footprint by walking /proc/self/smaps, every 30 s by default: the
-    // largest cost of our three idle pages. Every two minutes keeps the check against the process's limit;
-    // memory pressure of the whole system still reaches the web processes at once.
+    // The context lives as long as the process. Each web process measures its own footprint by walking
+    // /proc/self/smaps, every 30 s by default: the largest cost of our three idle pages. Every two minutes
+    // keeps the check against the process's limit; memory pressure of the whole system still reaches the
+    // web processes at once.
     WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_poll_interval(pressure, kFootprintCheckSeconds);
     web_.context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),

@@ -38,7 +38,8 @@ export async function serve(root) {
     const headers = { "content-type": TYPES[extname(served)] ?? "application/octet-stream" };
     // Stored files are named by their content, as in the program: a page of many frames then loads each
     // chunk once instead of once a frame, which would pass Chromium's limit on a page's open requests.
-    if (served !== join(base, "index.html") && path.startsWith("/assets/")) headers["cache-control"] = "max-age=31536000, immutable";
+    if (served !== join(base, "index.html") && path.startsWith("/assets/"))
+      headers["cache-control"] = "max-age=31536000, immutable";
     response.writeHead(200, headers);
     response.end(body);
   });
